@@ -1,0 +1,53 @@
+// What the emulated text screen needs from the machine: keys, clock, bell,
+// free memory and a place to show the cells. Two back ends implement it: the
+// terminal (ncursesw) and the headless one of the tests.
+#pragma once
+
+#include <cstdint>
+
+namespace console {
+
+class TextScreen;
+
+struct Date {
+  int year = 1996;  // four digits
+  int month = 1;    // 1-12
+  int day = 1;      // 1-31
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Whether a key byte is waiting; never blocks.
+  virtual bool KeyWaiting() = 0;
+  // The next key byte (an extended key arrives as 0, then its scan code);
+  // blocks until there is one.
+  virtual uint8_t ReadKeyByte() = 0;
+  // Blocks until a key is waiting or the next whole second of the clock
+  // starts, whichever comes first. Never spins.
+  virtual void WaitForKeyOrSecond() = 0;
+
+  virtual uint32_t NowSeconds() = 0;
+  virtual Date Today() = 0;
+  virtual void Bell() = 0;
+  virtual void DelayMs(uint32_t ms) = 0;
+  virtual uint64_t FreeMemory() = 0;
+
+  // Shows the cells (only what changed since the last call is sent).
+  virtual void Present(const TextScreen& screen) = 0;
+  // Rows the display can show (for the 43/50-row mode).
+  virtual int AvailableRows() = 0;
+  // A break request (Ctrl-C, SIGINT) since the last call.
+  virtual bool TakeBreakRequest() = 0;
+  // A change of the display's size since the last call.
+  virtual bool TakeResize() { return false; }
+  // False when there is no operator at all (a timed BUILD.WFC run without a
+  // terminal): nothing is shown and waits end at once.
+  virtual bool Interactive() const { return true; }
+};
+
+// Free memory in bytes: MemAvailable of /proc/meminfo, or a fallback.
+uint64_t MeasureFreeMemory();
+
+}  // namespace console

@@ -1,0 +1,59 @@
+// The emulated PC text screen's cell buffer: one character byte (CP437) and
+// one attribute byte per cell, like the video memory of a colour text mode.
+// Attribute: foreground bits 0-3, background bits 4-6, blink bit 7.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace console {
+
+constexpr int kScreenWidth = 80;
+constexpr int kMaxRows = 50;
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// A rectangle of screen cells in 1-based screen coordinates, edges included.
+struct Rect {
+  int left = 1;
+  int top = 1;
+  int right = kScreenWidth;
+  int bottom = 25;
+  int Width() const { return right - left + 1; }
+  int Height() const { return bottom - top + 1; }
+  bool operator==(const Rect&) const = default;
+};
+
+constexpr uint8_t MakeAttr(uint8_t fore, uint8_t back) {
+  return static_cast<uint8_t>((fore & 0x8F) | ((back & 0x07) << 4));
+}
+constexpr uint8_t AttrFore(uint8_t attr) { return attr & 0x0F; }
+constexpr uint8_t AttrBack(uint8_t attr) { return (attr >> 4) & 0x07; }
+constexpr bool AttrBlink(uint8_t attr) { return (attr & 0x80) != 0; }
+
+// Room for the largest mode, 80 x 50; only the first `rows` rows are in use.
+class CellBuffer {
+ public:
+  Cell& At(int x, int y) { return cells_[Index(x, y)]; }
+  const Cell& At(int x, int y) const { return cells_[Index(x, y)]; }
+  int Rows() const { return rows_; }
+  void SetRows(int rows) { rows_ = rows; }
+
+  // Copies the cells of a rectangle out, row after row.
+  std::vector<Cell> Copy(const Rect& r) const;
+  // Puts cells copied by Copy back into a rectangle of the same size.
+  void Paste(const Rect& r, std::span<const Cell> cells);
+
+ private:
+  static int Index(int x, int y) { return (y - 1) * kScreenWidth + (x - 1); }
+  std::array<Cell, kScreenWidth * kMaxRows> cells_{};
+  int rows_ = 25;
+};
+
+}  // namespace console

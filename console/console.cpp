@@ -1,0 +1,127 @@
+#include "console/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "console/cp437.h"
+
+namespace console {
+
+Console::Console(Backend& backend) : backend_(backend) {
+  const int mode = NaturalMode();
+  if (mode == kModeC4350) {
+    SetTextMode(kModeC4350);
+  } else {
+    screen_.SetMode(kModeC80, 25);
+  }
+}
+
+int Console::NaturalMode() const { return backend_.AvailableRows() >= 43 ? kModeC4350 : kModeC80; }
+
+bool Console::SetTextMode(int mode) {
+  if (mode == kModeC80) {
+    screen_.SetMode(kModeC80, 25);
+    return true;
+  }
+  if (mode == kModeC4350) {
+    const int avail = backend_.AvailableRows();
+    if (avail < 43) return false;
+    screen_.SetMode(kModeC4350, avail >= 50 ? 50 : 43);
+    return true;
+  }
+  return false;
+}
+
+void Console::Text(std::string_view utf8) { screen_.Write(Cp437(utf8)); }
+
+void Console::Print(const char* utf8Format, ...) {
+  const std::string fmt = Cp437(utf8Format);
+  char buf[1024];
+  va_list ap;
+  va_start(ap, utf8Format);
+  const int n = std::vsnprintf(buf, sizeof buf, fmt.c_str(), ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof buf) {
+    screen_.Write(std::string_view(buf, static_cast<size_t>(n)));
+    return;
+  }
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  va_start(ap, utf8Format);
+  std::vsnprintf(big.data(), big.size(), fmt.c_str(), ap);
+  va_end(ap);
+  big.resize(static_cast<size_t>(n));
+  screen_.Write(big);
+}
+
+void Console::Repeat(std::string_view utf8, int n) {
+  const std::string s = Cp437(utf8);
+  for (int i = 0; i < n; ++i) screen_.Write(s);
+}
+
+void Console::CheckBreak() {
+  if (backend_.TakeBreakRequest() && onBreak_) onBreak_();
+}
+
+void Console::Refresh() {
+  for (int b = screen_.TakeBells(); b > 0; --b) backend_.Bell();
+  backend_.Present(screen_);
+}
+
+bool Console::KeyWaiting() {
+  CheckBreak();
+  Refresh();
+  return backend_.KeyWaiting();
+}
+
+uint8_t Console::ReadKey() {
+  CheckBreak();
+  Refresh();
+  const uint8_t b = backend_.ReadKeyByte();
+  CheckBreak();
+  return b;
+}
+
+uint8_t Console::ReadKeyEcho() {
+  const uint8_t b = ReadKey();
+  if (b >= 32) screen_.PutChar(b);
+  return b;
+}
+
+std::string Console::ReadLine(int maxChars, bool printableOnly) {
+  std::string text;
+  for (;;) {
+    uint8_t k = ReadKey();
+    if (k == 0) {
+      const uint8_t scan = ReadKey();
+      if (scan != 75) continue;  // only Left edits; other extended keys are ignored
+      k = 8;
+    }
+    if (k == 13) break;
+    if (k == 8) {
+      if (!text.empty()) {
+        text.pop_back();
+        screen_.Write("\b \b");
+      }
+      continue;
+    }
+    if (printableOnly && k < 32) continue;
+    if (static_cast<int>(text.size()) >= maxChars) continue;
+    text += static_cast<char>(k);
+    screen_.PutChar(k);
+  }
+  return text;
+}
+
+void Console::WaitForKeyOrSecond() {
+  CheckBreak();
+  Refresh();
+  backend_.WaitForKeyOrSecond();
+}
+
+void Console::Tone(int /*hz*/, uint32_t ms) {
+  backend_.Bell();
+  backend_.DelayMs(ms);
+}
+
+}  // namespace console

@@ -1,0 +1,95 @@
+// The console the whole program draws through: the emulated text screen and
+// its back end behind one object. Literals passed to Text() and Print() are
+// UTF-8 in the source and become CP437 bytes; Write() takes CP437 bytes as
+// they are (document text).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/text_screen.h"
+
+namespace console {
+
+class Console {
+ public:
+  explicit Console(Backend& backend);
+
+  Backend& GetBackend() { return backend_; }
+  TextScreen& Screen() { return screen_; }
+  const TextScreen& Screen() const { return screen_; }
+  bool Interactive() const { return backend_.Interactive(); }
+
+  // Screen state and the text-screen operations.
+  TextInfo Info() const { return screen_.Info(); }
+  int Rows() const { return screen_.Rows(); }
+  int Mode() const { return screen_.Mode(); }
+  // Mode 3 (25 rows) or 64 (50 or 43 rows, as the display allows). Returns
+  // false, leaving the mode as it is, when the display cannot show it.
+  bool SetTextMode(int mode);
+  // The text mode that suits the display as it is now (the mode found at start).
+  int NaturalMode() const;
+  void Window(int left, int top, int right, int bottom) { screen_.Window(left, top, right, bottom); }
+  void Window(const Rect& r) { screen_.Window(r.left, r.top, r.right, r.bottom); }
+  void ClearWindow() { screen_.ClearWindow(); }
+  void ClearToEndOfRow() { screen_.ClearToEndOfRow(); }
+  void InsertRow() { screen_.InsertRow(); }
+  void GotoXY(int x, int y) { screen_.GotoXY(x, y); }
+  int WhereX() const { return screen_.WhereX(); }
+  int WhereY() const { return screen_.WhereY(); }
+  void TextColor(uint8_t c) { screen_.TextColor(c); }
+  void TextBackground(uint8_t c) { screen_.TextBackground(c); }
+  void SetColors(uint8_t fore, uint8_t back) {
+    screen_.TextColor(fore);
+    screen_.TextBackground(back);
+  }
+  void Write(std::string_view cp437) { screen_.Write(cp437); }
+  void PutChar(uint8_t ch) { screen_.PutChar(ch); }
+  // A UTF-8 literal, written as CP437.
+  void Text(std::string_view utf8);
+  // printf-style: the format is a UTF-8 literal, the arguments CP437 bytes.
+  void Print(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));
+  // A text repeated n times.
+  void Repeat(std::string_view utf8, int n);
+  std::vector<Cell> Save(const Rect& r) const { return screen_.Save(r); }
+  void Restore(const Rect& r, std::span<const Cell> cells) { screen_.Restore(r, cells); }
+  std::string ReadChars(int row, int left, int right) const { return screen_.ReadChars(row, left, right); }
+  void SetCursorShape(CursorShape s) { screen_.SetCursorShape(s); }
+
+  // Keyboard. A break request seen while testing or reading the keyboard
+  // runs the break handler, when one is installed.
+  bool KeyWaiting();
+  uint8_t ReadKey();            // without echo
+  uint8_t ReadKeyEcho();        // with echo of a printable key
+  // Reads a line with echo at the cursor: Backspace (8) and Left delete the
+  // last character, Enter ends, other extended keys are ignored. At most
+  // maxChars are kept; with printableOnly, keys below 32 are not added.
+  std::string ReadLine(int maxChars, bool printableOnly = true);
+  // Blocks until a key or the next whole second (showing the screen first).
+  void WaitForKeyOrSecond();
+  void SetBreakHandler(std::function<void()> handler) { onBreak_ = std::move(handler); }
+
+  // Clock, calendar, speaker, memory.
+  uint32_t NowSeconds() { return backend_.NowSeconds(); }
+  Date Today() { return backend_.Today(); }
+  void Tone(int hz, uint32_t ms);  // the terminal bell stands for a tone
+  void DelayMs(uint32_t ms) { backend_.DelayMs(ms); }
+  uint64_t FreeMemory() { return backend_.FreeMemory(); }
+
+  // Sends what changed to the display.
+  void Refresh();
+
+ private:
+  void CheckBreak();
+
+  Backend& backend_;
+  TextScreen screen_;
+  std::function<void()> onBreak_;
+};
+
+}  // namespace console

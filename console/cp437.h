@@ -1,0 +1,21 @@
+// Code page 437 glyphs, and conversion of the program's UTF-8 literals into
+// the CP437 bytes that the screen and the BBS's files hold.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The Unicode glyph of a CP437 code.
+char32_t Cp437Glyph(uint8_t code);
+
+// Converts UTF-8 text (a literal such as "┌──┐") to CP437 bytes; a character
+// without a CP437 code becomes "?".
+std::string Cp437(std::string_view utf8);
+
+// Converts CP437 bytes to UTF-8, every byte by its glyph.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+}  // namespace console

@@ -1,0 +1,27 @@
+// The two shared panels that every layer may need: the message box and the
+// wait with the idle time-out. The program frame implements them; lower
+// layers reach them through this interface, so nothing points back up.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace console {
+
+// Modes of WaitKey.
+constexpr int kWaitDiscard = 0;  // wait, then read the key and discard it
+constexpr int kWaitPeek = 1;     // wait only; the key stays unread
+constexpr int kWaitRead = 5;     // wait, then read the key and return it
+
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // Shows a text (CP437 bytes; "\n\r" starts a row) in the message box and
+  // waits for a key.
+  virtual void ShowMessage(std::string_view cp437Text) = 0;
+  // Waits for a key with the idle time-out; 68 when it expired (KeyCode is
+  // then 68 too), in mode 5 the key's first byte, otherwise 0.
+  virtual uint16_t WaitKey(int mode) = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,55 @@
+#include "console/headless.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace console {
+
+void HeadlessBackend::AddKeys(std::string_view bytes, uint32_t atSecond) {
+  for (char c : bytes) AddKey(static_cast<uint8_t>(c), atSecond);
+}
+
+void HeadlessBackend::AddKey(uint8_t byte, uint32_t atSecond) { keys_.push_back({byte, atSecond}); }
+
+void HeadlessBackend::AddExtended(uint8_t scan, uint32_t atSecond) {
+  AddKey(0, atSecond);
+  AddKey(scan, atSecond);
+}
+
+bool HeadlessBackend::KeyWaiting() { return !keys_.empty() && keys_.front().at <= Clock(); }
+
+uint8_t HeadlessBackend::ReadKeyByte() {
+  if (keys_.empty()) throw ScriptExhausted();
+  if (keys_.front().at > Clock()) SetClock(keys_.front().at);
+  const uint8_t b = keys_.front().byte;
+  keys_.pop_front();
+  return b;
+}
+
+void HeadlessBackend::WaitForKeyOrSecond() {
+  if (KeyWaiting()) return;
+  ms_ = (ms_ / 1000 + 1) * 1000;  // the next whole second starts
+}
+
+bool HeadlessBackend::TakeBreakRequest() {
+  const bool b = breakRequested_;
+  breakRequested_ = false;
+  return b;
+}
+
+uint64_t MeasureFreeMemory() {
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("MemAvailable:", 0) == 0) {
+      std::istringstream s(line.substr(13));
+      uint64_t kb = 0;
+      s >> kb;
+      return kb * 1024;
+    }
+  }
+  return 256ull * 1024 * 1024;  // no /proc: a plausible figure
+}
+
+}  // namespace console

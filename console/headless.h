@@ -1,0 +1,77 @@
+// The headless back end: keys come from a script, the clock is a test clock
+// that runs forward by itself whenever the program waits with no key left, and
+// bells are counted. The cells are read from the TextScreen directly.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+
+#include "console/backend.h"
+
+namespace console {
+
+// Thrown when the program blocks for a key and the script has none left, so
+// that a test ends instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("headless key script exhausted") {}
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  // Scan codes of extended keys, for scripts.
+  enum Scan : uint8_t {
+    kF1 = 59, kF2 = 60, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
+    kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
+  };
+
+  HeadlessBackend() = default;
+
+  // Key bytes that become available once the clock has reached `atSecond`
+  // (by default at once).
+  void AddKeys(std::string_view bytes, uint32_t atSecond = 0);
+  void AddKey(uint8_t byte, uint32_t atSecond = 0);
+  void AddExtended(uint8_t scan, uint32_t atSecond = 0);
+  size_t KeysLeft() const { return keys_.size(); }
+
+  void SetClock(uint32_t seconds) { ms_ = uint64_t{seconds} * 1000; }
+  uint32_t Clock() const { return static_cast<uint32_t>(ms_ / 1000); }
+  void SetDate(Date d) { date_ = d; }
+  void SetFreeMemory(uint64_t bytes) { freeMemory_ = bytes; }
+  void SetAvailableRows(int rows) { rows_ = rows; }
+  void RequestBreak() { breakRequested_ = true; }
+  void SetInteractive(bool on) { interactive_ = on; }
+  int Bells() const { return bells_; }
+  int Presents() const { return presents_; }
+
+  bool KeyWaiting() override;
+  uint8_t ReadKeyByte() override;
+  void WaitForKeyOrSecond() override;
+  uint32_t NowSeconds() override { return Clock(); }
+  Date Today() override { return date_; }
+  void Bell() override { ++bells_; }
+  void DelayMs(uint32_t ms) override { ms_ += ms; }
+  uint64_t FreeMemory() override { return freeMemory_; }
+  void Present(const TextScreen&) override { ++presents_; }
+  int AvailableRows() override { return rows_; }
+  bool TakeBreakRequest() override;
+  bool Interactive() const override { return interactive_; }
+
+ private:
+  struct Key {
+    uint8_t byte;
+    uint32_t at;
+  };
+  std::deque<Key> keys_;
+  uint64_t ms_ = 1'000'000'000;  // an arbitrary start, far from 0
+  Date date_{1996, 3, 15};
+  uint64_t freeMemory_ = 512ull * 1024 * 1024;
+  int rows_ = 50;
+  int bells_ = 0;
+  int presents_ = 0;
+  bool breakRequested_ = false;
+  bool interactive_ = true;
+};
+
+}  // namespace console

@@ -1,0 +1,56 @@
+// The program frame's routines: start-up, document selection, loading, the
+// viewer's key loop and its panels. Each takes the Program it works on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "colouring/draw_line.h"
+#include "frame/program.h"
+
+namespace frame {
+
+// The line drawer's view of the program.
+inline colouring::LineContext LineCtx(Program& p) {
+  return colouring::LineContext{p.con, p.scheme, p.doc, p.kind, p.view};
+}
+// ShowLine: FetchLine, then DrawLine.
+inline void ShowLine(Program& p, uint16_t n) { colouring::ShowLine(LineCtx(p), p.doc, n); }
+
+// --- start-up (startup.cpp) ---
+// The whole run: the argument (if any) and the value of SBBSNODE (null when
+// unset). Returns the exit code.
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode);
+// BaseDir from SBBSNODE: upper case, the node directory cut off, ending in
+// "/"; nothing when the value holds no "NODE".
+std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode);
+void DrawWallpaper(console::Console& con);
+void DrawBanner(console::Console& con);
+
+// --- document kinds and selection (doc_select.cpp) ---
+// A letter switches to that kind; 0 puts the previous kind and path back.
+void SetDocKind(Program& p, char letter);
+// The daily log's path for today's date minus daysBack (0-9), upper case.
+std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack);
+void LoadDayLog(Program& p, int daysBack);
+// The key loop's document commands.
+void OpenDocument(Program& p, char kind);           // E, G, L, O, H, N
+void OpenTelixOrNewFiles(Program& p, bool newFiles);  // v (false) and n (true)
+void OpenDailyLog(Program& p, int daysBack, bool recordPrevious);
+
+// --- loading (read_file.cpp) ---
+void ReadFile(Program& p);
+
+// --- the viewer (key_loop.cpp and its neighbours) ---
+void KeyLoop(Program& p);
+void DrawStatusRows(Program& p);
+void ShowHelp(Program& p);
+void CheckErrorLog(Program& p);
+void ToggleZoom(Program& p);
+
+// --- find and jump (find_jump.cpp) ---
+void FindText(Program& p, int mode);  // 1 interactive, 0 the watched user
+void JumpToLine(Program& p);
+
+}  // namespace frame

@@ -1,0 +1,32 @@
+// The statistics screens: Quick Stats, the user watch, WFC.ANS.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "config/color_scheme.h"
+#include "console/console.h"
+#include "console/dialogs.h"
+#include "store/document.h"
+
+namespace stats {
+
+// The Quick Stats panel over the loaded document; the key that closes it is
+// left unread for the viewer.
+void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
+                    const store::Document& doc);
+
+// The user watch. edit: the Alt-W dialog (writes the INI file after a
+// confirmed change), returns 0. Otherwise counts the watched user's logons,
+// shows the alert when there are any (quiet: removed at once) and runs
+// findUser when the answer is "Y". Returns the count.
+int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+              const store::Document& doc, bool edit, bool quiet, std::string_view baseDir,
+              const std::function<void()>& findUser);
+
+// Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
+// Returns 0 when the file was written, -1 when it could not be.
+int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                   const store::Document& doc, std::string_view baseDir);
+
+}  // namespace stats

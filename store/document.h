@@ -1,0 +1,65 @@
+// The document store: the loaded document's text held in a few large blocks,
+// and FileIndex, which points at the first character of every line. A line
+// runs up to its line feed; an empty line is not stored but points at a
+// constant text (" " for the file, "~" for an appended logon list), which
+// ends with its terminating zero. Lines are reached only by number.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+constexpr int32_t IndexSize = 12000;
+// The loaders index lines 0 to 11,998; the index's last slot is never used.
+constexpr int32_t kIndexedLines = IndexSize - 1;
+constexpr size_t kLineBufferSize = 78;
+
+inline constexpr char kEmptyFileLine[] = " ";
+inline constexpr char kEmptyLolLine[] = "~";
+
+struct MemoryClass {
+  uint16_t Mode = 0;          // 0: one block; 1: eight blocks (or more, see NextBlock)
+  uint32_t BlockSize = 0;     // bytes per text block (any file size)
+  uint32_t FileLength = 0;    // bytes of the file as the file system reports them
+  uint16_t BlockNo = 0;       // the text block being filled
+  std::vector<std::vector<char>> Blocks;  // the text blocks
+  std::vector<char> LolBlock;             // the appended logon list
+  uint8_t LolLoaded = 0;
+  int32_t LolStart = 0;       // first line of the appended logon list
+  uint64_t MemFree = 0;       // free memory as last measured
+  uint64_t MemAtStart = 0;    // free memory measured once at start-up
+  uint64_t MemAllocated = 0;  // bytes held in text blocks
+};
+
+struct Document {
+  MemoryClass Mem;
+  std::vector<const char*> FileIndex = std::vector<const char*>(IndexSize, nullptr);
+  int32_t LastLine = 0;   // number of the last line (0 also for an empty file)
+  int32_t FileLines = 0;  // lines the file itself supplied, before anything was appended
+  bool Truncated = false; // the file had more lines than the index holds
+  char LineBuffer[kLineBufferSize + 1] = {};
+};
+
+// Chooses Mode and BlockSize from FileLength and allocates the blocks.
+// Returns 0, or -1 when the first block was not obtained.
+int SizeIndex(MemoryClass& mem);
+// Makes sure the current block (slot BlockNo) exists; 0 if it does, else -1.
+int AllocateBlocks(MemoryClass& mem, int mode);
+// Makes the next block the one being filled; past the last block a further
+// block of BlockSize is added, so indexed text is never overwritten.
+void NextBlock(MemoryClass& mem);
+// Releases every block, the logon-list block included.
+void FreeBlocks(MemoryClass& mem);
+
+// Copies line n, cut to 78 characters, into LineBuffer and returns it; a line
+// beyond LastLine, or one without an index entry, gives an empty text.
+std::string_view FetchLine(Document& doc, int32_t n);
+// The text of line n up to its line feed (or terminating zero), uncut; empty
+// for a line beyond LastLine or without an entry.
+std::string_view LineText(const Document& doc, int32_t n);
+// The first character of line n, or 0.
+char FirstChar(const Document& doc, int32_t n);
+
+}  // namespace store

@@ -1,0 +1,153 @@
+// The emulated text screen: wrapping, scrolling, control bytes, clearing,
+// inserting rows, saving and restoring, modes, and the headless back end.
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "tests/screen_text.h"
+
+namespace {
+
+using console::Console;
+using console::HeadlessBackend;
+
+TEST(TextScreen, WrapsAtWindowRightEdgeAndScrollsAtItsBottom) {
+  HeadlessBackend b;
+  b.SetAvailableRows(25);
+  Console con(b);
+  con.Window(11, 5, 15, 6);  // 5 columns x 2 rows
+  con.Write("abcdefghijklm");
+  // "abcde" wrapped to "fghij", then "klm" scrolled the window up one row.
+  EXPECT_EQ(testing_screen::RowText(con, 5, 11, 15), "fghij");
+  EXPECT_EQ(testing_screen::RowText(con, 6, 11, 15), "klm  ");
+  EXPECT_EQ(con.WhereX(), 4);
+  EXPECT_EQ(con.WhereY(), 2);
+  EXPECT_EQ(testing_screen::RowText(con, 4, 11, 15), "     ");  // nothing outside the window
+}
+
+TEST(TextScreen, ControlBytesActAndOthersAreStored) {
+  HeadlessBackend b;
+  b.SetAvailableRows(25);
+  Console con(b);
+  con.Write("ab\ncd\rX\bY\a");
+  EXPECT_EQ(testing_screen::RowText(con, 1, 1, 4), "ab  ");
+  // "\n" went down a row keeping the column, "\r" back to column 1, "\b" one back.
+  EXPECT_EQ(testing_screen::RowText(con, 2, 1, 4), "Y cd");
+  con.Write("\x1b\x01\x7f");
+  EXPECT_EQ(con.Screen().At(2, 2).ch, 0x1b);
+  EXPECT_EQ(con.Screen().At(3, 2).ch, 0x01);
+  con.Refresh();
+  EXPECT_EQ(b.Bells(), 1);
+}
+
+TEST(TextScreen, ClearToEndOfRowAndInsertRowUseTheBackground) {
+  HeadlessBackend b;
+  b.SetAvailableRows(25);
+  Console con(b);
+  con.Window(1, 4, 80, 25);
+  for (int i = 0; i < 22; ++i) con.Print("line %02d\r%s", i, i < 21 ? "\n" : "");
+  con.GotoXY(5, 1);
+  con.TextBackground(1);
+  con.ClearToEndOfRow();
+  EXPECT_EQ(testing_screen::RowText(con, 4, 1, 8), "line    ");
+  EXPECT_EQ(con.Screen().At(80, 4).attr, 0x17);
+  con.GotoXY(1, 2);
+  con.InsertRow();
+  EXPECT_EQ(testing_screen::RowText(con, 5, 1, 7), "       ");
+  EXPECT_EQ(testing_screen::RowText(con, 6, 1, 7), "line 01");
+  EXPECT_EQ(testing_screen::RowText(con, 25, 1, 7), "line 20");  // line 21 was lost
+}
+
+TEST(TextScreen, SaveAndRestoreKeepCharactersAndAttributes) {
+  HeadlessBackend b;
+  b.SetAvailableRows(25);
+  Console con(b);
+  con.SetColors(14, 1);
+  con.GotoXY(10, 10);
+  con.Write("Hi");
+  const console::Rect r{10, 10, 11, 10};
+  const auto saved = con.Save(r);
+  con.SetColors(0, 0);
+  con.GotoXY(10, 10);
+  con.Write("  ");
+  con.Restore(r, saved);
+  EXPECT_EQ(con.Screen().At(10, 10), (console::Cell{'H', 0x1E}));
+  EXPECT_EQ(con.Screen().At(11, 10), (console::Cell{'i', 0x1E}));
+}
+
+TEST(TextScreen, CursorIsWindowRelativeAndBadPositionsAreIgnored) {
+  HeadlessBackend b;
+  b.SetAvailableRows(25);
+  Console con(b);
+  con.Window(30, 9, 51, 14);
+  con.GotoXY(8, 3);
+  con.Write("X");
+  EXPECT_EQ(con.Screen().At(37, 11).ch, 'X');
+  EXPECT_EQ(con.WhereX(), 9);
+  con.GotoXY(23, 1);  // outside the 22-column window
+  EXPECT_EQ(con.WhereX(), 9);
+  con.Window(0, 1, 80, 25);  // invalid: ignored
+  EXPECT_EQ(con.Info().winLeft, 30);
+}
+
+TEST(TextScreen, TextModesFollowTheDisplay) {
+  struct Case {
+    int available, mode, rows, startMode, startRows;
+    bool set;
+  };
+  const Case cases[] = {
+      {25, 64, 25, 3, 25, false}, {43, 64, 43, 64, 43, true},
+      {50, 64, 50, 64, 50, true}, {60, 3, 25, 64, 50, true},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    b.SetAvailableRows(c.available);
+    Console con(b);
+    EXPECT_EQ(con.Mode(), c.startMode) << c.available;
+    EXPECT_EQ(con.Rows(), c.startRows) << c.available;
+    EXPECT_EQ(con.SetTextMode(c.mode), c.set) << c.available;
+    EXPECT_EQ(con.Rows(), c.rows) << c.available;
+  }
+}
+
+TEST(Cp437, GlyphTableAndLiterals) {
+  EXPECT_EQ(console::Cp437Glyph(0x01), U'\u263A');
+  EXPECT_EQ(console::Cp437Glyph(0x7F), U'\u2302');
+  EXPECT_EQ(console::Cp437Glyph(0xB3), U'\u2502');
+  EXPECT_EQ(console::Cp437Glyph(0xFA), U'\u00B7');
+  EXPECT_EQ(console::Cp437Glyph(0xF9), U'\u2219');
+  EXPECT_EQ(console::Cp437Glyph('A'), U'A');
+  EXPECT_EQ(console::Cp437("┌─∙■█"), "\xDA\xC4\xF9\xFE\xDB");
+  // Every code has a glyph of its own, so every byte survives the round trip.
+  std::string all;
+  for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
+  EXPECT_EQ(console::Cp437(console::Cp437ToUtf8(all)).substr(32), all.substr(32));
+}
+
+TEST(Headless, WaitingRunsTheTestClockForward) {
+  HeadlessBackend b;
+  Console con(b);
+  const uint32_t start = con.NowSeconds();
+  for (int i = 0; i < 180; ++i) con.WaitForKeyOrSecond();
+  EXPECT_EQ(con.NowSeconds() - start, 180u);
+  b.AddKey('x', start + 200);
+  EXPECT_FALSE(con.KeyWaiting());
+  EXPECT_EQ(con.ReadKey(), 'x');  // a blocking read moves the clock to the key
+  EXPECT_EQ(con.NowSeconds(), start + 200);
+  EXPECT_THROW(con.ReadKey(), console::ScriptExhausted);
+}
+
+TEST(Headless, ReadLineEditsAndLimits) {
+  HeadlessBackend b;
+  b.SetAvailableRows(25);
+  Console con(b);
+  b.AddKeys("abc\bd");
+  b.AddExtended(HeadlessBackend::kLeft);
+  b.AddExtended(HeadlessBackend::kHome);  // ignored
+  b.AddKeys("xyz\r");
+  EXPECT_EQ(con.ReadLine(4), "abxy");
+  EXPECT_EQ(testing_screen::RowText(con, 1, 1, 5), "abxy ");
+}
+
+}  // namespace
