@@ -1,0 +1,77 @@
+// A program over the headless back end and a BBS tree in a temporary folder,
+// for tests that drive whole commands. Each test makes its own.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/headless.h"
+#include "frame/frame.h"
+#include "frame/program.h"
+
+namespace testing_program {
+
+// A temporary BBS tree: node1/, data/logs/, data/qnet/, exec/, text/menu/.
+// Removed when the object goes.
+class BbsTree {
+ public:
+  BbsTree() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lomvik-test-XXXXXX").string();
+    root_ = ::mkdtemp(tmpl.data());
+    for (const char* d : {"node1", "data/logs", "data/qnet", "exec", "text/menu"})
+      std::filesystem::create_directories(std::filesystem::path(root_) / d);
+  }
+  ~BbsTree() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  BbsTree(const BbsTree&) = delete;
+  BbsTree& operator=(const BbsTree&) = delete;
+
+  // The tree's root with a trailing "/", as the program's BaseDir (not upper-cased:
+  // paths are resolved without regard to case when files are opened).
+  std::string Base() const { return root_ + "/"; }
+  std::string Node() const { return root_ + "/node1/"; }
+  std::string Path(std::string_view rel) const { return root_ + "/" + std::string(rel); }
+
+  // Writes a file below the root, creating its folders; the bytes go as given.
+  void Write(std::string_view rel, std::string_view bytes) const {
+    const std::filesystem::path p = std::filesystem::path(root_) / std::string(rel);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  std::string Read(std::string_view rel) const {
+    std::ifstream in(std::filesystem::path(root_) / std::string(rel), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(std::string_view rel) const { return std::filesystem::exists(std::filesystem::path(root_) / std::string(rel)); }
+
+ private:
+  std::string root_;
+};
+
+// A Program on a headless 80 x 25 screen (rows settable), its BaseDir set to
+// a BbsTree's base as start-up would set it.
+struct TestProgram {
+  explicit TestProgram(int rows = 25) {
+    backend.SetAvailableRows(rows);
+    program = std::make_unique<frame::Program>(backend);
+  }
+  frame::Program& P() { return *program; }
+  console::Console& Con() { return program->con; }
+  void UseTree(const BbsTree& tree) {
+    program->paths.BaseDir = tree.Base();
+    program->paths.LogsDir = tree.Base() + "data/logs/";
+  }
+
+  console::HeadlessBackend backend;
+  std::unique_ptr<frame::Program> program;
+};
+
+}  // namespace testing_program
