@@ -1,0 +1,53 @@
+// Shared scaffolding of the fuzz targets: a program over the headless back
+// end and a BBS tree in a temporary folder made once per process.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/headless.h"
+#include "frame/frame.h"
+#include "frame/program.h"
+
+namespace fuzzing {
+
+inline const std::string& TreeRoot() {
+  static const std::string root = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lomvik-fuzz-XXXXXX").string();
+    std::string r = ::mkdtemp(tmpl.data());
+    for (const char* d : {"node1", "data/logs", "data/qnet/VERT.in", "exec", "text/menu"})
+      std::filesystem::create_directories(std::filesystem::path(r) / d);
+    return r + "/";
+  }();
+  return root;
+}
+
+inline void WriteFile(const std::string& rel, std::string_view bytes) {
+  std::ofstream(TreeRoot() + rel, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+inline void RemoveFile(const std::string& rel) {
+  std::error_code ec;
+  std::filesystem::remove(TreeRoot() + rel, ec);
+}
+
+// A fresh program on an 80 x 25 headless screen whose BaseDir is the tree.
+struct FuzzProgram {
+  FuzzProgram() {
+    backend.SetAvailableRows(25);
+    program = std::make_unique<frame::Program>(backend);
+    program->paths.BaseDir = TreeRoot();
+    program->paths.LogsDir = TreeRoot() + "data/logs/";
+    program->scheme.TimeOut = 0;  // every wait ends at once
+  }
+  console::HeadlessBackend backend;
+  std::unique_ptr<frame::Program> program;
+};
+
+}  // namespace fuzzing

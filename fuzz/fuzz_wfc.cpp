@@ -1,0 +1,15 @@
+// CountEvents and the WFC.ANS builder over any daily log.
+#include "fuzz/fuzz_common.h"
+#include "stats/event_counts.h"
+#include "stats/panels.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::WriteFile("data/logs/010296.log", std::string_view(reinterpret_cast<const char*>(data), size));
+  fuzzing::FuzzProgram f;
+  frame::Program& p = *f.program;
+  p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
+  frame::ReadFile(p);  // no kind set: nothing is appended, as in a BUILD.WFC run
+  stats::CountEvents(p.doc);
+  stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir);
+  return 0;
+}
