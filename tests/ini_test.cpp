@@ -1,0 +1,450 @@
+// The configuration file: the file written from the built-in defaults, write
+// then read, the reading rules line by line, the loading panel, a missing or
+// uncreatable file, and a save that fails part-way.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/color_scheme.h"
+#include "config/ini_file.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/dialogs.h"
+#include "console/headless.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using config::ColorPair;
+using config::ColorScheme;
+using testing_program::BbsTree;
+
+// Records the messages instead of showing them.
+class RecordingDialogs : public console::Dialogs {
+ public:
+  void ShowMessage(std::string_view cp437Text) override { messages.emplace_back(cp437Text); }
+  uint16_t WaitKey(int) override { return 0; }
+  std::vector<std::string> messages;
+};
+
+// A headless 80-column screen with its console.
+struct Screen {
+  explicit Screen(int rows = 25) {
+    backend.SetAvailableRows(rows);
+    con = std::make_unique<console::Console>(backend);
+  }
+  console::HeadlessBackend backend;
+  std::unique_ptr<console::Console> con;
+};
+
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(LOMVIK_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string CannotOpen(const std::string& path) {
+  return console::Cp437("Can not open:\n\r") + path + console::Cp437("\n\rCreating INI file with defaults");
+}
+std::string CannotCreate(const std::string& path) {
+  return console::Cp437("Could not create INI file:\n\r") + path + console::Cp437("\n\rDefaults Loaded");
+}
+std::string CannotWrite(const std::string& path) { return console::Cp437("Could not creat INI file:\n\r") + path; }
+
+// Every value the file holds: the options, the normal pair and the 74 pairs.
+void ExpectSameConfig(const ColorScheme& got, const ColorScheme& want) {
+  EXPECT_EQ(got.StartUpMode, want.StartUpMode);
+  EXPECT_EQ(got.TimeOut, want.TimeOut);
+  EXPECT_EQ(got.DispErrorLog, want.DispErrorLog);
+  EXPECT_EQ(got.UserWatchName, want.UserWatchName);
+  EXPECT_EQ(got.TelixLog, want.TelixLog);
+  EXPECT_EQ(got.ForeGround, want.ForeGround);
+  EXPECT_EQ(got.BackGround, want.BackGround);
+  for (const config::PairKey& p : config::kPairKeys) EXPECT_EQ(got.*p.pair, want.*p.pair) << p.stem;
+}
+
+// What a colour value reads back as after a save: values that are no colour
+// come back as blinking magenta.
+uint8_t ReadBack(uint8_t v) { return (v < 16 || (v >= 128 && v < 144)) ? v : 133; }
+
+ColorScheme ReadBackScheme(ColorScheme s) {
+  s.ForeGround = ReadBack(s.ForeGround);
+  s.BackGround = ReadBack(s.BackGround);
+  for (const config::PairKey& p : config::kPairKeys) {
+    ColorPair& pair = s.*p.pair;
+    pair = {ReadBack(pair.Fore), ReadBack(pair.Back)};
+  }
+  return s;
+}
+
+TEST(IniWriter, DefaultsGiveTheExpectedFileByteForByte) {
+  BbsTree tree;
+  RecordingDialogs dialogs;
+  ASSERT_EQ(config::WriteIniFile(dialogs, ColorScheme{}, tree.Base()), 0);
+  const std::string expected = Fixture("default_lomvik.ini");
+  ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 159);
+  EXPECT_EQ(tree.Read("exec/lomvik.ini"), expected);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(IniFile, WriteThenReadReproducesEveryValue) {
+  struct Case {
+    const char* label;
+    std::function<void(ColorScheme&)> set;
+  };
+  const Case cases[] = {
+      {"wide time-out, empty name, blinking backgrounds, non-colours",
+       [](ColorScheme& s) {
+         s.TimeOut = 40000;
+         s.StartUpMode = 255;
+         s.DispErrorLog = -32768;
+         s.UserWatchName.clear();
+         s.TelixLog = "A";
+         s.ForeGround = 143;
+         s.BackGround = 129;
+         uint8_t i = 0;
+         for (const config::PairKey& p : config::kPairKeys) {
+           s.*p.pair = {i, static_cast<uint8_t>(128 + i % 16)};  // fore 16-73 are no colours
+           ++i;
+         }
+       }},
+      {"names of thirty characters, bright backgrounds, high values",
+       [](ColorScheme& s) {
+         s.TimeOut = 65535;
+         s.StartUpMode = 2;
+         s.DispErrorLog = 32767;
+         s.UserWatchName = " Night  Owl                  ";
+         s.UserWatchName += 'x';  // thirty characters, blanks inside and before
+         s.TelixLog = "abcdefghijklmnopqrstuvwxyz0123";
+         s.ForeGround = 200;
+         s.BackGround = 12;
+         uint8_t i = 0;
+         for (const config::PairKey& p : config::kPairKeys) {
+           s.*p.pair = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(8 + i % 8)};
+           ++i;
+         }
+       }},
+      {"every colour and blinking colour",
+       [](ColorScheme& s) {
+         s.TimeOut = 32768;
+         s.DispErrorLog = -1;
+         s.UserWatchName = "Harrowgate Softcrafts        ";
+         uint8_t i = 0;
+         for (const config::PairKey& p : config::kPairKeys) {
+           s.*p.pair = {static_cast<uint8_t>(128 + i % 16), static_cast<uint8_t>((i * 7) % 16)};
+           ++i;
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    BbsTree tree;
+    Screen screen;
+    RecordingDialogs dialogs;
+    ColorScheme written;
+    c.set(written);
+    ASSERT_EQ(config::WriteIniFile(dialogs, written, tree.Base()), 0);
+
+    // Start from values the file must overwrite, every one of them.
+    ColorScheme read;
+    read.TimeOut = 1;
+    read.StartUpMode = 9;
+    read.DispErrorLog = 9;
+    read.UserWatchName = "zzz";
+    read.TelixLog = "zzz";
+    read.ForeGround = read.BackGround = 77;
+    for (const config::PairKey& p : config::kPairKeys) read.*p.pair = {77, 77};
+    config::ReadIniFile(*screen.con, dialogs, read, tree.Base());
+    ExpectSameConfig(read, ReadBackScheme(written));
+    EXPECT_EQ(read.GuruColon, ColorScheme{}.GuruColon);
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
+}
+
+TEST(IniWriter, WritesTimeOutSignedAndAnEmptyNameAsNothing) {
+  BbsTree tree;
+  RecordingDialogs dialogs;
+  ColorScheme s;
+  s.TimeOut = 40000;
+  s.UserWatchName.clear();
+  s.NodeNote.Back = 129;
+  s.Chat.Fore = 200;
+  ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
+  const std::string file = tree.Read("exec/lomvik.ini");
+  EXPECT_NE(file.find("\r\nTimeOut=-25536\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\r\nUserWatchName=\r\nTelixLog=Vert\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\r\nNodeNoteBack=BLUE+BLINK\r\n"), std::string::npos);
+  EXPECT_NE(file.find("\r\nChatFore=MAGENTA+BLINK+BLINK\r\n"), std::string::npos);
+}
+
+using Getter = std::function<std::string(const ColorScheme&)>;
+
+Getter PairOf(ColorPair ColorScheme::*p) {
+  return [p](const ColorScheme& s) { return std::to_string((s.*p).Fore) + "/" + std::to_string((s.*p).Back); };
+}
+
+TEST(IniReader, LinesAndTheirEffects) {
+  const Getter timeOut = [](const ColorScheme& s) { return std::to_string(s.TimeOut); };
+  const Getter startUp = [](const ColorScheme& s) { return std::to_string(s.StartUpMode); };
+  const Getter dispError = [](const ColorScheme& s) { return std::to_string(s.DispErrorLog); };
+  const Getter watchName = [](const ColorScheme& s) { return "[" + s.UserWatchName + "]"; };
+  const Getter telix = [](const ColorScheme& s) { return "[" + s.TelixLog + "]"; };
+  const Getter background = [](const ColorScheme& s) { return std::to_string(s.BackGround); };
+  const Getter chat = PairOf(&ColorScheme::Chat);
+  struct Case {
+    std::string file;
+    Getter get;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"TimeOut = 30\r\n", timeOut, "30"},
+      {"TimeOut=30s\r\n", timeOut, "30"},
+      {"TimeOut=abc\r\n", timeOut, "0"},
+      {"TimeOut=70000\r\n", timeOut, "4464"},
+      {"TimeOut=-1\r\n", timeOut, "65535"},
+      {"TimeOut=-25536\r\n", timeOut, "40000"},
+      {"TimeOut=99999999999999999999999\r\n", timeOut, "65535"},  // low 16 bits of the true number
+      {"TimeOut 30\r\n", timeOut, "180"},  // no "=": unchanged
+      {"   TimeOut=30\r\nTimeOut=45\r\n", timeOut, "45"},  // the last line wins
+      {"timeout=30\r\n", timeOut, "180"},
+      {"StartUpMode=258\r\n", startUp, "2"},
+      {"StartUpMode\r\n", startUp, "0"},
+      {"TimeOut=30 StartUpMode=2\r\n", startUp, "30"},  // both read the number after the first "="
+      {"DispErrorLog=-7\r\n", dispError, "-7"},
+      {"DispErrorLog=65537\r\n", dispError, "1"},
+      {"UserWatchName= Night Owl \r\n", watchName, "[ Night Owl ]"},
+      {"UserWatchName\r\n", watchName, "[]"},
+      {"UserWatchName=" + std::string(30, 'a') + "bcdefghij\r\n", watchName, "[" + std::string(30, 'a') + "]"},
+      {"UserWatchName=Bob", watchName, "[Bob]"},  // no line end at the end of the file
+      {"TelixLog= My Hub\r\n", telix, "[MyHub]"},
+      {"TelixLog\r\n", telix, "[]"},
+      {"TelixLog=A B C D E F G H I J K L M N O P Q\r\n", telix, "[ABCDEFGHIJKLMNO]"},  // 30 counted, then blanks go
+      {"ModemConOddFore=BLACK\r\nModemConOddFore WHITE\r\n", PairOf(&ColorScheme::ModemConOdd), "15/1"},
+      {"modemconoddfore=YELLOW\r\n", PairOf(&ColorScheme::ModemConOdd), "15/1"},
+      {"; ChatFore=RED\r\n", chat, "4/0"},
+      {"ChatFore=RED ChatBack=BLUE\r\n", chat, "1/0"},
+      {"ChatFore=BLUE LIGHTRED\r\n", chat, "12/0"},
+      {"ChatFore=12\r\n", chat, "9/0"},   // no colour name: unchanged
+      {"ChatFore=red\r\n", chat, "9/0"},
+      {"  ChatBack  =  CYAN  \r\n", chat, "9/3"},
+      {"QwikSpeBack=WHITE+BLINK\r\n", PairOf(&ColorScheme::QwikSpe), "15/143"},
+      {"BackGround=BLUE+BLINK\r\n", background, "129"},
+      {"BackGround=YELLOW ForeGround=BLUE\r\n", background, "1"},  // BackGround is looked for first
+      {"UserKeyPressComaFore=RED\r\n",
+       [](const ColorScheme& s) { return PairOf(&ColorScheme::UserKeyPressComa)(s) + " " + PairOf(&ColorScheme::UserKeyPress)(s); },
+       "4/0 6/0"},
+      {"LogonUnumFore=BLUE\r\n",
+       [](const ColorScheme& s) { return PairOf(&ColorScheme::LogonUnum)(s) + " " + PairOf(&ColorScheme::LogonOdd)(s); },
+       "1/7 10/0"},
+      // Pieces of 80 characters are lines of their own.
+      {std::string(80, ' ') + "ChatFore=RED\r\n", chat, "4/0"},
+      {std::string(77, '.') + "ChatFore=RED\r\n", chat, "9/0"},  // the key is cut in two
+      {std::string(66, '.') + "ChatFore=RED BLUE\r\n", chat, "4/0"},  // "BLUE" went to the next piece
+      {"TimeOut=7" + std::string(75, ' ') + "TimeOut=8\r\n", timeOut, "8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    BbsTree tree;
+    tree.Write("exec/lomvik.ini", c.file);
+    Screen screen;
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    EXPECT_EQ(c.get(s), c.want);
+    EXPECT_TRUE(dialogs.messages.empty());
+  }
+}
+
+TEST(IniReader, TitleLinesAndOtherTextChangeNothing) {
+  BbsTree tree;
+  tree.Write("exec/lomvik.ini", "\xfe\xfe\xfe\r\nLomvik  Ver 1.2\r\n\r\nnothing here = RED\r\n\r\n");
+  Screen screen;
+  RecordingDialogs dialogs;
+  ColorScheme s;
+  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  ExpectSameConfig(s, ColorScheme{});
+}
+
+TEST(IniReader, ShowsTheLoadingPanelCentredAndEndsInTheNormalColour) {
+  for (int rows : {25, 50}) {
+    SCOPED_TRACE(rows);
+    BbsTree tree;
+    tree.Write("exec/lomvik.ini", "ForeGround=YELLOW\r\nBackGround=BLUE\r\n");
+    Screen screen(rows);
+    console::Console& con = *screen.con;
+    ASSERT_EQ(con.Rows(), rows);
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    config::ReadIniFile(con, dialogs, s, tree.Base());
+
+    const int top = rows / 2 - 3;
+    EXPECT_EQ(testing_screen::RowText(con, top - 1, 25, 55), std::string(31, ' '));
+    EXPECT_EQ(testing_screen::RowText(con, top, 25, 55), "┌───────────────────────────┐  ");
+    EXPECT_EQ(testing_screen::RowText(con, top + 1, 25, 55), "│    Loading INI file..     │  ");
+    EXPECT_EQ(testing_screen::RowText(con, top + 2, 25, 55), "├───────────────────────────┤  ");
+    EXPECT_EQ(testing_screen::RowText(con, top + 3, 25, 55), "│        Please Wait        │  ");
+    EXPECT_EQ(testing_screen::RowText(con, top + 4, 25, 55), "└───────────────────────────┘  ");
+    EXPECT_EQ(testing_screen::RowText(con, top + 5, 24, 56), std::string(33, ' '));
+    EXPECT_EQ(testing_screen::RowText(con, top + 3, 24, 24), " ");
+
+    auto attrs = [](int n, const char* a) {
+      std::string out;
+      for (int i = 0; i < n; ++i) out += std::string(out.empty() ? "" : " ") + a;
+      return out;
+    };
+    EXPECT_EQ(testing_screen::RowAttrs(con, top, 25, 53), attrs(29, "1F"));
+    EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 25, 33), attrs(9, "1F"));
+    EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 34, 44), attrs(11, "9F"));  // blinking white on blue
+    EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 45, 53), attrs(9, "1F"));
+    EXPECT_EQ(testing_screen::Attr(con, 54, top), 0x07);  // the two columns right of the box are untouched
+
+    const console::TextInfo info = con.Info();
+    EXPECT_EQ((std::vector<int>{info.winLeft, info.winTop, info.winRight, info.winBottom}),
+              (std::vector<int>{1, 1, 80, rows}));
+    EXPECT_EQ(con.Screen().Attribute(), 0x1E);  // the normal pair just read: yellow on blue
+  }
+}
+
+TEST(IniReader, AnEmptyFileChangesNothingButShowsThePanel) {
+  BbsTree tree;
+  tree.Write("exec/lomvik.ini", "");
+  Screen screen;
+  RecordingDialogs dialogs;
+  ColorScheme s;
+  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  ExpectSameConfig(s, ColorScheme{});
+  EXPECT_EQ(testing_screen::RowText(*screen.con, 10, 25, 53), "│    Loading INI file..     │");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST(IniReader, AMissingFileIsCreatedFromTheValuesInMemory) {
+  {
+    BbsTree tree;
+    Screen screen;
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{CannotOpen(config::IniPath(tree.Base()))});
+    EXPECT_EQ(tree.Read("exec/lomvik.ini"), Fixture("default_lomvik.ini"));
+    ExpectSameConfig(s, ColorScheme{});
+    EXPECT_EQ(testing_screen::RowText(*screen.con, 10, 25, 53), std::string(29, ' '));  // no panel
+    EXPECT_EQ(screen.con->Info().winBottom, 25);
+  }
+  {
+    // The colour editor's unsaved values are what a re-read creates the file from.
+    BbsTree tree;
+    Screen screen;
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    s.TimeOut = 99;
+    s.Chat = {14, 4};
+    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    const std::string file = tree.Read("exec/lomvik.ini");
+    EXPECT_NE(file.find("\r\nTimeOut=99\r\n"), std::string::npos);
+    EXPECT_NE(file.find("\r\nChatFore=YELLOW\r\nChatBack=RED\r\n"), std::string::npos);
+    EXPECT_EQ(s.TimeOut, 99);
+  }
+}
+
+TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
+  struct Case {
+    const char* label;
+    std::string subdir;   // BaseDir below the tree
+    bool dirInTheWay;     // a directory stands where the file should be
+  };
+  const Case cases[] = {{"its folder is missing", "nowhere/", false}, {"a directory in its place", "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    BbsTree tree;
+    if (c.dirInTheWay) std::filesystem::create_directories(tree.Path("exec/lomvik.ini"));
+    const std::string base = tree.Base() + c.subdir;
+    Screen screen;
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    s.TimeOut = 77;
+    config::ReadIniFile(*screen.con, dialogs, s, base);
+    const std::string path = config::IniPath(base);
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{CannotOpen(path), CannotCreate(path)}));
+    EXPECT_EQ(s.TimeOut, 77);
+    EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>(c.dirInTheWay ? 1 : 0, "lomvik.ini"));
+    EXPECT_FALSE(std::filesystem::exists(tree.Path("nowhere")));
+    EXPECT_EQ(screen.con->Screen().Attribute(), 0x07);
+  }
+}
+
+TEST(IniWriter, ADirectoryInThePlaceOfTheFileIsReported) {
+  BbsTree tree;
+  std::filesystem::create_directories(tree.Path("exec/lomvik.ini"));
+  RecordingDialogs dialogs;
+  EXPECT_EQ(config::WriteIniFile(dialogs, ColorScheme{}, tree.Base()), -1);
+  EXPECT_EQ(dialogs.messages, std::vector<std::string>{CannotWrite(config::IniPath(tree.Base()))});
+  EXPECT_TRUE(std::filesystem::is_directory(tree.Path("exec/lomvik.ini")));
+}
+
+TEST(IniWriter, AWriteThatFailsPartWayLeavesThePreviousFile) {
+  BbsTree tree;
+  const std::string old = "TimeOut=99\r\nChatFore=RED\r\n";
+  tree.Write("exec/lomvik.ini", old);
+  const std::string path = config::IniPath(tree.Base());
+
+  // The child can write only 512 bytes to any file; the new file is several
+  // kilobytes, so its write fails in the middle.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+    RecordingDialogs dialogs;
+    const int result = config::WriteIniFile(dialogs, ColorScheme{}, tree.Base());
+    const bool told = dialogs.messages == std::vector<std::string>{CannotWrite(path)};
+    ::_exit(result == -1 && told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with its message";
+  EXPECT_EQ(tree.Read("exec/lomvik.ini"), old);
+  EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>{"lomvik.ini"});  // no temporary file left
+
+  Screen screen;
+  RecordingDialogs dialogs;
+  ColorScheme s;
+  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  EXPECT_EQ(s.TimeOut, 99);
+  EXPECT_EQ(s.Chat.Fore, 4);
+}
+
+TEST(IniFile, IsFoundAndReplacedWithoutRegardToCase) {
+  BbsTree tree;
+  tree.Write("exec/LOMVIK.INI", "TimeOut=42\r\n");
+  Screen screen;
+  RecordingDialogs dialogs;
+  ColorScheme s;
+  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  EXPECT_EQ(s.TimeOut, 42);
+  ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>{"LOMVIK.INI"});
+  std::string expected = Fixture("default_lomvik.ini");
+  expected.replace(expected.find("TimeOut=180"), 11, "TimeOut=42");
+  EXPECT_EQ(tree.Read("exec/LOMVIK.INI"), expected);
+}
+
+}  // namespace
