@@ -1,8 +1,180 @@
-// PLACEHOLDER until the logon-list loader lands.
+// The logon-list loader. Below a daily log it appends the day's logon list
+// (the log's name with "lol" for its extension): a framed header of seven
+// constant lines that explains the columns, every line of the list with "| "
+// in front of it, and the header's ruler again as a trailer. The header and
+// the trailer are indexed in place; the list's lines are copied into the
+// document's logon-list block, sized from the list as it was read, so no
+// character of a list is ever dropped.
 #include "store/lol_loader.h"
 
-namespace store {
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <new>
+#include <string_view>
+#include <vector>
 
-void Lol(Document&, console::Console&, std::string&) {}
+#include "store/text_file.h"
+
+namespace store {
+namespace {
+
+constexpr size_t kLolLineMax = 255;   // a list line is read as pieces of at most this
+constexpr uint32_t kAssumedLine = 70; // bytes per list line the room estimate assumes
+
+// One constant line in CP437 bytes, ending in its terminating zero.
+struct ConstLine {
+  std::array<char, 80> bytes{};
+};
+
+// The box characters of the header, by their Unicode code and CP437 byte.
+struct BoxGlyph {
+  char32_t unicode;
+  unsigned char cp437;
+};
+constexpr BoxGlyph kBoxGlyphs[] = {
+    {U'╔', 0xC9}, {U'═', 0xCD}, {U'╤', 0xD1}, {U'╗', 0xBB}, {U'║', 0xBA},
+    {U'│', 0xB3}, {U'╚', 0xC8}, {U'╧', 0xCF}, {U'╝', 0xBC}, {U'─', 0xC4},
+};
+
+consteval unsigned char BoxByte(char32_t c) {
+  for (const BoxGlyph& g : kBoxGlyphs)
+    if (g.unicode == c) return g.cp437;
+  throw "a header character without a CP437 byte";
+}
+
+// Turns a UTF-8 literal into CP437 bytes while compiling.
+consteval ConstLine HeaderLine(std::u8string_view utf8) {
+  ConstLine line;
+  size_t out = 0;
+  for (size_t i = 0; i < utf8.size(); ++out) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      line.bytes[out] = static_cast<char>(b);
+      ++i;
+    } else {  // the box characters are all three bytes long
+      const char32_t c = (char32_t{b} & 0x0F) << 12 |
+                         (char32_t{static_cast<unsigned char>(utf8[i + 1])} & 0x3F) << 6 |
+                         (char32_t{static_cast<unsigned char>(utf8[i + 2])} & 0x3F);
+      line.bytes[out] = static_cast<char>(BoxByte(c));
+      i += 3;
+    }
+  }
+  return line;
+}
+
+constexpr std::array<ConstLine, 7> kHeader = {
+    HeaderLine(u8"╔════════╤══════════╤════════════╤════════╤═══════════╤═════════╤═══════════╗"),
+    HeaderLine(u8"║ TM-Time│RM-Read M │PM-Posted M │EM-Email│FB-Feedback│UL-Upload│DL-Download║"),
+    HeaderLine(u8"╚════════╧══════════╧════════════╧════════╧═══════════╧═════════╧═══════════╝"),
+    HeaderLine(u8"╔═══════════════════════════════════════════════════════════════════════════╗"),
+    HeaderLine(u8"║  NAME                        Baud     On    Off    TM RM PM EM FB UL DL   ║"),
+    HeaderLine(u8"╚═══════════════════════════════════════════════════════════════════════════╝"),
+    HeaderLine(u8"──────────────────────────────────────────────────── TM RM PM EM FB UL DL ──"),
+};
+constexpr const ConstLine& kTrailer = kHeader[6];
+
+bool TryAllocate(std::vector<char>& block, size_t size) {
+  try {
+    block.assign(size, '\0');
+    return true;
+  } catch (const std::bad_alloc&) {
+    block.clear();
+    return false;
+  }
+}
+
+// Gives text the next line number. Only lines below the index's capacity
+// are kept, so LastLine stops at the last indexed line.
+void AppendLine(Document& doc, const char* text) {
+  const int32_t n = doc.LastLine + 1;
+  if (n >= kIndexedLines) {
+    doc.Truncated = true;
+    return;
+  }
+  doc.FileIndex[static_cast<size_t>(n)] = text;
+  doc.LastLine = n;
+}
+
+// Appends one message line in place of the list, held in the list's block.
+void AppendMessage(Document& doc, std::string_view message, std::string_view listPath) {
+  std::vector<char>& block = doc.Mem.LolBlock;
+  if (!TryAllocate(block, message.size() + listPath.size() + 1)) return;
+  std::copy(message.begin(), message.end(), block.begin());
+  std::copy(listPath.begin(), listPath.end(), block.begin() + static_cast<std::ptrdiff_t>(message.size()));
+  block.back() = '\n';
+  AppendLine(doc, block.data());
+}
+
+// Bytes the copies of the pieces take: "| ", the piece, and a line feed
+// for a last piece that came without one.
+size_t CopiedSize(const std::vector<std::string_view>& pieces) {
+  size_t bytes = 0;
+  for (std::string_view piece : pieces) bytes += 2 + piece.size() + (piece.ends_with('\n') ? 0 : 1);
+  return bytes;
+}
+
+// Copies every piece behind "| " into the block and indexes it; an empty
+// list line is shown as "~".
+void AppendPieces(Document& doc, const std::vector<std::string_view>& pieces) {
+  char* out = doc.Mem.LolBlock.data();
+  for (std::string_view piece : pieces) {
+    char* start = out;
+    *out++ = '|';
+    *out++ = ' ';
+    out = std::copy(piece.begin(), piece.end(), out);
+    if (!piece.ends_with('\n')) *out++ = '\n';
+    AppendLine(doc, piece.front() == '\n' ? kEmptyLolLine : start);
+  }
+}
+
+}  // namespace
+
+void Lol(Document& doc, console::Console& con, std::string& currentPath) {
+  MemoryClass& mem = doc.Mem;
+  const int32_t first = doc.LastLine + 1;
+  for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (currentPath.find("LOGS") == std::string::npos) {
+    mem.LolLoaded = 0;
+    return;
+  }
+  const std::string listPath = currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
+
+  TextReader list;
+  if (!list.Open(listPath)) {
+    mem.LolLoaded = 0;
+    mem.LolStart = first;
+    AppendMessage(doc, "S! File Not Found > ", listPath);
+    return;
+  }
+  mem.LolStart = first;
+  const uint32_t size = list.Length();
+  if (size / kAssumedLine == 0) return;  // too short to be a list of calls
+
+  std::vector<std::string_view> pieces;
+  for (std::string_view piece = list.ReadLine(kLolLineMax); !piece.empty(); piece = list.ReadLine(kLolLineMax))
+    pieces.push_back(piece);
+  // The estimate of a list of 70-byte lines with room to spare, or more when
+  // the list's lines are shorter than that.
+  const size_t estimate = size_t{size} + 2 * (size / kAssumedLine) + 8 * 77;
+  const size_t room = std::max(estimate, CopiedSize(pieces));
+  con.SetColors(2, 0);
+  con.Print("\n\rAllocating memory for Lol: %lu bytes", static_cast<unsigned long>(room));
+
+  mem.MemFree = con.FreeMemory();
+  if (room > mem.MemFree) {
+    mem.LolLoaded = 0;
+    AppendMessage(doc, " Not enough memory to load > ", listPath);
+    return;
+  }
+  if (!TryAllocate(mem.LolBlock, room)) {
+    mem.LolLoaded = 0;
+    return;
+  }
+  mem.LolLoaded = 1;
+  for (const ConstLine& line : kHeader) AppendLine(doc, line.bytes.data());
+  AppendPieces(doc, pieces);
+  AppendLine(doc, kTrailer.bytes.data());
+}
 
 }  // namespace store

@@ -1,0 +1,185 @@
+// The logon-list loader on a document filled by hand: the header, the list's
+// lines behind "| ", the trailer, the message lines, the lists it leaves
+// alone, and lists whose lines are short or many.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "store/document.h"
+#include "store/lol_loader.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using testing_program::BbsTree;
+
+constexpr const char* kLogLine = "++ (0012)  JOHN DOE                   Logon 1234 - 1";
+constexpr const char* kCall = "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1";
+
+const std::vector<std::string> kHeaderUtf8 = {
+    "╔════════╤══════════╤════════════╤════════╤═══════════╤═════════╤═══════════╗",
+    "║ TM-Time│RM-Read M │PM-Posted M │EM-Email│FB-Feedback│UL-Upload│DL-Download║",
+    "╚════════╧══════════╧════════════╧════════╧═══════════╧═════════╧═══════════╝",
+    "╔═══════════════════════════════════════════════════════════════════════════╗",
+    "║  NAME                        Baud     On    Off    TM RM PM EM FB UL DL   ║",
+    "╚═══════════════════════════════════════════════════════════════════════════╝",
+    "──────────────────────────────────────────────────── TM RM PM EM FB UL DL ──",
+};
+
+// A daily log of `lines` lines, as the file loader would leave it.
+struct Fixture {
+  explicit Fixture(int32_t lines = 5) : con(backend) {
+    backend.SetAvailableRows(25);
+    for (int32_t i = 0; i < lines; ++i) doc.FileIndex[static_cast<size_t>(i)] = kLogLine;
+    doc.LastLine = lines - 1;
+    doc.FileLines = lines;
+    path = tree.Path("data/logs/010296.log");
+  }
+  void WriteList(const std::string& crlfText) { tree.Write("data/logs/010296.lol", crlfText); }
+  std::string Line(int32_t n) const { return console::Cp437ToUtf8(store::LineText(doc, n)); }
+
+  BbsTree tree;
+  console::HeadlessBackend backend;
+  console::Console con;
+  store::Document doc;
+  std::string path;
+};
+
+std::string Calls(int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += std::string(kCall) + "\r\n";
+  return text;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
+  Fixture f(5);
+  f.WriteList(Calls(10));
+  f.con.Window(5, 6, 60, 16);
+  store::Lol(f.doc, f.con, f.path);
+
+  EXPECT_EQ(f.doc.LastLine, 4 + 18);
+  EXPECT_EQ(f.doc.Mem.LolStart, 5);
+  EXPECT_EQ(f.doc.Mem.LolLoaded, 1);
+  EXPECT_EQ(f.doc.FileLines, 5);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(f.Line(5 + i), kHeaderUtf8[static_cast<size_t>(i)]) << "header " << i;
+  for (int i = 12; i < 22; ++i) EXPECT_EQ(f.Line(i), std::string("| ") + kCall) << "list line " << i;
+  EXPECT_EQ(f.Line(22), kHeaderUtf8[6]);
+  EXPECT_EQ(f.Line(4), kLogLine);  // the log itself is untouched
+  EXPECT_EQ(f.path, Upper(f.tree.Path("data/logs/010296.log")));
+
+  // The one line of the loading panel, green on black, below the cursor.
+  const std::string row = testing_screen::RowText(f.con, 7, 5, 60);
+  const size_t size = Calls(10).size();
+  const std::string expected = "Allocating memory for Lol: " + std::to_string(size + 2 * (size / 70) + 616) + " bytes";
+  EXPECT_EQ(row.substr(0, expected.size()), expected);
+  EXPECT_EQ(testing_screen::Attr(f.con, 5, 7), 0x02);
+}
+
+TEST(Lol, EmptyListLineShowsAsTildeAndHeaderIsNotCopied) {
+  Fixture f(1);
+  f.WriteList(Calls(2) + "\r\n" + Calls(1));
+  store::Lol(f.doc, f.con, f.path);
+  ASSERT_EQ(f.doc.LastLine, 0 + 7 + 4 + 1);
+  EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
+  EXPECT_EQ(f.Line(10), "~");
+  EXPECT_EQ(f.Line(11), "| " + std::string(kCall));
+  // The header points at constants, not into the list's block.
+  const char* block = f.doc.Mem.LolBlock.data();
+  const char* header = f.doc.FileIndex[1];
+  EXPECT_FALSE(header >= block && header < block + f.doc.Mem.LolBlock.size());
+}
+
+TEST(Lol, PathWithoutLogsAppendsNothing) {
+  Fixture f(3);
+  f.tree.Write("data/010296.lol", Calls(10));
+  std::string path = f.tree.Path("data/010296.log");
+  f.doc.Mem.LolLoaded = 1;
+  store::Lol(f.doc, f.con, path);
+  EXPECT_EQ(f.doc.LastLine, 2);
+  EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
+  EXPECT_EQ(path, Upper(f.tree.Path("data/010296.log")));
+}
+
+TEST(Lol, MissingListAppendsTheNotFoundLine) {
+  Fixture f(3);
+  f.doc.Mem.LolLoaded = 1;
+  store::Lol(f.doc, f.con, f.path);
+  ASSERT_EQ(f.doc.LastLine, 3);
+  EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
+  EXPECT_EQ(f.doc.Mem.LolStart, 3);
+  const std::string listPath = Upper(f.tree.Path("data/logs/010296.")) + "lol";
+  EXPECT_EQ(f.Line(3), "S! File Not Found > " + listPath);
+}
+
+TEST(Lol, ListTooLargeForFreeMemoryAppendsTheMemoryLine) {
+  Fixture f(3);
+  f.WriteList(Calls(10));
+  f.backend.SetFreeMemory(1000);
+  store::Lol(f.doc, f.con, f.path);
+  ASSERT_EQ(f.doc.LastLine, 3);
+  EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
+  EXPECT_EQ(f.Line(3), " Not enough memory to load > " + Upper(f.tree.Path("data/logs/010296.")) + "lol");
+}
+
+TEST(Lol, ListBelowSeventyBytesAppendsNothing) {
+  struct Case {
+    size_t bytes;
+    int32_t appended;
+  };
+  for (const Case c : {Case{69, 0}, Case{70, 9}}) {
+    Fixture f(3);
+    // One call line cut to size, with its line end.
+    f.WriteList(std::string(kCall).substr(0, c.bytes - 2) + "\r\n");
+    store::Lol(f.doc, f.con, f.path);
+    EXPECT_EQ(f.doc.LastLine, 2 + c.appended) << c.bytes << " bytes";
+    EXPECT_EQ(f.doc.Mem.LolStart, 3) << c.bytes << " bytes";
+  }
+}
+
+TEST(Lol, ManyShortLinesLoseNoCharacter) {
+  // 3-byte lines need more room than an estimate for 70-byte lines gives.
+  Fixture f(2);
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += std::string(1, static_cast<char>('A' + i % 26)) + "\r\n";
+  text += "LAST";  // a last line without a line end
+  f.WriteList(text);
+  store::Lol(f.doc, f.con, f.path);
+  ASSERT_EQ(f.doc.LastLine, 1 + 7 + 2001 + 1);
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_EQ(f.Line(9 + i), std::string("| ") + static_cast<char>('A' + i % 26)) << "list line " << i;
+  EXPECT_EQ(f.Line(2009), "| LAST");
+  EXPECT_EQ(f.Line(2010), kHeaderUtf8[6]);
+}
+
+TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
+  Fixture f(2);
+  f.WriteList(Calls(1000));  // 74,000 bytes
+  store::Lol(f.doc, f.con, f.path);
+  ASSERT_EQ(f.doc.LastLine, 1 + 7 + 1000 + 1);
+  EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
+  EXPECT_EQ(f.Line(1008), "| " + std::string(kCall));
+  EXPECT_EQ(f.Line(1009), kHeaderUtf8[6]);
+  EXPECT_EQ(f.doc.Mem.LolLoaded, 1);
+}
+
+TEST(Lol, LinesPastTheIndexAreNotKept) {
+  Fixture f(store::kIndexedLines - 9);  // last line 11,989
+  f.WriteList(Calls(10));
+  store::Lol(f.doc, f.con, f.path);
+  EXPECT_EQ(f.doc.LastLine, store::kIndexedLines - 1);
+  EXPECT_TRUE(f.doc.Truncated);
+  EXPECT_EQ(f.doc.FileIndex[static_cast<size_t>(store::kIndexedLines)], nullptr);
+  EXPECT_EQ(f.Line(store::kIndexedLines - 1), "| " + std::string(kCall));  // header, then two calls
+}
+
+}  // namespace
