@@ -1,0 +1,325 @@
+// The daily log's classification. A line is found in kDailyRows by its first
+// characters (the first matching row wins, so two-character prefixes come
+// before the one-character row of their group). A row sets its colour (a pair
+// of the scheme, or the normal colour, and perhaps a foreground on top) and
+// then either leaves the whole line to DrawLine or writes it character by
+// character, switching between its Odd and Even pairs at markers in the line.
+// Lines that begin with a blank and lines that fit no prefix have rules of
+// their own further down.
+#include "colouring/daily_log.h"
+
+#include <array>
+#include <cstdint>
+
+#include "colouring/line_probe.h"
+
+namespace colouring {
+namespace {
+
+using CS = config::ColorScheme;
+
+// A foreground put on top of the row's pair.
+enum class Tint : uint8_t { kNone, kLightRed, kWhite, kBlink };
+
+// How a row writes its line once its colour is set.
+enum class Way : uint8_t {
+  kWhole,         // the colour only; DrawLine writes the line
+  kModemCon,      // a blank followed by a blank in the even pair
+  kModemTer,      // the field letters T P F D start the even pair, R E U the odd
+  kLogon,         // user number, name, logon counts
+  kAfterMarker,   // the even pair from the character after `marker`
+  kUpload,        // file name, " to", area
+  kDownload,      // file name, " from", area
+  kContinuation,  // a line beginning with a blank
+  kLogonList,     // any other first character: the appended logon list
+};
+
+struct DailyRow {
+  std::string_view prefix;
+  PairRef pair = nullptr;  // nullptr: the normal colour
+  Tint tint = Tint::kNone;
+  Way way = Way::kWhole;
+  PairRef even = nullptr;
+  std::string_view marker = {};
+};
+
+constexpr Tint kNo = Tint::kNone;
+
+constexpr DailyRow kDailyRows[] = {
+    {"@ ", &CS::ModemConOdd, kNo, Way::kModemCon, &CS::ModemConEven},
+    {"@-", &CS::ModemTerOdd, kNo, Way::kModemTer, &CS::ModemTerEven},
+    {"@!", &CS::ModemError},
+    {"@R", &CS::ModemRip},
+    {"@"},
+    {"++", &CS::LogonOdd, kNo, Way::kLogon},
+    {"+!", &CS::LogonError},
+    {"+", &CS::LogonOdd},
+    {"N!", &CS::NewUserFal},
+    {"N ", &CS::NewUserBeg},
+    {"N+", &CS::NewUserFin},
+    {"N"},
+    {"S!", &CS::SysopSecFuc},
+    {"S-", &CS::SysopDisFuc},
+    {"S+", &CS::SysopEnaFuc},
+    {"S", nullptr, Tint::kWhite},
+    {"P!", &CS::PostErr},
+    {"P+", &CS::PostAddOdd, kNo, Way::kAfterMarker, &CS::PostAddEven, "on"},
+    {"P-", &CS::PostRemOdd, kNo, Way::kAfterMarker, &CS::PostRemEven, "on"},
+    {"P"},
+    {"E ", &CS::EmailRea},
+    {"E!", &CS::EmailErr},
+    {"E+", &CS::EmailSenOdd, kNo, Way::kAfterMarker, &CS::EmailSenEven, "led"},
+    {"E-", &CS::EmailDelOdd, kNo, Way::kAfterMarker, &CS::EmailDelEven, "?"},
+    {"E"},
+    {"C!", nullptr, Tint::kLightRed},
+    {"C", &CS::Chat},
+    {"U!", &CS::UpErr},
+    {"U+", &CS::UpRecOdd, kNo, Way::kUpload},
+    {"U", &CS::UpRecOdd},
+    {"D!", &CS::DownAtt},
+    {"D-", &CS::DownRecOdd, kNo, Way::kDownload},
+    {"D"},
+    {"X!", nullptr, Tint::kLightRed},
+    {"X-", &CS::ExternOdd, kNo, Way::kAfterMarker, &CS::ExternEven, ":"},
+    {"X"},
+    {"$!", &CS::CreditOdd, Tint::kLightRed},
+    {"$+", &CS::CreditOdd, kNo, Way::kAfterMarker, &CS::CreditEven, ":"},
+    {"$-", &CS::CreditOdd, kNo, Way::kAfterMarker, &CS::CreditEven, ":"},
+    {"$", &CS::CreditOdd},
+    {"*!", &CS::MinutesOdd, Tint::kLightRed},
+    {"*+", &CS::MinutesOdd, kNo, Way::kAfterMarker, &CS::MinutesEven, ":"},
+    {"*-", &CS::MinutesOdd, kNo, Way::kAfterMarker, &CS::MinutesEven, ":"},
+    {"*", &CS::MinutesOdd},
+    {"T-", &CS::TextOdd, kNo, Way::kAfterMarker, &CS::TextEven, ":"},
+    {"T", &CS::TextOdd},
+    {"!:", &CS::NodeNote},
+    {"!=", &CS::NodeNote},
+    {"!*", &CS::NodeErr},
+    {"!!", &CS::NodeErr},
+    {"!"},
+    {"L:", &CS::NodeNote},
+    {"L*", &CS::NodeErr},
+    {"L!", &CS::NodeErr, Tint::kBlink},
+    {"L", &CS::NodeNormal},
+    {" ", nullptr, kNo, Way::kContinuation},
+    // The frame of a logon list: rules and the double-lined box.
+    {"\xC4\xC4", &CS::LolLine},
+    {"\xC9\xCD", &CS::LolBord},
+    {"\xBA ", &CS::LolBord},
+    {"\xC8\xCD", &CS::LolBord},
+    {"\xC4"},
+    {"\xC9"},
+    {"\xBA"},
+    {"\xC8"},
+    {"", nullptr, kNo, Way::kLogonList},
+};
+
+const DailyRow& FindRow(std::string_view line) {
+  for (const DailyRow& row : kDailyRows)
+    if (line.starts_with(row.prefix)) return row;
+  return kDailyRows[std::size(kDailyRows) - 1];
+}
+
+void SetRowColour(Pen& pen, const DailyRow& row) {
+  if (row.pair) pen.Pair(row.pair);
+  else pen.Normal();
+  switch (row.tint) {
+    case Tint::kNone: break;
+    case Tint::kLightRed: pen.Fore(12); break;
+    case Tint::kWhite: pen.Fore(15); break;
+    case Tint::kBlink: {
+      // A foreground that already carries blink (16 or more) is kept.
+      const uint8_t fore = (pen.Scheme().*row.pair).Fore;
+      pen.Fore(fore < 16 ? static_cast<uint8_t>(fore + 128) : fore);
+      break;
+    }
+  }
+}
+
+// --- lines written character by character ---
+
+void MarkModemConnect(Pen& pen, const DailyRow& row, std::string_view line, int i) {
+  pen.Pair(row.pair);
+  if (IsAt(line, i, ' ') && IsAt(line, i + 1, ' ')) pen.Pair(row.even);
+}
+
+// "@- T:12 R:3 P:0 E:1 F:0 U:0 D:0": every such capital switches the pair,
+// inside words too.
+void MarkModemTerminate(Pen& pen, const DailyRow& row, std::string_view line, int i) {
+  const char c = CharAt(line, i);
+  if (c == 'T' || c == 'P' || c == 'F' || c == 'D') pen.Pair(row.even);
+  else if (c == 'R' || c == 'E' || c == 'U') pen.Pair(row.pair);
+}
+
+// "++ (12)  JOHN DOE  Logon 5 - Total: 230": the user number from position 2
+// through ")", the name after it, the logon counts from the blank before "Log".
+void MarkLogon(Pen& pen, std::string_view line, int i) {
+  if (IsAt(line, i, '(')) pen.Pair(&CS::LogonUnum);
+  else if (IsAt(line, i - 1, ')')) pen.Pair(&CS::LogonEven);
+  else if (TextAt(line, i, "Log")) pen.Pair(&CS::LogonOdd);
+  if (i == 2) pen.Pair(&CS::LogonUnum);
+  else if (TextAt(line, i + 1, "Log")) pen.Pair(&CS::LogonOdd);
+}
+
+// "U+ Uploaded TEST.ZIP to MAIN Uploads"
+void MarkUpload(Pen& pen, std::string_view line, int i) {
+  if (TextBefore(line, i, "ed ")) pen.Pair(&CS::UpRecEven);
+  else if (TextAt(line, i, " to")) pen.Pair(&CS::UpRecOdd);
+  else if (TextBefore(line, i, "to ")) pen.Pair(&CS::UpRecTo);
+}
+
+// "D- Downloaded DOOM19S.ZIP from GAMES Shareware": each test is made in turn,
+// and the blank that ends "ed " or "om " already takes the new pair.
+void MarkDownload(Pen& pen, std::string_view line, int i) {
+  if (TextAt(line, i - 2, "ed ")) pen.Pair(&CS::DownRecEven);
+  if (TextAt(line, i, " fr")) pen.Pair(&CS::DownRecOdd);
+  if (TextAt(line, i - 2, "om ")) pen.Pair(&CS::DownRecFrom);
+}
+
+void WriteByRow(Pen& pen, const DailyRow& row, std::string_view line) {
+  switch (row.way) {
+    case Way::kModemCon:
+      WriteMarked(pen, line, [&](int i) { MarkModemConnect(pen, row, line, i); });
+      break;
+    case Way::kModemTer:
+      WriteMarked(pen, line, [&](int i) { MarkModemTerminate(pen, row, line, i); });
+      break;
+    case Way::kLogon: WriteMarked(pen, line, [&](int i) { MarkLogon(pen, line, i); }); break;
+    case Way::kAfterMarker:
+      WriteMarked(pen, line, [&](int i) {
+        if (TextBefore(line, i, row.marker)) pen.Pair(row.even);
+      });
+      break;
+    case Way::kUpload: WriteMarked(pen, line, [&](int i) { MarkUpload(pen, line, i); }); break;
+    case Way::kDownload: WriteMarked(pen, line, [&](int i) { MarkDownload(pen, line, i); }); break;
+    default: break;
+  }
+}
+
+// --- lines that begin with a blank ---
+
+// Synchronet's one-word messages under a logon, by the text at position 3.
+struct CallMessage {
+  std::string_view text;
+  PairRef pair;
+};
+constexpr CallMessage kCallMessages[] = {
+    {"Inte", &CS::SbbsMess},      // Interrupted
+    {"Hung", &CS::SbbsMess},      // Hung up
+    {"Inac", &CS::SbbsMessInac},  // Inactive
+    {"Auto-D", &CS::SbbsMessAuto},
+};
+
+// The labels of the error details written under a "!!" line.
+constexpr std::string_view kErrorDetailLabels[] = {"file:", "action:", "object:", "access:", "line:", "doserr:"};
+
+// A line of a user's key presses: "   E,ER,F,FD". ";" is light red; a "DOS"
+// right after it is white and blinking, and what follows takes the comma pair.
+void WriteKeyPresses(Pen& pen, std::string_view line) {
+  const int n = Length(line);
+  for (int i = 0; i < n; ++i) {
+    pen.Pair(&CS::UserKeyPress);
+    if (line[static_cast<size_t>(i)] == ',') pen.Pair(&CS::UserKeyPressComa);
+    if (line[static_cast<size_t>(i)] == ';') {
+      pen.Colors(12, 0);
+      pen.Put(';');
+      ++i;
+      pen.Pair(&CS::UserKeyPress);
+      if (TextAt(line, i, "DOS")) {
+        pen.Colors(143, 0);
+        pen.Write("DOS");
+        i += 3;
+        pen.Pair(&CS::UserKeyPressComa);
+      }
+    }
+    if (i < n) pen.Put(line[static_cast<size_t>(i)]);
+  }
+}
+
+Drawn DrawContinuation(Pen& pen, std::string_view line) {
+  if (CharAt(line, 3) != ' ') pen.Pair(&CS::SbbsTextDefault);
+  for (const CallMessage& m : kCallMessages) {
+    if (TextAt(line, 3, m.text)) {
+      pen.Pair(m.pair);
+      return Drawn::kColourOnly;
+    }
+  }
+  if (Contains(line, ",")) {
+    WriteKeyPresses(pen, line);
+    return Drawn::kWritten;
+  }
+  for (std::string_view label : kErrorDetailLabels) {
+    if (Contains(line, label)) {
+      pen.Pair(&CS::NodeErr);
+      break;
+    }
+  }
+  return Drawn::kColourOnly;
+}
+
+// --- the appended logon list ---
+
+// A column of a logon-list line, found by its first character and what
+// follows it ("14400" at its "1", "Local" at its "L").
+struct LolColumn {
+  char at;
+  std::array<std::string_view, 4> next;
+  char notThen;  // the character that must not follow `next`, or 0
+  PairRef pair;
+};
+constexpr LolColumn kLolColumns[] = {
+    {'1', {"20"}, 0, &CS::Lol1200},
+    {'1', {"44", "4."}, 0, &CS::Lol1400},
+    {'2', {"400"}, '0', &CS::Lol2400},
+    {'2', {"4000", "4.", "88", "8."}, 0, &CS::Lol2880},
+    {'9', {"60"}, 0, &CS::Lol9600},
+    {'L', {"oca"}, 0, &CS::LolLocl},
+};
+
+bool MatchesColumn(const LolColumn& col, std::string_view line, int i) {
+  if (!IsAt(line, i, col.at)) return false;
+  for (std::string_view next : col.next) {
+    if (next.empty() || !TextAt(line, i + 1, next)) continue;
+    if (col.notThen == 0 || CharAt(line, i + 1 + Length(next)) != col.notThen) return true;
+  }
+  return false;
+}
+
+void MarkLolColumn(Pen& pen, std::string_view line, int i) {
+  for (const LolColumn& col : kLolColumns) {
+    if (MatchesColumn(col, line, i)) {
+      pen.Pair(col.pair);
+      return;
+    }
+  }
+  if (!IsAt(line, i, ' ')) return;
+  // The blank before a time "12:34", and the blank after one.
+  if (IsAt(line, i + 3, ':') && CharAt(line, i + 4) != ' ') pen.Pair(&CS::LolTime);
+  else if (IsAt(line, i - 3, ':') && IsAt(line, i - 6, ' ')) pen.Pair(&CS::LolInfo);
+}
+
+// Lines of the appended logon list take its colours only from LolStart on;
+// any other line that fits no prefix is drawn in the normal colour.
+Drawn DrawAppendedLogonList(const LineContext& ctx, Pen& pen, std::string_view line) {
+  if (ctx.doc.Mem.LolLoaded == 0 || static_cast<int32_t>(ctx.view.CurLine) < ctx.doc.Mem.LolStart)
+    return Drawn::kColourOnly;
+  pen.Pair(&CS::LolName);
+  WriteMarked(pen, line, [&](int i) {
+    if (i > 30) MarkLolColumn(pen, line, i);
+  });
+  return Drawn::kWritten;
+}
+
+}  // namespace
+
+Drawn DrawDailyLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
+  const DailyRow& row = FindRow(line);
+  if (row.way == Way::kContinuation) return DrawContinuation(pen, line);
+  if (row.way == Way::kLogonList) return DrawAppendedLogonList(ctx, pen, line);
+  SetRowColour(pen, row);
+  if (row.way == Way::kWhole) return Drawn::kColourOnly;
+  WriteByRow(pen, row, line);
+  return Drawn::kWritten;
+}
+
+}  // namespace colouring
