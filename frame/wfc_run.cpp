@@ -1,8 +1,19 @@
-// PLACEHOLDER until the WFC.ANS builder lands.
+// The BUILD.WFC run: today's log is loaded and counted into WFC.ANS, and the
+// program ends without entering the viewer. Every wait of this run times out
+// after ten seconds, whatever the configuration says.
 #include "frame/wfc_run.h"
+
+#include "frame/frame.h"
+#include "stats/panels.h"
 
 namespace frame {
 
-int WfcRun(Program&) { return 1; }
+int WfcRun(Program& p) {
+  p.run.WfcRun = true;
+  p.con.SetCursorShape(console::CursorShape::kNormal);
+  p.scheme.TimeOut = 10;
+  LoadDayLog(p, 0);
+  return stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir) == 0 ? 0 : 1;
+}
 
 }  // namespace frame

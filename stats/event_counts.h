@@ -1,56 +1,83 @@
 // Counting the events of a daily log: 39 counts, one per kind of event, over
-// the lines the file itself supplied.
+// the lines the file itself supplied. A count is named by the Event it counts
+// and reached as counts[Event::Upload]; kEventLabels gives each its label.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "store/document.h"
 
 namespace stats {
 
+enum class Event : uint8_t {
+  ModemConnectionEstablished,
+  ModemConnectionTerminated,
+  ModemError,
+  ModemConnectionRipScript,
+  Connection14400,
+  Connection9600,
+  Connection2400,
+  Connection28800,  // "14.4+ to 28800 Connection"
+  UserLogons,
+  LogonErrors,
+  NewUserBegins,
+  NewUserFinishes,
+  NewUserFails,
+  SysopSecurityError,
+  SysopDisabling,
+  SysopEnabling,
+  PostingError,
+  PostedMessage,
+  RemovedMessage,
+  EmailError,
+  SentEmail,
+  DeletedEmail,
+  ReadEmail,
+  ChatFunction,
+  AttemptedUpload,
+  Upload,
+  RemovedUpload,
+  AttemptedDownload,
+  Download,
+  ExternalProgram,
+  LostCredits,
+  GainedCredits,
+  GainedMinutes,
+  LostMinutes,
+  ReadTextFile,
+  NodeError,
+  AutoDeletedUser,
+  UserHangUp,
+  UserInactive,
+};
+
+constexpr size_t kEventCount = 39;
+
+// The name of each count, in the order of Event.
+inline constexpr std::array<std::string_view, kEventCount> kEventLabels = {
+    "Modem Connection Established", "Modem Connection Terminated", "Modem Error",
+    "Modem Connection RipScript", "14400 Connection", "9600  Connection", "2400  Connection",
+    "14.4+ to 28800 Connection", "User Logons", "Logon Errors", "New user Begins application",
+    "New user Finishes application", "New user Fails application", "Sysop Security error",
+    "Sysop Disabling function", "Sysop Enabling function", "Posting error", "Posted Message",
+    "Removed Message", "E-Mail error", "Sent E-Mail", "Deleted E-Mail", "Read E-Mail", "Chat Function",
+    "Attempted Upload", "Upload", "Removed Upload", "Attempted Download", "Download",
+    "External program execution", "Lost credits", "Gained credits", "Gained minutes", "Lost minutes",
+    "Read file in Text section", "Node ERROR", "Auto deleted user", "User Hang up", "User Inactive",
+};
+
 struct EventCounts {
-  uint16_t ModemConnectionEstablished = 0;
-  uint16_t ModemConnectionTerminated = 0;
-  uint16_t ModemError = 0;
-  uint16_t ModemConnectionRipScript = 0;
-  uint16_t Connection14400 = 0;
-  uint16_t Connection9600 = 0;
-  uint16_t Connection2400 = 0;
-  uint16_t Connection28800 = 0;  // "14.4+ to 28800 Connection"
-  uint16_t UserLogons = 0;
-  uint16_t LogonErrors = 0;
-  uint16_t NewUserBegins = 0;
-  uint16_t NewUserFinishes = 0;
-  uint16_t NewUserFails = 0;
-  uint16_t SysopSecurityError = 0;
-  uint16_t SysopDisabling = 0;
-  uint16_t SysopEnabling = 0;
-  uint16_t PostingError = 0;
-  uint16_t PostedMessage = 0;
-  uint16_t RemovedMessage = 0;
-  uint16_t EmailError = 0;
-  uint16_t SentEmail = 0;
-  uint16_t DeletedEmail = 0;
-  uint16_t ReadEmail = 0;
-  uint16_t ChatFunction = 0;
-  uint16_t AttemptedUpload = 0;
-  uint16_t Upload = 0;
-  uint16_t RemovedUpload = 0;
-  uint16_t AttemptedDownload = 0;
-  uint16_t Download = 0;
-  uint16_t ExternalProgram = 0;
-  uint16_t LostCredits = 0;
-  uint16_t GainedCredits = 0;
-  uint16_t GainedMinutes = 0;
-  uint16_t LostMinutes = 0;
-  uint16_t ReadTextFile = 0;
-  uint16_t NodeError = 0;
-  uint16_t AutoDeletedUser = 0;
-  uint16_t UserHangUp = 0;
-  uint16_t UserInactive = 0;
+  std::array<uint16_t, kEventCount> n{};
+  uint16_t& operator[](Event e) { return n[static_cast<size_t>(e)]; }
+  uint16_t operator[](Event e) const { return n[static_cast<size_t>(e)]; }
   bool operator==(const EventCounts&) const = default;
 };
+
+// Adds the events of one line (its first 78 characters) to the counts.
+void CountLine(std::string_view line, EventCounts& counts);
 
 // Counts lines 0 to FileLines - 1; progress, when given, is told each line's
 // number before the line is classified.

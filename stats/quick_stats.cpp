@@ -1,8 +1,104 @@
-// PLACEHOLDER until Quick Stats lands.
+// The Quick Stats panel: a framed two-column table of 38 event counts drawn
+// over the viewer. The counting shows its progress in the middle of the
+// panel, then the two columns are written over it. The panel waits for a key
+// without reading it, so that key, once the panel is gone, is an ordinary
+// viewer command.
 #include "stats/panels.h"
+#include "stats/stat_rows.h"
 
 namespace stats {
+namespace {
 
-void ShowQuickStats(console::Console&, console::Dialogs&, const config::ColorScheme&, const store::Document&) {}
+constexpr console::Rect kSaved{1, 1, 79, 25};
+
+void SetPair(console::Console& con, const config::ColorPair& pair) { con.SetColors(pair.Fore, pair.Back); }
+
+void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
+  struct Piece {
+    uint8_t color;
+    std::string_view text;
+  };
+  // The product and panel names with their capitals picked out.
+  constexpr Piece kTitle[] = {
+      {11, "   L"}, {3, "o"}, {11, "m"}, {3, "vik "}, {11, "Q"}, {3, "wick "}, {11, "S"}, {3, "tats "},
+      {15, "    Listing total number of events for current log"},
+  };
+  con.Text("│");
+  for (const Piece& p : kTitle) {
+    con.TextColor(p.color);
+    con.Text(p.text);
+  }
+  SetPair(con, scheme.QwikBord);
+  con.Text("   │\n\r");
+}
+
+void DrawFrame(console::Console& con, const config::ColorScheme& scheme) {
+  con.Text("┌");
+  con.Repeat("─", 75);
+  con.Text("┐\n\r");
+  DrawTitleRow(con, scheme);
+  con.Text("├");
+  con.Repeat("─", 75);
+  con.Text("┤\n\r");
+  for (int i = 0; i < 19; ++i) {
+    con.Text("│");
+    con.Repeat(" ", 75);
+    con.Text("│\n\r");
+  }
+  con.Text("└");
+  con.Repeat("─", 75);
+  con.Text("┘");
+}
+
+// One column, row by row; the last row has no line end.
+void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const EventCounts& counts,
+                const std::array<StatRow, kStatRows>& rows) {
+  for (int r = 0; r < kStatRows; ++r) {
+    const StatRow& row = rows[static_cast<size_t>(r)];
+    const char* end = r + 1 < kStatRows ? "\n\r" : "";
+    SetPair(con, scheme.*row.labelPair);
+    con.Text(row.label);
+    const uint16_t n = counts[row.event];
+    if (n == 0) {
+      SetPair(con, scheme.QwikZero);
+      con.Print("-%s", end);
+    } else {
+      SetPair(con, CountPair(row, scheme, counts));
+      con.Print("%i%s", n, end);
+    }
+  }
+}
+
+}  // namespace
+
+void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
+                    const store::Document& doc) {
+  const int cx = con.WhereX(), cy = con.WhereY();
+  const auto saved = con.Save(kSaved);
+  con.Window(1, 3, 79, 25);
+  SetPair(con, scheme.QwikBord);
+  con.GotoXY(1, 1);
+  DrawFrame(con, scheme);
+
+  con.Window(15, 8, 40, 9);
+  con.Print("Total Lines    %ld\n\r", static_cast<long>(doc.FileLines));
+  const EventCounts counts =
+      CountEvents(doc, [&con](int32_t n) { con.Print("\rSearching Line %ld    ", static_cast<long>(n)); });
+
+  con.Window(3, 6, 40, 24);
+  DrawColumn(con, scheme, counts, kLeftColumn);
+  // The right column's window reaches to the frame's right border: a count
+  // that ended in the window's last column would wrap the cursor and push
+  // the rows below it down (a label and five digits take 36 columns, and no
+  // count has six, so the border itself is never written).
+  con.Window(41, 6, 77, 24);
+  DrawColumn(con, scheme, counts, kRightColumn);
+
+  const console::TextInfo info = con.Info();
+  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  dialogs.WaitKey(console::kWaitPeek);
+  con.Restore(kSaved, saved);
+  con.GotoXY(cx, cy);
+}
 
 }  // namespace stats

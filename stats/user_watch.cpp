@@ -1,11 +1,165 @@
-// PLACEHOLDER until the user watch lands.
+// The user watch: how often the watched user (UserWatchName) logged on in the
+// loaded document, an alert that offers to find those logons, and the Alt-W
+// dialog that changes the name and saves it in the INI file. A logon line of
+// a daily log begins with "++"; the name and the line are compared in
+// capitals, and the name stays in capitals once a count has run.
+#include <string>
+
+#include "config/ini_file.h"
 #include "stats/panels.h"
 
 namespace stats {
+namespace {
 
-int WatchUser(console::Console&, console::Dialogs&, config::ColorScheme&, const store::Document&, bool, bool,
-              std::string_view, const std::function<void()>&) {
-  return 0;
+constexpr size_t kLineView = 78;
+constexpr int kEntryLength = 28;
+
+// Capitals of the letters a-z only.
+void ToCapitals(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+// The centred 37 x 9 rectangle both panels are drawn in, and what lay under it.
+class WatchPanel {
+ public:
+  WatchPanel(console::Console& con, uint8_t fore) : con_(con) {
+    const console::TextInfo info = con.Info();
+    cx_ = info.curX;
+    cy_ = info.curY;
+    const int w = info.screenWidth / 2, h = info.screenHeight / 2;
+    rect_ = console::Rect{w - 18, h - 4, w + 18, h + 4};
+    saved_ = con.Save(rect_);
+    con.Window(rect_);
+    con.TextBackground(1);
+    con.TextColor(fore);
+    con.GotoXY(1, 1);
+  }
+  ~WatchPanel() {
+    con_.Restore(rect_, saved_);
+    con_.TextBackground(0);
+    const console::TextInfo info = con_.Info();
+    con_.Window(1, 4, info.screenWidth, info.screenHeight);
+    con_.GotoXY(cx_, cy_);
+  }
+  WatchPanel(const WatchPanel&) = delete;
+  WatchPanel& operator=(const WatchPanel&) = delete;
+
+ private:
+  console::Console& con_;
+  console::Rect rect_{};
+  std::vector<console::Cell> saved_;
+  int cx_ = 1, cy_ = 1;
+};
+
+// "│ " and a light red field of 30 characters, closed in the frame's colour.
+void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
+  con.Text("│ ");
+  con.TextColor(12);
+  con.Print("%-30.30s   ", std::string(name).c_str());
+  con.TextColor(frame);
+  con.Text("│\n\r");
+}
+
+uint8_t ReadWholeKey(console::Console& con) {
+  const uint8_t first = con.ReadKey();
+  if (first == 0) con.ReadKey();
+  return first;
+}
+
+void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                   std::string_view baseDir) {
+  WatchPanel panel(con, 15);
+  con.Text("┌──────────────────────────────────┐\n\r");
+  con.Text("│   Enter Name of User To Watch    │\n\r");
+  con.Text("├──────────────────────────────────┤\n\r");
+  con.Text("│ Current watch is for:            │\n\r");
+  NameRow(con, scheme.UserWatchName, 15);
+  con.Text("├──────────────────────────────────┤\n\r");
+  con.Text("│                                  │\n\r");
+  con.Text("└──┤ Press Enter alone to abort ├──┘");
+
+  con.GotoXY(3, 7);
+  con.TextColor(11);
+  con.SetCursorShape(console::CursorShape::kSolid);
+  const std::string entry = con.ReadLine(kEntryLength, false);  // Esc and other control keys are kept
+  con.SetCursorShape(console::CursorShape::kHidden);
+  if (entry.empty() || entry[0] == ' ' || entry[0] == 27) return;
+
+  con.GotoXY(1, 1);
+  con.SetColors(15, 1);
+  con.Text("┌──────────────────────────────────┐\n\r");
+  con.Text("│ Relpace:                         │\n\r");
+  NameRow(con, scheme.UserWatchName, 15);
+  con.Text("│ With:                            │\n\r");
+  NameRow(con, entry, 15);
+  con.Text("├──────────────────────────────────┤\n\r");
+  con.Text("│ Press Y for YES, any key for NO  │\n\r");
+  con.Text("└──────────────────────────────────┘");
+  const uint8_t key = ReadWholeKey(con);
+  if (key != 'Y' && key != 'y') return;
+  scheme.UserWatchName = entry;
+  config::WriteIniFile(dialogs, scheme, baseDir);
+}
+
+int CountLogons(std::string& name, const store::Document& doc) {
+  int count = 0;
+  if (name.empty()) return 0;
+  std::string view;
+  for (int32_t n = 0; n < doc.FileLines; ++n) {
+    ToCapitals(name);
+    view = store::LineText(doc, n).substr(0, kLineView);
+    ToCapitals(view);
+    if (view.starts_with("++") && view.find(name) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+// The alert; returns the answer in capitals (0 when there was none).
+uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_view name, int count,
+                  bool quiet) {
+  WatchPanel panel(con, 14);
+  con.Text("┌────┤ -= User Watch Alert =- ├────┐\n\r");
+  con.Text("├──────────────────────────────────┤\n\r");
+  con.Text("│ User found:                      │\n\r");
+  NameRow(con, name, 14);
+  con.Text("│ Logons:                          │\n\r");
+  con.Text("│ ");
+  con.TextColor(12);
+  con.Print("%-30.1d   ", count);
+  con.TextColor(14);
+  con.Text("│\n\r");
+  con.Text("├──────────────────────────────────┤\n\r");
+  con.Text("│");
+  con.TextColor(3);
+  con.Text(" Search for user?");
+  con.TextColor(15);
+  con.Text(" Press Y for YES");
+  con.TextColor(14);
+  con.Text(" │\n\r");
+  con.Text("└──────────────────────────────────┘");
+  if (quiet) return 0;
+  uint8_t answer = static_cast<uint8_t>(dialogs.WaitKey(console::kWaitRead));
+  if (answer >= 'a' && answer <= 'z') answer = static_cast<uint8_t>(answer - 'a' + 'A');
+  return answer;
+}
+
+}  // namespace
+
+int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+              const store::Document& doc, bool edit, bool quiet, std::string_view baseDir,
+              const std::function<void()>& findUser) {
+  if (edit) {
+    EditWatchName(con, dialogs, scheme, baseDir);
+    return 0;
+  }
+  const int count = CountLogons(scheme.UserWatchName, doc);
+  // Without a terminal nothing is drawn, and nobody could answer.
+  if (count > 0 && con.Interactive()) {
+    const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, quiet);
+    if (answer == 'Y' && findUser) findUser();
+  }
+  return count;
 }
 
 }  // namespace stats

@@ -1,11 +1,183 @@
-// PLACEHOLDER until the WFC.ANS builder lands.
+// WFC.ANS: 19 rows of counts in two columns, a rule that can carry an
+// error-log notice, three rows of the BBS's waiting-screen commands with
+// their key letters in yellow, a second rule, and a row with the program's
+// name and version and the user watch's result. The file is built in memory
+// and written whole, so a failed write leaves the old screen in place.
+#include "stats/wfc_builder.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "console/cp437.h"
+#include "stats/ansi_color.h"
 #include "stats/panels.h"
+#include "stats/stat_rows.h"
+#include "store/text_file.h"
 
 namespace stats {
+namespace {
 
-int BuildWfcScreen(console::Console&, console::Dialogs&, config::ColorScheme&, const store::Document&,
-                   std::string_view) {
-  return -1;
+constexpr int kRuleWidth = 79;
+
+struct Item {
+  int color;  // -1: written without a colour sequence
+  std::string_view text;
+};
+
+// The BBS's waiting-for-caller commands; "singnal" is as the BBS's sysops know it.
+constexpr Item kCommandRows[] = {
+    {3, "today's "}, {14, "L"}, {3, "og ■ "}, {14, "Y"}, {3, "esterday's log ■ "}, {14, "S"},
+    {3, "ystem stats ■ "}, {14, "N"}, {3, "ode stats   ■ "}, {14, "C"}, {3, "onfigure Bbs\n\r"},
+    {14, "U"}, {3, "ser Editor ■ "}, {14, "R"}, {3, "ead feedback   ■ "}, {3, "read "}, {14, "M"},
+    {3, "ail ■ "}, {14, "D"}, {3, "os ■ "}, {14, "F"}, {3, "orce qwk ■ "}, {14, "T"}, {3, "erminal ■ "},
+    {14, "A"}, {3, "nswer\n\r"},
+    {3, "s"}, {14, "E"}, {3, "nd mail   ■ "}, {-1, "e"}, {14, "X"}, {3, "it (caller hears phone ring) ■ "},
+    {14, "Q"}, {3, "uit (caller hears busy singnal)"},
+};
+
+void Color(std::string& out, int fore, int back = 0) {
+  WriteAnsiColor(out, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
+}
+
+void Rule(std::string& out, int n) {
+  for (int i = 0; i < n; ++i) out += console::Cp437("─");
+}
+
+std::string Number(int n, bool lineEnd) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, lineEnd ? "%-6i\n\r" : "%-6i", n);
+  return buf;
+}
+
+void Cell(std::string& out, const config::ColorScheme& scheme, const EventCounts& counts, const StatRow& row,
+          bool right) {
+  WriteAnsiColor(out, scheme.*row.labelPair);
+  if (!right) out += "   ";
+  out += console::Cp437(row.label);
+  const uint16_t n = counts[row.event];
+  const bool logonsDiffer = row.event == Event::UserLogons &&
+                            n != counts[Event::ModemConnectionEstablished];
+  if (logonsDiffer) WriteAnsiColor(out, scheme.QwikSpe);
+  if (n == 0) {
+    WriteAnsiColor(out, scheme.QwikZero);
+    out += right ? "-\n\r" : "-     ";
+    return;
+  }
+  if (!logonsDiffer) WriteAnsiColor(out, scheme.*row.countPair);
+  out += Number(n, right);
+}
+
+void CountRows(std::string& out, const config::ColorScheme& scheme, const EventCounts& counts) {
+  for (int r = 0; r < kStatRows; ++r) {
+    const size_t i = static_cast<size_t>(r);
+    Cell(out, scheme, counts, r == kRemovedMessageRowIndex ? kRemovedMessageRow : kLeftColumn[i], false);
+    Cell(out, scheme, counts, kRightColumn[i], true);
+  }
+}
+
+void FirstRule(std::string& out, bool errorLogFound) {
+  Color(out, 2);
+  if (errorLogFound) {
+    Rule(out, 28);
+    Color(out, 12);
+    out += " SBBS  Error.Log found ";
+    Color(out, 2);
+    Rule(out, 28);
+  } else {
+    Rule(out, kRuleWidth);
+  }
+  out += "\n\r";
+}
+
+void CommandRows(std::string& out) {
+  for (const Item& item : kCommandRows) {
+    if (item.color >= 0) Color(out, item.color);
+    out += console::Cp437(item.text);
+  }
+  Color(out, 2);
+  out += "\n\r";
+  Rule(out, kRuleWidth);
+  out += "\n\r";
+}
+
+void SignatureRow(std::string& out, const WfcFacts& facts) {
+  Color(out, 11);
+  out += "L";
+  Color(out, 3);
+  out += "o";
+  Color(out, 11);
+  out += "m";
+  Color(out, 3);
+  out += "vik  Version " LOMVIK_VERSION;
+  Color(out, 5);
+  out += "    User : ";
+  Color(out, 13);
+  out += facts.userName;
+  if (facts.userLogons == 0) {
+    Color(out, 5);
+    out += " has";
+    Color(out, 14);
+    out += " NOT ";
+    Color(out, 5);
+    out += "called.";
+  } else {
+    Color(out, 5);
+    out += " has called";
+    Color(out, 14);
+    out += " " + std::to_string(facts.userLogons) + " ";
+    Color(out, 5);
+    out += facts.userLogons == 1 ? "time." : "times.";
+  }
+  Color(out, 3);
+  out += "     ";
+}
+
+bool CanRead(const std::string& path) {
+  return store::IsRegularFile(path) && std::ifstream(store::ResolvePath(path)).good();
+}
+
+void TellNotWritten(console::Console& con, const std::string& path) {
+  if (!con.Interactive()) {
+    std::fprintf(stderr, "Error creating WFC.ANS\nTried to open: %s \n", path.c_str());
+    return;
+  }
+  con.Text("Error creating WFC.ANS\n");
+  con.Print("Tried to open: %s \n", path.c_str());
+}
+
+void ToCapitals(std::string& text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+}  // namespace
+
+std::string WfcPath(std::string_view baseDir) { return std::string(baseDir) + "text/menu/WFC.ANS"; }
+
+std::string BuildWfcText(const config::ColorScheme& scheme, const WfcFacts& facts) {
+  std::string out;
+  out.reserve(4096);
+  CountRows(out, scheme, facts.counts);
+  FirstRule(out, facts.errorLogFound);
+  CommandRows(out);
+  SignatureRow(out, facts);
+  return store::ToDosText(out);
+}
+
+int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                   const store::Document& doc, std::string_view baseDir) {
+  WfcFacts facts;
+  facts.errorLogFound = CanRead(std::string(baseDir) + "data/error.log");
+  facts.counts = CountEvents(doc);
+  ToCapitals(scheme.UserWatchName);
+  facts.userLogons = WatchUser(con, dialogs, scheme, doc, false, true, baseDir, {});
+  facts.userName = scheme.UserWatchName;
+  const std::string path = WfcPath(baseDir);
+  if (!store::WriteFileWhole(path, BuildWfcText(scheme, facts))) {
+    TellNotWritten(con, path);
+    return -1;
+  }
+  return 0;
 }
 
 }  // namespace stats

@@ -1,0 +1,27 @@
+// The bytes of WFC.ANS, the ANSI statistics screen the BBS shows while it
+// waits for callers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "config/color_scheme.h"
+#include "stats/event_counts.h"
+
+namespace stats {
+
+struct WfcFacts {
+  EventCounts counts;
+  bool errorLogFound = false;
+  std::string_view userName;  // UserWatchName, already in capitals
+  int userLogons = 0;         // the user watch's count
+};
+
+// The whole file as written to disk: code page 437, every line feed as
+// carriage return and line feed, no line end after the last row.
+std::string BuildWfcText(const config::ColorScheme& scheme, const WfcFacts& facts);
+
+// The output file below BaseDir.
+std::string WfcPath(std::string_view baseDir);
+
+}  // namespace stats
