@@ -1,0 +1,156 @@
+// Counting the events of a daily log: the classification of single lines,
+// and which lines of a document are counted.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "stats/event_counts.h"
+
+namespace {
+
+using stats::Event;
+using stats::EventCounts;
+
+// A document built by hand: lines 0 to fileLines - 1 came from the file, the
+// rest were appended after it.
+struct HandDocument {
+  HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
+    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
+    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
+    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
+    doc.FileLines = static_cast<int32_t>(text.size()) - appended;
+  }
+  std::vector<std::string> text;
+  store::Document doc;
+};
+
+EventCounts Expect(std::initializer_list<Event> events) {
+  EventCounts c;
+  for (Event e : events) ++c[e];
+  return c;
+}
+
+std::string Describe(const EventCounts& c) {
+  std::string out;
+  for (size_t i = 0; i < stats::kEventCount; ++i)
+    if (c.n[i] != 0) out += std::string(stats::kEventLabels[i]) + "=" + std::to_string(c.n[i]) + "; ";
+  return out.empty() ? "nothing" : out;
+}
+
+struct LineCase {
+  std::string line;
+  EventCounts expected;
+};
+
+const std::string k71(71, 'x');
+
+TEST(CountLine, EveryRuleAddsWhatItNames) {
+  const LineCase cases[] = {
+      {"@  07:15p  Tue Mar 04 1997  Node   1  300bps", Expect({Event::ModemConnectionEstablished})},
+      {"@- 07:45p  T: 30   R: 12   P:  1", Expect({Event::ModemConnectionTerminated})},
+      {"@! Dropping DTR Failed", Expect({Event::ModemError})},
+      {"@R RIPSCRIP015400", Expect({Event::ModemConnectionRipScript})},
+      {"@  Node 1 14400bps (14.4/ARQ)", Expect({Event::ModemConnectionEstablished, Event::Connection14400})},
+      {"@  Node 1 9600bps", Expect({Event::ModemConnectionEstablished, Event::Connection9600})},
+      {"@  Node 1 2400bps", Expect({Event::ModemConnectionEstablished, Event::Connection2400})},
+      // The speeds are tested whatever the second character is.
+      {"@  28800bps after 14400bps",
+       Expect({Event::ModemConnectionEstablished, Event::Connection28800, Event::Connection14400})},
+      {"@- 22000bps 24000bps 28800bps",
+       Expect({Event::ModemConnectionTerminated, Event::Connection28800, Event::Connection28800,
+               Event::Connection28800})},
+      {"@? 9600bps", Expect({Event::Connection9600})},
+      {"++ (0012)  JOHN DOE                   Logon 1234 - 1", Expect({Event::UserLogons})},
+      {"+! Unknown User 'BOB'", Expect({Event::LogonErrors})},
+      {"N  New user: JANE ROE", Expect({Event::NewUserBegins})},
+      {"N+ Successful new user logon", Expect({Event::NewUserFinishes})},
+      {"N! Failed magic word: 'xyzzy'", Expect({Event::NewUserFails})},
+      {"S! JOHN DOE #12 System password attempt", Expect({Event::SysopSecurityError})},
+      {"S- Removed Node Lock", Expect({Event::SysopDisabling})},
+      {"S+ Changed into JANE ROE #57", Expect({Event::SysopEnabling})},
+      {"P! Duplicate message", Expect({Event::PostingError})},
+      {"P+ Posted on MAIN General Chat", Expect({Event::PostedMessage})},
+      {"P- Removed post from MAIN General Chat", Expect({Event::RemovedMessage})},
+      {"E! Duplicate message", Expect({Event::EmailError})},
+      {"E+ E-mailed JANE ROE #57", Expect({Event::SentEmail})},
+      {"E- Deleted mail", Expect({Event::DeletedEmail})},
+      {"E  Read mail", Expect({Event::ReadEmail})},
+      {"C! Chat", Expect({Event::ChatFunction})},
+      {"U! Attempted to upload TEST.ZIP", Expect({Event::AttemptedUpload})},
+      {"U+ Uploaded TEST.ZIP to MAIN Uploads", Expect({Event::Upload})},
+      {"U- Removed TEST.ZIP from MAIN Uploads", Expect({Event::RemovedUpload})},
+      {"D! Attempted to download DOOM19S.ZIP", Expect({Event::AttemptedDownload})},
+      {"D- Downloaded DOOM19S.ZIP from GAMES Shareware", Expect({Event::Download})},
+      {"X- Ran external: Trade Wars 2002", Expect({Event::ExternalProgram})},
+      {"$- Credit Adjustment: -102400", Expect({Event::LostCredits})},
+      {"$+ Credit Adjustment: 1,000", Expect({Event::GainedCredits})},
+      {"*+ Minute Adjustment: 30", Expect({Event::GainedMinutes})},
+      {"*- Minute Adjustment: -30", Expect({Event::LostMinutes})},
+      {"T- Read Text File: RULES.TXT", Expect({Event::ReadTextFile})},
+      {"!! NODE.DAB COLLISION - Count: 3", Expect({Event::NodeError})},
+      {"!* Node  1  Tue Mar 04 1997", Expect({Event::AutoDeletedUser})},
+      {"   Hung up", Expect({Event::UserHangUp})},
+      {"   Inactive", Expect({Event::UserInactive})},
+      {"7 Hung up", Expect({Event::UserHangUp})},
+      {"   Hung up, then Inactive", Expect({Event::UserHangUp, Event::UserInactive})},
+      {k71 + "Hung up", Expect({Event::UserHangUp})},  // ends on the 78th character
+  };
+  for (const LineCase& c : cases) {
+    EventCounts got;
+    stats::CountLine(c.line, got);
+    EXPECT_EQ(got, c.expected) << '"' << c.line << "\" gave " << Describe(got);
+  }
+}
+
+TEST(CountLine, LinesThatCountNothing) {
+  const std::string cases[] = {
+      "S? a prefix character with a second character no rule names",
+      "@  Hung up",         // a prefix line is not tested for the texts
+      "+? Hung up Inactive", // nor is any other prefix line
+      "   hung up",         // the texts are case-sensitive
+      "x" + k71 + "Hung up",  // reaches past the 78th character
+      "C  Paged SYSOP on node 1 to private chat",
+      "X! Error running external",
+      "!: Node  1  Tue Mar 04 1997 03:00 am",
+      "L! 03:12a  End of preexisting log entry",
+      "@",
+      "E",
+      "",
+      "Node 9600bps",       // speeds count only in "@" lines
+  };
+  for (const std::string& line : cases) {
+    EventCounts got;
+    stats::CountLine(line, got);
+    EXPECT_EQ(got, EventCounts{}) << '"' << line << "\" gave " << Describe(got);
+  }
+}
+
+TEST(CountEvents, CountsTheFileLinesTheLastOneIncludedAndNothingAppended) {
+  HandDocument d({"@  Node 1 9600bps", "   Hung up", "", "S! password attempt",
+                  // appended after the file: a missing logon list's line and the appendix
+                  "S! File Not Found > ", "++ appended"},
+                 2);
+  std::vector<int32_t> seen;
+  const EventCounts c = stats::CountEvents(d.doc, [&seen](int32_t n) { seen.push_back(n); });
+  EXPECT_EQ(c, Expect({Event::ModemConnectionEstablished, Event::Connection9600, Event::UserHangUp,
+                       Event::SysopSecurityError}))
+      << Describe(c);
+  EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+TEST(CountEvents, EmptyAndOneLineDocuments) {
+  HandDocument empty({});
+  EXPECT_EQ(stats::CountEvents(empty.doc), EventCounts{});
+  HandDocument one({"++ (0012)  JOHN DOE"});
+  EXPECT_EQ(stats::CountEvents(one.doc), Expect({Event::UserLogons}));
+}
+
+TEST(CountEvents, EmptyFileLinesPointAtTheBlankConstant) {
+  HandDocument d({"   Hung up", "   Hung up"});
+  d.doc.FileIndex[0] = store::kEmptyFileLine;  // an empty line as the loader stores it
+  EXPECT_EQ(stats::CountEvents(d.doc), Expect({Event::UserHangUp}));
+}
+
+}  // namespace
