@@ -1,9 +1,278 @@
-// PLACEHOLDER until find and jump land.
+// Find text and jump to line: the two ways to move the viewport other than
+// scrolling. FindText searches the document forward, without regard to case,
+// puts each matching line on the top row of the document window and offers
+// the next one; its panels sit in the middle of the screen over saved cells.
+// JumpToLine reads a line number in a fixed panel and redraws the window so
+// that the line is on the bottom row.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cells.h"
 #include "frame/frame.h"
+#include "store/document.h"
 
 namespace frame {
+namespace {
 
-void FindText(Program&, int) {}
-void JumpToLine(Program&) {}
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kBackspace = 8;
+
+constexpr int kFindInputChars = 26;
+constexpr size_t kLineCopyChars = 78;
+
+// Reads one key, an extended key with its scan code, so that the scan code
+// cannot come back later as a key of its own. Returns the first byte.
+uint8_t ReadWholeKey(console::Console& con, bool echo) {
+  const uint8_t first = echo ? con.ReadKeyEcho() : con.ReadKey();
+  if (first == 0) con.ReadKey();
+  return first;
+}
+
+// The document window from line `top` down; CurLine ends on the bottom row.
+void RedrawFrom(Program& p, uint16_t top) {
+  p.view.CurLine = top;
+  p.con.ClearWindow();
+  colouring::DrawWindowFrom(LineCtx(p), p.doc);
+}
+
+// --- FindText ---
+
+// The screen under the find panel: its place, its cells and the cursor to
+// put back when the panel goes.
+struct Covered {
+  console::Rect rect;
+  std::vector<console::Cell> cells;
+  int curX = 1;
+  int curY = 1;
+};
+
+// Saves the cells under the panel (31 x 7 around the screen's middle) and
+// makes the panel the output window.
+Covered Cover(console::Console& con) {
+  const console::TextInfo info = con.Info();
+  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
+  Covered c{{w - 15, h - 3, w + 15, h + 3}, {}, info.curX, info.curY};
+  c.cells = con.Save(c.rect);
+  con.Window(c.rect);
+  return c;
+}
+
+// Puts the cells back and returns to the document window and the cursor.
+void Uncover(console::Console& con, const Covered& c) {
+  con.Restore(c.rect, c.cells);
+  con.TextBackground(0);
+  const console::TextInfo info = con.Info();
+  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  con.GotoXY(c.curX, c.curY);
+}
+
+// Reads the text to find in the input panel.
+std::string AskSearchText(console::Console& con) {
+  con.TextBackground(1);
+  con.TextColor(14);
+  con.GotoXY(1, 1);
+  con.Text("┌────────────────────────────┐\n\r");
+  con.Text("│     Enter text to find     │\n\r");
+  con.Text("├────────────────────────────┤\n\r");
+  for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
+  con.Text("└────────────────────────────┘");
+  con.GotoXY(3, 5);
+  con.TextColor(11);
+  con.SetCursorShape(console::CursorShape::kSolid);
+  std::string text = con.ReadLine(kFindInputChars);
+  con.SetCursorShape(console::CursorShape::kHidden);
+  return text;
+}
+
+// C starts the search at the bottom row's line, any other key at line 0.
+uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
+  con.TextColor(15);
+  con.GotoXY(2, 4);
+  con.Text("C - Search from current line");
+  con.GotoXY(2, 6);
+  con.Text("Any key - To search global");
+  const uint8_t key = ReadWholeKey(con, false);
+  con.GotoXY(2, 4);
+  con.Print("%-28c", ' ');
+  con.GotoXY(2, 6);
+  con.Print("%-28c", ' ');
+  con.TextColor(143);
+  con.GotoXY(3, 4);
+  con.Text("Searching...");
+  return (key == 'C' || key == 'c') ? curLine : 0;
+}
+
+// Letters a to z only: the rest of CP437 stays as it is.
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// Whether the first 78 characters of line n hold the (upper-case) text.
+bool LineHolds(const store::Document& doc, int32_t n, std::string_view wanted) {
+  std::string_view line = store::LineText(doc, n);
+  if (line.size() > kLineCopyChars) line = line.substr(0, kLineCopyChars);
+  return UpperCase(line).find(wanted) != std::string::npos;
+}
+
+void DrawFoundPanel(console::Console& con, uint16_t line) {
+  con.TextBackground(7);
+  con.TextColor(1);
+  con.GotoXY(1, 1);
+  con.Text("┌────────────────────────────┐\n\r");
+  for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
+  con.Text("├────────────────────────────┤\n\r");
+  con.Text("│                            │\n\r");
+  con.Text("└────────────────────────────┘");
+  con.GotoXY(2, 2);
+  con.Print(" Text found at line %i.", static_cast<int>(line));
+  con.GotoXY(2, 3);
+  con.Text(" Displayed at top of screen.");
+  con.TextColor(14);
+  con.GotoXY(2, 4);
+  con.Text("    ENTER to find again ");
+  con.GotoXY(2, 6);
+  con.Text("      Any key to Quit   ");
+}
+
+// Written over whatever panel is up; without one (the user watch) on the
+// current background.
+void ShowNotFound(console::Console& con) {
+  con.TextColor(15);
+  con.GotoXY(3, 4);
+  con.Print("%-27s", "Searching...");
+  con.TextColor(140);
+  con.GotoXY(8, 6);
+  con.Text(" Text Not Found  ");
+  ReadWholeKey(con, false);
+}
+
+// --- JumpToLine ---
+
+constexpr int kJumpMaxDigits = 5;
+
+void DrawJumpPanel(console::Console& con) {
+  con.Window(30, 9, 51, 14);  // the same place in every text mode
+  con.TextBackground(1);
+  con.TextColor(14);
+  con.GotoXY(1, 1);
+  con.Text("┌");
+  con.Repeat("─", 19);
+  con.Text("┐\n\r");
+  for (int i = 0; i < 3; ++i) {
+    con.Text("│");
+    con.Repeat(" ", 19);
+    con.Text("│\n\r");
+  }
+  con.Text("│");
+  con.SetColors(0, 7);
+  con.Text(" Enter Line number ");
+  con.SetColors(14, 1);
+  con.Text("│\n\r");
+  con.Text("└");
+  con.Repeat("─", 19);
+  con.Text("┘");
+}
+
+// Reads the digits typed into the block field. A sixth digit is shown, and
+// the next key, whatever it is, takes it away again. Returns the number, 0
+// when no digit was typed, or -1 for Esc.
+int32_t ReadLineNumber(console::Console& con) {
+  con.GotoXY(8, 3);
+  con.SetColors(15, 1);
+  con.Repeat("█", kJumpMaxDigits + 1);
+  con.GotoXY(8, 3);
+  std::array<char, 10> digits;
+  digits.fill(' ');
+  int n = 0;
+  uint8_t key = 0;
+  while (key != kEnter) {
+    key = ReadWholeKey(con, false);
+    if (n == kJumpMaxDigits + 1) {
+      con.Text("\b█\b");
+      digits[static_cast<size_t>(--n)] = ' ';
+    } else if (key >= '0' && key <= '9') {
+      digits[static_cast<size_t>(n++)] = static_cast<char>(key);
+      con.PutChar(key);
+    } else if (key == kBackspace && n > 0) {
+      con.Text("\b█\b");
+      digits[static_cast<size_t>(--n)] = ' ';
+    } else if (key == kEsc) {
+      return -1;
+    }
+  }
+  int32_t number = 0;
+  for (char d : digits) {
+    if (d == ' ') break;
+    number = number * 10 + (d - '0');
+  }
+  return number;
+}
+
+// The new top line; x is the number of rows above the bottom one. Numbers
+// beyond the document, and small ones whose window would start at line 0 or
+// before, leave the page where it is.
+uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32_t x) {
+  const int32_t stay = curLine - x;
+  int32_t top = stay;
+  if (number < 0) {
+    top = stay;
+  } else if (number < curLine) {
+    top = number - x > 0 ? number - x : stay;
+  } else if (number > curLine) {
+    top = number <= lastLine ? number - x : stay;
+  } else {
+    top = number - x;
+  }
+  return static_cast<uint16_t>(top < 0 ? 0 : top);
+}
+
+}  // namespace
+
+void FindText(Program& p, int mode) {
+  console::Console& con = p.con;
+  Covered covered = Cover(con);
+  std::string text;
+  uint16_t start = 0;
+  if (mode == 1) {
+    text = AskSearchText(con);
+    start = AskStartLine(con, p.view.CurLine);
+  } else {
+    text = p.scheme.UserWatchName;
+  }
+
+  bool quit = false;
+  if (!text.empty()) {
+    const std::string wanted = UpperCase(text);
+    for (int32_t i = start; !quit && i <= p.doc.LastLine; ++i) {
+      if (!LineHolds(p.doc, i, wanted)) continue;
+      Uncover(con, covered);
+      p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
+      RedrawFrom(p, static_cast<uint16_t>(i));
+      covered = Cover(con);
+      DrawFoundPanel(con, static_cast<uint16_t>(i));
+      quit = ReadWholeKey(con, true) != kEnter;
+    }
+  }
+  if (!quit) ShowNotFound(con);
+  Uncover(con, covered);
+}
+
+void JumpToLine(Program& p) {
+  console::Console& con = p.con;
+  DrawJumpPanel(con);
+  const int32_t number = ReadLineNumber(con);
+  const console::TextInfo info = con.Info();
+  const int32_t x = info.screenHeight - 4;
+  const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
+  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  RedrawFrom(p, top);
+}
 
 }  // namespace frame
