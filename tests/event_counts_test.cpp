@@ -94,6 +94,7 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
       {"   Hung up", Expect({Event::UserHangUp})},
       {"   Inactive", Expect({Event::UserInactive})},
       {"7 Hung up", Expect({Event::UserHangUp})},
+      {"@  Hung up", Expect({Event::ModemConnectionEstablished})},  // not a hang-up after "@"
       {"   Hung up, then Inactive", Expect({Event::UserHangUp, Event::UserInactive})},
       {k71 + "Hung up", Expect({Event::UserHangUp})},  // ends on the 78th character
   };
@@ -107,7 +108,7 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
 TEST(CountLine, LinesThatCountNothing) {
   const std::string cases[] = {
       "S? a prefix character with a second character no rule names",
-      "@  Hung up",         // a prefix line is not tested for the texts
+      "@? Hung up",         // a prefix line is not tested for the texts
       "+? Hung up Inactive", // nor is any other prefix line
       "   hung up",         // the texts are case-sensitive
       "x" + k71 + "Hung up",  // reaches past the 78th character
