@@ -1,14 +1,21 @@
 // The message box and the wait with the idle time-out and its countdown.
+// The wait blocks in the back end until a key arrives or the next whole
+// second starts, so the countdown takes each of its steps in its own second
+// and an idle program uses no processor time.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
+#include "frame/frame.h"
+#include "frame/key_loop.h"
 #include "frame/program.h"
 
 namespace frame {
 namespace {
 
-// Reads one whole key: an extended key is its 0 byte and its scan code.
+// Reads one whole key: an extended key is its 0 byte and its scan code, so
+// the scan code cannot come back later as a command of its own.
 uint8_t ReadWholeKey(console::Console& con) {
   const uint8_t first = con.ReadKey();
   if (first == 0) con.ReadKey();
@@ -27,6 +34,119 @@ void ToStandardError(std::string_view cp437Text) {
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   std::fprintf(stderr, "%s\n", console::Cp437ToUtf8(line).c_str());
+}
+
+// The countdown panel "Ten seconds to Synchronet", 31 x 7 cells in the
+// middle of the screen, and what lies under it.
+class CountdownPanel {
+ public:
+  explicit CountdownPanel(console::Console& con) : con_(con) { Cover(); }
+
+  void Cover() {
+    const console::TextInfo info = con_.Info();
+    const int w = info.screenWidth / 2, h = info.screenHeight / 2;
+    rect_ = console::Rect{w - 15, h - 3, w + 15, h + 3};
+    saved_ = con_.Save(rect_);
+    con_.Window(rect_);
+  }
+  void Uncover() { con_.Restore(rect_, saved_); }
+
+  void DrawFrame() {
+    con_.SetColors(15, 1);
+    con_.GotoXY(1, 1);
+    con_.Text("┌───────────────────────────┐\n\r");
+    con_.Text("│ Ten seconds to Synchronet │\n\r");
+    con_.Text("├───────────────────────────┤\n\r");
+    con_.Text("│                           │\n\r");
+    con_.Text("└─────┤ Touch Any key ├─────┘");
+  }
+  // Step n of the countdown, 1 to 10; each follows the one before it on the
+  // panel's inner row.
+  void WriteStep(int n) {
+    if (n == 1) {
+      con_.GotoXY(2, 4);
+      con_.TextColor(11);
+    }
+    if (n < 10) {
+      con_.Print("%d∙", n);
+    } else {
+      con_.Text("10 See Ya");
+    }
+  }
+
+ private:
+  console::Console& con_;
+  console::Rect rect_{};
+  std::vector<console::Cell> saved_;
+};
+
+// WaitKey; with followResize, a change of the display's size refits and
+// redraws the screen under the panel, and the countdown carries on.
+uint16_t WaitWithTimeOut(Program& p, int mode, bool followResize) {
+  console::Console& con = p.con;
+  if (!con.Interactive()) return 0;
+  con.SetColors(15, 1);
+  const int32_t limit = p.scheme.TimeOut;
+  const uint32_t start = con.NowSeconds();
+  int state = 1;  // the next countdown step
+  bool drawn = false;
+  bool timedOut = false;
+  uint16_t result = 0;
+
+  const console::TextInfo info = con.Info();
+  console::Rect oldWindow{info.winLeft, info.winTop, info.winRight, info.winBottom};
+  int cx = info.curX, cy = info.curY;
+  CountdownPanel panel(con);
+
+  while (!con.KeyWaiting()) {
+    if (followResize && con.GetBackend().TakeResize()) {
+      panel.Uncover();
+      con.Window(oldWindow);
+      con.GotoXY(cx, cy);
+      RefitScreen(p);
+      DrawStatusRows(p);
+      const console::TextInfo now = con.Info();
+      oldWindow = {now.winLeft, now.winTop, now.winRight, now.winBottom};
+      cx = now.curX;
+      cy = now.curY;
+      panel.Cover();
+      if (drawn) {
+        panel.DrawFrame();
+        for (int n = 1; n < state; ++n) panel.WriteStep(n);
+      }
+    }
+    const int32_t elapsed = static_cast<int32_t>(con.NowSeconds() - start);
+    if (elapsed >= limit - 11) {
+      if (!drawn) {
+        panel.DrawFrame();
+        con.Refresh();
+        con.Tone(1500, 75);
+        drawn = true;
+      }
+      // At most one step a pass, each in its own second after the one before.
+      if (state <= 10 && elapsed == limit - 11 + state) {
+        panel.WriteStep(state);
+        ++state;
+      }
+    }
+    if (elapsed >= limit) {
+      p.view.KeyCode = store::kQuitCode;
+      result = store::kQuitCode;
+      timedOut = true;
+      break;
+    }
+    con.WaitForKeyOrSecond();
+  }
+
+  if (!timedOut) {
+    if (mode == console::kWaitDiscard) ReadWholeKey(con);
+    if (mode == console::kWaitRead) result = ReadWholeKey(con);
+  }
+  panel.Uncover();
+  con.Window(oldWindow);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  con.GotoXY(cx, cy);
+  return result;
 }
 
 }  // namespace
@@ -62,71 +182,8 @@ void Panels::ShowMessage(std::string_view cp437Text) {
   con.GotoXY(cx, cy);
 }
 
-uint16_t Panels::WaitKey(int mode) {
-  console::Console& con = p_.con;
-  if (!con.Interactive()) return 0;
-  con.TextColor(15);
-  con.TextBackground(1);
-  const int limit = p_.scheme.TimeOut;  // unsigned 16-bit seconds
-  const uint32_t start = con.NowSeconds();
-  int state = 1;
-  bool drawn = false;
-  bool timedOut = false;
-  uint16_t result = 0;
+uint16_t Panels::WaitKey(int mode) { return WaitWithTimeOut(p_, mode, false); }
 
-  const console::TextInfo info = con.Info();
-  const console::Rect oldWindow{info.winLeft, info.winTop, info.winRight, info.winBottom};
-  const int cx = info.curX, cy = info.curY;
-  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-  const console::Rect panel{w - 15, h - 3, w + 15, h + 3};
-  const auto saved = con.Save(panel);
-  con.Window(panel);
-
-  while (!con.KeyWaiting()) {
-    const int32_t elapsed = static_cast<int32_t>(con.NowSeconds() - start);
-    if (elapsed >= limit - 11) {
-      if (!drawn) {
-        con.GotoXY(1, 1);
-        con.Text("┌───────────────────────────┐\n\r");
-        con.Text("│ Ten seconds to Synchronet │\n\r");
-        con.Text("├───────────────────────────┤\n\r");
-        con.Text("│                           │\n\r");
-        con.Text("└─────┤ Touch Any key ├─────┘");
-        con.Refresh();
-        con.Tone(1500, 75);
-        drawn = true;
-      }
-      // One countdown step a second, each only after the one before it.
-      if (state <= 9 && elapsed == limit - 11 + state) {
-        if (state == 1) {
-          con.GotoXY(2, 4);
-          con.TextColor(11);
-        }
-        con.Print("%d∙", state);
-        ++state;
-      } else if (state == 10 && elapsed == limit - 1) {
-        con.Text("10 See Ya");
-        ++state;
-      }
-    }
-    if (elapsed >= limit) {
-      p_.view.KeyCode = store::kQuitCode;
-      result = store::kQuitCode;
-      timedOut = true;
-      break;
-    }
-    con.WaitForKeyOrSecond();
-  }
-
-  if (!timedOut) {
-    if (mode == console::kWaitDiscard) ReadWholeKey(con);
-    if (mode == console::kWaitRead) result = ReadWholeKey(con);
-  }
-  con.Restore(panel, saved);
-  con.Window(oldWindow);
-  con.SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
-  con.GotoXY(cx, cy);
-  return result;
-}
+uint16_t ViewerWaitKey(Program& p) { return WaitWithTimeOut(p, console::kWaitPeek, true); }
 
 }  // namespace frame

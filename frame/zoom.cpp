@@ -1,0 +1,91 @@
+// The error-log notice and the zoom. CheckErrorLog looks once, at start-up,
+// for Synchronet's error log and tells the operator; the status row then
+// keeps the notice up (ErrorLogFound). The zoom switches between the 25-row
+// mode and the 43/50-row mode and redraws the whole screen so that the line
+// at the bottom of the document window stays at the bottom; a change of the
+// display's size is followed the same way.
+#include <fstream>
+#include <string>
+
+#include "frame/frame.h"
+#include "frame/key_loop.h"
+#include "store/text_file.h"
+
+namespace frame {
+namespace {
+
+// Fills the document window from its first row with DocRows lines from
+// CurLine on; CurLine ends on the bottom row's line.
+void DrawRowsFromCurLine(Program& p) {
+  store::Viewport& v = p.view;
+  p.con.GotoXY(1, 1);
+  for (uint16_t i = 1; i < v.DocRows; ++i) {
+    v.DrawLineEnd = 0;
+    ShowLine(p, v.CurLine);
+    p.con.Write("\n\r");
+    ++v.CurLine;
+  }
+  v.DrawLineEnd = 0;
+  ShowLine(p, v.CurLine);
+  v.DrawLineEnd = 1;
+}
+
+}  // namespace
+
+void CheckErrorLog(Program& p) {
+  const std::string path = p.paths.BaseDir + "data/error.log";
+  p.run.ErrorLogFound = 0;
+  if (path.size() > kMaxPath) {
+    p.panels.ShowMessage("Path too long:\n\r" + path);
+    return;
+  }
+  if (!store::IsRegularFile(path)) return;
+  std::ifstream probe(store::ResolvePath(path));
+  if (!probe.is_open()) return;
+  p.run.ErrorLogFound = 1;
+  p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");
+}
+
+void RedrawWholeScreen(Program& p) {
+  console::Console& con = p.con;
+  store::Viewport& v = p.view;
+  con.SetCursorShape(console::CursorShape::kHidden);
+  con.Window(1, 1, 80, con.Rows());
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  con.ClearWindow();
+  DrawBanner(con);
+  DrawStatusRows(p);
+  con.Window(1, 4, 80, con.Rows());
+  v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
+  const int mode = con.Mode();
+  if (mode == console::kModeC80 || mode == console::kModeC4350) {
+    // The new window ends with the line that was at the bottom; when there
+    // are not that many lines above it, the view starts at line 0.
+    const uint16_t above = static_cast<uint16_t>(v.DocRows - 1);
+    v.CurLine = v.CurLine >= above ? static_cast<uint16_t>(v.CurLine - above) : 0;
+  }
+  DrawRowsFromCurLine(p);
+}
+
+void ToggleZoom(Program& p) {
+  console::Console& con = p.con;
+  const int mode = con.Mode();
+  // Below 43 rows the 43/50-row mode cannot be set: the screen is only redrawn.
+  if (mode == console::kModeC4350) {
+    con.SetTextMode(console::kModeC80);
+  } else if (mode == console::kModeC80) {
+    con.SetTextMode(console::kModeC4350);
+  }
+  RedrawWholeScreen(p);
+}
+
+void RefitScreen(Program& p) {
+  console::Console& con = p.con;
+  if (con.Rows() > con.GetBackend().AvailableRows() && con.Mode() == console::kModeC4350) {
+    // 50 rows no longer fit: 43 if they do, else 25.
+    if (!con.SetTextMode(console::kModeC4350)) con.SetTextMode(console::kModeC80);
+  }
+  RedrawWholeScreen(p);
+}
+
+}  // namespace frame
