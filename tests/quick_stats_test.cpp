@@ -1,0 +1,221 @@
+// The Quick Stats panel: its frame, title, the two columns with their labels
+// and colours, the progress line, and the wait that leaves the key unread.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "stats/panels.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+struct HandDocument {
+  HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
+    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
+    Index(appended);
+  }
+  HandDocument(std::vector<std::string> lines, int appended = 0) {
+    for (std::string& l : lines) text.push_back(l + "\n");
+    Index(appended);
+  }
+  void Index(int appended) {
+    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
+    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
+    doc.FileLines = static_cast<int32_t>(text.size()) - appended;
+  }
+  std::vector<std::string> text;
+  store::Document doc;
+};
+
+// Dialogs that keep the screen as it was when the panel waited.
+struct CapturingDialogs : console::Dialogs {
+  explicit CapturingDialogs(console::Console& c) : con(c) {}
+  void ShowMessage(std::string_view text) override { ADD_FAILURE() << "message: " << text; }
+  uint16_t WaitKey(int m) override {
+    mode = m;
+    screen = con.Screen().Cells();
+    window = con.Screen().CurrentWindow();
+    ++waits;
+    return 0;
+  }
+  std::string Row(int y, int left = 1, int right = 77) const {
+    std::string bytes;
+    for (int x = left; x <= right; ++x) bytes += static_cast<char>(screen.At(x, y).ch);
+    return console::Cp437ToUtf8(bytes);
+  }
+  uint8_t Attr(int x, int y) const { return screen.At(x, y).attr; }
+
+  console::Console& con;
+  console::CellBuffer screen;
+  console::Rect window{};
+  int mode = -1;
+  int waits = 0;
+};
+
+struct Panel {
+  Panel() : con(backend), dialogs(con) { backend.SetAvailableRows(25); con.SetTextMode(console::kModeC80); }
+  void Show(const store::Document& doc) { stats::ShowQuickStats(con, dialogs, scheme, doc); }
+  console::HeadlessBackend backend;
+  console::Console con;
+  CapturingDialogs dialogs;
+  config::ColorScheme scheme;
+};
+
+// A day with one call, its last line a password attempt, and the line the
+// logon-list loader appends when the day's list is missing.
+HandDocument FixtureLog() {
+  return HandDocument({"@  07:15p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)",
+                       "++ (0012)  JOHN DOE                   Logon 1234 - 1",
+                       "E  Read mail",
+                       "E  Read mail",
+                       "U+ Uploaded TEST.ZIP to MAIN Uploads",
+                       "@! Dropping DTR Failed",
+                       "   Hung up",
+                       "!! NODE.DAB COLLISION - Count: 3",
+                       "@- 07:45p  T: 30   R: 12   P:  1   E:  0   F:  0",
+                       "S! JOHN DOE #12 System password attempt: 'guess'",
+                       "S! File Not Found > "},
+                      1);
+}
+
+TEST(QuickStats, PanelCellByCell) {
+  Panel t;
+  HandDocument log = FixtureLog();
+  t.Show(log.doc);
+  const CapturingDialogs& s = t.dialogs;
+  ASSERT_EQ(s.waits, 1);
+  EXPECT_EQ(s.mode, console::kWaitPeek);
+  EXPECT_EQ(s.window, (console::Rect{1, 4, 80, 25}));  // the viewer's window while it waits
+
+  std::string dashes;
+  for (int i = 0; i < 75; ++i) dashes += "─";
+  EXPECT_EQ(s.Row(3), "┌" + dashes + "┐");
+  EXPECT_EQ(s.Row(4), "│   Lomvik Qwick Stats     Listing total number of events for current log   │");
+  EXPECT_EQ(s.Row(5), "├" + dashes + "┤");
+  const char* body[] = {
+      "│ 14.4+ to 28800 Connection ∙∙∙  -      Read E-Mail∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  2    │",
+      "│ 14400 Connection ∙∙∙∙∙∙∙∙∙∙∙∙  1      Deleted E-Mail ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ 9600  Connection ∙∙∙∙∙∙∙∙∙∙∙∙  -      Sent E-Mail ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ 2400  Connection ∙∙∙∙∙∙∙∙∙∙∙∙  -      E-Mail error ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Modem Connection Established   1      Upload ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1    │",
+      "│ Modem Connection Terminated ∙  1      Removed Upload ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Modem Connection RipScript ∙∙  -      Attempted Upload ∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Modem Error ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1      Download ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ User Logons ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1      Attempted Download ∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Logon Errors ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -      External program execution ∙∙  -    │",
+      "│ New user Begins application ∙  -      Gained credits ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ New user Finishes application  -      Lost credits ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ New user Fails application ∙∙  -      Gained minutes ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Sysop Enabling function ∙∙∙∙∙  -      Lost minutes ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Sysop Disabling function ∙∙∙∙  -      Read file in Text section ∙∙∙  -    │",
+      "│ Sysop Security error ∙∙∙∙∙∙∙∙  1      Node ERROR ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1    │",
+      "│ Posted Message ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -      Auto deleted user ∙∙∙∙∙∙∙∙∙∙∙  -    │",
+      "│ Posting error ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -      User Hang up ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1    │",
+      "│ Chat Function ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -      User Inactive ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  -    │",
+  };
+  for (int r = 0; r < 19; ++r) EXPECT_EQ(s.Row(6 + r), body[r]) << "row " << 6 + r;
+  EXPECT_EQ(s.Row(25), "└" + dashes + "┘");
+  EXPECT_EQ(s.Row(3, 78, 80), "   ");  // the frame is 77 columns wide
+
+  // Colours with the default scheme: the label pair at columns 3 and 41,
+  // the count pair (or QwikZero) at columns 34 and 72.
+  struct Colours {
+    uint8_t leftLabel, leftCount, rightLabel, rightCount;
+  };
+  const Colours colours[] = {
+      {0x03, 0x07, 0x02, 0x0A}, {0x03, 0x0B, 0x02, 0x07}, {0x03, 0x07, 0x02, 0x07}, {0x03, 0x07, 0x02, 0x07},
+      {0x02, 0x0A, 0x03, 0x0B}, {0x02, 0x0A, 0x03, 0x07}, {0x02, 0x07, 0x03, 0x07}, {0x02, 0x8C, 0x02, 0x07},
+      {0x03, 0x0B, 0x02, 0x07}, {0x03, 0x07, 0x03, 0x07}, {0x02, 0x07, 0x02, 0x07}, {0x02, 0x07, 0x02, 0x07},
+      {0x02, 0x07, 0x03, 0x07}, {0x03, 0x07, 0x03, 0x07}, {0x03, 0x07, 0x02, 0x07}, {0x03, 0x8C, 0x03, 0x8C},
+      {0x02, 0x07, 0x02, 0x07}, {0x02, 0x07, 0x03, 0x0C}, {0x03, 0x07, 0x03, 0x07},
+  };
+  for (int r = 0; r < 19; ++r) {
+    const int y = 6 + r;
+    EXPECT_EQ(s.Attr(3, y), colours[r].leftLabel) << "row " << y;
+    EXPECT_EQ(s.Attr(33, y), colours[r].leftLabel) << "row " << y;
+    EXPECT_EQ(s.Attr(34, y), colours[r].leftCount) << "row " << y;
+    EXPECT_EQ(s.Attr(41, y), colours[r].rightLabel) << "row " << y;
+    EXPECT_EQ(s.Attr(72, y), colours[r].rightCount) << "row " << y;
+    EXPECT_EQ(s.Attr(1, y), 0x0D) << "row " << y;  // QwikBord
+  }
+  // The title's capitals in light cyan, the rest of the names in cyan, the
+  // description in white, on the frame's background.
+  const std::pair<int, uint8_t> title[] = {{1, 0x0D},  {2, 0x0B},  {5, 0x0B},  {6, 0x03},  {7, 0x0B},
+                                           {8, 0x03},  {11, 0x03}, {12, 0x0B}, {13, 0x03}, {18, 0x0B},
+                                           {19, 0x03}, {24, 0x0F}, {73, 0x0F}, {74, 0x0D}, {77, 0x0D}};
+  for (auto [x, attr] : title) EXPECT_EQ(s.Attr(x, 4), attr) << "column " << x;
+}
+
+TEST(QuickStats, UserLogonsStandOutWhenTheyDifferFromConnections) {
+  struct Case {
+    int connections, logons;
+    std::string shown;
+    uint8_t attr;
+  };
+  const Case cases[] = {
+      {12, 12, "12", 0x0B},  // QwikGroup2h
+      {12, 11, "11", 0x0F},  // QwikSpe
+      {12, 0, "- ", 0x07},   // QwikZero
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.connections; ++i) lines.push_back("@  Node 1 300bps");
+    for (int i = 0; i < c.logons; ++i) lines.push_back("++ (0012)  JOHN DOE");
+    HandDocument log(lines);
+    Panel t;
+    t.Show(log.doc);
+    EXPECT_EQ(t.dialogs.Row(14, 34, 35), c.shown) << c.logons;
+    EXPECT_EQ(t.dialogs.Attr(34, 14), c.attr) << c.logons;
+  }
+}
+
+TEST(QuickStats, FourDigitCountsKeepTheRightColumnInPlace) {
+  std::vector<std::string> lines(1000, "E  Read mail");
+  lines.push_back("E- Deleted mail");
+  lines.push_back("   Inactive");
+  HandDocument log(lines);
+  Panel t;
+  t.Show(log.doc);
+  EXPECT_EQ(t.dialogs.Row(6, 41, 77), "Read E-Mail∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1000 │");
+  EXPECT_EQ(t.dialogs.Row(7, 41, 77), "Deleted E-Mail ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1    │");
+  EXPECT_EQ(t.dialogs.Row(24, 41, 77), "User Inactive ∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  1    │");
+  EXPECT_EQ(t.dialogs.Row(25, 1, 2), "└─");
+}
+
+TEST(QuickStats, EmptyDocumentShowsADashForEveryCount) {
+  HandDocument log({});
+  Panel t;
+  t.Show(log.doc);
+  for (int y = 6; y <= 24; ++y) {
+    EXPECT_EQ(t.dialogs.Row(y, 34, 34), "-") << y;
+    EXPECT_EQ(t.dialogs.Row(y, 72, 72), "-") << y;
+  }
+}
+
+TEST(QuickStats, TheClosingKeyStaysForTheViewerAndTheScreenComesBack) {
+  testing_program::TestProgram tp;
+  frame::Program& p = tp.P();
+  p.con.Window(1, 4, 80, 25);
+  p.con.SetColors(7, 0);
+  for (int i = 0; i < 22; ++i) p.con.Print("viewer line %d%s", i, i < 21 ? "\n\r" : "");
+  p.con.GotoXY(5, 7);
+  std::vector<std::string> before;
+  for (int y = 1; y <= 25; ++y) before.push_back(testing_screen::RowText(p.con, y));
+  tp.backend.AddExtended(console::HeadlessBackend::kPgDn);
+
+  HandDocument log = FixtureLog();
+  stats::ShowQuickStats(p.con, p.panels, p.scheme, log.doc);
+
+  EXPECT_EQ(tp.backend.KeysLeft(), 2u);  // 0 and the Page Down scan code, unread
+  for (int y = 1; y <= 25; ++y) EXPECT_EQ(testing_screen::RowText(p.con, y), before[size_t(y - 1)]) << y;
+  EXPECT_EQ(p.con.WhereX(), 5);
+  EXPECT_EQ(p.con.WhereY(), 7);
+  EXPECT_EQ(p.con.Info().winTop, 4);
+}
+
+}  // namespace
