@@ -1,0 +1,174 @@
+// The viewer's moves at the ends and in the middle of documents of R + 1,
+// 2R and many lines, and UserLine, the logon line the moves keep in view in
+// a daily log.
+#include <gtest/gtest.h>
+
+#include "frame/moves.h"
+#include "tests/viewer_fixture.h"
+
+namespace {
+
+using testing_viewer::Viewer;
+
+constexpr uint16_t kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
+constexpr int R = 22;  // document rows on the 25-row screen
+
+struct MoveCase {
+  const char* name;
+  int lines;
+  std::vector<uint16_t> before;
+  uint16_t key;
+  int curLine;  // CurLine after the key
+  int top;      // line on the window's top row
+};
+
+const MoveCase kMoveCases[] = {
+    // R + 1 lines (LastLine = R): Home and End never move, the others reach both ends.
+    {"R1_HomeDoesNothing", R + 1, {kDown}, kHome, 22, 1},
+    {"R1_EndDoesNothing", R + 1, {}, kEnd, 21, 0},
+    {"R1_DownReachesTheEnd", R + 1, {}, kDown, 22, 1},
+    {"R1_DownOnTheLastLineStays", R + 1, {kDown}, kDown, 22, 1},
+    {"R1_UpReachesTheStart", R + 1, {kDown}, kUp, 21, 0},
+    {"R1_UpAtTheStartStays", R + 1, {}, kUp, 21, 0},
+    {"R1_PgDnShowsTheLastPage", R + 1, {}, kPgDn, 22, 1},
+    {"R1_PgDnAtTheEndStays", R + 1, {kPgDn}, kPgDn, 22, 1},
+    {"R1_PgUpShowsTheFirstPage", R + 1, {kPgDn}, kPgUp, 21, 0},
+    // 2R lines.
+    {"R2_End", 2 * R, {}, kEnd, 43, 22},
+    {"R2_HomeAfterEnd", 2 * R, {kEnd}, kHome, 21, 0},
+    {"R2_PgDnExactlyOnePage", 2 * R, {}, kPgDn, 42, 21},
+    {"R2_PgDnPastTheEndShowsTheLastPage", 2 * R, {kPgDn}, kPgDn, 43, 22},
+    {"R2_PgUpFromTheEndShowsTheFirstPage", 2 * R, {kEnd}, kPgUp, 21, 0},
+    {"R2_UpFromTheEnd", 2 * R, {kEnd}, kUp, 42, 21},
+    // Many lines.
+    {"Many_PgDnTwice", 500, {kPgDn}, kPgDn, 63, 42},
+    {"Many_PgUpInTheMiddle", 500, {kPgDn, kPgDn}, kPgUp, 42, 21},
+    {"Many_PgUpAt2R1", 500, {kPgDn, kDown, kDown, kDown}, kPgUp, 24, 3},
+    {"Many_PgUpAt2RShowsTheFirstPage", 500, {kPgDn, kDown, kDown}, kPgUp, 21, 0},
+    {"Many_PgUpAtTheFirstPageStays", 500, {}, kPgUp, 21, 0},
+    {"Many_End", 500, {}, kEnd, 499, 478},
+    {"Many_DownAtTheEndStays", 500, {kEnd}, kDown, 499, 478},
+    {"Many_PgDnAtTheEndStays", 500, {kEnd}, kPgDn, 499, 478},
+    {"Many_UpAtTheEnd", 500, {kEnd}, kUp, 498, 477},
+    {"Many_DownInTheMiddle", 500, {kPgDn, kPgDn}, kDown, 64, 43},
+    {"Many_DownAfterUpKeepsTheRows", 500, {kPgDn, kPgDn, kUp}, kDown, 63, 42},
+    {"Many_UpAfterDownKeepsTheRows", 500, {kPgDn, kDown, kDown}, kUp, 43, 22},
+    {"Many_HomeInTheMiddle", 500, {kPgDn, kPgDn}, kHome, 21, 0},
+    {"Many_HomeAtTheFirstPageStays", 500, {}, kHome, 21, 0},
+    {"Many_EndAfterHome", 500, {kEnd, kHome}, kEnd, 499, 478},
+};
+
+class Moves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(Moves, MoveTheWindowAndCurLine) {
+  const MoveCase& c = GetParam();
+  for (char kind : {'B', 'E'}) {
+    Viewer v;
+    v.LoadNumbered(c.lines, kind);
+    for (uint16_t k : c.before) v.Press(k);
+    v.Press(c.key);
+    EXPECT_EQ(v.View().CurLine, c.curLine) << kind;
+    EXPECT_EQ(v.Window(), v.Expected(c.top, c.lines - 1)) << kind;
+    // Status rows, banner and anything above the window are never written by a move.
+    EXPECT_EQ(v.Row(3), std::string(80, ' ')) << kind;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, Moves, ::testing::ValuesIn(kMoveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Moves, OneLineMovesDrawOneLineAndPageMovesReset) {
+  // Down scrolls: the rows above keep their cells and only the bottom row is new.
+  Viewer v;
+  v.LoadNumbered(100);
+  v.Press(kDown);
+  EXPECT_EQ(v.Window(), v.Expected(1, 99));
+  EXPECT_EQ(v.Con().WhereY(), R);  // the cursor stays on the bottom row
+  v.Press(kUp);
+  EXPECT_EQ(v.Con().WhereY(), R);
+  EXPECT_EQ(v.Window(), v.Expected(0, 99));
+}
+
+TEST(Moves, PageMovesUseTheScreensRows) {
+  // A window left with DocRows from another mode is re-measured by page moves.
+  Viewer v(50);
+  v.LoadNumbered(500);
+  v.View().DocRows = 10;
+  v.Press(kPgDn);
+  EXPECT_EQ(v.View().DocRows, 47);
+  EXPECT_EQ(v.View().CurLine, 92);
+  EXPECT_EQ(v.Window(), v.Expected(46, 499));
+}
+
+// --- UserLine ---
+
+struct Tracked {
+  Viewer v;
+  explicit Tracked(char kind) { v.LoadNumbered(500, kind, {5, 30, 100}); }
+  int32_t U() { return v.View().UserLine; }
+};
+
+TEST(UserLine, FollowsTheLogonLineAboveTheWindowInADailyLog) {
+  Tracked t('B');
+  for (int i = 0; i < 5; ++i) t.v.Press(kDown);  // C = 26: line 4 above the top
+  EXPECT_EQ(t.U(), 0);
+  t.v.Press(kDown);  // C = 27: line 5 has scrolled above the top
+  EXPECT_EQ(t.U(), 5);
+  for (int i = 0; i < 10; ++i) t.v.Press(kDown);
+  EXPECT_EQ(t.U(), 5);
+  for (int i = 0; i < 10; ++i) t.v.Press(kUp);
+  EXPECT_EQ(t.U(), 5);
+  t.v.Press(kUp);  // line 5 is back in the window: none above it
+  EXPECT_EQ(t.U(), 0);
+}
+
+TEST(UserLine, ScrollingBackOverOneBringsBackThePreviousOne) {
+  Tracked t('B');
+  for (int i = 0; i < 32; ++i) t.v.Press(kDown);  // to C = 53: line 31 just above the top
+  EXPECT_EQ(t.v.View().CurLine, 53);
+  EXPECT_EQ(t.U(), 30);
+  t.v.Press(kUp);  // C = 52: line 30 just above the top
+  EXPECT_EQ(t.U(), 30);
+  t.v.Press(kUp);  // C = 51: line 30 is the top line
+  EXPECT_EQ(t.U(), 5);
+}
+
+TEST(UserLine, PageMovesLookBackFromTheTopLine) {
+  Tracked t('B');
+  t.v.Press(kPgDn);  // top 21
+  EXPECT_EQ(t.U(), 5);
+  t.v.Press(kPgDn);  // top 42
+  EXPECT_EQ(t.U(), 30);
+  t.v.Press(kEnd);
+  EXPECT_EQ(t.U(), 100);
+  t.v.Press(kPgUp);  // top 457
+  EXPECT_EQ(t.U(), 100);
+  t.v.Press(kHome);
+  EXPECT_EQ(t.U(), 0);
+  t.v.Press(kPgDn);
+  t.v.Press(kPgUp);  // first page
+  EXPECT_EQ(t.U(), 0);
+}
+
+TEST(UserLine, SearchBackStepsOverTheFloorAndStopsOnAPlusOrLineZero) {
+  Tracked t('B');
+  struct Step {
+    int32_t from, floor, to;
+  };
+  const Step steps[] = {{31, 0, 30}, {30, 0, 5}, {30, 2, 5}, {6, 2, 5}, {5, 2, 0}, {2, 2, 0}, {101, 2, 100}, {4, 0, 0}};
+  for (const Step& s : steps) {
+    t.v.View().UserLine = s.from;
+    frame::UserSearchBack(t.v.P(), s.floor);
+    EXPECT_EQ(t.U(), s.to) << s.from << " floor " << s.floor;
+  }
+}
+
+TEST(UserLine, OtherKindsDoNotFollowTheLogonLines) {
+  Tracked t('E');
+  for (int i = 0; i < 40; ++i) t.v.Press(kDown);
+  EXPECT_EQ(t.U(), 0);
+  for (int i = 0; i < 20; ++i) t.v.Press(kUp);
+  EXPECT_EQ(t.U(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// A viewer over a document built in memory, on a headless screen whose
+// back end also records what was shown at each refresh, the seconds of its
+// bells and resizes on request. The lines are indexed as the loader indexes
+// them and the first page is drawn as after a load.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "colouring/draw_line.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "frame/frame.h"
+#include "frame/key_loop.h"
+#include "frame/program.h"
+#include "tests/screen_text.h"
+
+namespace testing_viewer {
+
+class RecordingBackend : public console::HeadlessBackend {
+ public:
+  struct Frame {
+    uint32_t second;
+    std::vector<std::string> rows;  // UTF-8, rows 1 to the last
+  };
+  void Present(const console::TextScreen& s) override {
+    HeadlessBackend::Present(s);
+    if (!record) return;
+    Frame f{Clock(), {}};
+    for (int r = 1; r <= s.Rows(); ++r) f.rows.push_back(console::Cp437ToUtf8(s.ReadChars(r, 1, 80)));
+    frames.push_back(std::move(f));
+  }
+  void Bell() override {
+    HeadlessBackend::Bell();
+    bellSeconds.push_back(Clock());
+  }
+  bool TakeResize() override {
+    const bool r = resized;
+    resized = false;
+    return r;
+  }
+  // The last frame shown at a second, or null.
+  const Frame* LastAt(uint32_t second) const {
+    const Frame* found = nullptr;
+    for (const Frame& f : frames)
+      if (f.second == second) found = &f;
+    return found;
+  }
+
+  bool record = false;
+  bool resized = false;
+  std::vector<Frame> frames;
+  std::vector<uint32_t> bellSeconds;
+};
+
+struct Viewer {
+  explicit Viewer(int rows = 25) {
+    backend.SetAvailableRows(rows);
+    program = std::make_unique<frame::Program>(backend);
+    P().paths.CurrentPath = "/SBBS/DATA/LOGS/031596.LOG";
+  }
+  frame::Program& P() { return *program; }
+  console::Console& Con() { return program->con; }
+  store::Viewport& View() { return program->view; }
+
+  // Indexes the lines (an empty line points at the loader's " ") under the
+  // kind given and draws lines 0 on, CurLine on the bottom row.
+  void Load(const std::vector<std::string>& lines, char kind = 'B') {
+    frame::Program& p = P();
+    p.kind.ClearAll();
+    p.kind.Set(kind);
+    text.clear();
+    for (const std::string& l : lines) text += l + '\n';
+    std::fill(p.doc.FileIndex.begin(), p.doc.FileIndex.end(), nullptr);
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      p.doc.FileIndex[i] = lines[i].empty() ? store::kEmptyFileLine : text.data() + at;
+      at += lines[i].size() + 1;
+    }
+    p.doc.LastLine = static_cast<int32_t>(lines.size()) - 1;
+    p.doc.FileLines = static_cast<int32_t>(lines.size());
+    p.doc.Mem.FileLength = static_cast<uint32_t>(text.size());
+    p.view.UserLine = 0;
+    p.view.KeyCode = 32;
+    p.view.DocRows = static_cast<uint16_t>(Con().Rows() - 3);
+    p.view.CurLine = 0;
+    Con().Window(1, 4, 80, Con().Rows());
+    Con().ClearWindow();
+    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+  }
+  // Lines "line 00000" to "line <count - 1>"; those numbered in plus begin with "+".
+  void LoadNumbered(int count, char kind = 'B', std::vector<int> plus = {}) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back(Numbered(i));
+    for (int i : plus) lines[static_cast<size_t>(i)] = "++ user " + std::to_string(i);
+    Load(lines, kind);
+  }
+  static std::string Numbered(int i) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "line %05d", i);
+    return buf;
+  }
+
+  // Runs one command as the key loop does.
+  void Press(uint16_t code) {
+    View().KeyCode = code;
+    frame::RunCommand(P(), code);
+  }
+  std::string Row(int row, int left = 1, int right = 80) { return testing_screen::RowText(Con(), row, left, right); }
+  // The document window's rows, each cut to its first 10 characters.
+  std::vector<std::string> Window() {
+    std::vector<std::string> out;
+    for (int r = 4; r <= Con().Rows(); ++r) out.push_back(Row(r, 1, 10));
+    return out;
+  }
+  // What the window shows for lines first to first + rows - 1 ("_" past the end).
+  std::vector<std::string> Expected(int first, int lastLine) {
+    std::vector<std::string> out;
+    for (int n = first; n < first + Con().Rows() - 3; ++n)
+      out.push_back(n <= lastLine ? Numbered(n) : std::string("_") + std::string(9, ' '));
+    return out;
+  }
+
+  RecordingBackend backend;
+  std::unique_ptr<frame::Program> program;
+  std::string text;
+};
+
+}  // namespace testing_viewer
