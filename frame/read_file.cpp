@@ -1,8 +1,192 @@
-// PLACEHOLDER until the file loader lands.
+// ReadFile: loads CurrentPath into the document store behind a small loading
+// panel (the sizes involved and a progress bar), then draws the first screen.
+// The new document is built beside the one shown and put in its place only
+// once it is complete, so any failure - the file cannot be opened, does not
+// fit, or its blocks cannot be had - leaves the previous document, path and
+// kind as they were.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
 #include "frame/frame.h"
+#include "store/file_loader.h"
+#include "store/lol_loader.h"
+#include "store/text_file.h"
 
 namespace frame {
+namespace {
 
-void ReadFile(Program&) {}
+constexpr console::Rect kPanelFrame{3, 4, 61, 17};
+constexpr console::Rect kPanelInside{4, 5, 60, 16};
+constexpr console::Rect kPanelText{5, 6, 60, 16};
+constexpr uint8_t kBarCell = 219;  // "█"
+
+// What ReadFile needs to put the screen back when a load goes wrong.
+struct PanelState {
+  console::Rect window;  // the output window found on entry
+  std::vector<console::Cell> under;  // the cells under the panel
+};
+
+void Fail(Program& p, std::string_view message) {
+  p.panels.ShowMessage(message);
+  p.doc.Mem.MemFree = p.con.FreeMemory();
+  SetDocKind(p, 0);
+}
+
+// Takes the panel away and puts the screen of the snapshot back.
+void AbandonLoad(Program& p, const PanelState& panel) {
+  p.con.Restore(kPanelFrame, panel.under);
+  p.con.Window(panel.window);
+  p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  RestoreScreen(p);
+  SetDocKind(p, 0);
+}
+
+void OpenPanel(Program& p, PanelState& panel) {
+  console::Console& con = p.con;
+  const console::TextInfo info = con.Info();
+  panel.window = console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom};
+  panel.under = con.Save(kPanelFrame);
+  con.Window(kPanelFrame);
+  con.TextBackground(7);
+  con.ClearWindow();
+  con.Window(kPanelInside);
+  con.TextBackground(0);
+  con.ClearWindow();
+  con.Window(kPanelText);
+}
+
+void DrawBarFrame(Program& p) {
+  console::Console& con = p.con;
+  con.SetColors(130, 0);
+  con.Text("\n\rLoading ");
+  con.SetColors(15, 0);
+  con.Print("  %s\n\r", p.paths.CurrentPath.c_str());
+  con.SetColors(10, 0);
+  con.Text("[");
+  con.Repeat(" ", store::kBarCells);
+  con.Text("]");
+  con.GotoXY(2, con.WhereY());
+  con.SetColors(5, 0);
+}
+
+// Puts the complete new document in place of the old one, whose blocks go.
+void PutInPlace(store::Document& doc, store::Document& next) {
+  const uint64_t atStart = doc.Mem.MemAtStart;
+  store::FreeBlocks(doc.Mem);
+  doc.Mem = std::move(next.Mem);
+  doc.Mem.MemAtStart = atStart;
+  doc.Mem.HeapLimit = UINT64_MAX;
+  doc.FileIndex = std::move(next.FileIndex);
+  doc.LastLine = next.LastLine;
+  doc.FileLines = next.FileLines;
+  doc.Truncated = next.Truncated;
+  doc.LineBuffer[0] = '\0';
+}
+
+// The loaders' consistency messages never reach the terminal that shows the
+// screen: they go to standard error only when that is something else.
+void ReportIndex(const store::Document& doc) {
+  if (::isatty(2)) return;
+  for (const std::string& m : store::CheckIndex(doc)) std::fprintf(stderr, "%s\n", m.c_str());
+}
+
+// The first screen: the document window filled from line 0. CurLine ends
+// on the bottom row's line, or at LastLine + 1 for a shorter document.
+void DrawFirstScreen(Program& p, const PanelState& panel) {
+  console::Console& con = p.con;
+  con.GotoXY(1, 1);
+  p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  con.Restore(kPanelFrame, panel.under);
+  con.Window(1, 4, panel.window.right, panel.window.bottom);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  con.ClearWindow();
+  for (int i = 0; i + 1 < p.view.DocRows; ++i) {
+    ShowLine(p, p.view.CurLine);
+    if (p.view.CurLine <= p.doc.LastLine) ++p.view.CurLine;
+  }
+  p.view.DrawLineEnd = 0;
+  ShowLine(p, p.view.CurLine);
+  p.view.DrawLineEnd = 1;
+}
+
+}  // namespace
+
+void ReadFile(Program& p) {
+  console::Console& con = p.con;
+  const std::string& path = p.paths.CurrentPath;
+  con.SetColors(7, 0);
+  if (path.size() > kMaxPath) {
+    Fail(p, "Path too long:\n\r" + path);
+    return;
+  }
+  store::TextReader reader;
+  if (!reader.Open(path)) {
+    if (path.find("lomvik.hlp") != std::string::npos) {
+      con.SetColors(4, 0);
+      Fail(p, "ERROR: Failed to open:\n\r" + path + "\n\rPlease read the Install.doc file");
+    } else {
+      Fail(p, "Can not open:\n\r" + path);
+    }
+    return;
+  }
+
+  PanelState panel;
+  OpenPanel(p, panel);
+  const uint32_t length = reader.Length();
+  con.SetColors(3, 0);
+  con.Print("File length                : %ld bytes\n\r", static_cast<long>(length));
+
+  store::MemoryClass& old = p.doc.Mem;
+  old.MemFree = con.FreeMemory();
+  if (old.MemFree + old.MemAllocated < length) {
+    con.SetColors(3, 0);
+    con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
+    p.panels.ShowMessage("File size larger than free memory.\n\rTry placing Lomvik in the Global\n\rSwap List.");
+    AbandonLoad(p, panel);
+    return;
+  }
+
+  store::Document next;
+  store::MemoryClass& mem = next.Mem;
+  mem.FileLength = length;
+  mem.MemFree = con.FreeMemory();
+  // The new blocks are had before the old ones go, within what the check
+  // above counted: the free memory and the blocks that would be released.
+  mem.HeapLimit = mem.MemFree + old.MemAllocated;
+  con.Print("Memory availible           : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
+  con.SetColors(11, 0);
+  con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(mem.FileLength));
+  if (store::SizeIndex(mem) < 0) {
+    p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
+    AbandonLoad(p, panel);
+    return;
+  }
+  con.SetColors(3, 0);
+  mem.MemFree = con.FreeMemory();
+  con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
+
+  DrawBarFrame(p);
+  if (store::LoadLines(reader, next, [&con] { con.PutChar(kBarCell); }) < 0) {
+    p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
+    AbandonLoad(p, panel);
+    return;
+  }
+  PutInPlace(p.doc, next);
+  p.view.CurLine = 0;
+
+  con.SetColors(2, 0);
+  con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(p.doc.LastLine) + 1);
+  if (p.doc.Truncated) {
+    con.SetColors(14, 0);
+    con.Print("\n\rOnly the first %ld lines are shown.", static_cast<long>(store::kIndexedLines));
+  }
+  if (p.kind.Is('B')) store::Lol(p.doc, con, p.paths.CurrentPath);
+  ReportIndex(p.doc);
+  reader.Close();
+  DrawFirstScreen(p, panel);
+}
 
 }  // namespace frame

@@ -1,11 +1,211 @@
-// PLACEHOLDER until start-up lands.
+// The program's entry and exit: the argument, BaseDir from SBBSNODE, the
+// wallpaper and banner, the configuration, then either the BUILD.WFC run or
+// the viewer; and the two handlers that release the document memory, one at
+// the ordinary end and one for a break request.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "config/ini_file.h"
 #include "frame/frame.h"
+#include "frame/startup.h"
+#include "frame/wfc_run.h"
+#include "stats/panels.h"
+#include "store/text_file.h"
 
 namespace frame {
+namespace {
 
-int RunLomvik(Program&, std::optional<std::string_view>, const char*) { return 0; }
-std::optional<std::string> DeriveBaseDir(std::string_view) { return std::nullopt; }
-void DrawWallpaper(console::Console&) {}
-void DrawBanner(console::Console&) {}
+constexpr std::string_view kPlaceholderLog = "data/logs/000000.log";
+
+void ToUpper(std::string& s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// DOS paths use "\"; the host's separator is "/".
+void ToHostSeparators(std::string& s) {
+  for (char& c : s)
+    if (c == '\\') c = '/';
+}
+
+// Writes a text in two colours: its capitals in `capital`, the rest in `other`.
+void WriteCapitalsLit(console::Console& con, std::string_view text, uint8_t capital, uint8_t other) {
+  for (char c : text) {
+    con.TextColor(std::isupper(static_cast<unsigned char>(c)) ? capital : other);
+    con.PutChar(static_cast<uint8_t>(c));
+  }
+}
+
+void DefaultAbort(std::string_view message) {
+  std::fwrite(message.data(), 1, message.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+// Tells a start-up failure with ordinary console output and waits for a key
+// (left unread) or the time-out; the run then ends with exit code 1.
+int FailStart(Program& p, std::string_view text) {
+  p.con.Text(text);
+  p.panels.WaitKey(console::kWaitPeek);
+  return 1;
+}
+
+int FailNoNode(Program& p, std::string_view sbbsnode) {
+  std::string found(sbbsnode);
+  ToUpper(found);
+  std::string text = "\n\rSBBSNODE environment variable Error.\n\r";
+  text += "Could not find NODE in variable.\n\r";
+  text += "This is what was found: SBBSNODE=" + found + "\n\r";
+  text += "\n\r              Touch a key\n\r";
+  return FailStart(p, text);
+}
+
+void ClearWholeScreen(console::Console& con) {
+  con.Window(1, 1, console::kScreenWidth, con.Rows());
+  con.ClearWindow();
+}
+
+// Steps 9 to 15 of a viewer run: banner, first document, user watch, keys.
+void ViewerRun(Program& p, const AbortRun& abort) {
+  console::Console& con = p.con;
+  con.SetColors(0, 0);
+  ClearWholeScreen(con);
+  p.doc.Mem.MemAtStart = con.FreeMemory();
+  // A small first block, so that the first load has something to release.
+  p.doc.Mem.Blocks.assign(1, std::vector<char>(10, '\0'));
+  con.SetBreakHandler([&p, abort] { OnBreak(p, abort); });
+
+  con.GotoXY(1, 1);
+  DrawBanner(con);
+  con.Window(1, 2, console::kScreenWidth, con.Rows());
+  SetDocKind(p, 'B');
+  if (p.scheme.DispErrorLog == 1) CheckErrorLog(p);
+  if (!p.run.ArgumentGiven) {
+    p.paths.CurrentPath = p.paths.BaseDir + std::string(kPlaceholderLog);
+    p.paths.LogsDir = p.paths.BaseDir + "data/logs/";
+    LoadDayLog(p, 0);
+  } else {
+    ReadFile(p);
+  }
+  stats::WatchUser(con, p.panels, p.scheme, p.doc, false, false, p.paths.BaseDir, [&p] { FindText(p, 0); });
+  KeyLoop(p);
+  OnExit(p);
+}
+
+}  // namespace
+
+std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode) {
+  std::string base(sbbsnode);
+  ToHostSeparators(base);
+  ToUpper(base);
+  if (base.find("NODE") == std::string::npos) return std::nullopt;
+  // The node directory and all after it go, keeping at least five characters.
+  size_t cut = 5;
+  for (size_t i = base.size(); i-- > 5;) {
+    if (base[i] == 'N') {
+      cut = i;
+      break;
+    }
+  }
+  if (base.size() > cut) base.resize(cut);
+  if (base.empty() || base.back() != '/') base += '/';
+  return base;
+}
+
+void DrawWallpaper(console::Console& con) {
+  for (int round = 0; con.WhereY() < con.Rows() && round < 100; ++round) {
+    con.SetColors(3, 0);
+    con.Text("Harrowgate Softcrafts  ");
+    con.TextColor(11);
+    con.Print("  Lomvik %s    ", kVersion);
+  }
+  con.SetColors(14, 0);
+  con.GotoXY(1, 1);
+  con.Repeat("═", 80);
+  // 79, not 80: a character in the last cell would scroll the screen.
+  con.GotoXY(1, con.Rows());
+  con.Repeat("═", 79);
+}
+
+void DrawBanner(console::Console& con) {
+  WriteCapitalsLit(con, "Lomvik ", 11, 3);
+  con.TextColor(15);
+  con.Text("   REZO Dod Uvoviv ");
+  con.TextColor(13);
+  con.Print("V %s ", kVersion);
+  con.TextColor(11);
+  con.Text("      ");
+  WriteCapitalsLit(con, "Harrowgate Softcrafts", 11, 3);
+  con.TextColor(3);
+  con.Text("\r\n");
+}
+
+void OnExit(Program& p) {
+  store::FreeBlocks(p.doc.Mem);
+  p.con.Text("----= DONE! =----");
+  p.con.SetCursorShape(console::CursorShape::kNormal);
+}
+
+void OnBreak(Program& p, const AbortRun& abort) {
+  store::FreeBlocks(p.doc.Mem);
+  p.con.SetCursorShape(console::CursorShape::kNormal);
+  p.con.Write(kBreakMessage);
+  abort(kBreakMessage);
+}
+
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode) {
+  return RunLomvik(p, argument, sbbsnode, DefaultAbort);
+}
+
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, AbortRun abort) {
+  console::Console& con = p.con;
+  if (argument) {
+    p.paths.CurrentPath = std::string(*argument);
+    ToHostSeparators(p.paths.CurrentPath);
+    p.run.ArgumentGiven = true;
+  }
+  store::TrimLine(p.paths.CurrentPath);
+
+  if (sbbsnode == nullptr) return FailStart(p, "SBBSNODE environment variable not found.");
+  const std::optional<std::string> base = DeriveBaseDir(sbbsnode);
+  if (!base) return FailNoNode(p, sbbsnode);
+  p.paths.BaseDir = *base;
+  if (p.paths.BaseDir.size() + kPlaceholderLog.size() > kMaxPath) {
+    p.panels.ShowMessage("Path too long:\n\r" + p.paths.BaseDir + std::string(kPlaceholderLog));
+    return 1;
+  }
+
+  p.run.StartTextMode = con.Mode();
+  con.SetCursorShape(console::CursorShape::kHidden);
+  p.doc.Mem.BlockNo = 0;
+  p.doc.Mem.LolLoaded = 0;
+  ClearWholeScreen(con);
+  DrawWallpaper(con);
+
+  config::ReadIniFile(con, p.panels, p.scheme, p.paths.BaseDir);
+  if (p.scheme.StartUpMode == 1) con.SetTextMode(console::kModeC80);
+  if (p.scheme.StartUpMode == 2) con.SetTextMode(console::kModeC4350);
+  con.SetCursorShape(console::CursorShape::kHidden);
+
+  p.paths.LogsDir = p.paths.BaseDir + "DATA/LOGS/";
+  store::TrimLine(p.paths.LogsDir);
+  ToUpper(p.paths.CurrentPath);
+
+  if (p.paths.CurrentPath.find("BUILD.WFC") != std::string::npos) {
+    const int code = WfcRun(p);
+    OnExit(p);
+    return code;
+  }
+
+  ViewerRun(p, abort);
+
+  con.SetTextMode(p.run.StartTextMode);
+  ClearWholeScreen(con);
+  DrawWallpaper(con);
+  con.SetCursorShape(console::CursorShape::kNormal);
+  return 0;
+}
 
 }  // namespace frame

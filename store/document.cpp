@@ -1,3 +1,7 @@
+// The document store's blocks and line access. A block is allocated whole
+// and never grows, so the index's pointers into it stay valid until the
+// blocks are released; moving the block list (as the loader does when it
+// puts a new document in place) keeps every block where it is.
 #include "store/document.h"
 
 #include <cstring>
@@ -6,14 +10,18 @@
 namespace store {
 namespace {
 
-bool TryAllocate(std::vector<char>& block, uint32_t size) {
+// A block of `size` bytes, unless it would take the blocks past HeapLimit
+// or the machine has no room for it.
+bool TryAllocate(MemoryClass& mem, std::vector<char>& block, uint32_t size) {
+  if (mem.MemAllocated + size > mem.HeapLimit) return false;
   try {
     block.assign(size, '\0');
-    return true;
   } catch (const std::bad_alloc&) {
     block.clear();
     return false;
   }
+  mem.MemAllocated += size;
+  return true;
 }
 
 }  // namespace
@@ -31,21 +39,23 @@ int SizeIndex(MemoryClass& mem) {
 }
 
 int AllocateBlocks(MemoryClass& mem, int mode) {
-  const size_t count = (mode == 0) ? 1 : 8;
-  if (mem.Blocks.size() < count) mem.Blocks.resize(count);
   mem.MemAllocated = 0;
-  for (size_t i = 0; i < count; ++i) {
-    if (!TryAllocate(mem.Blocks[i], mem.BlockSize)) return -1;
-    mem.MemAllocated += mem.BlockSize;
+  if (mode == 0) {
+    if (mem.Blocks.size() <= mem.BlockNo) mem.Blocks.resize(mem.BlockNo + 1u);
+    return TryAllocate(mem, mem.Blocks[mem.BlockNo], mem.BlockSize) ? 0 : -1;
   }
-  return mem.Blocks.size() > mem.BlockNo && !mem.Blocks[mem.BlockNo].empty() ? 0 : -1;
+  if (mem.Blocks.size() < 8) mem.Blocks.resize(8);
+  for (size_t i = 0; i < 8; ++i) {
+    if (!TryAllocate(mem, mem.Blocks[i], mem.BlockSize)) return -1;
+  }
+  return 0;
 }
 
 void NextBlock(MemoryClass& mem) {
   ++mem.BlockNo;
   if (mem.Blocks.size() <= mem.BlockNo) mem.Blocks.emplace_back();
-  if (mem.Blocks[mem.BlockNo].empty() && TryAllocate(mem.Blocks[mem.BlockNo], mem.BlockSize))
-    mem.MemAllocated += mem.BlockSize;
+  std::vector<char>& block = mem.Blocks[mem.BlockNo];
+  if (block.empty()) TryAllocate(mem, block, mem.BlockSize);
 }
 
 void FreeBlocks(MemoryClass& mem) {

@@ -31,6 +31,9 @@ struct MemoryClass {
   uint64_t MemFree = 0;       // free memory as last measured
   uint64_t MemAtStart = 0;    // free memory measured once at start-up
   uint64_t MemAllocated = 0;  // bytes held in text blocks
+  // Bytes the text blocks may hold in all; a block past it is refused as on
+  // a full heap. The loader sets it from the free memory it measured.
+  uint64_t HeapLimit = UINT64_MAX;
 };
 
 struct Document {
@@ -43,9 +46,11 @@ struct Document {
 };
 
 // Chooses Mode and BlockSize from FileLength and allocates the blocks.
-// Returns 0, or -1 when the first block was not obtained.
+// Returns 0, or -1 when a block was not obtained (the blocks already had
+// are kept until FreeBlocks).
 int SizeIndex(MemoryClass& mem);
-// Makes sure the current block (slot BlockNo) exists; 0 if it does, else -1.
+// Allocates the block of mode 0 (slot BlockNo) or the eight of mode 1;
+// 0 if they were all had, else -1.
 int AllocateBlocks(MemoryClass& mem, int mode);
 // Makes the next block the one being filled; past the last block a further
 // block of BlockSize is added, so indexed text is never overwritten.

@@ -1,0 +1,30 @@
+// Start-up's seam for the way the program ends on a break request (Ctrl-C,
+// SIGINT): the handler releases the document memory and then hands its
+// closing text to `abort`, which puts the terminal back, shows the text and
+// ends the process with exit code 0. Tests pass one that returns control.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "frame/program.h"
+
+namespace frame {
+
+using AbortRun = std::function<void(std::string_view message)>;
+
+// The text OnBreak leaves behind.
+inline constexpr std::string_view kBreakMessage = "\nUser Abort: Shuting Down... - Done.";
+
+// RunLomvik with the way a break request ends the process.
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, AbortRun abort);
+
+// Releases the blocks, writes "----= DONE! =----" at the cursor and shows the
+// normal cursor: the end of every ordinary run.
+void OnExit(Program& p);
+// Releases the blocks, shows the normal cursor, writes the break text and
+// calls abort with it.
+void OnBreak(Program& p, const AbortRun& abort);
+
+}  // namespace frame

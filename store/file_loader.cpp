@@ -1,0 +1,73 @@
+#include "store/file_loader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace store {
+
+bool ProgressBar::Advance(uint32_t len) {
+  Stored += len;
+  if (Stored <= Threshold) return false;
+  Threshold += Step;
+  ++Cells;
+  return true;
+}
+
+int ProgressBar::CellsToFinish() const {
+  if (Threshold < Stored || Cells >= kBarCells) return 0;
+  return kBarCells - Cells;
+}
+
+int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell) {
+  MemoryClass& mem = doc.Mem;
+  ProgressBar bar(mem.FileLength);
+  uint32_t rb = 0;  // write position in the block being filled
+  int32_t line = 0;
+  while (line < kIndexedLines) {
+    const std::string_view piece = reader.ReadLine(kPieceChars);
+    if (piece.empty()) break;
+    const auto len = static_cast<uint32_t>(piece.size());
+    if (piece.front() == '\n') {
+      doc.FileIndex[static_cast<size_t>(line)] = kEmptyFileLine;
+    } else {
+      // A piece cut from a longer line gets a line feed of its own.
+      const uint32_t need = len + (piece.back() == '\n' ? 0 : 1);
+      if (rb + need >= mem.BlockSize) {
+        NextBlock(mem);
+        rb = 0;
+        if (mem.Blocks[mem.BlockNo].empty()) return -1;
+      }
+      char* at = mem.Blocks[mem.BlockNo].data() + rb;
+      std::memcpy(at, piece.data(), len);
+      if (need > len) at[len] = '\n';
+      rb += need;
+      doc.FileIndex[static_cast<size_t>(line)] = at;
+    }
+    ++line;
+    if (bar.Advance(len)) onCell();
+  }
+  doc.Truncated = line == kIndexedLines && !reader.AtEnd();
+  for (int i = bar.CellsToFinish(); i > 0; --i) onCell();
+  doc.FileLines = line;
+  doc.LastLine = line > 0 ? line - 1 : 0;
+  // An empty file still has a line 0 to show: an empty one.
+  if (line == 0) doc.FileIndex[0] = kEmptyFileLine;
+  return 0;
+}
+
+std::vector<std::string> CheckIndex(const Document& doc) {
+  std::vector<std::string> messages;
+  for (int32_t n = 0; n < doc.LastLine; ++n) {
+    const char* p = doc.FileIndex[static_cast<size_t>(n)];
+    if (p == nullptr) continue;
+    const char* what = *p == '\n' ? "LineFeed" : *p == '\0' ? "NULL" : nullptr;
+    if (what == nullptr) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "ReadFile Message: %s found in FileIndex #%ld", what, static_cast<long>(n));
+    messages.emplace_back(text);
+  }
+  return messages;
+}
+
+}  // namespace store
