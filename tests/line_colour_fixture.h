@@ -124,8 +124,8 @@ struct ColourCase {
   std::vector<Key> keys;
 };
 
-// Draws each case on a fresh screen and checks every character's colour and
-// that the line is shown as it stands.
+// Draws each case on a fresh screen and checks every character's colour, that
+// the line is shown as it stands, and that nothing is written after it.
 template <typename Setup>
 void ExpectCases(char kindLetter, const std::vector<ColourCase>& cases, Setup&& setup) {
   for (const ColourCase& c : cases) {
@@ -135,6 +135,7 @@ void ExpectCases(char kindLetter, const std::vector<ColourCase>& cases, Setup&& 
     const std::string want = Expand(c.pattern, c.line.size());
     EXPECT_EQ(d.Letters(static_cast<int>(want.size()), c.keys), want) << "line: " << c.line;
     EXPECT_EQ(d.Shown(0, static_cast<int>(c.line.size())), c.line);
+    if (c.line.size() < 80) EXPECT_EQ(d.Shown(static_cast<int>(c.line.size()), 1), " ") << "line: " << c.line;
   }
 }
 

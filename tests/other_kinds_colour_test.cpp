@@ -1,0 +1,249 @@
+// The colours of the other document kinds: logon.lst, the QWK hello and
+// new-files lists, the guru and error logs, a Telix log and the help file.
+#include <gtest/gtest.h>
+
+#include "colouring/error_log.h"
+#include "tests/line_colour_fixture.h"
+
+namespace {
+
+using namespace line_colour;
+
+void Plain(LineDrawing&) {}
+
+// A logon.lst record, cut to the 78 characters a fetched line holds.
+const std::string kRecord =
+    std::string("1  1234   JOHN DOE                  Anytown, CA              19:15 14.4/ARQ 1  ").substr(0, 78);
+
+TEST(LogonListColour, ColumnsByPosition) {
+  const Key name = K('N', &CS::LolName), time = K('T', &CS::LolTime), info = K('I', &CS::LolInfo);
+  ExpectCases('L',
+              {
+                  {kRecord,
+                   "N" + std::string(9, 'T') + std::string(22, 'N') + std::string(28, 'I') + std::string(6, 'T') +
+                       std::string(12, 'R'),
+                   {name, time, info, K('R', &CS::Lol1400)}},
+                  // A short record: the rate and time rules start at position 59.
+                  {"1  1234   JOHN DOE      9600 12:34 1200x",
+                   "N" + std::string(9, 'T') + std::string(22, 'N') + std::string(8, 'I'),
+                   {name, time, info}},
+              },
+              Plain);
+}
+
+// The tail of a record, from position 59 on, after the first 59 characters
+// of kRecord.
+TEST(LogonListColour, RatesAndTimesInTheTail) {
+  const std::string head = kRecord.substr(0, 59);
+  const std::string headColours = "N" + std::string(9, 'T') + std::string(22, 'N') + std::string(27, 'I');
+  struct Tail {
+    std::string text;
+    std::string colours;
+  };
+  const std::vector<Tail> tails = {
+      {" 9600 19:15", "GGGGGTTTTTT"},
+      {" 1200", "AAAAA"},
+      {" 2400 ", "WWWWWW"},
+      {" 24000", "EEEEEE"},  // 24 and three zeros: a 28800 rate
+      {" 24.0", "EEEEE"},
+      {" 24:5x", "IIIIII"},  // "24" stops the search: no time here
+      {"      28800", "IIIIIIIIIII"},  // "28" and "14" count from position 65
+      {"       28800", "IIIIIIEEEEEE"},
+      {"      14400", "IIIIIIIIIII"},
+      {"       14400", "IIIIIIRRRRRR"},
+      {" 19:15 x", "TTTTTTII"},  // the blank after a time
+  };
+  const std::vector<Key> keys = {K('N', &CS::LolName), K('T', &CS::LolTime), K('I', &CS::LolInfo),
+                                 K('G', &CS::Lol9600), K('A', &CS::Lol1200), K('W', &CS::Lol2400),
+                                 K('E', &CS::Lol2880), K('R', &CS::Lol1400)};
+  std::vector<ColourCase> cases;
+  for (const Tail& t : tails) cases.push_back({head + t.text, headColours + t.colours, keys});
+  ExpectCases('L', cases, Plain);
+}
+
+TEST(OtherKindsColour, QwkHelloGuruLogAndNewFiles) {
+  const Key colon = K('C', &CS::GuruColon), plain = K('P', &CS::GuruPlain), bracket = K('B', &CS::GuruBracket);
+  ExpectCases('O', {{"Welcome to the hub: have fun", "C*", {colon}}, {"plain", "C*", {colon}}}, Plain);
+  ExpectCases('G',
+              {
+                  {"[12:00] Node 1", "B*", {bracket, colon}},
+                  {"[Multi] hello", "B*", {bracket, plain}},
+                  {"Node 1 crashed", "P*", {plain}},
+                  {"GURU: What is it?", "C*", {colon}},
+              },
+              Plain);
+  ExpectCases('F',
+              {
+                  {"New files since: 03/04/97", "g*", {C('g', 2, 0)}},
+                  {"(1) MAIN (3) Uploads", "y*", {C('y', 14, 0)}},
+                  {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "r*", {C('r', 12, 0)}},
+                  {"x\xC4", "r*", {C('r', 12, 0)}},
+                  {"TEST.ZIP     +   FREE  A test file", "c*", {C('c', 3, 0)}},
+                  {"New users", "c*", {C('c', 3, 0)}},
+              },
+              Plain);
+}
+
+// The new-files colours change the foreground alone.
+TEST(OtherKindsColour, NewFilesKeepTheNormalBackground) {
+  LineDrawing d('F');
+  d.scheme.BackGround = 1;
+  d.Draw("(1) MAIN (3) Uploads");
+  EXPECT_EQ(d.AttrAt(0), console::MakeAttr(14, 1));
+}
+
+TEST(ErrorLogColour, FieldValuesTakeTheLabelsColour) {
+  const Key header = C('W', 15, 0), grey = C('L', 7, 0);
+  const Key cyan = C('C', 3, 0), green = C('G', 2, 0), yellow = C('Y', 14, 0);
+  ExpectCases('E',
+              {
+                  {"Tue Mar 04 1997 07:15 pm Node  1: JOHN DOE #12", "W*", {header}},
+                  {"Unknown modem result code: 'NO CARRIER'", "W*", {header}},
+                  {" line: 123", "LLLLLLG*", {grey, green}},
+                  {"      file: XFER_MID.C", std::string(11, 'L') + "C*", {grey, cyan}},
+                  {"    action: opening", std::string(11, 'L') + "Y*", {grey, yellow}},
+                  // The colon of "C:" lies past the label columns.
+                  {"    object: C:\\SBBS\\NODE1\\PROTOCOL.LOG", std::string(11, 'L') + "C*", {grey, cyan}},
+                  {"    access: 1", std::string(11, 'L') + "G*", {grey, green}},
+                  // Only a colon before position 11 starts a value.
+                  {"           file: X", "L*", {grey, cyan}},
+                  {"       file: X", "L*", {grey, cyan}},
+                  {" other: x", "L*", {grey}},
+              },
+              Plain);
+}
+
+TEST(ErrorLogColour, DosErrorNumbersAddAPossibleCause) {
+  struct Case {
+    std::string line;
+    std::string cause;  // empty: nothing follows the line
+  };
+  for (const Case& c : std::vector<Case>{
+           {" doserr: 2", "The file or directory was not found."},
+           {"  doserr:0", "Error = 0."},
+           {" doserr: 14", "14"},
+           {" doserr: 27", "27"},
+           {" doserr: 36", "There was a locking violation"},
+           {" doserr: 65538", "The file or directory was not found."},  // a 16-bit number wraps
+           {" doserr: 37", ""},
+           {" doserr: -1", ""},
+           {" doserr: none", ""},
+           {"  doserrno: 2", ""},  // not the label "doserr:"
+       }) {
+    LineDrawing d('E');
+    d.Draw(c.line);
+    const int n = static_cast<int>(c.line.size());
+    EXPECT_EQ(d.Shown(0, n), c.line);
+    if (c.cause.empty()) {
+      EXPECT_EQ(d.Shown(n, 20), std::string(20, ' ')) << c.line;
+      continue;
+    }
+    EXPECT_EQ(d.Shown(n, 18 + static_cast<int>(c.cause.size())), "  Possible cause: " + c.cause) << c.line;
+    EXPECT_EQ(d.AttrAt(n), 0x0A);
+    EXPECT_EQ(d.AttrAt(n + 16), 0x0A);
+    EXPECT_EQ(d.AttrAt(n + 17), 0x0C);
+    EXPECT_EQ(d.AttrAt(n + 18), 0x0C);
+  }
+}
+
+TEST(ErrorLogColour, CauseTable) {
+  EXPECT_EQ(colouring::DosErrorCause(15), "An invalid  drive or device was specified.");
+  EXPECT_EQ(colouring::DosErrorCause(22), "Cross-device link.");
+  EXPECT_EQ(colouring::DosErrorCause(23), "23");
+  EXPECT_EQ(colouring::DosErrorCause(32), "32");
+  EXPECT_EQ(colouring::DosErrorCause(33), "Math argument.");
+  EXPECT_EQ(colouring::DosErrorCause(37), "");
+  EXPECT_EQ(colouring::DosErrorCause(-1), "");
+}
+
+const std::string kStamp = "88-05-29  00:13:06  ";
+const std::string kStampColours = "ggWggWggggggWggWgggg";
+
+TEST(TelixLogColour, TimeStampAndEventColours) {
+  const Key grey = C('g', 7, 0), white = C('W', 15, 0);
+  struct Event {
+    std::string text;
+    Key colour;
+  };
+  const std::vector<Event> events = {
+      {"Telix Usage Log Closed.", C('g', 7, 0)},
+      {"Telix Usage Log Opened.", C('x', 15, 3)},
+      {"Dialing VERT", C('x', 10, 0)},
+      {"Elapsed 0:05:12", C('x', 2, 0)},
+      {"Upload using Zmodem", C('x', 11, 0)},
+      {"Download using Telink protocol.", C('x', 11, 0)},
+      {"Hangup", C('x', 12, 0)},
+      {"Transfer aborted", C('x', 140, 0)},
+      {"Created NEWFILE.TXT", C('x', 14, 0)},
+      {"Connected with : TBoard", C('x', 3, 0)},
+      // The first text of the list that the line holds wins.
+      {"Download aborted, Hangup", C('x', 11, 0)},
+      {"Hangup, Log Closed", C('g', 7, 0)},
+  };
+  std::vector<ColourCase> cases;
+  for (const Event& e : events) cases.push_back({kStamp + e.text, kStampColours + e.colour.letter + "*", {e.colour, grey, white}});
+  // "-" and ":" turn white, other characters grey, and a blank keeps the colour.
+  cases.push_back({"88-05-29 -  :  41   Hangup", "ggWggWgggWWWWWWgggggR*", {grey, white, C('R', 12, 0)}});
+  cases.push_back({"88-05", "ggWgg", {grey, white}});
+  ExpectCases('V', cases, Plain);
+}
+
+// The event text starts 8 characters after the first colon; what lies between
+// position 20 and there is not shown.
+TEST(TelixLogColour, EventTextStartsAfterTheTimeStamp) {
+  struct Case {
+    std::string line;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"88-05-29  0012 :41  abcdefgh", "88-05-29  0012 :41  defgh"},
+           {"88-05-29  00:13:06  Telix", "88-05-29  00:13:06  Telix"},
+           // No colon: the text goes on from position 20.
+           {"88-05-29  00.12.41  Telix", "88-05-29  00.12.41  Telix"},
+           // An early colon does not show the stamp's end twice.
+           {"12:34 abcdefghijklmnopqrstu", "12:34 abcdefghijklmnopqrstu"},
+           // A colon so late that its text would start past the end.
+           {"88-05-29  00-12-41  note: x", "88-05-29  00-12-41  "},
+       }) {
+    LineDrawing d('V');
+    d.Draw(c.line);
+    EXPECT_EQ(d.Shown(0, 40), c.shown + std::string(40 - c.shown.size(), ' ')) << c.line;
+    if (c.shown.size() > 20) EXPECT_EQ(d.AttrAt(20), 0x03) << c.line;
+  }
+}
+
+TEST(TelixLogColour, EmptyLineWritesNothing) {
+  LineDrawing d('V');
+  d.Draw("");
+  EXPECT_EQ(d.Shown(0, 10), std::string(10, ' '));
+  EXPECT_EQ(d.con.WhereY(), 2);  // the line end is still written
+}
+
+TEST(HelpFileColour, HighlightsAndFrames) {
+  const Key base = C('c', 3, 0), name = C('P', 13, 0), alt = C('A', 10, 0), maker = C('M', 12, 0);
+  const Key frame = C('y', 14, 0), rule = C('b', 11, 0);
+  ExpectCases('H',
+              {
+                  {"Lomvik is a viewer", "PPPPPPc*", {base, name}},
+                  // Repeated at once: only the first is highlighted.
+                  {"LomvikLomvik twice", "PPPPPPc*", {base, name}},
+                  {"Lomvik, and Lomvik", "PPPPPPccccccPPPPPP", {base, name}},
+                  // The product name wins over "Alt".
+                  {"Press Alt-X in Lomvik", std::string(15, 'c') + "PPPPPP", {base, name, alt}},
+                  {"Press Alt-X to quit", "ccccccAAAc*", {base, alt}},
+                  {"Alt Alt", "AAAcAAA", {base, alt}},
+                  {"(c) Harrowgate Softcrafts, Lomvik", "cccc" + std::string(21, 'M') + "c*", {base, maker, name}},
+                  // The first five characters start a highlight of the full length.
+                  {"Lomvik and Lomvi!", "PPPPPPcccccPPPPPP", {base, name}},
+                  {"Lomvik, Lomvi", "PPPPPPccPPPPP", {base, name}},
+                  {"        \xCD\xCD\xCD Keys", "b*", {rule}},
+                  {"\xC9\xCD\xCD\xBB", "y*", {frame}},
+                  {"\xC7\xC4\xC4\xB6", "y*", {frame}},
+                  {"\xC8\xCD\xCD\xBC", "y*", {frame}},
+                  {"\xBA Lomvik \xBA", "yyPPPPPPy*", {frame, name}},
+                  {"plain help text", "c*", {base}},
+              },
+              Plain);
+}
+
+}  // namespace
