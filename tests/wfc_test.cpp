@@ -1,0 +1,271 @@
+// WFC.ANS: the file compared byte for byte with expected files written from
+// the screen's layout, the colour sequences, a file that cannot be written,
+// and the BUILD.WFC run, in-process and as the real program without a terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <ctime>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "console/headless.h"
+#include "frame/wfc_run.h"
+#include "stats/ansi_color.h"
+#include "stats/panels.h"
+#include "stats/wfc_builder.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+struct HandDocument {
+  HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
+    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
+    Index(appended);
+  }
+  HandDocument(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) text.push_back(l + "\n");
+    Index(0);
+  }
+  void Index(int appended) {
+    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
+    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
+    doc.FileLines = static_cast<int32_t>(text.size()) - appended;
+  }
+  std::vector<std::string> text;
+  store::Document doc;
+};
+
+std::string Expected(std::string_view name) {
+  std::ifstream in(std::string(LOMVIK_SOURCE_DIR) + "/tests/fixtures/wfc/" + std::string(name), std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The first position where two byte strings differ, for a readable failure.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "none";
+  return "at byte " + std::to_string(i) + ": got \"" + a.substr(i, 24) + "\" expected \"" + b.substr(i, 24) + "\"";
+}
+
+std::vector<std::string> Repeat(std::vector<std::string> lines, std::string_view line, int n) {
+  for (int i = 0; i < n; ++i) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(WriteAnsiColor, BackgroundFirstBlinkDroppedBrightBackgroundsSkipped) {
+  struct Case {
+    uint8_t fore, back;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {3, 0, "\x1b[40m\x1b[0;36m"},   // QwikGroup2's defaults
+      {7, 0, "\x1b[40m\x1b[0;37m"},   // QwikZero's
+      {140, 0, "\x1b[40m\x1b[1;31m"}, // QwikBigErr's: light red, no blink
+      {143, 1, "\x1b[44m\x1b[1;37m"},
+      {0, 7, "\x1b[47m\x1b[0;30m"},
+      {6, 6, "\x1b[43m\x1b[0;33m"},
+      {10, 9, "\x1b[1;32m"},          // a background of 8-15 writes none
+      {4, 135, "\x1b[47m\x1b[0;31m"}, // a blinking background counts as its colour
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    stats::WriteAnsiColor(out, c.fore, c.back);
+    EXPECT_EQ(out, c.bytes) << int(c.fore) << " on " << int(c.back);
+  }
+}
+
+struct WfcCase {
+  std::string fixture;
+  std::vector<std::string> lines;
+  bool errorLog;
+  std::string name;  // UserWatchName before the build
+  std::string nameAfter;
+  void (*tweak)(config::ColorScheme&);
+};
+
+TEST(BuildWfcScreen, MatchesTheExpectedFilesByteForByte) {
+  const WfcCase cases[] = {
+      {"zero_counts_no_error_log.ans", {}, false, "Harrowgate Softcrafts        ",
+       "HARROWGATE SOFTCRAFTS        ", nullptr},
+      {"counts_error_log_found_once.ans",
+       {"@  07:15p  Tue Mar 04 1997            Node   1  28800bps (V.34)",
+        "++ (0012)  JOHN DOE                   Logon 1234 - 1", "P- Removed post from MAIN General Chat",
+        "P- Removed post from MAIN Local", "@! Dropping DTR Failed", "U- Removed TEST.ZIP from MAIN Uploads",
+        "   Inactive",
+        "S+ Changed into JANE ROE #57"},  // the log's last line counts too
+       true, "john doe", "JOHN DOE", nullptr},
+      {"logons_differ_found_twice_bright_background.ans",
+       Repeat({"@  Node 1 9600bps", "++ (0012)  JOHN DOE", "@  Node 2 9600bps", "++ (0012)  JOHN DOE",
+               "++ (0040)  JANE ROE"},
+              "E  Read mail", 12),
+       false, "JOHN DOE", "JOHN DOE",
+       [](config::ColorScheme& s) {
+         s.QwikGroup1 = {10, 9};
+         s.QwikZero = {8, 0};
+       }},
+      {"empty_name_logons_zero.ans", {"@  Node 1 2400bps"}, false, "", "", nullptr},
+  };
+  for (const WfcCase& c : cases) {
+    testing_program::BbsTree tree;
+    testing_program::TestProgram tp;
+    tp.UseTree(tree);
+    frame::Program& p = tp.P();
+    if (c.errorLog) tree.Write("data/error.log", "Unknown modem result code: 'NO CARRIER'\r\n");
+    if (c.tweak) c.tweak(p.scheme);
+    p.scheme.UserWatchName = c.name;
+    HandDocument log(c.lines);
+    const std::string before = testing_screen::RowText(p.con, 12);
+
+    EXPECT_EQ(stats::BuildWfcScreen(p.con, p.panels, p.scheme, log.doc, p.paths.BaseDir), 0) << c.fixture;
+
+    const std::string got = tree.Read("text/menu/WFC.ANS");
+    const std::string want = Expected(c.fixture);
+    EXPECT_EQ(got, want) << c.fixture << " differs " << FirstDifference(got, want);
+    EXPECT_EQ(p.scheme.UserWatchName, c.nameAfter) << c.fixture;
+    EXPECT_EQ(testing_screen::RowText(p.con, 12), before) << c.fixture;  // any alert is gone again
+    EXPECT_EQ(tp.backend.KeysLeft(), 0u);
+  }
+}
+
+TEST(BuildWfcScreen, RowsEndInCrLfCrAndTheFileInFiveBlanks) {
+  testing_program::BbsTree tree;
+  testing_program::TestProgram tp;
+  tp.UseTree(tree);
+  HandDocument log({});
+  ASSERT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), 0);
+  const std::string file = tree.Read("text/menu/WFC.ANS");
+  EXPECT_TRUE(file.ends_with("\x1b[40m\x1b[0;36m     ")) << file.substr(file.size() - 20);
+  size_t rows = 0;
+  for (size_t at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at + 1)) {
+    ++rows;
+    EXPECT_EQ(file.substr(at, 3), "\r\n\r") << "line end at byte " << at;
+  }
+  EXPECT_EQ(rows, 19u + 1 + 2 + 2);  // counts, first rule, two command rows, second rule's two
+  // With no error log the first rule is 79 lines in green and the row's end.
+  EXPECT_NE(file.find("\x1b[40m\x1b[0;32m" + std::string(79, '\xc4') + "\r\n\r"), std::string::npos);
+}
+
+TEST(BuildWfcScreen, ReplacesAnExistingFileOfAnyCase) {
+  testing_program::BbsTree tree;
+  tree.Write("text/menu/wfc.ans", "old screen");
+  testing_program::TestProgram tp;
+  tp.UseTree(tree);
+  HandDocument log({});
+  ASSERT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), 0);
+  EXPECT_EQ(tree.Read("text/menu/wfc.ans"), Expected("zero_counts_no_error_log.ans"));
+  EXPECT_FALSE(tree.Exists("text/menu/WFC.ANS"));
+}
+
+TEST(BuildWfcScreen, UnwritableFileIsToldAndNothingIsWritten) {
+  // A folder where the file should be: the file cannot be created.
+  testing_program::BbsTree tree;
+  std::filesystem::create_directories(tree.Path("text/menu/WFC.ANS"));
+  const std::string path = tree.Base() + "text/menu/WFC.ANS";
+  HandDocument log({"@  Node 1 9600bps"});
+  {
+    testing_program::TestProgram tp;
+    tp.UseTree(tree);
+    tp.Con().Window(1, 1, 80, 25);
+    EXPECT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), -1);
+    EXPECT_EQ(testing_screen::RowText(tp.Con(), 1, 1, 22), "Error creating WFC.ANS");
+    const std::string second = "Tried to open: " + path + " ";
+    EXPECT_EQ(testing_screen::RowText(tp.Con(), 2, 23, 22 + int(second.size())), second);
+  }
+  {
+    testing_program::TestProgram tp;
+    tp.UseTree(tree);
+    tp.backend.SetInteractive(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating WFC.ANS\nTried to open: " + path + " \n");
+    EXPECT_EQ(testing_screen::RowText(tp.Con(), 1, 1, 22), std::string(22, ' '));
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Path("text/menu/WFC.ANS")));
+}
+
+TEST(WfcRun, CountsTodaysLogWithATenSecondTimeOut) {
+  testing_program::BbsTree tree;
+  tree.Write("data/logs/031596.log", "@  Node 1 2400bps\r\n");  // the headless clock's date, 15 March 1996
+  testing_program::TestProgram tp;
+  tp.UseTree(tree);
+  frame::Program& p = tp.P();
+  p.paths.LogsDir = tree.Base() + "DATA/LOGS/";
+  p.scheme.UserWatchName = "";
+  p.con.SetCursorShape(console::CursorShape::kHidden);
+  EXPECT_EQ(frame::WfcRun(p), 0);
+  EXPECT_EQ(p.scheme.TimeOut, 10);
+  EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
+  EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), Expected("empty_name_logons_zero.ans"));
+
+  std::filesystem::remove(tree.Path("text/menu/WFC.ANS"));
+  std::filesystem::create_directories(tree.Path("text/menu/WFC.ANS"));
+  tp.backend.SetInteractive(false);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frame::WfcRun(p), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Error creating WFC.ANS"), std::string::npos);
+}
+
+// The real program, started as the BBS's timed event starts it: no terminal.
+struct BinaryRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+BinaryRun RunWithoutTerminal(const testing_program::BbsTree& tree) {
+  const std::string out = tree.Path("stdout.txt"), err = tree.Path("stderr.txt");
+  const std::string cmd = "cd '" + tree.Path("node1") + "' && SBBSNODE='" + tree.Node() + "' TERM=dumb '" +
+                          LOMVIK_BINARY + "' BUILD.WFC </dev/null >'" + out + "' 2>'" + err + "'";
+  BinaryRun r;
+  const int status = std::system(cmd.c_str());
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = tree.Read("stdout.txt");
+  r.err = tree.Read("stderr.txt");
+  return r;
+}
+
+std::string TodaysLogName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char name[32];
+  std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &t);
+  return name;
+}
+
+TEST(WfcEndToEnd, WritesTheScreenWithoutATerminal) {
+  testing_program::BbsTree tree;
+  tree.Write(TodaysLogName(), "@  Node 1 9600bps\r\n++ (0012)  HARROWGATE SOFTCRAFTS        Logon 1 - 1\r\n");
+  const BinaryRun r = RunWithoutTerminal(tree);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string file = tree.Read("text/menu/WFC.ANS");
+  EXPECT_NE(file.find("   9600  Connection \xf9\xf9\xf9\xf9\xf9\xf9\xf9\xf9\xf9\xf9\xf9\xf9  \x1b[40m\x1b[1;36m1     "),
+            std::string::npos);
+  EXPECT_NE(file.find("HARROWGATE SOFTCRAFTS        \x1b[40m\x1b[0;35m has called\x1b[40m\x1b[1;33m 1 "),
+            std::string::npos);
+}
+
+TEST(WfcEndToEnd, MissingLogStillWritesZeroCounts) {
+  testing_program::BbsTree tree;
+  const BinaryRun r = RunWithoutTerminal(tree);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), Expected("zero_counts_no_error_log.ans"));
+  EXPECT_NE(r.err, "");  // the loader's message box, as a line of standard error
+}
+
+TEST(WfcEndToEnd, UnwritableScreenEndsWithCodeOne) {
+  testing_program::BbsTree tree;
+  std::filesystem::create_directories(tree.Path("text/menu/WFC.ANS"));
+  const BinaryRun r = RunWithoutTerminal(tree);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("Error creating WFC.ANS\nTried to open: "), std::string::npos) << r.err;
+}
+
+}  // namespace
