@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/frame.h"
+#include "frame/read_file.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
 #include "store/text_file.h"
@@ -114,7 +115,9 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
 
 }  // namespace
 
-void ReadFile(Program& p) {
+void ReadFile(Program& p) { ReadFile(p, {}); }
+
+void ReadFile(Program& p, const std::function<void()>& panelDone) {
   console::Console& con = p.con;
   const std::string& path = p.paths.CurrentPath;
   con.SetColors(7, 0);
@@ -186,6 +189,7 @@ void ReadFile(Program& p) {
   if (p.kind.Is('B')) store::Lol(p.doc, con, p.paths.CurrentPath);
   ReportIndex(p.doc);
   reader.Close();
+  if (panelDone) panelDone();
   DrawFirstScreen(p, panel);
 }
 

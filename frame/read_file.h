@@ -1,0 +1,14 @@
+// ReadFile with a look at the loading panel: `panelDone` runs once the panel
+// is complete (sizes, bar, line count, logon list), just before the first
+// screen of the new document replaces it.
+#pragma once
+
+#include <functional>
+
+#include "frame/program.h"
+
+namespace frame {
+
+void ReadFile(Program& p, const std::function<void()>& panelDone);
+
+}  // namespace frame
