@@ -1,0 +1,248 @@
+// Terminal sequences into PC key bytes. Three tables: the final letters of
+// CSI (ESC [ x) and SS3 (ESC O x) sequences, the numbers of ESC [ n ~, and the
+// Alt scan codes of the letters. Sequences that no table knows are dropped:
+// they never reach the program as loose bytes.
+#include "console/key_decoder.h"
+
+#include <array>
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+constexpr uint8_t kEsc = 0x1B;
+constexpr size_t kMaxSequence = 16;
+
+struct FinalKey {
+  uint8_t final;
+  uint8_t scan;
+};
+
+// ESC [ x, also with parameters (ESC [ 1 ; 5 A is Ctrl+Up and counts as Up).
+constexpr std::array<FinalKey, 6> kCsiFinals = {{
+    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75}, {'H', 71}, {'F', 79},
+}};
+
+// ESC O x: cursor keys in application mode, and F1-F4.
+constexpr std::array<FinalKey, 10> kSs3Finals = {{
+    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75}, {'H', 71}, {'F', 79},
+    {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62},
+}};
+
+struct TildeKey {
+  int number;
+  uint8_t scan;
+};
+
+// ESC [ n ~ (the VT220 editing keys and function keys).
+constexpr std::array<TildeKey, 18> kTildeKeys = {{
+    {1, 71}, {2, 82}, {3, 83}, {4, 79}, {5, 73}, {6, 81}, {7, 71}, {8, 79},
+    {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
+    {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68},
+}};
+
+// Alt scan codes of A to Z: the PC keyboard's rows QWERTYUIOP, ASDFGHJKL, ZXCVBNM.
+constexpr std::array<uint8_t, 26> kAltScan = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
+};
+
+template <size_t N>
+uint8_t LookUp(const std::array<FinalKey, N>& table, uint8_t final) {
+  for (const FinalKey& k : table)
+    if (k.final == final) return k.scan;
+  return 0;
+}
+
+uint8_t TildeScan(int number) {
+  for (const TildeKey& k : kTildeKeys)
+    if (k.number == number) return k.scan;
+  return 0;
+}
+
+// The first parameter of a CSI sequence's body ("15;2" gives 15), or -1.
+int FirstParameter(std::string_view body) {
+  int n = -1;
+  for (char c : body) {
+    if (c < '0' || c > '9') break;
+    n = (n < 0 ? 0 : n * 10) + (c - '0');
+    if (n > 9999) return -1;
+  }
+  return n;
+}
+
+size_t Utf8Length(uint8_t lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  return 2;
+}
+
+}  // namespace
+
+uint8_t AltScanCode(uint8_t letter) {
+  if (letter >= 'a' && letter <= 'z') return kAltScan[letter - 'a'];
+  if (letter >= 'A' && letter <= 'Z') return kAltScan[letter - 'A'];
+  return 0;
+}
+
+void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
+  Expire(nowMs);
+  for (char c : bytes) {
+    if (pending_.empty()) pendingSince_ = nowMs;
+    Byte(static_cast<uint8_t>(c));
+  }
+}
+
+void KeyDecoder::Expire(uint64_t nowMs) {
+  if (pending_.empty() || nowMs < pendingSince_ + kEscapeDelayMs) return;
+  const std::string_view p = pending_;
+  if (p == "\x1b") {
+    Emit(27);
+  } else if (p == "\x1bO") {
+    Extended(AltScanCode('O'));
+  } else if (p == "\x1b[") {
+    Emit(27);
+    Emit('[');
+  }
+  pending_.clear();  // anything longer is a sequence cut short: dropped
+}
+
+std::optional<uint64_t> KeyDecoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return pendingSince_ + kEscapeDelayMs;
+}
+
+uint8_t KeyDecoder::PopKey() {
+  const uint8_t b = keys_.front();
+  keys_.pop_front();
+  return b;
+}
+
+bool KeyDecoder::TakeBreak() {
+  const bool b = break_;
+  break_ = false;
+  return b;
+}
+
+void KeyDecoder::Byte(uint8_t b) {
+  if (pending_.empty()) {
+    Plain(b);
+  } else if (static_cast<uint8_t>(pending_[0]) == kEsc) {
+    EscapeByte(b);
+  } else {
+    Utf8Byte(b);
+  }
+}
+
+void KeyDecoder::Plain(uint8_t b) {
+  switch (b) {
+    case kEsc:
+      pending_.assign(1, static_cast<char>(b));
+      return;
+    case 0:  // Ctrl-@ would pass for the lead byte of an extended key
+      return;
+    case 3:
+      break_ = true;
+      Emit(3);
+      return;
+    case '\n':
+    case '\r':
+      Emit(13);
+      return;
+    case 127:
+    case 8:
+      Emit(8);
+      return;
+    default:
+      break;
+  }
+  if (b < 0x80) {
+    Emit(b);
+  } else if (!utf8_) {
+    if (const uint8_t scan = AltScanCode(b & 0x7F)) Extended(scan);
+  } else if (b >= 0xC2 && b <= 0xF4) {
+    pending_.assign(1, static_cast<char>(b));
+  }
+  // A stray continuation byte or an invalid lead byte is dropped.
+}
+
+void KeyDecoder::EscapeByte(uint8_t b) {
+  if (pending_.size() == 1) {
+    if (b == '[' || b == 'O') {
+      pending_ += static_cast<char>(b);
+    } else if (const uint8_t scan = AltScanCode(b)) {
+      pending_.clear();
+      Extended(scan);
+    } else {
+      // Esc alone, then a key of its own.
+      pending_.clear();
+      Emit(27);
+      Byte(b);
+    }
+    return;
+  }
+  const bool csi = pending_[1] == '[';
+  if (csi && pending_ == "\x1b[[") {  // the Linux console's F1-F5: ESC [ [ A..E
+    pending_.clear();
+    if (b >= 'A' && b <= 'E') Extended(static_cast<uint8_t>(59 + (b - 'A')));
+    return;
+  }
+  if (csi && pending_.size() == 2 && b == '[') {
+    pending_ += static_cast<char>(b);
+    return;
+  }
+  if (b >= 0x20 && b <= 0x3F) {  // parameters and intermediates
+    pending_ += static_cast<char>(b);
+    if (pending_.size() > kMaxSequence) pending_.clear();
+    return;
+  }
+  if (b >= 0x40 && b <= 0x7E) {
+    if (csi) {
+      FinishCsi(b);
+    } else {
+      FinishSs3(b);
+    }
+    return;
+  }
+  // A control byte inside a sequence ends it; the byte counts by itself.
+  pending_.clear();
+  Byte(b);
+}
+
+void KeyDecoder::FinishCsi(uint8_t final) {
+  const std::string body = pending_.substr(2);
+  pending_.clear();
+  if (final == '~') {
+    if (const uint8_t scan = TildeScan(FirstParameter(body))) Extended(scan);
+    return;
+  }
+  if (const uint8_t scan = LookUp(kCsiFinals, final)) Extended(scan);
+}
+
+void KeyDecoder::FinishSs3(uint8_t final) {
+  pending_.clear();
+  if (const uint8_t scan = LookUp(kSs3Finals, final)) Extended(scan);
+}
+
+void KeyDecoder::Utf8Byte(uint8_t b) {
+  if ((b & 0xC0) != 0x80) {  // not a continuation: the character was cut short
+    pending_.clear();
+    Byte(b);
+    return;
+  }
+  pending_ += static_cast<char>(b);
+  if (pending_.size() < Utf8Length(static_cast<uint8_t>(pending_[0]))) return;
+  const std::string cp = Cp437(pending_);
+  pending_.clear();
+  // Only characters of the upper half: a glyph of a control code (the smiley
+  // is 1) must not act as that control key.
+  if (cp.size() == 1 && static_cast<uint8_t>(cp[0]) >= 0x80) Emit(static_cast<uint8_t>(cp[0]));
+}
+
+void KeyDecoder::Extended(uint8_t scan) {
+  Emit(0);
+  Emit(scan);
+}
+
+}  // namespace console

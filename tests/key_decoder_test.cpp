@@ -1,0 +1,128 @@
+// The key decoder: terminal sequences into PC key bytes, and the escape delay
+// that tells a lone Esc from the start of a sequence.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+
+namespace {
+
+using console::KeyDecoder;
+
+std::string Drain(KeyDecoder& d) {
+  std::string out;
+  while (d.HasKey()) out += static_cast<char>(d.PopKey());
+  return out;
+}
+
+// Feeds the bytes in one read and lets the escape delay pass.
+std::string Decode(std::string_view in, bool utf8 = true) {
+  KeyDecoder d(utf8);
+  d.Feed(in, 1000);
+  d.Expire(1000 + KeyDecoder::kEscapeDelayMs);
+  return Drain(d);
+}
+
+std::string Ext(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+
+struct Case {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
+  const Case cases[] = {
+      {"Up CSI", "\x1b[A", Ext(72)},       {"Down CSI", "\x1b[B", Ext(80)},
+      {"Right CSI", "\x1b[C", Ext(77)},    {"Left CSI", "\x1b[D", Ext(75)},
+      {"Home CSI", "\x1b[H", Ext(71)},     {"End CSI", "\x1b[F", Ext(79)},
+      {"Up SS3", "\x1bOA", Ext(72)},       {"Down SS3", "\x1bOB", Ext(80)},
+      {"Right SS3", "\x1bOC", Ext(77)},    {"Left SS3", "\x1bOD", Ext(75)},
+      {"Home SS3", "\x1bOH", Ext(71)},     {"End SS3", "\x1bOF", Ext(79)},
+      {"Ctrl+Up", "\x1b[1;5A", Ext(72)},   {"Home 1~", "\x1b[1~", Ext(71)},
+      {"Home 7~", "\x1b[7~", Ext(71)},     {"End 4~", "\x1b[4~", Ext(79)},
+      {"End 8~", "\x1b[8~", Ext(79)},      {"PgUp", "\x1b[5~", Ext(73)},
+      {"PgDn", "\x1b[6~", Ext(81)},        {"Ins", "\x1b[2~", Ext(82)},
+      {"Del", "\x1b[3~", Ext(83)},         {"F1 SS3", "\x1bOP", Ext(59)},
+      {"F2 SS3", "\x1bOQ", Ext(60)},       {"F3 SS3", "\x1bOR", Ext(61)},
+      {"F4 SS3", "\x1bOS", Ext(62)},       {"F1 11~", "\x1b[11~", Ext(59)},
+      {"F4 14~", "\x1b[14~", Ext(62)},     {"F5", "\x1b[15~", Ext(63)},
+      {"F6", "\x1b[17~", Ext(64)},         {"F7", "\x1b[18~", Ext(65)},
+      {"F8", "\x1b[19~", Ext(66)},         {"F9", "\x1b[20~", Ext(67)},
+      {"F10", "\x1b[21~", Ext(68)},        {"Shift+F10", "\x1b[21;2~", Ext(68)},
+      {"Linux F1", "\x1b[[A", Ext(59)},    {"Linux F5", "\x1b[[E", Ext(63)},
+      {"Alt+Q", "\x1bq", Ext(16)},         {"Alt+P", "\x1bp", Ext(25)},
+      {"Alt+A", "\x1b" "a", Ext(30)},      {"Alt+L", "\x1bl", Ext(38)},
+      {"Alt+Z", "\x1bz", Ext(44)},         {"Alt+M", "\x1bm", Ext(50)},
+      {"Alt+E upper", "\x1b" "E", Ext(18)}, {"Alt+O alone", "\x1bO", Ext(24)},
+      {"Ctrl+A", "\x01", "\x01"},          {"Ctrl+R", "\x12", "\x12"},
+      {"Ctrl+Z", "\x1a", "\x1a"},          {"Enter CR", "\r", "\r"},
+      {"Enter LF", "\n", "\r"},            {"Backspace DEL", "\x7f", "\b"},
+      {"Backspace BS", "\b", "\b"},        {"Tab", "\t", "\t"},
+      {"Esc alone", "\x1b", "\x1b"},       {"Esc Esc", "\x1b\x1b", "\x1b\x1b"},
+      {"Esc then digit", "\x1b" "5", "\x1b" "5"},
+      {"Esc then bracket", "\x1b[", "\x1b["},
+      {"text", "Hello, 1!", "Hello, 1!"},
+      {"keys in one read", "a\x1b[Bb\x1bOPc", "a" + Ext(80) + "b" + Ext(59) + "c"},
+      {"unknown CSI dropped", "\x1b[99~x\x1b[5Zy", "xy"},
+      {"mouse report dropped", "\x1b[<0;10;5M", ""},
+      {"NUL dropped", std::string("a\0b", 3), "ab"},
+      {"UTF-8 a-umlaut", "\xc3\xa4", "\x84"},
+      {"UTF-8 box line", "\xe2\x94\x80", "\xc4"},
+      {"UTF-8 smiley is not Ctrl-A", "\xe2\x98\xba", ""},
+      {"UTF-8 outside CP437 dropped", "\xe2\x82\xac", ""},
+      {"UTF-8 cut short", "\xc3z", "z"},
+      {"stray continuation", "\xa4q", "q"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.in), c.out) << c.name;
+}
+
+TEST(KeyDecoder, MetaBitIsAltOutsideUtf8) {
+  EXPECT_EQ(Decode("\xe5", false), Ext(18));  // 0x80 | 'e'
+  EXPECT_EQ(Decode("\xd8", false), Ext(45));  // 0x80 | 'X'
+  EXPECT_EQ(Decode("\xb1", false), "");       // 0x80 | '1': no Alt key of a digit
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheEscapeDelay) {
+  KeyDecoder d;
+  d.Feed("\x1b", 500);
+  EXPECT_FALSE(d.HasKey());
+  ASSERT_TRUE(d.Deadline().has_value());
+  EXPECT_EQ(*d.Deadline(), 500 + KeyDecoder::kEscapeDelayMs);
+  d.Expire(500 + KeyDecoder::kEscapeDelayMs - 1);
+  EXPECT_FALSE(d.HasKey());
+  d.Expire(500 + KeyDecoder::kEscapeDelayMs);
+  EXPECT_EQ(Drain(d), "\x1b");
+  EXPECT_FALSE(d.Deadline().has_value());
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
+  KeyDecoder d;
+  d.Feed("\x1b", 0);
+  d.Feed("[", 10);
+  d.Feed("6", 20);
+  d.Feed("~", 30);
+  EXPECT_EQ(Drain(d), Ext(81));
+}
+
+TEST(KeyDecoder, BytesAfterTheDelayAreKeysOfTheirOwn) {
+  KeyDecoder d;
+  d.Feed("\x1b", 0);
+  d.Feed("[A", 200);  // too late to belong to the Esc
+  EXPECT_EQ(Drain(d), "\x1b[A");
+  d.Feed("\x1b[1;", 300);
+  d.Expire(400);  // a sequence cut short is dropped, not typed
+  EXPECT_FALSE(d.HasKey());
+}
+
+TEST(KeyDecoder, CtrlCIsABreakRequestAndItsKeyByte) {
+  KeyDecoder d;
+  d.Feed("x\x03", 0);
+  EXPECT_TRUE(d.TakeBreak());
+  EXPECT_FALSE(d.TakeBreak());
+  EXPECT_EQ(Drain(d), "x\x03");
+}
+
+}  // namespace
