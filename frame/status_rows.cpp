@@ -1,10 +1,12 @@
 // The two status rows above the document window, on cyan. Row 2: the caller
 // whose activity is in view (a daily log's UserLine), the blinking notice of
 // Synchronet's error log, or the free-memory figures, then the key reminder.
-// Row 3: file name, bottom line, last line and the file's size, and a note
+// Row 3: file name, bottom line, last line and the file's size, or a note
 // when the file had more lines than the viewer holds.
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frame/frame.h"
 
@@ -19,12 +21,10 @@ constexpr uint8_t kBlinkingWhite = 143;
 // bottom row would scroll it, so that row is kept to one column less.
 constexpr size_t kRowRoom = 79;
 
-// The longer note when there is room, else the shorter one, which always
-// shows, taking the place of the end of the row.
-constexpr const char* kTruncatedNotes[] = {
-    "  (only the first 11,999 lines are shown)",
-    " (first 11,999 lines only)",
-};
+// A file with more lines than the viewer holds shows this in place of its
+// size.
+constexpr const char* kTruncatedNote = ", first 11,999 lines shown";
+constexpr std::string_view kCutMark = "...";
 
 void FirstRow(Program& p) {
   console::Console& con = p.con;
@@ -48,19 +48,28 @@ void FirstRow(Program& p) {
   con.ClearToEndOfRow();
 }
 
+// "File: %s Line: %i of: %ld Bytes: %.0f"; a path too long for the row
+// keeps its end, behind "...".
 std::string SecondRowText(Program& p) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, "File: %s Line: %i of: %ld Bytes: %.0f", p.paths.CurrentPath.c_str(),
-                static_cast<int>(static_cast<int16_t>(p.view.CurLine)), static_cast<long>(p.doc.LastLine),
-                static_cast<double>(p.doc.Mem.FileLength));
-  std::string row = buf;
+  char tail[96];
+  const int line = static_cast<int16_t>(p.view.CurLine);
+  const long last = p.doc.LastLine;
   if (p.doc.Truncated) {
-    std::string note = kTruncatedNotes[0];
-    if (row.size() + note.size() > kRowRoom) note = kTruncatedNotes[1];
-    if (row.size() + note.size() > kRowRoom) row.resize(kRowRoom - note.size());
-    row += note;
+    std::snprintf(tail, sizeof tail, " Line: %i of: %ld%s", line, last, kTruncatedNote);
+  } else {
+    std::snprintf(tail, sizeof tail, " Line: %i of: %ld Bytes: %.0f", line, last,
+                  static_cast<double>(p.doc.Mem.FileLength));
   }
-  if (row.size() > kRowRoom) row.resize(kRowRoom);
+  const std::string_view head = "File: ";
+  std::string_view path = p.paths.CurrentPath;
+  const size_t room = kRowRoom - head.size() - std::strlen(tail);
+  std::string row(head);
+  if (path.size() > room) {
+    row += kCutMark;
+    path = path.substr(path.size() - (room - kCutMark.size()));
+  }
+  row += path;
+  row += tail;
   return row;
 }
 

@@ -1,0 +1,265 @@
+// The key loop: command codes (upper-case letters, extended keys, quitting),
+// the document commands, the idle time-out, and the two status rows cell by
+// cell.
+#include <gtest/gtest.h>
+
+#include "frame/key_loop.h"
+#include "tests/test_program.h"
+#include "tests/viewer_fixture.h"
+
+namespace {
+
+using console::HeadlessBackend;
+using testing_viewer::Viewer;
+
+// A viewer two pages into a 500-line daily log, so that every move can move.
+struct Midway : Viewer {
+  Midway() {
+    LoadNumbered(500, 'B', {5, 30});
+    backend.AddExtended(HeadlessBackend::kPgDn);
+    backend.AddExtended(HeadlessBackend::kPgDn);
+  }
+  void Run() {
+    frame::KeyLoop(P());
+  }
+  std::vector<std::string> Screen() {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= Con().Rows(); ++r) rows.push_back(Row(r));
+    return rows;
+  }
+};
+
+TEST(KeyLoop, UpperCaseLettersMoveLikeTheirKeys) {
+  struct Pair {
+    char letter;
+    uint8_t scan;
+  };
+  const Pair pairs[] = {{'G', HeadlessBackend::kHome}, {'H', HeadlessBackend::kUp},  {'I', HeadlessBackend::kPgUp},
+                        {'O', HeadlessBackend::kEnd},  {'P', HeadlessBackend::kDown}, {'Q', HeadlessBackend::kPgDn}};
+  Midway untouched;
+  untouched.backend.AddExtended(HeadlessBackend::kF10);
+  untouched.Run();
+  for (const Pair& pr : pairs) {
+    Midway byLetter, byKey;
+    byLetter.backend.AddKey(static_cast<uint8_t>(pr.letter));
+    byLetter.backend.AddExtended(HeadlessBackend::kF10);
+    byKey.backend.AddExtended(pr.scan);
+    byKey.backend.AddExtended(HeadlessBackend::kF10);
+    byLetter.Run();
+    byKey.Run();
+    EXPECT_EQ(byLetter.Screen(), byKey.Screen()) << pr.letter;
+    EXPECT_EQ(byLetter.View().CurLine, byKey.View().CurLine) << pr.letter;
+    EXPECT_EQ(byLetter.View().UserLine, byKey.View().UserLine) << pr.letter;
+    EXPECT_NE(byLetter.View().CurLine, untouched.View().CurLine) << pr.letter << " did not move";
+  }
+}
+
+TEST(KeyLoop, UpperCaseDAndF10QuitAndLeaveLaterKeysUnread) {
+  for (bool letter : {true, false}) {
+    Midway v;
+    if (letter) {
+      v.backend.AddKey('D');
+    } else {
+      v.backend.AddExtended(HeadlessBackend::kF10);
+    }
+    v.backend.AddKey('P');
+    v.Run();
+    EXPECT_EQ(v.View().KeyCode, 68);
+    EXPECT_EQ(v.backend.KeysLeft(), 1u);
+    EXPECT_EQ(v.View().CurLine, 63);
+  }
+}
+
+TEST(KeyLoop, KeysWithoutACommandDoNothing) {
+  Midway before;
+  before.backend.AddExtended(HeadlessBackend::kF10);
+  before.Run();
+  // Other upper-case letters; in a document that is not a daily log, Quick
+  // Stats (q, Alt-Q) and the colour editor (full stop) do nothing too.
+  for (uint8_t key : std::string_view("ABCEFJKLMNRSTUVWXYZ")) {
+    Midway v;
+    v.backend.AddKey(key);
+    v.backend.AddExtended(HeadlessBackend::kF10);
+    v.Run();
+    EXPECT_EQ(v.Screen(), before.Screen()) << key;
+    EXPECT_EQ(v.View().CurLine, before.View().CurLine) << key;
+  }
+  for (uint8_t key : std::string_view("q.\x10")) {
+    Viewer v;
+    v.LoadNumbered(100, 'E');
+    const auto shown = v.Window();
+    v.backend.AddKey(key);
+    v.backend.AddExtended(HeadlessBackend::kF10);
+    frame::KeyLoop(v.P());
+    EXPECT_EQ(v.Window(), shown) << int(key);
+    EXPECT_EQ(v.backend.KeysLeft(), 0u);
+  }
+}
+
+TEST(KeyLoop, ExtendedKeysGiveTheirScanCode) {
+  HeadlessBackend b;
+  console::Console con(b);
+  b.AddKey(68);
+  EXPECT_EQ(frame::ReadKeyCode(con, 0), 68);
+  EXPECT_EQ(frame::ReadKeyCode(con, 'D'), 68);
+  EXPECT_EQ(frame::ReadKeyCode(con, 'd'), 'd');
+}
+
+TEST(KeyLoop, DocumentCommandsSwitchKindAndPath) {
+  testing_program::BbsTree tree;
+  tree.Write("data/error.log", "an error\n");
+  tree.Write("data/logs/031496.log", "yesterday\n");
+  struct Command {
+    std::vector<uint8_t> keys;
+    char kind;
+    std::string pathEnd;
+  };
+  const Command commands[] = {
+      {{18}, 'E', "data/error.log"},            // Ctrl-R
+      {{0, 18}, 'E', "data/error.log"},         // Alt-E
+      {{0, 49}, 'B', "DATA/LOGS/031496.LOG"},   // Alt-N
+      {{'y'}, 'B', "DATA/LOGS/031496.LOG"},
+  };
+  for (const Command& c : commands) {
+    Viewer v;
+    v.P().paths.BaseDir = tree.Base();
+    v.P().paths.LogsDir = tree.Base() + "data/logs/";
+    v.LoadNumbered(100, 'G');
+    for (uint8_t k : c.keys) v.backend.AddKey(k);
+    v.backend.AddExtended(HeadlessBackend::kF10);
+    frame::KeyLoop(v.P());
+    EXPECT_TRUE(v.P().kind.Is(c.kind)) << c.pathEnd;
+    EXPECT_TRUE(v.P().paths.CurrentPath.ends_with(c.pathEnd)) << v.P().paths.CurrentPath;
+    EXPECT_EQ(v.P().paths.PreviousPath, "/SBBS/DATA/LOGS/031596.LOG");
+  }
+}
+
+TEST(KeyLoop, TimeOutZeroEndsAfterTheFirstScreen) {
+  Viewer v;
+  v.LoadNumbered(100);
+  v.P().scheme.TimeOut = 0;
+  const uint32_t start = v.backend.Clock();
+  frame::KeyLoop(v.P());  // no key at all: a wait for one would throw
+  EXPECT_EQ(v.View().KeyCode, 68);
+  EXPECT_EQ(v.backend.Clock(), start);
+  EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");
+}
+
+TEST(KeyLoop, IdleTimeOutEndsTheLoop) {
+  Viewer v;
+  v.LoadNumbered(100);
+  v.P().scheme.TimeOut = 30;
+  const uint32_t start = v.backend.Clock();
+  v.backend.AddExtended(HeadlessBackend::kDown, start + 10);
+  frame::KeyLoop(v.P());
+  // Counted afresh from the Down key at 10 s.
+  EXPECT_EQ(v.backend.Clock(), start + 40);
+  EXPECT_EQ(v.View().CurLine, 22);
+  EXPECT_EQ(v.Window(), v.Expected(1, 99));  // the countdown panel's cells are back
+}
+
+// --- status rows ---
+
+struct StatusCase {
+  const char* name;
+  char kind;
+  int32_t userLine;
+  uint8_t errorLogFound;
+  std::string row2;
+  std::string attrs2;  // one hex digit pair per column, as RowAttrs gives them, for columns 1-80
+};
+
+std::string Attrs(std::initializer_list<std::pair<int, const char*>> runs) {
+  std::string out;
+  for (const auto& [n, a] : runs)
+    for (int i = 0; i < n; ++i) out += std::string(a) + " ";
+  out.pop_back();
+  return out;
+}
+
+std::string Pad(std::string s, size_t n = 80) {
+  // Counts box characters as one column.
+  size_t cols = 0;
+  for (unsigned char c : s) cols += (c & 0xC0) != 0x80;
+  if (cols < n) s += std::string(n - cols, ' ');
+  return s;
+}
+
+TEST(StatusRows, FirstRowShowsTheUserTheNoticeOrTheMemory) {
+  const std::string bar = "│ F1: Help F10: Quit";
+  const StatusCase cases[] = {
+      {"user", 'B', 5, 1, Pad("User:" + std::string(26, ' ') + "++ user 5" + bar),
+       Attrs({{5, "30"}, {35, "3F"}, {40, "30"}})},
+      {"notice", 'B', 0, 1, Pad(Pad("Synchronet Error.Log found. Press 'E' to view.", 58) + bar),
+       Attrs({{58, "BF"}, {22, "30"}})},
+      {"memory", 'B', 0, 0, Pad("Memory Free: Bytes at run time 1000, now 900       " + bar),
+       Attrs({{51, "3F"}, {29, "30"}})},
+      {"other kinds: memory", 'E', 5, 1, Pad("Memory Free: Bytes at run time 1000, now 900       " + bar),
+       Attrs({{51, "3F"}, {29, "30"}})},
+  };
+  for (const StatusCase& c : cases) {
+    Viewer v;
+    v.LoadNumbered(100, c.kind, {5});
+    v.P().doc.Mem.MemAtStart = 1000;
+    v.P().doc.Mem.MemFree = 900;
+    v.View().UserLine = c.userLine;
+    v.P().run.ErrorLogFound = c.errorLogFound;
+    v.Con().GotoXY(7, 9);
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(2), c.row2) << c.name;
+    EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 2), c.attrs2) << c.name;
+    EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 21 of: 99 Bytes: " +
+                            std::to_string(v.P().doc.Mem.FileLength)))
+        << c.name;
+    EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 3), Attrs({{80, "30"}})) << c.name;
+    // The document window and its cursor are back.
+    const console::TextInfo info = v.Con().Info();
+    EXPECT_EQ((console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom}), (console::Rect{1, 4, 80, 25}));
+    EXPECT_EQ(v.Con().WhereX(), 7);
+    EXPECT_EQ(v.Con().WhereY(), 9);
+  }
+}
+
+TEST(StatusRows, ALongUserLineRunsIntoTheSecondRowWhichIsWrittenOverIt) {
+  Viewer v;
+  std::vector<std::string> lines(30, "x");
+  lines[3] = "+" + std::string(77, 'u');
+  v.Load(lines, 'B');
+  v.View().UserLine = 3;
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(2), "User:+" + std::string(74, 'u'));
+  EXPECT_EQ(v.Row(3, 1, 22), "File: /SBBS/DATA/LOGS/");
+  EXPECT_EQ(v.Row(1), std::string(80, ' '));  // the status window never scrolled
+}
+
+TEST(StatusRows, SecondRowShowsLineAsSigned16BitsAndTheTruncation) {
+  Viewer v;
+  v.LoadNumbered(100, 'L');
+  v.P().doc.Mem.FileLength = 4'000'000'000u;  // printed unsigned
+  v.View().CurLine = 40000;
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: -25536 of: 99 Bytes: 4000000000"));
+
+  v.P().doc.Truncated = true;
+  v.P().doc.LastLine = 11998;
+  v.View().CurLine = 11998;
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 11998 of: 11998, first 11,999 lines shown"));
+}
+
+TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {
+  for (bool truncated : {false, true}) {
+    Viewer v;
+    v.LoadNumbered(100, 'E');
+    v.P().doc.Truncated = truncated;
+    v.P().paths.CurrentPath = "/" + std::string(60, 'P') + "/DATA/ERROR.LOG";
+    frame::DrawStatusRows(v.P());
+    const std::string row = v.Row(3);
+    EXPECT_EQ(row.substr(0, 9), "File: ...");
+    EXPECT_NE(row.find("/DATA/ERROR.LOG Line: 21 of: 99"), std::string::npos) << row;
+    EXPECT_EQ(row.back(), ' ');
+    EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");
+  }
+}
+
+}  // namespace
