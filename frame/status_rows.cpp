@@ -23,7 +23,7 @@ constexpr size_t kRowRoom = 79;
 
 // A file with more lines than the viewer holds shows this in place of its
 // size.
-constexpr const char* kTruncatedNote = ", first 11,999 lines shown";
+constexpr const char* kTruncatedNote = ", first 11,999 lines only";
 constexpr std::string_view kCutMark = "...";
 
 void FirstRow(Program& p) {

@@ -244,7 +244,7 @@ TEST(StatusRows, SecondRowShowsLineAsSigned16BitsAndTheTruncation) {
   v.P().doc.LastLine = 11998;
   v.View().CurLine = 11998;
   frame::DrawStatusRows(v.P());
-  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 11998 of: 11998, first 11,999 lines shown"));
+  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 11998 of: 11998, first 11,999 lines only"));
 }
 
 TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {
