@@ -1,0 +1,215 @@
+// ReadFile on the headless screen: the loading panel and the first screen
+// cell by cell, a file longer than the index, and the failed loads that
+// leave the previous document, path, kind and screen in place.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "frame/read_file.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using testing_program::BbsTree;
+using testing_program::TestProgram;
+using testing_screen::Attr;
+using testing_screen::RowText;
+
+// Switches to a document of the given kind the way the viewer's commands do.
+void Open(frame::Program& p, const std::string& path, char kind, const std::function<void()>& panelDone = {}) {
+  frame::SaveScreen(p);
+  p.paths.PreviousPath = p.paths.CurrentPath;
+  p.paths.CurrentPath = path;
+  frame::SetDocKind(p, kind);
+  frame::ReadFile(p, panelDone);
+}
+
+std::string Lines(int count, const char* format) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(line, sizeof line, format, i);
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string Padded(std::string s, size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+
+TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
+  BbsTree tree;
+  TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  tree.Write("data/guru.log", Lines(100, "Line %03d"));  // 1,000 bytes
+  const std::string path = tree.Path("data/guru.log");
+  p.con.Window(1, 2, 80, 25);
+
+  std::vector<std::string> panel;
+  Open(p, path, 'G', [&] {
+    for (int row = 4; row <= 17; ++row) panel.push_back(RowText(p.con, row, 3, 61));
+    // The frame: light grey around a black inside.
+    EXPECT_EQ(Attr(p.con, 3, 4), 0x77);
+    EXPECT_EQ(Attr(p.con, 61, 10), 0x77);
+    EXPECT_EQ(Attr(p.con, 30, 17), 0x77);
+    EXPECT_EQ(Attr(p.con, 4, 5), 0x07);
+    EXPECT_EQ(Attr(p.con, 5, 6), 0x03);    // file length
+    EXPECT_EQ(Attr(p.con, 5, 8), 0x0B);    // allocating
+    EXPECT_EQ(Attr(p.con, 5, 11), 0x82);   // "Loading", blinking green
+    EXPECT_EQ(Attr(p.con, 15, 11), 0x0F);  // the path
+    EXPECT_EQ(Attr(p.con, 5, 12), 0x0A);   // "["
+    EXPECT_EQ(Attr(p.con, 6, 12), 0x05);   // a cell of the bar
+    EXPECT_EQ(Attr(p.con, 5, 14), 0x02);   // end of file
+  });
+  ASSERT_EQ(panel.size(), 14u);
+  const std::string blank(59, ' ');
+  const std::string inside = " " + std::string(57, ' ') + " ";
+  EXPECT_EQ(panel[0], blank);
+  EXPECT_EQ(panel[1], inside);
+  EXPECT_EQ(panel[2], "  " + Padded("File length                : 1000 bytes", 56) + " ");
+  EXPECT_EQ(panel[3], "  " + Padded("Memory availible           : 536870912 bytes", 56) + " ");
+  EXPECT_EQ(panel[4], "  " + Padded("Allocating memory...       : 1000 bytes", 56) + " ");
+  EXPECT_EQ(panel[5], "  " + Padded("Memory allocated. MEM left : 536870912 bytes", 56) + " ");
+  EXPECT_EQ(panel[6], inside);
+  EXPECT_EQ(panel[7], "  " + Padded("Loading   " + path, 56) + " ");
+  std::string bar = "[";
+  for (int i = 0; i < 50; ++i) bar += "█";
+  bar += "]";
+  EXPECT_EQ(panel[8], "  " + bar + "    " + " ");
+  EXPECT_EQ(panel[9], inside);
+  EXPECT_EQ(panel[10], "  " + Padded("End of file is 100 Lines", 56) + " ");
+
+  // The first screen: lines 0 to 21 in rows 4 to 25, the panel gone.
+  for (int row = 4; row <= 25; ++row) {
+    char want[16];
+    std::snprintf(want, sizeof want, "Line %03d", row - 4);
+    EXPECT_EQ(RowText(p.con, row), Padded(want, 80)) << row;
+  }
+  EXPECT_EQ(Attr(p.con, 70, 10), 0x07);
+  EXPECT_EQ(p.view.CurLine, 21);
+  EXPECT_EQ(p.view.DocRows, 22);
+  EXPECT_EQ(p.doc.LastLine, 99);
+  EXPECT_EQ(p.doc.FileLines, 100);
+  EXPECT_EQ(p.doc.Mem.FileLength, 1000u);
+  EXPECT_EQ(p.con.Info().winTop, 4);
+}
+
+TEST(ReadFile, AShortDocumentEndsWithUnderscoresAndAnEmptyFileShowsOneBlankLine) {
+  BbsTree tree;
+  TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  tree.Write("data/guru.log", "one\r\n\r\nthree\r\n");
+  Open(p, tree.Path("data/guru.log"), 'G');
+  EXPECT_EQ(RowText(p.con, 4, 1, 5), "one  ");
+  EXPECT_EQ(RowText(p.con, 5, 1, 5), "     ");
+  EXPECT_EQ(RowText(p.con, 6, 1, 5), "three");
+  EXPECT_EQ(RowText(p.con, 7, 1, 2), "_ ");
+  EXPECT_EQ(RowText(p.con, 25, 1, 2), "_ ");
+  EXPECT_EQ(p.view.CurLine, 3);  // LastLine + 1
+
+  tree.Write("data/hungup.log", "");
+  Open(p, tree.Path("data/hungup.log"), 'N');
+  EXPECT_EQ(p.doc.LastLine, 0);
+  EXPECT_EQ(p.doc.FileLines, 0);
+  EXPECT_EQ(store::FetchLine(p.doc, 0), " ");
+  EXPECT_EQ(RowText(p.con, 5, 1, 2), "_ ");
+}
+
+TEST(ReadFile, AFileLongerThanTheIndexIsCappedAndSaysSo) {
+  BbsTree tree;
+  TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  tree.Write("data/guru.log", Lines(12500, "entry %05d"));
+  std::string endRow, noteRow;
+  Open(p, tree.Path("data/guru.log"), 'G', [&] {
+    endRow = RowText(p.con, 14, 5, 60);
+    noteRow = RowText(p.con, 15, 5, 60);
+  });
+  EXPECT_EQ(endRow, Padded("End of file is 11999 Lines", 56));
+  EXPECT_EQ(noteRow, Padded("Only the first 11999 lines are shown.", 56));
+  EXPECT_TRUE(p.doc.Truncated);
+  EXPECT_EQ(p.doc.LastLine, 11998);
+  EXPECT_EQ(store::LineText(p.doc, 11998), "entry 11998");
+  EXPECT_EQ(store::FetchLine(p.doc, 11999), "");
+}
+
+TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
+  struct Case {
+    const char* what;
+    const char* target;   // below the tree; a folder when it ends in "/"
+    size_t bytes;         // size of the target file
+    uint64_t freeMemory;  // as the back end reports it
+    char kind;
+    const char* message;  // first row of the message box
+  };
+  const Case cases[] = {
+      {"missing", "data/nothing.log", 0, 512u << 20, 'E', "Can not open:"},
+      {"a directory", "data/adir/", 0, 512u << 20, 'E', "Can not open:"},
+      {"missing help file", "exec/lomvik.hlp", 0, 512u << 20, 'H', "ERROR: Failed to open:"},
+      {"larger than free memory", "data/big.log", 30000, 1000, 'E', "File size larger than free memory."},
+      // 8 blocks of 2,520 bytes do not fit in 9,800 free + 10,240 held.
+      {"blocks not had", "data/mid.log", 20000, 9800, 'E', "Memory Class>SizeIndex:"},
+  };
+  for (const Case& c : cases) {
+    BbsTree tree;
+    TestProgram t;
+    t.UseTree(tree);
+    frame::Program& p = t.P();
+    tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+    Open(p, tree.Path("data/logs/031596.log"), 'B');
+    const std::string firstPath = p.paths.CurrentPath;
+    ASSERT_EQ(store::LineText(p.doc, 0).substr(0, 2), "++") << c.what;
+    const int32_t lastLine = p.doc.LastLine;
+    const uint16_t curLine = p.view.CurLine;
+    const auto before = p.con.Save(console::Rect{1, 1, 80, 25});
+
+    std::string target = tree.Path(c.target);
+    if (target.ends_with('/')) {
+      std::filesystem::create_directories(target);
+      target.pop_back();
+    } else if (c.bytes > 0) {
+      tree.Write(c.target, Lines(static_cast<int>(c.bytes / 10), "%08d"));
+    }
+    t.backend.SetFreeMemory(c.freeMemory);
+    std::string boxRow;
+    t.backend.RequestBreak();  // lets the test look at the message box
+    p.con.SetBreakHandler([&] { boxRow = RowText(p.con, 12, 23, 57); });
+    t.backend.AddKey('x');
+    Open(p, target, c.kind);
+
+    EXPECT_EQ(boxRow.substr(0, std::string_view(c.message).size()), c.message) << c.what;
+    EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
+    EXPECT_TRUE(p.kind.Is('B')) << c.what;
+    EXPECT_FALSE(p.kind.Is(c.kind)) << c.what;
+    EXPECT_EQ(p.paths.CurrentPath, firstPath) << c.what;
+    EXPECT_EQ(p.doc.LastLine, lastLine) << c.what;
+    EXPECT_EQ(store::LineText(p.doc, 0).substr(0, 2), "++") << c.what;
+    EXPECT_EQ(p.view.CurLine, curLine) << c.what;
+    EXPECT_EQ(p.doc.Mem.FileLength, store::LineText(p.doc, 0).size() + 2) << c.what;
+    EXPECT_TRUE(p.con.Save(console::Rect{1, 1, 80, 25}) == before) << c.what;
+  }
+}
+
+TEST(ReadFile, AnArgumentPathTooLongIsRefusedUncut) {
+  TestProgram t;
+  frame::Program& p = t.P();
+  const std::string path = "/" + std::string(80, 'a') + ".log";
+  std::string boxRow;
+  t.backend.RequestBreak();
+  p.con.SetBreakHandler([&] { boxRow = RowText(p.con, 12, 23, 57); });
+  t.backend.AddKey('x');
+  Open(p, path, 'B');
+  EXPECT_EQ(boxRow.substr(0, 14), "Path too long:");
+  EXPECT_EQ(p.paths.CurrentPath, "");
+}
+
+}  // namespace
