@@ -1,0 +1,310 @@
+// Document selection: the daily log's name for a date and a number of days
+// back, the switch between kinds and its way back, the commands that open
+// each kind, and paths too long for the program's buffers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "frame/frame.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using testing_program::BbsTree;
+using testing_program::TestProgram;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The one kind flag set, or '-' for none and '+' for more than one.
+char KindOf(const frame::Program& p) {
+  char found = '-';
+  for (char k : store::kKindLetters) {
+    if (!p.kind.Is(k)) continue;
+    if (found != '-') return '+';
+    found = k;
+  }
+  return found;
+}
+
+TEST(DayLogName, CountsBackOverMonthYearAndLeapDay) {
+  struct Case {
+    console::Date today;
+    int back;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{1996, 3, 15}, 0, "031596.LOG"},
+      {{1997, 3, 1}, 1, "022897.LOG"},
+      {{1997, 3, 5}, 9, "022497.LOG"},
+      {{1996, 3, 5}, 9, "022596.LOG"},  // a leap year's February has 29 days
+      {{1997, 1, 1}, 1, "123196.LOG"},
+      {{1997, 3, 9}, 9, "022897.LOG"},  // D = k: the last day of the month before
+      {{1996, 3, 1}, 1, "022996.LOG"},
+      {{2000, 3, 1}, 1, "022900.LOG"},
+      {{2100, 3, 1}, 1, "022800.LOG"},  // a century that is no leap year
+      {{1996, 3, 10}, 9, "030196.LOG"},
+      {{2000, 1, 5}, 9, "122799.LOG"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(frame::DayLogName("/sbbs/data/logs/", c.today, c.back), std::string("/SBBS/DATA/LOGS/") + c.name)
+        << c.today.year << "-" << c.today.month << "-" << c.today.day << " minus " << c.back;
+  }
+}
+
+TEST(SetDocKind, RecordsTheKindInForceAndPutsItBack) {
+  TestProgram t;
+  frame::Program& p = t.P();
+  p.paths.CurrentPath = "/BBS/DATA/LOGS/031596.LOG";
+  p.paths.PreviousPath = "/BBS/DATA/ERROR.LOG";
+  p.view.UserLine = 7;
+  frame::SetDocKind(p, 'B');
+  EXPECT_EQ(p.paths.PreviousKind, 0);  // nothing was set: no kind to record
+  frame::SetDocKind(p, 'E');
+  EXPECT_EQ(KindOf(p), 'E');
+  EXPECT_EQ(p.paths.PreviousKind, 'B');
+  EXPECT_EQ(p.view.UserLine, 0);
+
+  frame::SetDocKind(p, 0);
+  EXPECT_EQ(KindOf(p), 'B');
+  EXPECT_EQ(p.paths.CurrentPath, "/BBS/DATA/ERROR.LOG");
+
+  // With two flags set, the first in the order E G B L O V F H N is recorded.
+  p.kind.Set('H');
+  p.kind.Set('V');
+  frame::SetDocKind(p, 'F');
+  EXPECT_EQ(p.paths.PreviousKind, 'B');
+  p.kind.ClearAll();
+  p.kind.Set('H');
+  p.kind.Set('V');
+  frame::SetDocKind(p, 'F');
+  EXPECT_EQ(p.paths.PreviousKind, 'V');
+
+  p.paths.PreviousKind = 0;  // the very first load failed: no kind at all
+  frame::SetDocKind(p, 0);
+  EXPECT_EQ(KindOf(p), '-');
+}
+
+// A program on a BBS tree that holds every file the commands open.
+struct Viewer {
+  Viewer() {
+    t.UseTree(tree);
+    P().paths.BaseDir = Upper(tree.Base());
+    P().paths.LogsDir = P().paths.BaseDir + "DATA/LOGS/";
+    t.backend.SetDate({1996, 3, 15});
+    for (const char* f : {"data/logs/031596.log", "data/logs/031496.log", "data/error.log", "data/guru.log",
+                          "data/logon.lst", "data/qnet/VERT.in/HELLO", "data/qnet/VERT.in/NEWFILES.DAT",
+                          "data/vert.log", "exec/lomvik.hlp", "data/hungup.log"})
+      tree.Write(f, std::string("a line of ") + f + "\r\nand another\r\n");
+  }
+  frame::Program& P() { return t.P(); }
+  std::string Base() { return P().paths.BaseDir; }
+  // Starts on a daily log, as start-up leaves the viewer.
+  void StartOn(const std::string& path) {
+    P().paths.CurrentPath = path;
+    frame::SetDocKind(P(), 'B');
+    frame::ReadFile(P());
+  }
+
+  BbsTree tree;
+  TestProgram t;
+};
+
+TEST(OpenDocument, EachKindOpensItsFileAndRecordsThePathBefore) {
+  struct Case {
+    char kind;
+    const char* file;
+  };
+  const Case cases[] = {
+      {'E', "data/error.log"}, {'G', "data/guru.log"},       {'L', "data/logon.lst"},
+      {'O', "data/qnet/Vert.in/hello"}, {'H', "exec/lomvik.hlp"}, {'N', "data/hungup.log"},
+  };
+  for (const Case& c : cases) {
+    Viewer v;
+    const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
+    v.StartOn(log);
+    frame::OpenDocument(v.P(), c.kind);
+    EXPECT_EQ(KindOf(v.P()), c.kind);
+    EXPECT_EQ(v.P().paths.CurrentPath, v.Base() + c.file);
+    EXPECT_EQ(v.P().paths.PreviousPath, log) << c.kind;
+    EXPECT_EQ(v.P().paths.PreviousKind, 'B') << c.kind;
+  }
+}
+
+TEST(OpenTelixOrNewFiles, VAlternatesAndNAlwaysOpensTheNewFiles) {
+  Viewer v;
+  v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
+  const std::string telix = v.Base() + "data/Vert.log";
+  const std::string newFiles = v.Base() + "data/qnet/Vert.in/newfiles.dat";
+  const struct {
+    bool n;
+    char kind;
+    std::string path;
+  } steps[] = {{false, 'V', telix}, {false, 'F', newFiles}, {false, 'V', telix}, {true, 'F', newFiles},
+               {true, 'F', newFiles}};
+  for (const auto& s : steps) {
+    frame::OpenTelixOrNewFiles(v.P(), s.n);
+    EXPECT_EQ(KindOf(v.P()), s.kind);
+    EXPECT_EQ(v.P().paths.CurrentPath, s.path);
+  }
+}
+
+TEST(OpenTelixOrNewFiles, FailedNewFilesFromTheHelpFileComesBackAsTelixKind) {
+  Viewer v;
+  v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
+  frame::OpenDocument(v.P(), 'H');
+  const std::string help = v.P().paths.CurrentPath;
+  std::filesystem::remove(v.tree.Path("data/qnet/VERT.in/NEWFILES.DAT"));
+  v.t.backend.AddKeys(" ");  // for the message box
+  frame::OpenTelixOrNewFiles(v.P(), true);
+  EXPECT_EQ(v.P().paths.CurrentPath, help);
+  EXPECT_EQ(KindOf(v.P()), 'V');
+}
+
+TEST(OpenDailyLog, RecordsThePathUnlessItIsToday) {
+  Viewer v;
+  const std::string today = v.Base() + "DATA/LOGS/031596.LOG";
+  const std::string yesterday = v.Base() + "DATA/LOGS/031496.LOG";
+  v.StartOn(today);
+  frame::OpenDocument(v.P(), 'E');
+  frame::OpenDailyLog(v.P(), 1, true);
+  EXPECT_EQ(KindOf(v.P()), 'B');
+  EXPECT_EQ(v.P().paths.CurrentPath, yesterday);
+  EXPECT_EQ(v.P().paths.PreviousPath, v.Base() + "data/error.log");
+  frame::OpenDailyLog(v.P(), 0, false);
+  EXPECT_EQ(v.P().paths.CurrentPath, today);
+  EXPECT_EQ(v.P().paths.PreviousPath, v.Base() + "data/error.log");
+}
+
+TEST(OpenDailyLog, FailedTodayAfterTRestoresThePathRecordedBefore) {
+  Viewer v;
+  const std::string yesterday = v.Base() + "DATA/LOGS/031496.LOG";
+  std::filesystem::remove(v.tree.Path("data/logs/031596.log"));
+  v.StartOn(yesterday);
+  frame::OpenDocument(v.P(), 'E');  // records yesterday's log
+  v.t.backend.AddKeys(" ");
+  frame::OpenDailyLog(v.P(), 0, false);
+  EXPECT_EQ(v.P().paths.CurrentPath, yesterday);
+  EXPECT_EQ(KindOf(v.P()), 'E');
+}
+
+TEST(OpenDocument, FailedGuruLogLeavesTheWindowCleared) {
+  Viewer v;
+  v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
+  std::filesystem::remove(v.tree.Path("data/guru.log"));
+  frame::Program& p = v.P();
+  p.con.Window(1, 4, 80, 25);
+  p.con.GotoXY(1, 1);
+  for (int i = 0; i < 21; ++i) p.con.Write("text of the document\n\r");
+  v.t.backend.AddKeys(" ");
+  frame::OpenDocument(p, 'G');
+  EXPECT_EQ(KindOf(p), 'B');
+  EXPECT_EQ(p.paths.CurrentPath, v.Base() + "DATA/LOGS/031596.LOG");
+  EXPECT_EQ(p.view.CurLine, 0);
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(testing_screen::RowText(p.con, row), std::string(80, ' ')) << row;
+}
+
+TEST(LoadDayLog, NamesTheLogFromTheConsoleDate) {
+  Viewer v;
+  v.t.backend.SetDate({1996, 3, 1});
+  v.tree.Write("data/logs/022996.log", "@  07:15p  Fri Feb 29 1996            Node   1  14400bps (14.4/ARQ)\r\n");
+  v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
+  frame::LoadDayLog(v.P(), 1);
+  EXPECT_EQ(v.P().paths.CurrentPath, v.Base() + "DATA/LOGS/022996.LOG");
+}
+
+TEST(OpenDailyLog, AppendsTheDaysLogonList) {
+  Viewer v;
+  std::string calls;
+  for (int i = 0; i < 10; ++i) calls += "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
+  v.tree.Write("data/logs/031496.lol", calls);
+  v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
+  frame::OpenDailyLog(v.P(), 1, true);
+  EXPECT_EQ(v.P().doc.LastLine, 1 + 18);  // two lines of the log, then the list
+  EXPECT_EQ(v.P().doc.Mem.LolStart, 2);
+  EXPECT_EQ(v.P().doc.Mem.LolLoaded, 1);
+}
+
+TEST(PathTooLong, IsRefusedAndTheDocumentStays) {
+  Viewer v;
+  const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
+  v.StartOn(log);
+  frame::Program& p = v.P();
+  p.scheme.TelixLog = std::string(80 - (p.paths.BaseDir.size() + std::string("data/.log").size()), 'X');
+  p.paths.PreviousPath = "/BEFORE";
+  v.t.backend.SetInteractive(false);  // message boxes go to standard error
+
+  const struct {
+    const char* what;
+    void (*command)(frame::Program&);
+    const char* suffix;
+  } commands[] = {
+      {"v", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, false); }, ".log"},
+      {"n", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, true); }, ".in/newfiles.dat"},
+      {"o", [](frame::Program& q) { frame::OpenDocument(q, 'O'); }, ".in/hello"},
+  };
+  for (const auto& c : commands) {
+    testing::internal::CaptureStderr();
+    c.command(p);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Path too long:"), std::string::npos) << c.what;
+    EXPECT_NE(said.find(p.scheme.TelixLog + c.suffix), std::string::npos) << c.what;
+    EXPECT_EQ(p.paths.CurrentPath, log) << c.what;
+    EXPECT_EQ(p.paths.PreviousPath, "/BEFORE") << c.what;
+    EXPECT_EQ(KindOf(p), 'B') << c.what;
+  }
+
+  // A daily log below a LogsDir that leaves no room for the name.
+  p.paths.LogsDir = p.paths.BaseDir + std::string(80 - p.paths.BaseDir.size(), 'D') + "/";
+  testing::internal::CaptureStderr();
+  frame::OpenDocument(p, 'E');
+  frame::OpenDailyLog(p, 1, true);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Path too long:"), std::string::npos);
+  EXPECT_EQ(p.paths.CurrentPath, v.Base() + "data/error.log");
+  EXPECT_EQ(KindOf(p), 'E');
+}
+
+// The help file as shipped: CP437 with CR LF line ends, every line within
+// the line buffer, the headings and boxes its colouring looks for, and every
+// command of the viewer named.
+TEST(HelpFile, IsDosTextForTheViewerAndNamesEveryCommand) {
+  std::ifstream in(std::string(LOMVIK_SOURCE_DIR) + "/assets/lomvik.hlp", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(bytes.ends_with("\r\n"));
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  int headings = 0, boxes = 0;
+  std::string text;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_LE(line.size(), store::kLineBufferSize) << console::Cp437ToUtf8(line);
+    if (line.size() > 8 && static_cast<uint8_t>(line[8]) == 205) ++headings;  // "═"
+    if (line.find_first_of("\xC9\xBA\xC7\xC8") != std::string::npos) ++boxes;  // ╔ ║ ╟ ╚
+    text += console::Cp437ToUtf8(line) + "\n";
+  }
+  EXPECT_GE(headings, 5);
+  EXPECT_GE(boxes, 20);
+  for (const char* named : {"Harrowgate Softcrafts", "Lomvik", "Alt-C", "Alt-F", "Alt-J", "Alt-W", "Alt-Q",
+                            "Alt-V", "Alt-Z", "Alt-T", "Alt-Y", "Alt-N", "Alt-M", "Alt-B", "Alt-E", "Alt-G",
+                            "Alt-H", "Ctrl-R", "Ctrl-T", "Ctrl-U", "Ctrl-P", "Ctrl-Q", "F1", "F2", "F10",
+                            "PgUp", "PgDn", "Home", "End", "StartUpMode", "TimeOut", "DispErrorLog",
+                            "UserWatchName", "TelixLog", "ForeGround", "BackGround", "+BLINK", "BUILD.WFC"})
+    EXPECT_NE(text.find(named), std::string::npos) << named;
+}
+
+}  // namespace
