@@ -1,0 +1,185 @@
+// Start-up and shutdown: BaseDir from SBBSNODE, the wallpaper and banner,
+// the SBBSNODE failures, a whole viewer run, the BUILD.WFC run, and the
+// break request.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "frame/startup.h"
+#include "tests/screen_text.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using testing_program::BbsTree;
+using testing_program::TestProgram;
+using testing_screen::Attr;
+using testing_screen::RowAttrs;
+using testing_screen::RowText;
+
+TEST(DeriveBaseDir, CutsTheNodeDirectoryAndEndsInASeparator) {
+  struct Case {
+    const char* sbbsnode;
+    const char* base;  // "" when the value is refused
+  };
+  const Case cases[] = {
+      {"c:\\sbbs\\node1\\", "C:/SBBS/"},
+      {"c:\\sbbs\\node1", "C:/SBBS/"},
+      {"C:\\BBS\\NODES\\NODE3", "C:/BBS/NODES/"},
+      {"C:\\NODE1", "C:/NO/"},  // at least five characters are kept
+      {"/sbbs/node1/", "/SBBS/"},
+      {"/home/bbs/sbbs/node12/", "/HOME/BBS/SBBS/"},
+      {"c:/sbbs\\node2\\", "C:/SBBS/"},  // both separators at once
+      {"NODE", "NODE/"},
+      {"C:\\SBBS\\N1\\", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> base = frame::DeriveBaseDir(c.sbbsnode);
+    EXPECT_EQ(base.value_or(""), c.base) << c.sbbsnode;
+  }
+}
+
+std::string ReadFixture(const char* name) {
+  std::ifstream in(std::string(LOMVIK_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The maker's and the product's names, repeated as the wallpaper writes them.
+std::string WallpaperStream() {
+  std::string all;
+  for (int i = 0; i < 60; ++i) all += "Harrowgate Softcrafts    Lomvik 1.2    ";
+  return all;
+}
+
+TEST(DrawWallpaper, FillsTheScreenBetweenTwoDoubleRules) {
+  TestProgram t;
+  console::Console& con = t.Con();
+  frame::DrawWallpaper(con);
+  std::string rule;
+  for (int i = 0; i < 80; ++i) rule += "═";
+  EXPECT_EQ(RowText(con, 1), rule);
+  EXPECT_EQ(RowText(con, 25, 1, 79), rule.substr(0, 79 * 3));
+  EXPECT_EQ(Attr(con, 1, 25), 0x0E);
+  // The names run on from row to row, 39 characters a round.
+  const std::string stream = WallpaperStream();
+  EXPECT_EQ(RowText(con, 2), stream.substr(80, 80));
+  EXPECT_EQ(RowText(con, 24), stream.substr(23 * 80, 80));
+  for (int x = 1; x <= 80; ++x)
+    EXPECT_EQ(Attr(con, x, 2), (80 + x - 1) % 39 < 23 ? 0x03 : 0x0B) << x;
+  EXPECT_EQ(RowText(con, 25, 80, 80), " ");  // 79 rule characters: no scroll
+}
+
+TEST(DrawBanner, ColoursEachPartOfTheTitle) {
+  TestProgram t;
+  console::Console& con = t.Con();
+  con.SetColors(7, 0);
+  frame::DrawBanner(con);
+  EXPECT_EQ(RowText(con, 1, 1, 59), "Lomvik    REZO Dod Uvoviv V 1.2       Harrowgate Softcrafts");
+  EXPECT_EQ(RowAttrs(con, 1, 1, 7), "0B 03 03 03 03 03 03");
+  EXPECT_EQ(Attr(con, 8, 1), 0x0F);
+  EXPECT_EQ(Attr(con, 27, 1), 0x0D);
+  EXPECT_EQ(RowAttrs(con, 1, 33, 50), "0B 0B 0B 0B 0B 0B 0B 03 03 03 03 03 03 03 03 03 03 0B");
+  EXPECT_EQ(Attr(con, 59, 1), 0x03);
+  EXPECT_EQ(con.WhereY(), 2);
+  EXPECT_EQ(con.WhereX(), 1);
+}
+
+TEST(RunLomvik, SbbsnodeFailuresWaitForAKeyLeaveItUnreadAndEndWithOne) {
+  struct Case {
+    const char* what;
+    const char* sbbsnode;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"unset", nullptr, {"SBBSNODE environment variable not found."}},
+      {"without NODE",
+       "c:\\sbbs\\n1\\",
+       {"", "SBBSNODE environment variable Error.", "Could not find NODE in variable.",
+        "This is what was found: SBBSNODE=C:\\SBBS\\N1\\", "", "              Touch a key"}},
+  };
+  for (const Case& c : cases) {
+    for (bool keyPressed : {true, false}) {
+      TestProgram t;
+      const uint32_t start = t.backend.Clock();
+      if (keyPressed) t.backend.AddKey('k', start + 5);
+      EXPECT_EQ(frame::RunLomvik(t.P(), std::nullopt, c.sbbsnode), 1) << c.what;
+      for (size_t i = 0; i < c.rows.size(); ++i)
+        EXPECT_EQ(RowText(t.Con(), static_cast<int>(i) + 1).substr(0, c.rows[i].size() + 1), c.rows[i] + " ")
+            << c.what << " row " << i + 1;
+      if (keyPressed) {
+        EXPECT_EQ(t.backend.KeysLeft(), 1u) << c.what;  // still in the keyboard buffer
+        EXPECT_EQ(t.backend.Clock(), start + 5) << c.what;
+      } else {
+        EXPECT_EQ(t.backend.Clock(), start + 180) << c.what;  // the built-in time-out
+      }
+    }
+  }
+}
+
+TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
+  BbsTree tree;
+  TestProgram t;
+  tree.Write("data/some.log", "@  07:15p  Tue Mar 04 1997            Node   1  14400bps\r\n");
+  // The argument in DOS spelling, followed by a tab and a comment.
+  std::string arg = tree.Path("data/some.log");
+  for (char& c : arg)
+    if (c == '/') c = '\\';
+  arg += "\tcomment  ";
+  frame::Program& p = t.P();
+  EXPECT_EQ(frame::RunLomvik(p, arg, tree.Node().c_str()), 0);
+
+  std::string upper = tree.Base();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(p.paths.BaseDir, upper);
+  EXPECT_EQ(p.paths.CurrentPath, upper + "DATA/SOME.LOG");
+  EXPECT_TRUE(p.kind.Is('B'));  // any file given is shown as a daily log
+  EXPECT_EQ(p.doc.FileLines, 1);
+  EXPECT_TRUE(tree.Exists("exec/lomvik.ini"));
+  // OnExit released the blocks; the screen holds the wallpaper, cursor shown.
+  EXPECT_TRUE(p.doc.Mem.Blocks.empty());
+  EXPECT_EQ(p.doc.Mem.MemAllocated, 0u);
+  EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
+  EXPECT_EQ(p.con.Mode(), p.run.StartTextMode);
+  EXPECT_EQ(RowText(p.con, 2), WallpaperStream().substr(80, 80));
+  EXPECT_EQ(p.doc.Mem.MemAtStart, 512ull << 20);
+}
+
+TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
+  BbsTree tree;
+  TestProgram t;
+  tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  frame::Program& p = t.P();
+  EXPECT_EQ(frame::RunLomvik(p, "c:\\sbbs\\build.wfc", tree.Node().c_str()), 0);
+  EXPECT_TRUE(tree.Exists("text/menu/WFC.ANS"));
+  EXPECT_EQ(p.scheme.TimeOut, 10);
+  EXPECT_TRUE(p.run.WfcRun);
+  EXPECT_NE(RowText(p.con, 1, 1, 6), "Lomvik");  // the banner is never drawn
+  EXPECT_TRUE(p.doc.Mem.Blocks.empty());
+  EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
+}
+
+TEST(RunLomvik, ABreakReleasesTheMemoryAndEndsWithItsText) {
+  BbsTree tree;
+  TestProgram t;
+  frame::Program& p = t.P();
+  struct Aborted {};
+  std::string told;
+  tree.Write("exec/lomvik.ini", ReadFixture("default_lomvik.ini"));
+  t.backend.RequestBreak();  // seen at the first key test: the "Can not open:" box
+  EXPECT_THROW(frame::RunLomvik(p, tree.Path("data/missing.log"), tree.Node().c_str(),
+                                [&](std::string_view m) {
+                                  told = m;
+                                  throw Aborted{};
+                                }),
+               Aborted);
+  EXPECT_EQ(told, "\nUser Abort: Shuting Down... - Done.");
+  EXPECT_TRUE(p.doc.Mem.Blocks.empty());
+  EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
+  bool shown = false;  // written at the cursor, here inside the message box
+  for (int row = 1; row <= 25; ++row) shown |= RowText(p.con, row).find("User Abort: Shuting Down") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+}  // namespace
