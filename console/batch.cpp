@@ -1,0 +1,27 @@
+#include "console/batch.h"
+
+#include <ctime>
+
+namespace console {
+
+uint64_t BatchBackend::NowMs() const {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1'000'000 + skippedMs_;
+}
+
+void BatchBackend::WaitForKeyOrSecond() {
+  const uint64_t now = NowMs();
+  skippedMs_ += (now / 1000 + 1) * 1000 - now;  // the next whole second, at once
+}
+
+uint32_t BatchBackend::NowSeconds() { return static_cast<uint32_t>(NowMs() / 1000); }
+
+Date BatchBackend::Today() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+}  // namespace console

@@ -1,0 +1,64 @@
+// A small program over the terminal back end alone, for the end-to-end tests:
+// it draws a known screen, shows the key bytes it reads on row 3, counts its
+// idle waits on row 4, and ends with F10 (leaving the screen on the terminal)
+// or, on a break request, at once through std::exit.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "console/console.h"
+#include "console/terminal.h"
+
+int main() {
+  console::TerminalBackend term;
+  auto con = std::make_unique<console::Console>(term);
+  con->SetColors(14, 1);
+  con->GotoXY(1, 1);
+  con->Text("PROBE │─┌☺ ");
+  con->GotoXY(1, 2);
+  for (int c = 0; c < 16; ++c) {
+    con->SetColors(static_cast<uint8_t>(c), 0);
+    con->Print("C%X", c);
+  }
+  con->SetColors(15, 4);
+  con->Print("BLINK");
+  con->SetColors(7 + 128, 0);
+  con->Print("B");
+  con->SetColors(7, 0);
+  con->GotoXY(1, 7);
+  con->Print("PID %d", static_cast<int>(::getpid()));
+  con->GotoXY(1, 3);
+  con->Text("KEYS:");
+  console::Console& c = *con;
+  c.SetBreakHandler([&c] {
+    c.Text("\nBREAK");
+    std::exit(0);
+  });
+  std::string keys;
+  int ticks = 0;
+  for (;;) {
+    while (!c.KeyWaiting()) {
+      if (term.TakeResize()) {
+        c.GotoXY(1, 5);
+        c.Print("RESIZED %dx%d", term.Columns(), term.AvailableRows());
+      }
+      c.WaitForKeyOrSecond();
+      c.GotoXY(1, 4);
+      c.Print("TICKS %d", ++ticks);
+    }
+    const uint8_t k = c.ReadKey();
+    keys += static_cast<char>(k);
+    // The last eighteen key bytes, oldest first.
+    c.GotoXY(6, 3);
+    for (size_t i = keys.size() > 18 ? keys.size() - 18 : 0; i < keys.size(); ++i)
+      c.Print(" %3d", static_cast<uint8_t>(keys[i]));
+    if (keys.size() >= 2 && keys[keys.size() - 2] == 0 && static_cast<uint8_t>(keys.back()) == 68) break;
+  }
+  c.GotoXY(1, 6);
+  c.Text("BYE");
+  term.LeaveShowing(c.Screen());
+  return 0;
+}
