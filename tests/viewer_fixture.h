@@ -25,13 +25,33 @@ class RecordingBackend : public console::HeadlessBackend {
  public:
   struct Frame {
     uint32_t second;
-    std::vector<std::string> rows;  // UTF-8, rows 1 to the last
+    std::vector<std::string> rows;   // CP437, rows 1 to the last
+    std::vector<std::string> attrs;  // the attribute of each cell as two hex digits and a blank
+    // Columns left to right of a row, as UTF-8 and as attributes.
+    std::string Text(int row, int left = 1, int right = 80) const {
+      return console::Cp437ToUtf8(rows[static_cast<size_t>(row - 1)].substr(static_cast<size_t>(left - 1),
+                                                                          static_cast<size_t>(right - left + 1)));
+    }
+    std::string Attrs(int row, int left = 1, int right = 80) const {
+      return attrs[static_cast<size_t>(row - 1)].substr(static_cast<size_t>(3 * (left - 1)),
+                                                        static_cast<size_t>(3 * (right - left + 1) - 1));
+    }
   };
   void Present(const console::TextScreen& s) override {
     HeadlessBackend::Present(s);
     if (!record) return;
     Frame f{Clock(), {}};
-    for (int r = 1; r <= s.Rows(); ++r) f.rows.push_back(console::Cp437ToUtf8(s.ReadChars(r, 1, 80)));
+    static const char* hex = "0123456789ABCDEF";
+    for (int r = 1; r <= s.Rows(); ++r) {
+      f.rows.push_back(s.ReadChars(r, 1, 80));
+      std::string a;
+      for (int x = 1; x <= 80; ++x) {
+        a += hex[s.At(x, r).attr >> 4];
+        a += hex[s.At(x, r).attr & 15];
+        if (x < 80) a += ' ';
+      }
+      f.attrs.push_back(std::move(a));
+    }
     frames.push_back(std::move(f));
   }
   void Bell() override {

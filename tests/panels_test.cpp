@@ -1,0 +1,298 @@
+// The shared panels: the wait with the idle time-out and its countdown, the
+// message box and the help panel, read cell by cell while they are up and
+// after they have gone.
+#include <gtest/gtest.h>
+
+#include "frame/key_loop.h"
+#include "tests/viewer_fixture.h"
+
+namespace {
+
+using console::HeadlessBackend;
+using testing_viewer::RecordingBackend;
+using testing_viewer::Viewer;
+
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+std::string Same(const char* attr, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += std::string(attr) + (i + 1 < n ? " " : "");
+  return out;
+}
+
+// A document of full-width lines, so that what lies under a panel shows.
+void LoadWide(Viewer& v, int count = 100) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(Viewer::Numbered(i) + std::string(68, '.'));
+  v.Load(lines);
+}
+
+std::vector<std::string> WholeScreen(console::Console& con) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= con.Rows(); ++r)
+    rows.push_back(testing_screen::RowText(con, r) + testing_screen::RowAttrs(con, r));
+  return rows;
+}
+
+// The countdown panel is 31 x 7 cells around the middle: columns 25-55, rows 9-15.
+constexpr int kPanelTop = 9, kCountRow = 12;
+
+std::string CountRow(const RecordingBackend::Frame& f) { return f.Text(kCountRow, 26, 52); }
+
+const std::string kSteps = "1∙2∙3∙4∙5∙6∙7∙8∙9∙";
+
+TEST(WaitKey, CountdownWithTimeOut180) {
+  Viewer v;
+  LoadWide(v);
+  v.P().scheme.TimeOut = 180;
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  const uint32_t start = v.backend.Clock();
+  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 68);
+  EXPECT_EQ(v.View().KeyCode, 68);
+  EXPECT_EQ(v.backend.Clock(), start + 180);
+  EXPECT_EQ(v.backend.bellSeconds, std::vector<uint32_t>{start + 169});
+
+  const RecordingBackend::Frame* f = v.backend.LastAt(start + 168);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Text(kPanelTop, 25, 55), std::string(31, '.'));  // nothing drawn yet
+
+  f = v.backend.LastAt(start + 169);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Text(9, 25, 55), "┌" + Repeat("─", 27) + "┐..");
+  EXPECT_EQ(f->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
+  EXPECT_EQ(f->Text(11, 25, 53), "├" + Repeat("─", 27) + "┤");
+  EXPECT_EQ(f->Text(12, 25, 53), "│" + std::string(27, ' ') + "│");
+  EXPECT_EQ(f->Text(13, 25, 53), "└─────┤ Touch Any key ├─────┘");
+  EXPECT_EQ(f->Attrs(10, 25, 53), Same("1F", 29));
+  EXPECT_EQ(f->Text(14, 25, 55), std::string(31, '.'));  // the panel's last rows stay unwritten
+
+  f = v.backend.LastAt(start + 170);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(CountRow(*f), "1∙" + std::string(25, ' '));
+  EXPECT_EQ(f->Attrs(kCountRow, 26, 27), "1B 1B");
+
+  for (int s = 1; s <= 9; ++s) {
+    f = v.backend.LastAt(start + 169 + static_cast<uint32_t>(s));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(CountRow(*f), kSteps.substr(0, static_cast<size_t>(s) * 4) + std::string(static_cast<size_t>(27 - 2 * s), ' '))
+        << s;
+  }
+  f = v.backend.LastAt(start + 179);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(CountRow(*f), kSteps + "10 See Ya");
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+}
+
+TEST(WaitKey, ShortTimeOuts) {
+  struct Case {
+    uint16_t timeOut;
+    bool firstStepAtOnce;
+  };
+  for (const Case c : {Case{10, true}, Case{5, false}, Case{1, false}}) {
+    Viewer v;
+    LoadWide(v);
+    v.P().scheme.TimeOut = c.timeOut;
+    v.backend.record = true;
+    const uint32_t start = v.backend.Clock();
+    EXPECT_EQ(v.P().panels.WaitKey(console::kWaitDiscard), 68);
+    EXPECT_EQ(v.backend.Clock(), start + c.timeOut) << c.timeOut;
+    EXPECT_EQ(v.backend.bellSeconds, std::vector<uint32_t>{start}) << c.timeOut;
+    const RecordingBackend::Frame* f = v.backend.LastAt(start);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
+    EXPECT_EQ(CountRow(*f), (c.firstStepAtOnce ? "1∙" : "  ") + std::string(25, ' ')) << c.timeOut;
+    // Below ten seconds no number is ever written.
+    for (const auto& frame : v.backend.frames)
+      if (!c.firstStepAtOnce && frame.Text(10, 25, 53) == "│ Ten seconds to Synchronet │")
+        EXPECT_EQ(CountRow(frame), std::string(27, ' '));
+  }
+}
+
+TEST(WaitKey, TimeOutZeroEndsAtOnceUnlessAKeyIsWaiting) {
+  Viewer v;
+  LoadWide(v);
+  v.P().scheme.TimeOut = 0;
+  const uint32_t start = v.backend.Clock();
+  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 68);
+  EXPECT_EQ(v.backend.Clock(), start);
+  v.View().KeyCode = 32;
+  v.backend.AddKey('x');
+  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 0);
+  EXPECT_EQ(v.View().KeyCode, 32);
+  EXPECT_EQ(v.backend.KeysLeft(), 1u);
+}
+
+TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {
+  Viewer v;
+  LoadWide(v);
+  v.Con().Window(10, 5, 30, 8);
+  v.Con().GotoXY(3, 2);
+  v.Con().SetColors(12, 2);
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  const uint32_t start = v.backend.Clock();
+  v.backend.AddKey('k', start + 175);
+  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 0);
+  EXPECT_EQ(v.backend.Clock(), start + 175);
+  ASSERT_NE(v.backend.LastAt(start + 174), nullptr);
+  EXPECT_EQ(CountRow(*v.backend.LastAt(start + 174)), kSteps.substr(0, 20) + std::string(17, ' '));
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+  // Mode 1 leaves the key; the window and cursor are the ones it found.
+  EXPECT_EQ(v.backend.KeysLeft(), 1u);
+  const console::TextInfo info = v.Con().Info();
+  EXPECT_EQ((console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom}), (console::Rect{10, 5, 30, 8}));
+  EXPECT_EQ(v.Con().WhereX(), 3);
+  EXPECT_EQ(v.Con().WhereY(), 2);
+  EXPECT_EQ(info.attribute, 0x07);  // the normal colours
+}
+
+TEST(WaitKey, ModesReadTheKeyOrLeaveIt) {
+  struct Case {
+    int mode;
+    std::vector<uint8_t> key;
+    uint16_t result;
+    size_t left;
+  };
+  const Case cases[] = {
+      {console::kWaitDiscard, {'a'}, 0, 0}, {console::kWaitDiscard, {0, 68}, 0, 0},  // F10 read whole
+      {console::kWaitPeek, {'a'}, 0, 1},    {2, {'a'}, 0, 1},                        // any other mode: as 1
+      {console::kWaitRead, {'y'}, 'y', 0},  {console::kWaitRead, {0, 81}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Viewer v;
+    for (uint8_t k : c.key) v.backend.AddKey(k);
+    EXPECT_EQ(v.P().panels.WaitKey(c.mode), c.result) << c.mode;
+    EXPECT_EQ(v.backend.KeysLeft(), c.left) << c.mode;
+  }
+}
+
+// --- the message box ---
+
+TEST(ShowMessage, DrawsTheRedBoxAndPutsEverythingBack) {
+  Viewer v;
+  LoadWide(v);
+  v.Con().Window(10, 5, 30, 8);
+  v.Con().GotoXY(4, 3);
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  v.backend.AddKey(0);
+  v.backend.AddKey(68);  // F10 closes the box and is used up
+  v.P().panels.ShowMessage("Hello there\n\rWorld");
+  ASSERT_FALSE(v.backend.frames.empty());
+  const RecordingBackend::Frame& f = v.backend.frames.front();
+  const std::string blank = "│" + std::string(38, ' ') + "│";
+  EXPECT_EQ(f.Text(9, 20, 60), "┌" + Repeat("─", 38) + "┐.");
+  EXPECT_EQ(f.Text(10, 20, 59), "│      Attention:  Lomvik Message      │");
+  EXPECT_EQ(f.Text(11, 20, 59), "├" + Repeat("─", 38) + "┤");
+  EXPECT_EQ(f.Text(12, 20, 59), "│  Hello there" + std::string(25, ' ') + "│");
+  EXPECT_EQ(f.Text(13, 20, 59), "│  World" + std::string(31, ' ') + "│");
+  EXPECT_EQ(f.Text(14, 20, 59), blank);
+  EXPECT_EQ(f.Text(15, 20, 59), "└──────────┤ Touch any key ├───────────┘");
+  EXPECT_EQ(f.Attrs(9, 20, 59), Same("4E", 40));
+  EXPECT_EQ(f.Attrs(12, 22, 33), "4E " + Same("4B", 11));
+  EXPECT_EQ(f.Text(16, 1, 10), "line 00012");
+  EXPECT_EQ(f.Text(16, 20, 60), std::string(41, '.'));
+  EXPECT_EQ(v.backend.KeysLeft(), 0u);
+
+  // Cells and cursor back; the window is the document window whatever it was.
+  auto after = WholeScreen(v.Con());
+  EXPECT_EQ(after, before);
+  const console::TextInfo info = v.Con().Info();
+  EXPECT_EQ((console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom}), (console::Rect{1, 4, 80, 25}));
+  EXPECT_EQ(v.Con().WhereX(), 4);
+  EXPECT_EQ(v.Con().WhereY(), 3);
+}
+
+TEST(ShowMessage, ALongTextScrollsInsideItsAreaOverTheBottomBorder) {
+  Viewer v;
+  v.backend.record = true;
+  v.backend.AddKey(' ');
+  v.P().panels.ShowMessage("one\n\rtwo\n\rthree\n\rfour\n\rfive");
+  const RecordingBackend::Frame& f = v.backend.frames.front();
+  EXPECT_EQ(f.Text(12, 23, 27), "two  ");
+  EXPECT_EQ(f.Text(15, 20, 27), "└──five ");
+  EXPECT_EQ(f.Text(9, 20, 21), "┌─");
+}
+
+TEST(ShowMessage, ATimeOutInTheBoxEndsTheProgramAtTheKeyLoop) {
+  Viewer v;
+  LoadWide(v);
+  v.P().panels.ShowMessage("Start-up trouble");
+  EXPECT_EQ(v.View().KeyCode, 68);
+  frame::KeyLoop(v.P());  // ends at once, no key read
+  EXPECT_EQ(v.Row(12, 20, 60), std::string(41, '.'));
+}
+
+// --- the help panel ---
+
+TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
+  Viewer v;
+  LoadWide(v);
+  v.Con().GotoXY(5, 22);
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  v.backend.AddKey('x');
+  frame::ShowHelp(v.P());
+  const RecordingBackend::Frame& f = v.backend.frames.front();
+  const std::string side = "│" + std::string(69, ' ') + "│";
+  EXPECT_EQ(f.Text(4, 5, 76), "┌" + Repeat("─", 69) + "┐.");  // column 76 keeps what was there
+  EXPECT_EQ(f.Text(5, 5, 76), "│ 0-9   │ Log # of days back" + std::string(8, ' ') +
+                                  " N     │ New Files via QWK" + std::string(8, ' ') + "│.");
+  EXPECT_EQ(f.Text(7, 6, 75), " E     │ View ERROR log" + std::string(12, ' ') + " Q     │ Qwick Stats " +
+                                  std::string(13, ' ') + "│");
+  EXPECT_EQ(f.Text(12, 6, 75), " L     │ View LOGON List" + std::string(11, ' ') +
+                                   " Z     │ Toggle Zoom [In-Out]" + std::string(5, ' ') + "│");
+  EXPECT_EQ(f.Text(13, 5, 75), side);
+  EXPECT_EQ(f.Text(15, 5, 75), "│" + Repeat("─", 69) + "│");
+  EXPECT_EQ(f.Text(17, 5, 75), "│ This screen         F1         │ Up one Page         Pg Up" + std::string(10, ' ') + "│");
+  EXPECT_EQ(f.Text(18, 6, 67), " Lomvik Help file    F2         │ Down one Page       Pg Down ");
+  EXPECT_EQ(f.Text(21, 5, 75), "│ Scroll up           Up arrow   │" + std::string(36, ' ') + "│");
+  EXPECT_EQ(f.Text(22, 5, 75), side);
+  EXPECT_EQ(f.Text(23, 5, 76), "│ Lomvik 1.2" + std::string(58, ' ') + "│ ");
+  EXPECT_EQ(f.Text(24, 5, 76), "└" + Repeat("─", 69) + "┘.");
+  EXPECT_EQ(f.Text(25, 1, 10), "line 00021");
+  // Black on light grey; the version row blue to one column past the border.
+  EXPECT_EQ(f.Attrs(5, 5, 8), Same("70", 4));
+  EXPECT_EQ(f.Attrs(23, 5, 76), "70 " + Same("1B", 11) + " " + Same("10", 58) + " 70 10");
+  EXPECT_EQ(f.Attrs(4, 76, 76), "07");
+
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+  const console::TextInfo info = v.Con().Info();
+  EXPECT_EQ((console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom}), (console::Rect{1, 4, 80, 25}));
+  EXPECT_EQ(v.Con().WhereX(), 5);
+  EXPECT_EQ(v.Con().WhereY(), 22);
+  EXPECT_EQ(v.backend.KeysLeft(), 0u);
+}
+
+TEST(ShowHelp, ATimeOutInThePanelEndsTheProgramAfterItCloses) {
+  Viewer v;
+  LoadWide(v);
+  const auto before = WholeScreen(v.Con());
+  v.backend.AddKey(';');  // opens the help panel
+  const uint32_t start = v.backend.Clock();
+  frame::KeyLoop(v.P());  // no further key: a wait for one would throw
+  EXPECT_EQ(v.View().KeyCode, 68);
+  EXPECT_EQ(v.backend.Clock(), start + 180);
+  const auto after = WholeScreen(v.Con());
+  EXPECT_EQ(std::vector<std::string>(after.begin() + 3, after.end()),
+            std::vector<std::string>(before.begin() + 3, before.end()));
+}
+
+TEST(ShowHelp, CoversTheFirst25RowsInTheTallMode) {
+  Viewer v(50);
+  LoadWide(v);
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  v.backend.AddKey('x');
+  frame::ShowHelp(v.P());
+  const RecordingBackend::Frame& f = v.backend.frames.front();
+  EXPECT_EQ(f.Text(24, 5, 6), "└─");
+  EXPECT_EQ(f.Text(26, 1, 10), "line 00022");
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+}
+
+}  // namespace
