@@ -59,6 +59,11 @@ class RecordingBackend : public console::HeadlessBackend {
     bellSeconds.push_back(Clock());
   }
   bool TakeResize() override {
+    if (resizeAt != 0 && Clock() >= resizeAt) {
+      resizeAt = 0;
+      SetAvailableRows(resizeRows);
+      resized = true;
+    }
     const bool r = resized;
     resized = false;
     return r;
@@ -73,6 +78,8 @@ class RecordingBackend : public console::HeadlessBackend {
 
   bool record = false;
   bool resized = false;
+  uint32_t resizeAt = 0;  // a second at which the display takes resizeRows rows
+  int resizeRows = 25;
   std::vector<Frame> frames;
   std::vector<uint32_t> bellSeconds;
 };
