@@ -1,0 +1,214 @@
+// The terminal back end on a pseudo-terminal: what it writes is read back
+// from the pty's master side and checked byte for byte. A document cell must
+// go out as the glyph of its code, never as the byte itself, so the only
+// control bytes in the output are those of the back end's own sequences.
+// Each session runs in a child process, ncurses keeping state of its own.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cells.h"
+#include "console/cp437.h"
+#include "console/terminal.h"
+#include "console/text_screen.h"
+
+namespace {
+
+using console::Cell;
+using console::TextScreen;
+
+// A screen with every code 0-255 in rows 1-4 (each with its code as its
+// attribute too), and a line of a document that tries to send escape
+// sequences of its own on row 6.
+TextScreen EveryCodeScreen() {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  std::vector<Cell> cells;
+  for (int code = 0; code < 256; ++code)
+    cells.push_back(Cell{static_cast<uint8_t>(code), static_cast<uint8_t>(code)});
+  s.Restore(console::Rect{1, 1, 64, 4}, cells);
+  const std::string_view hostile("\x1b]0;PWNED\x07\x1b[2J\x9b" "31m\x1bP1$r\x1b\\", 22);
+  std::vector<Cell> row;
+  for (char c : hostile) row.push_back(Cell{static_cast<uint8_t>(c), 0x07});
+  s.Restore(console::Rect{1, 6, static_cast<int>(hostile.size()), 6}, row);
+  return s;
+}
+
+// Runs one full-screen session in a child on a fresh 80 x 25 pty: enter,
+// show the screen, leave. Returns everything the child wrote.
+std::string SessionOutput(const char* term, const char* locale) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return "openpty failed";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, STDIN_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    ::setenv("TERM", term, 1);
+    ::setenv("LC_ALL", locale, 1);
+    {
+      const TextScreen screen = EveryCodeScreen();
+      console::TerminalBackend backend;
+      backend.Present(screen);
+    }
+    ::_exit(0);
+  }
+  ::close(slave);
+  std::string out;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the child has closed its side
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+struct Scanned {
+  std::u32string text;            // what is shown, escape sequences taken out
+  std::vector<std::string> foreign;  // control bytes outside the grammar of a sequence
+};
+
+bool IsOneCharEscape(unsigned char c) {
+  // ESC 7, ESC 8, ESC =, ESC >, ESC M and the like; not the introducers of
+  // strings (DCS P, OSC ], SOS X, PM ^, APC _) nor CSI [.
+  return c >= 0x30 && c <= 0x7E && c != '[' && c != ']' && c != 'P' && c != 'X' && c != '^' && c != '_';
+}
+
+Scanned Scan(std::string_view out) {
+  Scanned s;
+  auto at = [&](size_t i) -> unsigned char { return i < out.size() ? static_cast<unsigned char>(out[i]) : 0; };
+  for (size_t i = 0; i < out.size();) {
+    const unsigned char b = at(i);
+    if (b == 0x1B) {
+      const unsigned char next = at(i + 1);
+      if (next == '[') {
+        size_t j = i + 2;
+        while (at(j) >= 0x30 && at(j) <= 0x3F) ++j;
+        while (at(j) >= 0x20 && at(j) <= 0x2F) ++j;
+        if (at(j) >= 0x40 && at(j) <= 0x7E) {
+          i = j + 1;
+          continue;
+        }
+      } else if ((next == '(' || next == ')') && at(i + 2) >= 0x30) {
+        i += 3;
+        continue;
+      } else if (IsOneCharEscape(next)) {
+        i += 2;
+        continue;
+      }
+      s.foreign.push_back(std::string(out.substr(i, 8)));
+      ++i;
+    } else if (b == '\r' || b == '\n' || b == '\b' || b == '\t' || b == 0x0E || b == 0x0F) {
+      // Cursor moves, and the shifts between character sets (in sgr0 of some terminals).
+      ++i;
+    } else if (b < 0x20 || b == 0x7F) {
+      s.foreign.push_back(std::string(1, static_cast<char>(b)));
+      ++i;
+    } else if (b < 0x80) {
+      s.text += static_cast<char32_t>(b);
+      ++i;
+    } else {
+      const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+      for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (at(i + k) & 0x3F);
+      if (cp >= 0x80 && cp <= 0x9F) s.foreign.push_back("C1 control");
+      s.text += cp;
+      i += len;
+    }
+  }
+  return s;
+}
+
+std::string Shown(const std::vector<std::string>& v) {
+  std::string all;
+  for (const std::string& f : v) {
+    for (unsigned char c : f) all += c < 0x20 || c == 0x7F ? "^" + std::string(1, static_cast<char>(c ^ 0x40)) : std::string(1, static_cast<char>(c));
+    all += " | ";
+  }
+  return all;
+}
+
+class TerminalOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TerminalOutput, EveryCodeGoesOutAsItsGlyphNeverAsItself) {
+  const std::string out = SessionOutput(GetParam(), "C.UTF-8");
+  ASSERT_GT(out.size(), 256u);
+  const Scanned s = Scan(out);
+  EXPECT_TRUE(s.foreign.empty()) << Shown(s.foreign);
+  for (int code = 1; code < 256; ++code) {
+    const char32_t glyph = console::Cp437Glyph(static_cast<uint8_t>(code));
+    EXPECT_NE(s.text.find(glyph), std::u32string::npos) << "code " << code;
+  }
+  // The document's own would-be sequences are shown, not obeyed.
+  const std::u32string shownEsc = U"\u2190]0;PWNED\u2022\u2190[2J";
+  EXPECT_NE(s.text.find(shownEsc), std::u32string::npos);
+  EXPECT_EQ(out.find("PWNED\x07"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalOutput, ::testing::Values("xterm-256color", "screen", "linux"),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           for (char& c : n)
+                             if (c == '-') c = '_';
+                           return n;
+                         });
+
+TEST(TerminalOutputWithoutUtf8, BoxCharactersUseTheLineDrawingSet) {
+  const std::string out = SessionOutput("xterm-256color", "C");
+  ASSERT_GT(out.size(), 256u);
+  const Scanned s = Scan(out);
+  EXPECT_TRUE(s.foreign.empty()) << Shown(s.foreign);
+  for (unsigned char c : out) ASSERT_LT(c, 0x80) << "a byte of the upper half went out as itself";
+  EXPECT_NE(out.find("\x1b(0"), std::string::npos) << "no switch to the line-drawing set";
+  EXPECT_NE(s.text.find(U'?'), std::u32string::npos);  // the smiley and the rest of the upper half
+}
+
+TEST(AnsiLines, RowsKeepTheirGlyphsAndPcColours) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetAttribute(console::MakeAttr(14, 1));
+  s.Write("\xc4" "A");
+  s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(4, 0) | 0x80));
+  s.Write("b");
+  const std::string lines = console::AnsiLines(s, 2);
+  const std::string row1 = "\x1b[0;93;44m─A\x1b[0;31;40;5mb\x1b[0;37;40m" + std::string(77, ' ') + "\x1b[0m\r\n";
+  const std::string row2 = "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b[0m\r\n";
+  EXPECT_EQ(lines, row1 + row2);
+}
+
+TEST(AnsiLines, LastRowInUseIsTheCursorsRowOrALowerOneWithText) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.GotoXY(1, 3);
+  EXPECT_EQ(console::LastRowInUse(s), 3);
+  s.Window(1, 10, 80, 25);
+  s.GotoXY(5, 2);  // window-relative: screen row 11
+  EXPECT_EQ(console::LastRowInUse(s), 11);
+  s.Window(1, 1, 80, 25);
+  s.GotoXY(1, 20);
+  s.SetAttribute(console::MakeAttr(7, 1));  // a blank on blue counts
+  s.Write(" ");
+  s.GotoXY(1, 4);
+  EXPECT_EQ(console::LastRowInUse(s), 20);
+}
+
+}  // namespace
