@@ -79,7 +79,7 @@ std::string_view FetchLine(Document& doc, int32_t n) {
   std::memset(doc.LineBuffer, 0, sizeof doc.LineBuffer);
   const std::string_view text = LineText(doc, n);
   const size_t len = text.size() < kLineBufferSize ? text.size() : kLineBufferSize;
-  std::memcpy(doc.LineBuffer, text.data(), len);
+  if (len > 0) std::memcpy(doc.LineBuffer, text.data(), len);
   return {doc.LineBuffer, len};
 }
 
