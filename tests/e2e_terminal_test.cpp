@@ -235,6 +235,16 @@ TEST_F(LomvikOnTerminal, SigtermPutsTheTerminalBack) {
   ExpectTerminalUsable(tmux);
 }
 
+TEST_F(LomvikOnTerminal, CtrlCAbortsAndLeavesItsMessageOnTheTerminal) {
+  Tmux tmux(80, 25, Node());
+  tmux.RunInShell(LOMVIK_BINARY);
+  ASSERT_TRUE(tmux.WaitFor("JOHN DOE")) << tmux.Screen();
+  tmux.Keys("C-c");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("User Abort: Shuting Down"), std::string::npos) << tmux.Screen();
+  ExpectTerminalUsable(tmux);
+}
+
 TEST_F(LomvikOnTerminal, RefusesATerminalSmallerThan80By25) {
   Tmux tmux(60, 20, Node());
   tmux.RunInShell(LOMVIK_BINARY);
