@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace store {
@@ -126,12 +127,20 @@ bool TextReader::Open(std::string_view path) {
     got += static_cast<size_t>(n);
   }
   raw.resize(got);
-  data_.clear();
-  data_.reserve(raw.size());
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
-    data_ += raw[i];
+  // Drop every carriage return that stands before a line feed, copying the
+  // runs between carriage returns whole.
+  data_.assign(raw.size(), '\0');
+  size_t out = 0;
+  for (size_t i = 0; i < raw.size();) {
+    const void* cr = std::memchr(raw.data() + i, '\r', raw.size() - i);
+    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - raw.data()) : raw.size();
+    std::memcpy(data_.data() + out, raw.data() + i, end - i);
+    out += end - i;
+    if (end == raw.size()) break;
+    if (end + 1 >= raw.size() || raw[end + 1] != '\n') data_[out++] = '\r';
+    i = end + 1;
   }
+  data_.resize(out);
   pos_ = 0;
   open_ = true;
   return true;
@@ -139,11 +148,9 @@ bool TextReader::Open(std::string_view path) {
 
 std::string_view TextReader::ReadLine(size_t maxChars) {
   if (!open_ || pos_ >= data_.size() || maxChars == 0) return {};
-  size_t end = pos_;
   const size_t limit = std::min(data_.size(), pos_ + maxChars);
-  while (end < limit) {
-    if (data_[end++] == '\n') break;
-  }
+  const void* lf = std::memchr(data_.data() + pos_, '\n', limit - pos_);
+  const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data_.data()) + 1 : limit;
   std::string_view piece(data_.data() + pos_, end - pos_);
   pos_ = end;
   return piece;
