@@ -29,8 +29,10 @@ class Pen {
   void Fore(uint8_t fore) { con_.TextColor(fore); }
   void Back(uint8_t back) { con_.TextBackground(back); }
 
-  void Put(char ch) { con_.PutChar(static_cast<uint8_t>(ch)); }
-  void Write(std::string_view cp437) { con_.Write(cp437); }
+  // Document text is shown byte for byte: a control code in a log (a bell, a
+  // carriage return, an escape) is drawn as its glyph and never acts.
+  void Put(char ch) { con_.PutGlyph(static_cast<uint8_t>(ch)); }
+  void Write(std::string_view cp437) { con_.WriteGlyphs(cp437); }
 
   const config::ColorScheme& Scheme() const { return scheme_; }
 

@@ -50,6 +50,9 @@ class Console {
   }
   void Write(std::string_view cp437) { screen_.Write(cp437); }
   void PutChar(uint8_t ch) { screen_.PutChar(ch); }
+  // Document text: every byte shown as its glyph, control codes included.
+  void WriteGlyphs(std::string_view cp437) { screen_.WriteGlyphs(cp437); }
+  void PutGlyph(uint8_t ch) { screen_.PutGlyph(ch); }
   // A UTF-8 literal, written as CP437.
   void Text(std::string_view utf8);
   // printf-style: the format is a UTF-8 literal, the arguments CP437 bytes.

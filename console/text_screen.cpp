@@ -70,6 +70,10 @@ void TextScreen::PutChar(uint8_t ch) {
     case '\a': ++bells_; return;
     default: break;
   }
+  PutGlyph(ch);
+}
+
+void TextScreen::PutGlyph(uint8_t ch) {
   cells_.At(window_.left + curX_ - 1, window_.top + curY_ - 1) = Cell{ch, attr_};
   if (++curX_ > window_.Width()) {
     curX_ = 1;
@@ -79,6 +83,10 @@ void TextScreen::PutChar(uint8_t ch) {
 
 void TextScreen::Write(std::string_view bytes) {
   for (char c : bytes) PutChar(static_cast<uint8_t>(c));
+}
+
+void TextScreen::WriteGlyphs(std::string_view bytes) {
+  for (char c : bytes) PutGlyph(static_cast<uint8_t>(c));
 }
 
 void TextScreen::ClearWindow() {

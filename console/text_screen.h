@@ -54,6 +54,11 @@ class TextScreen {
   // stored as that character. Wraps at the right edge, scrolls at the bottom.
   void Write(std::string_view bytes);
   void PutChar(uint8_t ch);
+  // Stores the byte as its CP437 character whatever it is, control codes
+  // included (document text: a log's bell or carriage return is shown, not
+  // obeyed), wrapping and scrolling like Write.
+  void PutGlyph(uint8_t ch);
+  void WriteGlyphs(std::string_view bytes);
 
   void ClearWindow();
   void ClearToEndOfRow();

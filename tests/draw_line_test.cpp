@@ -130,3 +130,18 @@ TEST(DrawLine, DrawWindowFromFillsTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Control codes inside a document's text are shown as their glyphs: a bell,
+// a carriage return, a backspace or an escape in a log never acts.
+TEST(DrawLine, ControlCodesInTheTextAreShownNotObeyed) {
+  const std::string line = std::string("E  a\ab\rc\bd\x1b[2J") + "e";
+  line_colour::LineDrawing d;
+  d.Draw(line);
+  EXPECT_EQ(d.Shown(0, static_cast<int>(line.size())), line);
+  d.con.Refresh();
+  EXPECT_EQ(d.backend.Bells(), 0);
+}
+
+}  // namespace
