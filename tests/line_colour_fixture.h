@@ -135,7 +135,9 @@ void ExpectCases(char kindLetter, const std::vector<ColourCase>& cases, Setup&& 
     const std::string want = Expand(c.pattern, c.line.size());
     EXPECT_EQ(d.Letters(static_cast<int>(want.size()), c.keys), want) << "line: " << c.line;
     EXPECT_EQ(d.Shown(0, static_cast<int>(c.line.size())), c.line);
-    if (c.line.size() < 80) EXPECT_EQ(d.Shown(static_cast<int>(c.line.size()), 1), " ") << "line: " << c.line;
+    if (c.line.size() < 80) {
+      EXPECT_EQ(d.Shown(static_cast<int>(c.line.size()), 1), " ") << "line: " << c.line;
+    }
   }
 }
 

@@ -208,7 +208,9 @@ TEST(TelixLogColour, EventTextStartsAfterTheTimeStamp) {
     LineDrawing d('V');
     d.Draw(c.line);
     EXPECT_EQ(d.Shown(0, 40), c.shown + std::string(40 - c.shown.size(), ' ')) << c.line;
-    if (c.shown.size() > 20) EXPECT_EQ(d.AttrAt(20), 0x03) << c.line;
+    if (c.shown.size() > 20) {
+      EXPECT_EQ(d.AttrAt(20), 0x03) << c.line;
+    }
   }
 }
 

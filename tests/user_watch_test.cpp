@@ -167,7 +167,9 @@ TEST(UserWatchEdit, OnlyAConfirmedEntryChangesAndSavesTheName) {
     EXPECT_EQ(w.Run(log.doc, true, false), 0);
     EXPECT_EQ(w.p.scheme.UserWatchName, c.name) << c.keys;
     EXPECT_EQ(w.tree.Exists("exec/lomvik.ini"), c.saved) << c.keys;
-    if (c.saved) EXPECT_NE(w.tree.Read("exec/lomvik.ini").find(c.name), std::string::npos) << c.keys;
+    if (c.saved) {
+      EXPECT_NE(w.tree.Read("exec/lomvik.ini").find(c.name), std::string::npos) << c.keys;
+    }
     EXPECT_EQ(w.backend.KeysLeft(), 0u) << c.keys;
     EXPECT_EQ(testing_screen::RowText(w.p.con, 8, 22, 57), std::string(36, ' ')) << c.keys;
   }
