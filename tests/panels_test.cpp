@@ -106,9 +106,11 @@ TEST(WaitKey, ShortTimeOuts) {
     EXPECT_EQ(f->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
     EXPECT_EQ(CountRow(*f), (c.firstStepAtOnce ? "1∙" : "  ") + std::string(25, ' ')) << c.timeOut;
     // Below ten seconds no number is ever written.
-    for (const auto& frame : v.backend.frames)
-      if (!c.firstStepAtOnce && frame.Text(10, 25, 53) == "│ Ten seconds to Synchronet │")
+    for (const auto& frame : v.backend.frames) {
+      if (!c.firstStepAtOnce && frame.Text(10, 25, 53) == "│ Ten seconds to Synchronet │") {
         EXPECT_EQ(CountRow(frame), std::string(27, ' '));
+      }
+    }
   }
 }
 

@@ -88,7 +88,7 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
 
   // The first screen: lines 0 to 21 in rows 4 to 25, the panel gone.
   for (int row = 4; row <= 25; ++row) {
-    char want[16];
+    char want[24];
     std::snprintf(want, sizeof want, "Line %03d", row - 4);
     EXPECT_EQ(RowText(p.con, row), Padded(want, 80)) << row;
   }

@@ -40,7 +40,7 @@ class RecordingBackend : public console::HeadlessBackend {
   void Present(const console::TextScreen& s) override {
     HeadlessBackend::Present(s);
     if (!record) return;
-    Frame f{Clock(), {}};
+    Frame f{Clock(), {}, {}};
     static const char* hex = "0123456789ABCDEF";
     for (int r = 1; r <= s.Rows(); ++r) {
       f.rows.push_back(s.ReadChars(r, 1, 80));
