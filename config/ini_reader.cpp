@@ -4,7 +4,8 @@
 // the five options, each on its own, then the colour keys, of which the
 // first found sets one colour from the colour name anywhere in the piece.
 // Nothing else in a line matters, and a key that no line names keeps the
-// value it had.
+// value it had. The one exception is the name after "UserWatchName=" or
+// "TelixLog=": it is the option's value, never searched for keys.
 #include <sys/stat.h>
 
 #include <array>
@@ -110,11 +111,24 @@ std::vector<ColorKey> ColorKeys(ColorScheme& s) {
   return keys;
 }
 
+// The part of a line in which keys are looked for: the whole line, except on
+// a name line (a UserWatchName or TelixLog key before its first "="), whose
+// name is free text: a watched user called "TimeOut King" must not set the
+// time-out, nor a hub called "ChatFore" a colour.
+std::string_view KeyPart(std::string_view line) {
+  const std::string_view beforeEquals = line.substr(0, line.find('='));
+  if (beforeEquals.size() == line.size()) return line;
+  for (const std::string_view nameKey : {kKeyUserWatchName, kKeyTelixLog})
+    if (beforeEquals.find(nameKey) != std::string_view::npos) return beforeEquals;
+  return line;
+}
+
 void ApplyLine(std::string_view line, ColorScheme& s, const std::vector<ColorKey>& colorKeys) {
+  const std::string_view keys = KeyPart(line);
   for (const Option& o : kOptions)
-    if (line.find(o.key) != std::string_view::npos) o.apply(s, line);
+    if (keys.find(o.key) != std::string_view::npos) o.apply(s, line);
   for (const ColorKey& k : colorKeys) {
-    if (line.find(k.key) == std::string_view::npos) continue;
+    if (keys.find(k.key) == std::string_view::npos) continue;
     // A line without any colour name leaves the colour as it was.
     if (const auto c = TextToColor(line)) *k.value = *c;
     return;

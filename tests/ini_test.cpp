@@ -232,6 +232,13 @@ TEST(IniReader, LinesAndTheirEffects) {
       {"UserWatchName\r\n", watchName, "[]"},
       {"UserWatchName=" + std::string(30, 'a') + "bcdefghij\r\n", watchName, "[" + std::string(30, 'a') + "]"},
       {"UserWatchName=Bob", watchName, "[Bob]"},  // no line end at the end of the file
+      // A name is never read as keys: the time-out and the colours stay.
+      {"UserWatchName=TimeOut King\r\n", [](const ColorScheme& s) { return std::to_string(s.TimeOut) + " [" + s.UserWatchName + "]"; },
+       "180 [TimeOut King]"},
+      {"UserWatchName=ChatFore RED\r\n", chat, "9/0"},
+      {"TelixLog=StartUpMode\r\n", [](const ColorScheme& s) { return std::to_string(s.StartUpMode) + " [" + s.TelixLog + "]"; },
+       "0 [StartUpMode]"},
+      {"TimeOut=30 UserWatchName=Bob\r\n", watchName, "[30 UserWatchName=Bob]"},  // a TimeOut line, not a name line
       {"TelixLog= My Hub\r\n", telix, "[MyHub]"},
       {"TelixLog\r\n", telix, "[]"},
       {"TelixLog=A B C D E F G H I J K L M N O P Q\r\n", telix, "[ABCDEFGHIJKLMNO]"},  // 30 counted, then blanks go
