@@ -1,6 +1,8 @@
 // Lomvik's entry: chooses the back end, builds the program and runs it.
-// A BUILD.WFC run without a terminal needs none; everything else runs full
-// screen on the terminal, which is put back on every way out.
+// --help and --version answer on standard output and end before anything
+// else is looked at. A BUILD.WFC run without a terminal needs none;
+// everything else runs full screen on the terminal, which is put back on
+// every way out.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,17 @@
 namespace {
 
 constexpr int kNeededColumns = 80;
+constexpr std::string_view kUsage =
+    "usage: lomvik [FILE]\n"
+    "       lomvik BUILD.WFC\n"
+    "       lomvik --help | --version\n"
+    "\n"
+    "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
+    "SBBSNODE must name the node directory (for example /sbbs/node1/).\n"
+    "Without FILE it shows today's daily log, data/logs/MMDDYY.log; with FILE\n"
+    "it shows that file with the daily-log colours. An argument holding\n"
+    "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends.\n"
+    "Keys: F1 help panel, F2 help file, F10 quit. See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 25;
 
 bool IsWfcArgument(std::optional<std::string_view> argument) {
@@ -30,6 +43,20 @@ bool IsWfcArgument(std::optional<std::string_view> argument) {
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return upper.find("BUILD.WFC") != std::string::npos;
+}
+
+// --help and --version, answered without a terminal; nothing for any other
+// argument, which is a file to view or BUILD.WFC.
+std::optional<int> AnswerOption(std::optional<std::string_view> argument) {
+  if (argument == "--help") {
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    return 0;
+  }
+  if (argument == "--version") {
+    std::printf("Lomvik %s\n", frame::kVersion);
+    return 0;
+  }
+  return std::nullopt;
 }
 
 bool FitsOnScreen(int columns, int rows) { return columns >= kNeededColumns && rows >= kNeededRows; }
@@ -71,6 +98,7 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
 int main(int argc, char** argv) {
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
+  if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
   const char* sbbsnode = std::getenv("SBBSNODE");
   try {
     if (IsWfcArgument(argument) && (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)))
