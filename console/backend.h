@@ -45,6 +45,9 @@ class Backend {
   // False when there is no operator at all (a timed BUILD.WFC run without a
   // terminal): nothing is shown and waits end at once.
   virtual bool Interactive() const { return true; }
+  // Gives the display back for good (a terminal leaves full-screen mode),
+  // the screen left showing as it is; later output goes below it.
+  virtual void EndSession(const TextScreen& /*screen*/) {}
 };
 
 // Free memory in bytes: MemAvailable of /proc/meminfo, or a fallback.

@@ -86,6 +86,8 @@ class Console {
 
   // Sends what changed to the display.
   void Refresh();
+  // Gives the display back, the screen left showing (see Backend).
+  void EndSession() { backend_.EndSession(screen_); }
 
  private:
   void CheckBreak();

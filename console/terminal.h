@@ -63,6 +63,7 @@ class TerminalBackend : public Backend {
   int AvailableRows() override;
   bool TakeBreakRequest() override;
   bool TakeResize() override;
+  void EndSession(const TextScreen& screen) override { LeaveShowing(screen); }
 
   // Leaves full-screen mode at std::exit, keeping the last screen shown.
   void LeaveAtExit();

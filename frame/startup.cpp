@@ -37,7 +37,11 @@ void WriteCapitalsLit(console::Console& con, std::string_view text, uint8_t capi
   }
 }
 
-void DefaultAbort(std::string_view message) {
+// The ordinary end of a break request: the display is given back first (the
+// terminal keeps the last screen), then the text is written below it, where
+// it stays when control returns to the BBS.
+void EndOnBreak(console::Console& con, std::string_view message) {
+  con.EndSession();
   std::fwrite(message.data(), 1, message.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -151,12 +155,11 @@ void OnExit(Program& p) {
 void OnBreak(Program& p, const AbortRun& abort) {
   store::FreeBlocks(p.doc.Mem);
   p.con.SetCursorShape(console::CursorShape::kNormal);
-  p.con.Write(kBreakMessage);
   abort(kBreakMessage);
 }
 
 int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode) {
-  return RunLomvik(p, argument, sbbsnode, DefaultAbort);
+  return RunLomvik(p, argument, sbbsnode, [&p](std::string_view message) { EndOnBreak(p.con, message); });
 }
 
 int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, AbortRun abort) {

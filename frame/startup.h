@@ -1,7 +1,8 @@
 // Start-up's seam for the way the program ends on a break request (Ctrl-C,
 // SIGINT): the handler releases the document memory and then hands its
-// closing text to `abort`, which puts the terminal back, shows the text and
-// ends the process with exit code 0. Tests pass one that returns control.
+// closing text to `abort`, which puts the terminal back, writes the text
+// there so that it stays visible, and ends the process with exit code 0.
+// Tests pass one that returns control.
 #pragma once
 
 #include <functional>
@@ -23,8 +24,8 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
 // Releases the blocks, writes "----= DONE! =----" at the cursor and shows the
 // normal cursor: the end of every ordinary run.
 void OnExit(Program& p);
-// Releases the blocks, shows the normal cursor, writes the break text and
-// calls abort with it.
+// Releases the blocks, shows the normal cursor and calls abort with the
+// break text.
 void OnBreak(Program& p, const AbortRun& abort);
 
 }  // namespace frame

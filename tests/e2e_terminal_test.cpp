@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -224,25 +226,45 @@ TEST_F(LomvikOnTerminal, ShowsTodaysLogAndLeavesTheWallpaperAfterF10) {
   ExpectTerminalUsable(tmux);
 }
 
-TEST_F(LomvikOnTerminal, SigtermPutsTheTerminalBack) {
-  Tmux tmux(80, 25, Node());
-  tmux.RunInShell(LOMVIK_BINARY);
-  ASSERT_TRUE(tmux.WaitFor("REZO Dod Uvoviv")) << tmux.Screen();
-  const std::string pid = Output("pgrep -P " + tmux.Format("#{pane_pid}"));
-  ASSERT_FALSE(pid.empty());
-  ASSERT_EQ(::kill(std::atoi(pid.c_str()), SIGTERM), 0);
-  EXPECT_TRUE(tmux.WaitFor("EXIT=143")) << tmux.Screen();
-  ExpectTerminalUsable(tmux);
+// The pid of the program the pane's shell runs.
+int ProgramPid(const Tmux& tmux) { return std::atoi(Output("pgrep -P " + tmux.Format("#{pane_pid}")).c_str()); }
+
+TEST_F(LomvikOnTerminal, SigtermAndSighupPutTheTerminalBack) {
+  struct Case {
+    int sig;
+    const char* exit;
+  };
+  for (const Case c : {Case{SIGTERM, "EXIT=143"}, Case{SIGHUP, "EXIT=129"}}) {
+    Tmux tmux(80, 25, Node());
+    tmux.RunInShell(LOMVIK_BINARY);
+    ASSERT_TRUE(tmux.WaitFor("REZO Dod Uvoviv")) << tmux.Screen();
+    const int pid = ProgramPid(tmux);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, c.sig), 0);
+    EXPECT_TRUE(tmux.WaitFor(c.exit)) << c.sig << tmux.Screen();
+    ExpectTerminalUsable(tmux);
+  }
 }
 
-TEST_F(LomvikOnTerminal, CtrlCAbortsAndLeavesItsMessageOnTheTerminal) {
-  Tmux tmux(80, 25, Node());
-  tmux.RunInShell(LOMVIK_BINARY);
-  ASSERT_TRUE(tmux.WaitFor("JOHN DOE")) << tmux.Screen();
-  tmux.Keys("C-c");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("User Abort: Shuting Down"), std::string::npos) << tmux.Screen();
-  ExpectTerminalUsable(tmux);
+// Ctrl-C typed and SIGINT sent both end the run through the break handler:
+// the terminal comes back, then the abort text is written on it whole.
+TEST_F(LomvikOnTerminal, CtrlCAndSigintAbortAndLeaveTheMessageOnTheTerminal) {
+  for (const bool typed : {true, false}) {
+    Tmux tmux(80, 25, Node());
+    tmux.RunInShell(LOMVIK_BINARY);
+    ASSERT_TRUE(tmux.WaitFor("JOHN DOE")) << tmux.Screen();
+    if (typed) {
+      tmux.Keys("C-c");
+    } else {
+      const int pid = ProgramPid(tmux);
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(::kill(pid, SIGINT), 0);
+    }
+    ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << typed << tmux.Screen();
+    EXPECT_NE(tmux.Screen().find("\nUser Abort: Shuting Down... - Done.\nEXIT=0"), std::string::npos)
+        << typed << tmux.Screen();
+    ExpectTerminalUsable(tmux);
+  }
 }
 
 TEST_F(LomvikOnTerminal, RefusesATerminalSmallerThan80By25) {

@@ -3,6 +3,8 @@
 // break request.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -177,9 +179,30 @@ TEST(RunLomvik, ABreakReleasesTheMemoryAndEndsWithItsText) {
   EXPECT_EQ(told, "\nUser Abort: Shuting Down... - Done.");
   EXPECT_TRUE(p.doc.Mem.Blocks.empty());
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
-  bool shown = false;  // written at the cursor, here inside the message box
-  for (int row = 1; row <= 25; ++row) shown |= RowText(p.con, row).find("User Abort: Shuting Down") != std::string::npos;
-  EXPECT_TRUE(shown);
+}
+
+// A back end that tells, on standard output, when the display is given back.
+class EndingBackend : public console::HeadlessBackend {
+ public:
+  void EndSession(const console::TextScreen&) override { std::fputs("<display given back>", stdout); }
+};
+
+TEST(RunLomvikDeathTest, ABreakGivesTheDisplayBackThenLeavesItsTextAndExitsWithZero) {
+  BbsTree tree;
+  tree.Write("exec/lomvik.ini", ReadFixture("default_lomvik.ini"));
+  const std::string out = tree.Path("stdout.txt");
+  EXPECT_EXIT(
+      {
+        if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::_Exit(3);
+        EndingBackend backend;
+        backend.SetAvailableRows(25);
+        frame::Program p(backend);
+        backend.RequestBreak();
+        frame::RunLomvik(p, tree.Path("data/missing.log"), tree.Node().c_str());
+        std::_Exit(2);  // not reached: the break ends the process
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(tree.Read("stdout.txt"), "<display given back>\nUser Abort: Shuting Down... - Done.\n");
 }
 
 }  // namespace
