@@ -184,7 +184,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(p.doc.LastLine) + 1);
   if (p.doc.Truncated) {
     con.SetColors(14, 0);
-    con.Print("\n\rOnly the first %ld lines are shown.", static_cast<long>(store::kIndexedLines));
+    con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
   }
   if (p.kind.Is('B')) store::Lol(p.doc, con, p.paths.CurrentPath);
   ReportIndex(p.doc);

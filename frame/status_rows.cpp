@@ -21,9 +21,6 @@ constexpr uint8_t kBlinkingWhite = 143;
 // bottom row would scroll it, so that row is kept to one column less.
 constexpr size_t kRowRoom = 79;
 
-// A file with more lines than the viewer holds shows this in place of its
-// size.
-constexpr const char* kTruncatedNote = ", first 11,999 lines only";
 constexpr std::string_view kCutMark = "...";
 
 void FirstRow(Program& p) {
@@ -55,7 +52,8 @@ std::string SecondRowText(Program& p) {
   const int line = static_cast<int16_t>(p.view.CurLine);
   const long last = p.doc.LastLine;
   if (p.doc.Truncated) {
-    std::snprintf(tail, sizeof tail, " Line: %i of: %ld%s", line, last, kTruncatedNote);
+    // A file with more lines than the viewer holds says so in place of its size.
+    std::snprintf(tail, sizeof tail, " Line: %i of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
   } else {
     std::snprintf(tail, sizeof tail, " Line: %i of: %ld Bytes: %.0f", line, last,
                   static_cast<double>(p.doc.Mem.FileLength));

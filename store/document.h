@@ -14,6 +14,9 @@ namespace store {
 constexpr int32_t IndexSize = 12000;
 // The loaders index lines 0 to 11,998; the index's last slot is never used.
 constexpr int32_t kIndexedLines = IndexSize - 1;
+// That capacity as the loading panel and the status row tell it.
+inline constexpr char kIndexedLinesShown[] = "11,999";
+static_assert(kIndexedLines == 11999, "kIndexedLinesShown names the index's capacity");
 constexpr size_t kLineBufferSize = 78;
 
 inline constexpr char kEmptyFileLine[] = " ";

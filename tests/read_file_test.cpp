@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/read_file.h"
+#include "store/file_loader.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 
@@ -16,6 +17,7 @@ namespace {
 using testing_program::BbsTree;
 using testing_program::TestProgram;
 using testing_screen::Attr;
+using testing_screen::RowAttrs;
 using testing_screen::RowText;
 
 // Switches to a document of the given kind the way the viewer's commands do.
@@ -92,7 +94,13 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
     std::snprintf(want, sizeof want, "Line %03d", row - 4);
     EXPECT_EQ(RowText(p.con, row), Padded(want, 80)) << row;
   }
-  EXPECT_EQ(Attr(p.con, 70, 10), 0x07);
+  // Each line in the guru log's plain pair, the rest of the row in the
+  // normal colours.
+  const config::ColorPair plain = p.scheme.GuruPlain;
+  const std::string lineAttr = {"0123456789ABCDEF"[plain.Back & 7], "0123456789ABCDEF"[plain.Fore & 15]};
+  std::string rowAttrs;
+  for (int x = 1; x <= 80; ++x) rowAttrs += (x <= 8 ? lineAttr : std::string("07")) + (x < 80 ? " " : "");
+  for (int row : {4, 15, 25}) EXPECT_EQ(RowAttrs(p.con, row), rowAttrs) << row;
   EXPECT_EQ(p.view.CurLine, 21);
   EXPECT_EQ(p.view.DocRows, 22);
   EXPECT_EQ(p.doc.LastLine, 99);
@@ -120,6 +128,7 @@ TEST(ReadFile, AShortDocumentEndsWithUnderscoresAndAnEmptyFileShowsOneBlankLine)
   EXPECT_EQ(p.doc.LastLine, 0);
   EXPECT_EQ(p.doc.FileLines, 0);
   EXPECT_EQ(store::FetchLine(p.doc, 0), " ");
+  EXPECT_EQ(RowText(p.con, 4, 1, 5), "     ");  // line 0, empty
   EXPECT_EQ(RowText(p.con, 5, 1, 2), "_ ");
 }
 
@@ -135,11 +144,33 @@ TEST(ReadFile, AFileLongerThanTheIndexIsCappedAndSaysSo) {
     noteRow = RowText(p.con, 15, 5, 60);
   });
   EXPECT_EQ(endRow, Padded("End of file is 11999 Lines", 56));
-  EXPECT_EQ(noteRow, Padded("Only the first 11999 lines are shown.", 56));
+  EXPECT_EQ(noteRow, Padded("Only the first 11,999 lines are shown.", 56));
   EXPECT_TRUE(p.doc.Truncated);
   EXPECT_EQ(p.doc.LastLine, 11998);
   EXPECT_EQ(store::LineText(p.doc, 11998), "entry 11998");
   EXPECT_EQ(store::FetchLine(p.doc, 11999), "");
+}
+
+// A line that begins with a zero byte draws the loader's consistency
+// message, which goes to standard error and never onto the panel or the
+// document window.
+TEST(ReadFile, TheConsistencyMessagesNeverReachTheScreen) {
+  BbsTree tree;
+  TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  tree.Write("data/guru.log", std::string("first\r\n\0zero\r\nthird\r\n", 21));
+  auto screenHolds = [&p](std::string_view text) {
+    for (int row = 1; row <= 25; ++row)
+      if (RowText(p.con, row).find(text) != std::string::npos) return true;
+    return false;
+  };
+  bool onPanel = true;
+  Open(p, tree.Path("data/guru.log"), 'G', [&] { onPanel = screenHolds("ReadFile Message"); });
+  ASSERT_EQ(store::CheckIndex(p.doc).size(), 1u);  // the message exists
+  EXPECT_FALSE(onPanel);
+  EXPECT_FALSE(screenHolds("ReadFile Message"));
+  EXPECT_EQ(RowText(p.con, 6, 1, 6), "third ");
 }
 
 TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
