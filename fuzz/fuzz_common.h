@@ -17,15 +17,31 @@
 
 namespace fuzzing {
 
-inline const std::string& TreeRoot() {
-  static const std::string root = [] {
+// The tree lives for the whole process and goes when it ends.
+class Tree {
+ public:
+  Tree() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "lomvik-fuzz-XXXXXX").string();
-    std::string r = ::mkdtemp(tmpl.data());
+    root_ = ::mkdtemp(tmpl.data());
     for (const char* d : {"node1", "data/logs", "data/qnet/VERT.in", "exec", "text/menu"})
-      std::filesystem::create_directories(std::filesystem::path(r) / d);
-    return r + "/";
-  }();
-  return root;
+      std::filesystem::create_directories(std::filesystem::path(root_) / d);
+    root_ += "/";
+  }
+  ~Tree() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+};
+
+inline const std::string& TreeRoot() {
+  static const Tree tree;
+  return tree.Root();
 }
 
 inline void WriteFile(const std::string& rel, std::string_view bytes) {

@@ -1,32 +1,37 @@
-// ReadIniFile on any file; what it reads must survive a write and a read back.
+// ReadIniFile on any file; what it reads must survive a write and a read
+// back: every colour (a value that is no colour reads back as blinking
+// magenta), every number and both names.
 #include <cstdlib>
 
 #include "config/ini_file.h"
 #include "fuzz/fuzz_common.h"
+
+namespace {
+
+uint8_t AsWritten(uint8_t colour) { return (colour <= 15 || (colour >= 128 && colour <= 143)) ? colour : uint8_t{133}; }
+
+bool SameAfterWriting(const config::ColorScheme& a, const config::ColorScheme& b) {
+  bool same = AsWritten(a.ForeGround) == b.ForeGround && AsWritten(a.BackGround) == b.BackGround &&
+              a.StartUpMode == b.StartUpMode && a.TimeOut == b.TimeOut && a.DispErrorLog == b.DispErrorLog &&
+              a.UserWatchName == b.UserWatchName && a.TelixLog == b.TelixLog;
+  for (const auto& k : config::kPairKeys) {
+    const config::ColorPair x = a.*(k.pair), y = b.*(k.pair);
+    same = same && AsWritten(x.Fore) == y.Fore && AsWritten(x.Back) == y.Back;
+  }
+  return same;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteFile("exec/lomvik.ini", std::string_view(reinterpret_cast<const char*>(data), size));
   fuzzing::FuzzProgram f;
   frame::Program& p = *f.program;
   config::ReadIniFile(p.con, p.panels, p.scheme, p.paths.BaseDir);
-  // A name holding a key's text would set that key when read back; the
-  // round trip is asked of the colours and numbers only.
-  p.scheme.UserWatchName = "NIGHT OWL";
-  p.scheme.TelixLog = "Vert";
   const config::ColorScheme first = p.scheme;
-  if (config::WriteIniFile(p.panels, p.scheme, p.paths.BaseDir) != 0) return 0;
+  if (config::WriteIniFile(p.panels, p.scheme, p.paths.BaseDir) != 0) std::abort();
   config::ColorScheme again;
   config::ReadIniFile(p.con, p.panels, again, p.paths.BaseDir);
-  bool same = again.ForeGround == first.ForeGround && again.BackGround == first.BackGround &&
-              again.StartUpMode == first.StartUpMode && again.TimeOut == first.TimeOut &&
-              again.DispErrorLog == first.DispErrorLog && again.UserWatchName == first.UserWatchName &&
-              again.TelixLog == first.TelixLog;
-  for (const auto& k : config::kPairKeys) {
-    const config::ColorPair a = first.*(k.pair), b = again.*(k.pair);
-    // Values that are no colour read back as blinking magenta.
-    auto norm = [](uint8_t v) { return (v <= 15 || (v >= 128 && v <= 143)) ? v : uint8_t{133}; };
-    same = same && norm(a.Fore) == b.Fore && norm(a.Back) == b.Back;
-  }
-  if (!same) std::abort();
+  if (!SameAfterWriting(first, again)) std::abort();
   return 0;
 }

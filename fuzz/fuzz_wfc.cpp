@@ -1,4 +1,4 @@
-// CountEvents and the WFC.ANS builder over any daily log.
+// CountEvents and the WFC.ANS builder, with its user watch, over any daily log.
 #include "fuzz/fuzz_common.h"
 #include "stats/event_counts.h"
 #include "stats/panels.h"
@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzProgram f;
   frame::Program& p = *f.program;
   p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
+  p.scheme.UserWatchName = "JOHN DOE";  // a user the seeds call in
   frame::ReadFile(p);  // no kind set: nothing is appended, as in a BUILD.WFC run
   stats::CountEvents(p.doc);
   stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir);
