@@ -2,6 +2,8 @@
 // inserting rows, saving and restoring, modes, and the headless back end.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
@@ -119,10 +121,19 @@ TEST(Cp437, GlyphTableAndLiterals) {
   EXPECT_EQ(console::Cp437Glyph(0xF9), U'\u2219');
   EXPECT_EQ(console::Cp437Glyph('A'), U'A');
   EXPECT_EQ(console::Cp437("┌─∙■█"), "\xDA\xC4\xF9\xFE\xDB");
-  // Every code has a glyph of its own, so every byte survives the round trip.
+  // Every code 1-255 has a printable glyph of its own (NUL and the blank
+  // both show as a blank), so every byte survives the round trip.
+  std::set<char32_t> glyphs;
+  for (int i = 1; i < 256; ++i) {
+    const char32_t g = console::Cp437Glyph(static_cast<uint8_t>(i));
+    EXPECT_TRUE(g >= 0x20 && !(g >= 0x7F && g < 0xA0)) << i;
+    glyphs.insert(g);
+  }
+  EXPECT_EQ(glyphs.size(), 255u);
+  EXPECT_EQ(console::Cp437Glyph(0), U' ');
   std::string all;
   for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
-  EXPECT_EQ(console::Cp437(console::Cp437ToUtf8(all)).substr(32), all.substr(32));
+  EXPECT_EQ(console::Cp437(console::Cp437ToUtf8(all)), all);
 }
 
 TEST(Headless, WaitingRunsTheTestClockForward) {
