@@ -7,10 +7,11 @@
 
 #include <span>
 
+#include "stats/line_view.h"
+
 namespace stats {
 namespace {
 
-constexpr size_t kLineView = 78;
 constexpr std::string_view kPrefixChars = "!$*+@CDENPSTUX";
 
 struct PrefixRule {

@@ -6,19 +6,13 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "stats/line_view.h"
 #include "stats/panels.h"
 
 namespace stats {
 namespace {
 
-constexpr size_t kLineView = 78;
 constexpr int kEntryLength = 28;
-
-// Capitals of the letters a-z only.
-void ToCapitals(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-}
 
 // The centred 37 x 9 rectangle both panels are drawn in, and what lay under it.
 class WatchPanel {

@@ -10,6 +10,7 @@
 
 #include "console/cp437.h"
 #include "stats/ansi_color.h"
+#include "stats/line_view.h"
 #include "stats/panels.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
@@ -143,11 +144,6 @@ void TellNotWritten(console::Console& con, const std::string& path) {
   }
   con.Text("Error creating WFC.ANS\n");
   con.Print("Tried to open: %s \n", path.c_str());
-}
-
-void ToCapitals(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
 }
 
 }  // namespace
