@@ -120,6 +120,17 @@ TEST(RunLomvik, SbbsnodeFailuresWaitForAKeyLeaveItUnreadAndEndWithOne) {
   }
 }
 
+TEST(RunLomvik, ABaseDirWithoutRoomForTheLogNamesIsRefusedByName) {
+  TestProgram t;
+  t.backend.SetInteractive(false);  // the message box goes to standard error
+  const std::string node = "/" + std::string(60, 'b') + "/node1/";  // BaseDir of 62 + 20 for the log
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(frame::RunLomvik(t.P(), std::nullopt, node.c_str()), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Path too long: /" + std::string(60, 'B') + "/data/logs/000000.log"), std::string::npos) << said;
+  EXPECT_EQ(RowText(t.Con(), 1, 1, 6), "      ");  // no wallpaper: nothing was drawn
+}
+
 TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   BbsTree tree;
   TestProgram t;
