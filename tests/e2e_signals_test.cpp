@@ -1,0 +1,168 @@
+// The terminal comes back whatever ends the viewer: SIGTERM, SIGHUP and
+// Ctrl-C, each while the document alone is shown and while the help panel,
+// Quick Stats or the find panel is open. The real program runs from the
+// shell of a detached tmux pane; afterwards the pane must be the shell's
+// again: the marker after the program printed, the normal screen and the
+// cursor back, typed text echoed, and the line discipline in canonical mode
+// with echo on.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/test_program.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* f = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    ::pclose(f);
+  }
+  return out;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// One tmux server of its own with one 80 x 25 shell pane.
+class Pane {
+ public:
+  explicit Pane(const std::string& node) {
+    static int serial = 0;
+    socket_ = "lomvik-sig-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    conf_ = (std::filesystem::temp_directory_path() / (socket_ + ".conf")).string();
+    std::ofstream(conf_) << "set -g default-terminal tmux-256color\nset -g status off\n";
+    Tmux("new-session -d -x 80 -y 25 -s t -e LC_ALL=C.UTF-8 -e PS1='$ ' -e SBBSNODE=" + node + " sh");
+  }
+  ~Pane() {
+    Tmux("kill-server");
+    std::filesystem::remove(conf_);
+  }
+  Pane(const Pane&) = delete;
+  Pane& operator=(const Pane&) = delete;
+
+  std::string Tmux(const std::string& args) const {
+    return Output("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f " + conf_ + " " + args + " 2>&1");
+  }
+  void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
+  void TypeLine(const std::string& text) const {
+    Tmux("send-keys -t t -l " + Quote(text));
+    Keys("Enter");
+  }
+  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+  std::string Format(const std::string& f) const {
+    std::string s = Tmux("display-message -p -t t " + Quote(f));
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  // Waits up to five seconds for the screen to hold a text.
+  bool WaitFor(const std::string& text) const {
+    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+  std::string conf_;
+};
+
+// How the run is ended, and the shell's $? afterwards.
+struct Ending {
+  const char* name;
+  int signal;  // 0: Ctrl-C typed on the terminal
+  int status;
+};
+constexpr Ending kEndings[] = {{"Sigterm", SIGTERM, 128 + SIGTERM}, {"Sighup", SIGHUP, 128 + SIGHUP}, {"CtrlC", 0, 0}};
+
+// What is open when it ends: the key that opens it and a text it shows.
+struct Opened {
+  const char* name;
+  const char* keys;  // tmux key names; empty: only the document
+  const char* shows;
+};
+constexpr Opened kOpened[] = {
+    {"Viewer", "", "Logon 1005"},
+    {"HelpPanel", "F1", "Log # of days back"},
+    {"QuickStats", "q", "User Logons"},
+    {"FindPanel", "M-f", "Enter text to find"},
+};
+
+class SignalsOnTerminal : public ::testing::TestWithParam<std::tuple<Ending, Opened>> {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    char name[32];
+    std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &tm);
+    std::string log;
+    for (int i = 0; i < 60; ++i) log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
+    tree_.Write(name, log);
+    std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+    tree_.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
+  }
+  int ProgramPid() const {
+    std::ifstream in(tree_.Path("lomvik.pid"));
+    int pid = 0;
+    in >> pid;
+    return pid;
+  }
+  testing_program::BbsTree tree_;
+};
+
+TEST_P(SignalsOnTerminal, GiveTheShellBackAUsableTerminal) {
+  const auto& [ending, opened] = GetParam();
+  Pane pane(tree_.Node());
+  // The inner shell names its pid and becomes the program.
+  pane.TypeLine("sh -c 'echo $$ >" + tree_.Path("lomvik.pid") + "; exec " + LOMVIK_BINARY + "'; echo AFTER-$?");
+  ASSERT_TRUE(pane.WaitFor("Logon 1005")) << pane.Screen();
+  if (*opened.keys) pane.Keys(opened.keys);
+  ASSERT_TRUE(pane.WaitFor(opened.shows)) << pane.Screen();
+  ASSERT_EQ(pane.Format("#{alternate_on}"), "1");
+
+  if (ending.signal != 0) {
+    const int pid = ProgramPid();
+    ASSERT_GT(pid, 1);
+    ASSERT_EQ(::kill(pid, ending.signal), 0);
+  } else {
+    pane.Keys("C-c");
+  }
+  ASSERT_TRUE(pane.WaitFor("AFTER-" + std::to_string(ending.status) + "\n")) << pane.Screen();
+
+  EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
+  // Echo and canonical input are back: the typed line shows, and stty says so.
+  tree_.Write("tty.sh", "stty -a | tr -s ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)$' | sort | tr '\\n' ,; echo STTY\n");
+  const std::string check = "sh " + tree_.Path("tty.sh");
+  pane.TypeLine(check);
+  EXPECT_TRUE(pane.WaitFor("echo,icanon,STTY")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find(check + "\n"), std::string::npos) << "typed text not echoed\n" << pane.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEndingInEveryState, SignalsOnTerminal,
+                         ::testing::Combine(::testing::ValuesIn(kEndings), ::testing::ValuesIn(kOpened)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "While" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
