@@ -19,17 +19,15 @@ bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc
 
 void LineEnd(Program& p) { p.con.Write("\n\r"); }
 
-// The window from line s down: R rows, C ends on the bottom one.
+// A page from line s down: the window cleared, R rows, C on the bottom one.
 void DrawPageFrom(Program& p, uint16_t s) {
-  store::Viewport& v = p.view;
   p.con.ClearWindow();
-  v.CurLine = s;
-  for (uint16_t i = 1; i < v.DocRows; ++i) {
-    ShowLine(p, v.CurLine);
-    LineEnd(p);
-    ++v.CurLine;
-  }
-  ShowLine(p, v.CurLine);
+  FillWindowFrom(p, s);
+}
+
+// The last page: lines L - R + 1 to L, C = L (in 16 bits, as the moves count).
+void DrawLastPage(Program& p) {
+  DrawPageFrom(p, static_cast<uint16_t>(p.doc.LastLine - p.view.DocRows + 1));
 }
 
 // After a page move: the top line becomes the user line, then, in a daily
@@ -41,6 +39,20 @@ void TrackUserAfterPage(Program& p) {
 }
 
 }  // namespace
+
+void FillWindowFrom(Program& p, uint16_t s) {
+  store::Viewport& v = p.view;
+  p.con.GotoXY(1, 1);
+  v.CurLine = s;
+  v.DrawLineEnd = 0;
+  for (uint16_t i = 1; i < v.DocRows; ++i) {
+    ShowLine(p, v.CurLine);
+    LineEnd(p);
+    ++v.CurLine;
+  }
+  ShowLine(p, v.CurLine);
+  v.DrawLineEnd = 1;
+}
 
 void UserSearchBack(Program& p, int32_t floor) {
   int32_t& u = p.view.UserLine;
@@ -80,16 +92,8 @@ void LineUp(Program& p) {
 void FirstPage(Program& p) {
   store::Viewport& v = p.view;
   if (v.CurLine == static_cast<uint16_t>(v.DocRows - 1) || p.doc.LastLine <= v.DocRows) return;
-  v.CurLine = 0;
   v.DocRows = ScreenDocRows(p);
-  p.con.ClearWindow();
-  // The first row stays empty and scrolls away.
-  for (uint16_t i = 0; i < v.DocRows; ++i) {
-    LineEnd(p);
-    ShowLine(p, v.CurLine);
-    ++v.CurLine;
-  }
-  --v.CurLine;
+  DrawPageFrom(p, 0);
   v.UserLine = 0;
 }
 
@@ -98,19 +102,11 @@ void LastPage(Program& p) {
   const int32_t last = p.doc.LastLine;
   if (int32_t{v.CurLine} == last || last <= v.DocRows) return;
   v.DocRows = ScreenDocRows(p);
-  v.CurLine = static_cast<uint16_t>(last - v.DocRows);
-  p.con.ClearWindow();
-  for (uint16_t i = 0; i < v.DocRows; ++i) {
-    LineEnd(p);
-    ShowLine(p, v.CurLine);
-    ++v.CurLine;
-  }
+  DrawLastPage(p);
   v.UserLine = last - 1;
   if (DailyLog(p) && v.CurLine >= v.DocRows &&
       v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
     UserSearchBack(p, 2);
-  LineEnd(p);
-  ShowLine(p, v.CurLine);
 }
 
 void PageUp(Program& p) {
@@ -136,15 +132,7 @@ void PageDown(Program& p) {
     DrawPageFrom(p, v.CurLine);
     TrackUserAfterPage(p);
   } else if (int32_t{v.CurLine} < last) {
-    // Lines L - R to L are written; the first scrolls away.
-    p.con.ClearWindow();
-    v.CurLine = static_cast<uint16_t>(last - v.DocRows);
-    for (uint16_t i = 0; i < v.DocRows; ++i) {
-      ShowLine(p, v.CurLine);
-      LineEnd(p);
-      ++v.CurLine;
-    }
-    ShowLine(p, v.CurLine);
+    DrawLastPage(p);
     TrackUserAfterPage(p);
   }
 }

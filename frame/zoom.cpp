@@ -9,28 +9,10 @@
 
 #include "frame/frame.h"
 #include "frame/key_loop.h"
+#include "frame/moves.h"
 #include "store/text_file.h"
 
 namespace frame {
-namespace {
-
-// Fills the document window from its first row with DocRows lines from
-// CurLine on; CurLine ends on the bottom row's line.
-void DrawRowsFromCurLine(Program& p) {
-  store::Viewport& v = p.view;
-  p.con.GotoXY(1, 1);
-  for (uint16_t i = 1; i < v.DocRows; ++i) {
-    v.DrawLineEnd = 0;
-    ShowLine(p, v.CurLine);
-    p.con.Write("\n\r");
-    ++v.CurLine;
-  }
-  v.DrawLineEnd = 0;
-  ShowLine(p, v.CurLine);
-  v.DrawLineEnd = 1;
-}
-
-}  // namespace
 
 void CheckErrorLog(Program& p) {
   const std::string path = p.paths.BaseDir + "data/error.log";
@@ -64,7 +46,7 @@ void RedrawWholeScreen(Program& p) {
     const uint16_t above = static_cast<uint16_t>(v.DocRows - 1);
     v.CurLine = v.CurLine >= above ? static_cast<uint16_t>(v.CurLine - above) : 0;
   }
-  DrawRowsFromCurLine(p);
+  FillWindowFrom(p, v.CurLine);
 }
 
 void ToggleZoom(Program& p) {
