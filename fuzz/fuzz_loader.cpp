@@ -1,13 +1,41 @@
 // The file loader with the logon-list loader: the input is split at its first
 // 0xFF byte into a daily log and its logon list; the log is loaded, scrolled
-// to its end and back, and counted.
+// to its end and back, and counted. A log that fits the index and holds no
+// NUL must come back whole: its lines, joined, are the file's text without
+// its line ends.
+#include <cstdlib>
+
 #include "fuzz/fuzz_common.h"
 #include "stats/event_counts.h"
+
+namespace {
+
+// The text as DOS text reading gives it, line feeds taken out.
+std::string WithoutLineEnds(std::string_view file) {
+  std::string out;
+  for (size_t i = 0; i < file.size(); ++i) {
+    if (file[i] == '\n') continue;
+    if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') continue;
+    out += file[i];
+  }
+  return out;
+}
+
+bool LoadedWhole(const store::Document& doc, std::string_view log) {
+  if (doc.Truncated || log.find('\0') != std::string_view::npos) return true;
+  std::string joined;
+  for (int32_t n = 0; n < doc.FileLines; ++n)
+    if (doc.FileIndex[static_cast<size_t>(n)] != store::kEmptyFileLine) joined += store::LineText(doc, n);
+  return joined == WithoutLineEnds(log);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view in(reinterpret_cast<const char*>(data), size);
   const size_t cut = in.find('\xFF');
-  fuzzing::WriteFile("data/logs/010296.log", in.substr(0, cut));
+  const std::string_view log = in.substr(0, cut);
+  fuzzing::WriteFile("data/logs/010296.log", log);
   if (cut == std::string_view::npos) {
     fuzzing::RemoveFile("data/logs/010296.lol");
   } else {
@@ -18,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
   frame::SetDocKind(p, 'B');
   frame::ReadFile(p);
+  if (p.kind.Is('B') && !LoadedWhole(p.doc, log)) std::abort();  // unless the load was refused
   for (int32_t n = 0; n <= p.doc.LastLine + 1; ++n) frame::ShowLine(p, static_cast<uint16_t>(n));
   stats::CountEvents(p.doc);
   return 0;
