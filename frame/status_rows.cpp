@@ -30,8 +30,11 @@ void FirstRow(Program& p) {
     con.TextColor(kBlack);
     con.Text("User:");
     con.TextColor(kWhite);
-    const std::string line(store::FetchLine(p.doc, p.view.UserLine));
-    con.Print("%35s", line.c_str());
+    // "%35s" with the line, whose bytes are shown as glyphs like any
+    // document text: a control byte in a log line is never obeyed.
+    const std::string_view line = store::FetchLine(p.doc, p.view.UserLine);
+    if (line.size() < 35) con.Repeat(" ", static_cast<int>(35 - line.size()));
+    con.WriteGlyphs(line);
   } else if (dailyLog && p.run.ErrorLogFound) {
     con.TextColor(kBlinkingWhite);
     con.Print("%-58s", "Synchronet Error.Log found. Press 'E' to view.");
@@ -81,7 +84,7 @@ void DrawStatusRows(Program& p) {
   con.GotoXY(1, 1);
   FirstRow(p);
   con.GotoXY(1, 2);
-  con.Write(SecondRowText(p));
+  con.WriteGlyphs(SecondRowText(p));
   con.ClearToEndOfRow();
   con.Window(1, 4, 80, con.Rows());
   con.GotoXY(cx, cy);

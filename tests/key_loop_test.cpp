@@ -232,6 +232,17 @@ TEST(StatusRows, ALongUserLineRunsIntoTheSecondRowWhichIsWrittenOverIt) {
   EXPECT_EQ(v.Row(1), std::string(80, ' '));  // the status window never scrolled
 }
 
+TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
+  Viewer v;
+  v.Load({"x", "+ a\rb\x07" "c\bd"}, 'B');
+  v.P().paths.CurrentPath = "/SBBS/\r\x07.LOG";
+  v.View().UserLine = 1;
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(2, 1, 40), "User:" + std::string(26, ' ') + "+ a♪b•c◘d");
+  EXPECT_EQ(v.Row(3, 1, 18), "File: /SBBS/♪•.LOG");
+  EXPECT_EQ(v.Con().Screen().TakeBells(), 0);
+}
+
 TEST(StatusRows, SecondRowShowsLineAsSigned16BitsAndTheTruncation) {
   Viewer v;
   v.LoadNumbered(100, 'L');
