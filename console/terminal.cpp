@@ -297,6 +297,11 @@ void TerminalBackend::SetUpColours() {
     init_pair(static_cast<short>(n), static_cast<short>(AnsiColour(m % fores)),
               static_cast<short>(AnsiColour(m / fores)));
   }
+  // Light grey on black again, as a pair of its own where the terminal has
+  // one to spare: every return to pair 0 makes ncurses reset all attributes
+  // and send both colours again, some 24 bytes at each short line's end.
+  if (COLOR_PAIRS > total)
+    init_pair(static_cast<short>(total), static_cast<short>(AnsiColour(7)), static_cast<short>(AnsiColour(0)));
 }
 
 int TerminalBackend::PairOf(uint8_t attr) const {
@@ -304,7 +309,8 @@ int TerminalBackend::PairOf(uint8_t attr) const {
   const int fores = palette_ == Palette::k16 ? 16 : 8;
   const int total = fores * 8;
   const int fore = palette_ == Palette::k16 ? AttrFore(attr) : AttrFore(attr) & 7;
-  return (AttrBack(attr) * fores + fore + total - 7) % total;
+  const int pair = (AttrBack(attr) * fores + fore + total - 7) % total;
+  return pair == 0 && COLOR_PAIRS > total ? total : pair;
 }
 
 void TerminalBackend::PutCell(int x, int y, Cell c) {
@@ -330,6 +336,10 @@ void TerminalBackend::PlaceCursor(const TextScreen& screen) {
     curs_set(want);
     cursorVisibility_ = want;
   }
+  // A hidden cursor is left where the last change put it, which spares a
+  // cursor move before and after every update.
+  leaveok(stdscr, want == 0 ? TRUE : FALSE);
+  if (want == 0) return;
   const Rect w = screen.CurrentWindow();
   const int x = std::clamp(w.left + screen.WhereX() - 1, 1, kScreenWidth);
   const int y = std::clamp(w.top + screen.WhereY() - 1, 1, std::min(screen.Rows(), LINES));
