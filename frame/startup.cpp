@@ -50,7 +50,18 @@ void EndOnBreak(console::Console& con, std::string_view message) {
 
 // Tells a start-up failure with ordinary console output and waits for a key
 // (left unread) or the time-out; the run then ends with exit code 1.
+// Without a terminal (a BUILD.WFC run from a timed event) nothing is shown,
+// so the text goes to standard error, where the BBS's event log keeps it.
 int FailStart(Program& p, std::string_view text) {
+  if (!p.con.Interactive()) {
+    std::string plain;
+    for (char c : text)
+      if (c != '\r') plain += c;
+    while (!plain.empty() && (plain.front() == '\n' || plain.front() == ' ')) plain.erase(0, 1);
+    if (plain.empty() || plain.back() != '\n') plain += '\n';
+    std::fputs(plain.c_str(), stderr);
+    return 1;
+  }
   p.con.Text(text);
   p.panels.WaitKey(console::kWaitPeek);
   return 1;

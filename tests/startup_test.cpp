@@ -120,6 +120,20 @@ TEST(RunLomvik, SbbsnodeFailuresWaitForAKeyLeaveItUnreadAndEndWithOne) {
   }
 }
 
+TEST(RunLomvik, SbbsnodeFailuresWithoutATerminalGoToStandardError) {
+  for (const char* sbbsnode : {static_cast<const char*>(nullptr), "/sbbs/n1/"}) {
+    TestProgram t;
+    t.backend.SetInteractive(false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(frame::RunLomvik(t.P(), std::string_view("BUILD.WFC"), sbbsnode), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(sbbsnode ? "This is what was found: SBBSNODE=/SBBS/N1/" : "SBBSNODE environment variable not found."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find('\r'), std::string::npos);
+  }
+}
+
 TEST(RunLomvik, ABaseDirWithoutRoomForTheLogNamesIsRefusedByName) {
   TestProgram t;
   t.backend.SetInteractive(false);  // the message box goes to standard error
