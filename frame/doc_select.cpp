@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,9 +110,9 @@ void LoadDayLog(Program& p, int daysBack) {
     return;
   }
   p.paths.CurrentPath = path;
-  store::TextReader probe;
-  if (probe.Open(path)) {  // only a log that is there clears the window first
-    probe.Close();
+  // Only a log that is there clears the window first; asked without reading
+  // it, as ReadFile reads it next.
+  if (store::IsRegularFile(path) && std::ifstream(store::ResolvePath(path)).good()) {
     p.con.ClearWindow();
     p.view.CurLine = 0;
   }
