@@ -8,23 +8,14 @@
 
 #include "stats/event_counts.h"
 
+#include "tests/hand_document.h"
+
 namespace {
 
 using stats::Event;
 using stats::EventCounts;
 
-// A document built by hand: lines 0 to fileLines - 1 came from the file, the
-// rest were appended after it.
-struct HandDocument {
-  HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
-    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
-    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
-    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
-    doc.FileLines = static_cast<int32_t>(text.size()) - appended;
-  }
-  std::vector<std::string> text;
-  store::Document doc;
-};
+using testing_document::HandDocument;
 
 EventCounts Expect(std::initializer_list<Event> events) {
   EventCounts c;

@@ -11,19 +11,11 @@
 #include "stats/panels.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "tests/hand_document.h"
 
 namespace {
 
-struct HandDocument {
-  HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
-    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
-    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
-    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
-    doc.FileLines = static_cast<int32_t>(text.size()) - appended;
-  }
-  std::vector<std::string> text;
-  store::Document doc;
-};
+using testing_document::HandDocument;
 
 // A headless back end that keeps every screen it was asked to show.
 struct RecordingBackend : console::HeadlessBackend {

@@ -17,26 +17,11 @@
 #include "stats/wfc_builder.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "tests/hand_document.h"
 
 namespace {
 
-struct HandDocument {
-  HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
-    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
-    Index(appended);
-  }
-  HandDocument(const std::vector<std::string>& lines) {
-    for (const std::string& l : lines) text.push_back(l + "\n");
-    Index(0);
-  }
-  void Index(int appended) {
-    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
-    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
-    doc.FileLines = static_cast<int32_t>(text.size()) - appended;
-  }
-  std::vector<std::string> text;
-  store::Document doc;
-};
+using testing_document::HandDocument;
 
 std::string Expected(std::string_view name) {
   std::ifstream in(std::string(LOMVIK_SOURCE_DIR) + "/tests/fixtures/wfc/" + std::string(name), std::ios::binary);
