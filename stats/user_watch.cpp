@@ -98,13 +98,15 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
 
 int CountLogons(std::string& name, const store::Document& doc) {
   int count = 0;
-  if (name.empty()) return 0;
+  if (name.empty() || doc.FileLines <= 0) return 0;
+  ToCapitals(name);
   std::string view;
   for (int32_t n = 0; n < doc.FileLines; ++n) {
-    ToCapitals(name);
-    view = store::LineText(doc, n).substr(0, kLineView);
+    const std::string_view text = store::LineText(doc, n).substr(0, kLineView);
+    if (!text.starts_with("++")) continue;  // capitals leave the "++" of a logon line as it is
+    view.assign(text);
     ToCapitals(view);
-    if (view.starts_with("++") && view.find(name) != std::string::npos) ++count;
+    if (view.find(name) != std::string::npos) ++count;
   }
   return count;
 }
