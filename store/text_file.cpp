@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -175,16 +176,30 @@ std::string ToDosText(std::string_view text) {
 }
 
 bool WriteFileWhole(std::string_view path, std::string_view bytes) {
-  const std::string target = ResolvePath(path);
+  std::string target = ResolvePath(path);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return false;  // a directory or a device stands there
+  // A link to the file is kept: the file it names is the one replaced.
+  struct stat lst;
+  if (exists && ::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
+    if (!real) return false;
+    target = real.get();
+  }
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;  // a directory stands there
   std::string tmp = dir + ".lomvik-XXXXXX";
   Fd fd(::mkstemp(tmp.data()));
   if (fd.get() < 0) return false;
   bool ok = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  if (ok) ::fchmod(fd.get(), 0644);
+  if (ok) {
+    // The new file keeps the old one's permissions and, where allowed, owner.
+    ::fchmod(fd.get(), exists ? (st.st_mode & 07777) : 0644);
+    if (exists && ::fchown(fd.get(), st.st_uid, st.st_gid) != 0) {
+      // Not permitted for an ordinary user: the file stays the writer's.
+    }
+  }
   ok = (::close(fd.release()) == 0) && ok;
   if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
