@@ -15,7 +15,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
-TOOLS=${TOOLS:-/work/shared/tools}
+TOOLS=${TOOLS:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools}
 OUT=${OUT:-$(mktemp -d /tmp/lomvik-bench-XXXXXX)}
 KEYS="down*100,pgdn*20,end"
 
