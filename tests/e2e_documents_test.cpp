@@ -63,7 +63,7 @@ class DocumentsOnTerminal : public ::testing::Test {
 
   // Starts the viewer in a pane of 25 rows and waits for today's log.
   void Start(Pane& pane) const {
-    pane.Run(std::string(LOMVIK_BINARY) + "; echo EXIT=$?");
+    pane.Run(LOMVIK_BINARY);
     ASSERT_TRUE(pane.WaitFor("DATA/LOGS/" + TodayStem(0) + ".LOG")) << pane.Screen();
   }
 
@@ -71,7 +71,7 @@ class DocumentsOnTerminal : public ::testing::Test {
 };
 
 TEST_F(DocumentsOnTerminal, TodaysLogCarriesItsLogonListAndEachCommandNamesItsFile) {
-  Pane pane(25, "-e SBBSNODE=" + testing_tmux::Quote(tree_.Node()));
+  Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
   Start(pane);
   EXPECT_EQ(RowOf(pane.Screen(), 4), "!: Node  1  Tue Mar 04 1997 03:00 am");
 
@@ -117,7 +117,7 @@ struct Span {
 };
 
 TEST_F(DocumentsOnTerminal, FirstPageShowsTheDefaultColoursOfEachKindOfLine) {
-  Pane pane(25, "-e SBBSNODE=" + testing_tmux::Quote(tree_.Node()));
+  Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
   Start(pane);
   const std::string screen = pane.Screen();
   ASSERT_EQ(RowOf(screen, 6).rfind("!= Node", 0), 0u) << screen;

@@ -9,81 +9,16 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "tests/test_program.h"
+#include "tests/tmux_pane.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* f = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    ::pclose(f);
-  }
-  return out;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// One tmux server of its own with one 80 x 25 shell pane.
-class Pane {
- public:
-  explicit Pane(const std::string& node) {
-    static int serial = 0;
-    socket_ = "lomvik-sig-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-    conf_ = (std::filesystem::temp_directory_path() / (socket_ + ".conf")).string();
-    std::ofstream(conf_) << "set -g default-terminal tmux-256color\nset -g status off\n";
-    Tmux("new-session -d -x 80 -y 25 -s t -e LC_ALL=C.UTF-8 -e PS1='$ ' -e SBBSNODE=" + node + " sh");
-  }
-  ~Pane() {
-    Tmux("kill-server");
-    std::filesystem::remove(conf_);
-  }
-  Pane(const Pane&) = delete;
-  Pane& operator=(const Pane&) = delete;
-
-  std::string Tmux(const std::string& args) const {
-    return Output("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f " + conf_ + " " + args + " 2>&1");
-  }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
-  void TypeLine(const std::string& text) const {
-    Tmux("send-keys -t t -l " + Quote(text));
-    Keys("Enter");
-  }
-  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
-  std::string Format(const std::string& f) const {
-    std::string s = Tmux("display-message -p -t t " + Quote(f));
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  // Waits up to five seconds for the screen to hold a text.
-  bool WaitFor(const std::string& text) const {
-    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-  std::string conf_;
-};
+using testing_tmux::Pane;
 
 // How the run is ended, and the shell's $? afterwards.
 struct Ending {
@@ -109,7 +44,7 @@ constexpr Opened kOpened[] = {
 class SignalsOnTerminal : public ::testing::TestWithParam<std::tuple<Ending, Opened>> {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
     ::localtime_r(&t, &tm);
@@ -132,7 +67,7 @@ class SignalsOnTerminal : public ::testing::TestWithParam<std::tuple<Ending, Ope
 
 TEST_P(SignalsOnTerminal, GiveTheShellBackAUsableTerminal) {
   const auto& [ending, opened] = GetParam();
-  Pane pane(tree_.Node());
+  Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
   // The inner shell names its pid and becomes the program.
   pane.TypeLine("sh -c 'echo $$ >" + tree_.Path("lomvik.pid") + "; exec " + LOMVIK_BINARY + "'; echo AFTER-$?");
   ASSERT_TRUE(pane.WaitFor("Logon 1005")) << pane.Screen();

@@ -9,107 +9,37 @@
 #include <signal.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
 
 #include "tests/test_program.h"
+#include "tests/tmux_pane.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* f = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-    ::pclose(f);
-  }
-  return out;
-}
-
-// One tmux server of its own, with one pane running a shell.
-class Tmux {
- public:
-  Tmux(int columns, int rows, const std::string& environment = "") {
-    static int serial = 0;
-    socket_ = "lomvik-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-    conf_ = (std::filesystem::temp_directory_path() / (socket_ + ".conf")).string();
-    std::ofstream(conf_) << "set -g default-terminal tmux-256color\nset -g status off\n";
-    std::string cmd = "new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-                      " -s t -e LC_ALL=C.UTF-8 -e PS1='$ '";
-    if (!environment.empty()) cmd += " -e " + Quote(environment);
-    Tmux::Command(cmd + " sh");
-  }
-  ~Tmux() {
-    Command("kill-server");
-    std::filesystem::remove(conf_);
-  }
-
-  std::string Command(const std::string& args) const {
-    return Output("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f " + conf_ + " " + args + " 2>&1");
-  }
-  void Keys(const std::string& keys) const { Command("send-keys -t t " + keys); }
-  void Type(const std::string& text) const { Command("send-keys -t t -l " + Quote(text)); }
-  // A command line typed into the shell, with its exit code shown after it.
-  void RunInShell(const std::string& line) const {
-    Type(line + "; echo EXIT=$?");
-    Keys("Enter");
-  }
-  std::string Screen(bool colours = false) const { return Command(std::string("capture-pane -p -t t") + (colours ? " -e" : "")); }
-  std::string Format(const std::string& f) const {
-    std::string s = Command("display-message -p -t t " + Quote(f));
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  // Waits up to five seconds for the screen to hold a text.
-  bool WaitFor(const std::string& text, bool colours = false) const {
-    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-      if (Screen(colours).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-  bool WaitForFormat(const std::string& f, const std::string& value) const {
-    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-      if (Format(f) == value) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-  std::string conf_;
-};
+using testing_tmux::HaveTmux;
+using testing_tmux::Output;
+using testing_tmux::Pane;
+using testing_tmux::Quote;
 
 // The terminal is as the shell wants it: normal screen, cursor shown, and a
 // typed command echoed and run (echo and line editing are back on).
-void ExpectTerminalUsable(const Tmux& tmux) {
-  EXPECT_TRUE(tmux.WaitForFormat("#{alternate_on}", "0"));
-  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
-  tmux.Type("echo usable$((40+2))");
-  tmux.Keys("Enter");
-  EXPECT_TRUE(tmux.WaitFor("usable42")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("echo usable$((40+2))"), std::string::npos) << "typed text not echoed";
+void ExpectTerminalUsable(const Pane& pane) {
+  EXPECT_TRUE(pane.WaitForFormat("#{alternate_on}", "0"));
+  EXPECT_EQ(pane.Format("#{cursor_flag}"), "1");
+  pane.Type("echo usable$((40+2))");
+  pane.Keys("Enter");
+  EXPECT_TRUE(pane.WaitFor("usable42")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("echo usable$((40+2))"), std::string::npos) << "typed text not echoed";
 }
 
-int ProbePid(const Tmux& tmux) {
-  const std::string s = tmux.Screen();
+int ProbePid(const Pane& pane) {
+  const std::string s = pane.Screen();
   const size_t at = s.find("PID ");
   return at == std::string::npos ? 0 : std::atoi(s.c_str() + at + 4);
 }
@@ -119,74 +49,74 @@ class TerminalProbe : public ::testing::Test {
   void SetUp() override {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   }
-  void StartProbe(const Tmux& tmux) {
-    tmux.RunInShell(LOMVIK_TERM_PROBE);
-    ASSERT_TRUE(tmux.WaitFor("KEYS:")) << tmux.Screen();
-    ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1"));
+  void StartProbe(const Pane& pane) {
+    pane.Run(LOMVIK_TERM_PROBE);
+    ASSERT_TRUE(pane.WaitFor("KEYS:")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitForFormat("#{alternate_on}", "1"));
   }
 };
 
 TEST_F(TerminalProbe, DrawsGlyphsInPcColoursAndReadsKeys) {
-  Tmux tmux(80, 25);
-  StartProbe(tmux);
-  const std::string plain = tmux.Screen();
+  Pane pane(80, 25);
+  StartProbe(pane);
+  const std::string plain = pane.Screen();
   EXPECT_EQ(plain.rfind("PROBE │─┌☺", 0), 0u) << plain;  // drawn from the top-left corner
-  const std::string coloured = tmux.Screen(true);
+  const std::string coloured = pane.Screen(true);
   // Yellow (14) on blue (1): ANSI bright yellow on ANSI blue.
   EXPECT_NE(coloured.find("\x1b[93m\x1b[44mPROBE"), std::string::npos) << coloured;
   // PC blue is ANSI 4, PC red ANSI 1, PC brown ANSI 3; 8-15 are the bright ones.
   for (const char* sgr : {"\x1b[34mC1", "\x1b[31mC4", "\x1b[33mC6", "\x1b[90mC8", "\x1b[97mCF", "\x1b[41mBLINK", "\x1b[5m"})
     EXPECT_NE(coloured.find(sgr), std::string::npos) << sgr;
 
-  tmux.Keys("Up PageDown Home End IC DC F1 F5 M-q");
-  EXPECT_TRUE(tmux.WaitFor("KEYS:   0  72   0  81   0  71   0  79   0  82   0  83   0  59   0  63   0  16"))
-      << tmux.Screen();
-  tmux.Keys("M-m C-r");
-  ASSERT_TRUE(tmux.WaitFor(" 18\n")) << tmux.Screen();
+  pane.Keys("Up PageDown Home End IC DC F1 F5 M-q");
+  EXPECT_TRUE(pane.WaitFor("KEYS:   0  72   0  81   0  71   0  79   0  82   0  83   0  59   0  63   0  16"))
+      << pane.Screen();
+  pane.Keys("M-m C-r");
+  ASSERT_TRUE(pane.WaitFor(" 18\n")) << pane.Screen();
   std::this_thread::sleep_for(150ms);
-  tmux.Keys("Escape");  // alone, so that it is not taken for Alt with the next key
+  pane.Keys("Escape");  // alone, so that it is not taken for Alt with the next key
   std::this_thread::sleep_for(150ms);
-  tmux.Keys("BSpace Tab Enter a");
-  EXPECT_TRUE(tmux.WaitFor("   0  50  18  27   8   9  13  97\n")) << tmux.Screen();
+  pane.Keys("BSpace Tab Enter a");
+  EXPECT_TRUE(pane.WaitFor("   0  50  18  27   8   9  13  97\n")) << pane.Screen();
 
-  tmux.Keys("F10");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
   // The screen stays on the terminal's own screen, colours and all.
-  EXPECT_NE(tmux.Screen().find("BYE"), std::string::npos);
-  EXPECT_NE(tmux.Screen(true).find("\x1b[93m\x1b[44mPROBE"), std::string::npos);
-  ExpectTerminalUsable(tmux);
+  EXPECT_NE(pane.Screen().find("BYE"), std::string::npos);
+  EXPECT_NE(pane.Screen(true).find("\x1b[93m\x1b[44mPROBE"), std::string::npos);
+  ExpectTerminalUsable(pane);
 }
 
 TEST_F(TerminalProbe, SigtermPutsTheTerminalBack) {
-  Tmux tmux(80, 25);
-  StartProbe(tmux);
-  const int pid = ProbePid(tmux);
+  Pane pane(80, 25);
+  StartProbe(pane);
+  const int pid = ProbePid(pane);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  EXPECT_TRUE(tmux.WaitFor("EXIT=143")) << tmux.Screen();
-  ExpectTerminalUsable(tmux);
+  EXPECT_TRUE(pane.WaitFor("EXIT=143")) << pane.Screen();
+  ExpectTerminalUsable(pane);
 }
 
 TEST_F(TerminalProbe, CtrlCRunsTheBreakHandlerAndKeepsItsText) {
-  Tmux tmux(80, 25);
-  StartProbe(tmux);
-  tmux.Keys("C-c");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  EXPECT_NE(tmux.Screen().find("BREAK"), std::string::npos) << tmux.Screen();
-  ExpectTerminalUsable(tmux);
+  Pane pane(80, 25);
+  StartProbe(pane);
+  pane.Keys("C-c");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("BREAK"), std::string::npos) << pane.Screen();
+  ExpectTerminalUsable(pane);
 }
 
 TEST_F(TerminalProbe, ResizeIsReportedAndTooSmallShowsANotice) {
-  Tmux tmux(80, 25);
-  StartProbe(tmux);
-  tmux.Command("resize-window -t t -x 100 -y 30");
-  EXPECT_TRUE(tmux.WaitFor("RESIZED 100x30")) << tmux.Screen();
-  tmux.Command("resize-window -t t -x 70 -y 20");
-  EXPECT_TRUE(tmux.WaitFor("Lomvik needs 80 x 25; the terminal is 70 x 20.")) << tmux.Screen();
-  tmux.Command("resize-window -t t -x 80 -y 25");
-  EXPECT_TRUE(tmux.WaitFor("PROBE │─┌☺")) << tmux.Screen();
-  tmux.Keys("F10");
-  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  Pane pane(80, 25);
+  StartProbe(pane);
+  pane.Tmux("resize-window -t t -x 100 -y 30");
+  EXPECT_TRUE(pane.WaitFor("RESIZED 100x30")) << pane.Screen();
+  pane.Tmux("resize-window -t t -x 70 -y 20");
+  EXPECT_TRUE(pane.WaitFor("Lomvik needs 80 x 25; the terminal is 70 x 20.")) << pane.Screen();
+  pane.Tmux("resize-window -t t -x 80 -y 25");
+  EXPECT_TRUE(pane.WaitFor("PROBE │─┌☺")) << pane.Screen();
+  pane.Keys("F10");
+  EXPECT_TRUE(pane.WaitFor("EXIT=0"));
 }
 
 // The real program over a small BBS tree with today's log.
@@ -212,22 +142,22 @@ class LomvikOnTerminal : public ::testing::Test {
 };
 
 TEST_F(LomvikOnTerminal, ShowsTodaysLogAndLeavesTheWallpaperAfterF10) {
-  Tmux tmux(80, 25, Node());
-  tmux.RunInShell(LOMVIK_BINARY);
-  ASSERT_TRUE(tmux.WaitFor("REZO Dod Uvoviv")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitFor("JOHN DOE")) << tmux.Screen();
-  EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
-  tmux.Keys("F10");
-  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
-  const std::string after = tmux.Screen();
+  Pane pane(80, 25, {Node()});
+  pane.Run(LOMVIK_BINARY);
+  ASSERT_TRUE(pane.WaitFor("REZO Dod Uvoviv")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("JOHN DOE")) << pane.Screen();
+  EXPECT_EQ(pane.Format("#{alternate_on}"), "1");
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+  const std::string after = pane.Screen();
   EXPECT_NE(after.find("Harrowgate Softcrafts"), std::string::npos) << after;
   EXPECT_NE(after.find("══════════"), std::string::npos) << after;
-  EXPECT_NE(tmux.Screen(true).find("\x1b[36mHarrowgate"), std::string::npos) << "wallpaper in cyan";
-  ExpectTerminalUsable(tmux);
+  EXPECT_NE(pane.Screen(true).find("\x1b[36mHarrowgate"), std::string::npos) << "wallpaper in cyan";
+  ExpectTerminalUsable(pane);
 }
 
 // The pid of the program the pane's shell runs.
-int ProgramPid(const Tmux& tmux) { return std::atoi(Output("pgrep -P " + tmux.Format("#{pane_pid}")).c_str()); }
+int ProgramPid(const Pane& pane) { return std::atoi(Output("pgrep -P " + pane.Format("#{pane_pid}")).c_str()); }
 
 TEST_F(LomvikOnTerminal, SigtermAndSighupPutTheTerminalBack) {
   struct Case {
@@ -235,14 +165,14 @@ TEST_F(LomvikOnTerminal, SigtermAndSighupPutTheTerminalBack) {
     const char* exit;
   };
   for (const Case c : {Case{SIGTERM, "EXIT=143"}, Case{SIGHUP, "EXIT=129"}}) {
-    Tmux tmux(80, 25, Node());
-    tmux.RunInShell(LOMVIK_BINARY);
-    ASSERT_TRUE(tmux.WaitFor("REZO Dod Uvoviv")) << tmux.Screen();
-    const int pid = ProgramPid(tmux);
+    Pane pane(80, 25, {Node()});
+    pane.Run(LOMVIK_BINARY);
+    ASSERT_TRUE(pane.WaitFor("REZO Dod Uvoviv")) << pane.Screen();
+    const int pid = ProgramPid(pane);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid, c.sig), 0);
-    EXPECT_TRUE(tmux.WaitFor(c.exit)) << c.sig << tmux.Screen();
-    ExpectTerminalUsable(tmux);
+    EXPECT_TRUE(pane.WaitFor(c.exit)) << c.sig << pane.Screen();
+    ExpectTerminalUsable(pane);
   }
 }
 
@@ -250,30 +180,30 @@ TEST_F(LomvikOnTerminal, SigtermAndSighupPutTheTerminalBack) {
 // the terminal comes back, then the abort text is written on it whole.
 TEST_F(LomvikOnTerminal, CtrlCAndSigintAbortAndLeaveTheMessageOnTheTerminal) {
   for (const bool typed : {true, false}) {
-    Tmux tmux(80, 25, Node());
-    tmux.RunInShell(LOMVIK_BINARY);
-    ASSERT_TRUE(tmux.WaitFor("JOHN DOE")) << tmux.Screen();
+    Pane pane(80, 25, {Node()});
+    pane.Run(LOMVIK_BINARY);
+    ASSERT_TRUE(pane.WaitFor("JOHN DOE")) << pane.Screen();
     if (typed) {
-      tmux.Keys("C-c");
+      pane.Keys("C-c");
     } else {
-      const int pid = ProgramPid(tmux);
+      const int pid = ProgramPid(pane);
       ASSERT_GT(pid, 0);
       ASSERT_EQ(::kill(pid, SIGINT), 0);
     }
-    ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << typed << tmux.Screen();
-    EXPECT_NE(tmux.Screen().find("\nUser Abort: Shuting Down... - Done.\nEXIT=0"), std::string::npos)
-        << typed << tmux.Screen();
-    ExpectTerminalUsable(tmux);
+    ASSERT_TRUE(pane.WaitFor("EXIT=0")) << typed << pane.Screen();
+    EXPECT_NE(pane.Screen().find("\nUser Abort: Shuting Down... - Done.\nEXIT=0"), std::string::npos)
+        << typed << pane.Screen();
+    ExpectTerminalUsable(pane);
   }
 }
 
 TEST_F(LomvikOnTerminal, RefusesATerminalSmallerThan80By25) {
-  Tmux tmux(60, 20, Node());
-  tmux.RunInShell(LOMVIK_BINARY);
+  Pane pane(60, 20, {Node()});
+  pane.Run(LOMVIK_BINARY);
   // The message wraps at the pane's 60 columns.
-  EXPECT_TRUE(tmux.WaitFor("Lomvik needs a terminal of at least 80 x 25; this one is 60\nx 20.")) << tmux.Screen();
-  EXPECT_TRUE(tmux.WaitFor("EXIT=1")) << tmux.Screen();
-  ExpectTerminalUsable(tmux);
+  EXPECT_TRUE(pane.WaitFor("Lomvik needs a terminal of at least 80 x 25; this one is 60\nx 20.")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("EXIT=1")) << pane.Screen();
+  ExpectTerminalUsable(pane);
 }
 
 TEST(LomvikWithoutTerminal, BuildWfcRunsWithNoTerminalAndWritesWfcAns) {

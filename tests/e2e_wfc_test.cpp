@@ -50,8 +50,8 @@ TEST(WfcOnTerminal, TheScreenShowsItsCountsRulesAndSignature) {
   ASSERT_EQ(std::system(build.c_str()), 0);
   ASSERT_TRUE(tree.Exists("text/menu/WFC.ANS"));
 
-  Pane pane(30, "");
-  pane.Run("clear; iconv -f CP437 -t UTF-8 " + Quote(tree.Path("text/menu/WFC.ANS")) + "; echo; echo SHOWN");
+  Pane pane(80, 30);
+  pane.TypeLine("clear; iconv -f CP437 -t UTF-8 " + Quote(tree.Path("text/menu/WFC.ANS")) + "; echo; echo SHOWN");
   ASSERT_TRUE(pane.WaitFor("SHOWN")) << pane.Screen();
   const std::string s = pane.Screen();
   const std::string dots = "∙";
@@ -82,14 +82,14 @@ TEST(WfcOnTerminal, AScreenThatCannotBeWrittenLeavesBothMessagesOnTheTerminal) {
   testing_program::BbsTree tree;
   WriteTree(tree);
   std::filesystem::create_directories(tree.Path("text/menu/WFC.ANS"));
-  Pane pane(25, "-e SBBSNODE=" + Quote(tree.Node()));
-  pane.Run(std::string(LOMVIK_BINARY) + " BUILD.WFC; echo EXIT=$?");
+  Pane pane(80, 25, {"SBBSNODE=" + tree.Node()});
+  pane.Run(LOMVIK_BINARY " BUILD.WFC");
   ASSERT_TRUE(pane.WaitFor("EXIT=1")) << pane.Screen();
   const std::string s = pane.Screen();
   EXPECT_NE(s.find("Error creating WFC.ANS"), std::string::npos) << s;
   EXPECT_NE(s.find("Tried to open: "), std::string::npos) << s;
   EXPECT_NE(s.find("text/menu/WFC.ANS"), std::string::npos) << s;
-  EXPECT_EQ(pane.Tmux("display-message -p -t t '#{alternate_on}'"), "0\n");
+  EXPECT_EQ(pane.Format("#{alternate_on}"), "0");
 }
 
 }  // namespace

@@ -14,12 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+
+#include "tests/tmux_pane.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
+
+// How long the installed program's terminal run may take to show each screen.
+constexpr std::chrono::milliseconds kInstalledWait{10000};
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -58,39 +61,6 @@ std::string TodayStem() {
   std::strftime(name, sizeof name, "%m%d%y", &tm);
   return name;
 }
-
-// One tmux server of its own, 80 x 25, with one shell pane.
-class Pane {
- public:
-  explicit Pane(const std::string& environment) {
-    static int serial = 0;
-    socket_ = "lomvik-install-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-    Tmux("new-session -d -x 80 -y 25 -s t -e LC_ALL=C.UTF-8 -e TERM=xterm-256color " + environment + " sh");
-  }
-  ~Pane() { Tmux("kill-server"); }
-  std::string Tmux(const std::string& args) const {
-    return Shell("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + args).out;
-  }
-  void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
-  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
-  std::string Row(int row) const {
-    const std::string s = Screen();
-    size_t at = 0;
-    for (int r = 1; r < row && at != std::string::npos; ++r)
-      if ((at = s.find('\n', at)) != std::string::npos) ++at;
-    return at == std::string::npos ? std::string() : s.substr(at, s.find('\n', at) - at);
-  }
-  bool WaitFor(const std::string& text) const {
-    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
 
 class Installed : public ::testing::Test {
  protected:
@@ -171,25 +141,25 @@ TEST_F(Installed, BuildWfcWritesTheStatisticsScreenWithoutATerminal) {
 }
 
 TEST_F(Installed, ShowsTodaysLogOnATerminal) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ASSERT_EQ(SetUpBbs().code, 0);
-  Pane pane("-e SBBSNODE=" + (bbs_ / "node1/").string());
-  pane.Keys("'cd " + Quoted(bbs_ / "node1") + " && " + Quoted(prefix_ / "bin/lomvik") + "; echo EXIT=$?' Enter");
+  const testing_tmux::Pane pane(80, 25, {"TERM=xterm-256color", "SBBSNODE=" + (bbs_ / "node1/").string()});
+  pane.Run("cd " + Quoted(bbs_ / "node1") + " && " + Quoted(prefix_ / "bin/lomvik"));
   // The first run writes exec/lomvik.ini with the defaults and says so.
-  ASSERT_TRUE(pane.WaitFor("Creating INI file with defaults")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Creating INI file with defaults", true, kInstalledWait)) << pane.Screen();
   pane.Keys("Space");
-  ASSERT_TRUE(pane.WaitFor("Installed and shown")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Installed and shown", true, kInstalledWait)) << pane.Screen();
   EXPECT_TRUE(fs::exists(bbs_ / "exec/lomvik.ini"));
   // The status row names the file in the program's upper case.
-  const std::string status = pane.Row(3);
+  const std::string status = testing_tmux::RowOf(pane.Screen(), 3);
   EXPECT_NE(status.find("File: "), std::string::npos) << status;
   EXPECT_NE(status.find("/DATA/LOGS/" + TodayStem() + ".LOG"), std::string::npos) << status;
   EXPECT_NE(status.find("of: 3"), std::string::npos) << status;
 
   pane.Keys("F2");  // the help file the script copied
-  ASSERT_TRUE(pane.WaitFor("BBS/exec/lomvik.hlp Line: ")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("BBS/exec/lomvik.hlp Line: ", true, kInstalledWait)) << pane.Screen();
   pane.Keys("F10");
-  EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("EXIT=0", true, kInstalledWait)) << pane.Screen();
 }
 
 }  // namespace

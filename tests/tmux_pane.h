@@ -1,7 +1,8 @@
-// A detached tmux of its own for the end-to-end tests of the documents and of
-// WFC.ANS: one shell pane at a fixed size, keys in with send-keys, the screen
-// back with capture-pane, and the colours of capture-pane -e read back into
-// cells so that a test can name the PC colours it expects at a row and column.
+// A detached tmux of its own for the end-to-end tests: one shell pane at a
+// fixed size, keys in with send-keys, the screen back with capture-pane (with
+// -e, its colours), the pane's state with display-message, and the colours of
+// capture-pane -e read back into cells so that a test can name the PC colours
+// it expects at a row and column.
 #pragma once
 
 #include <unistd.h>
@@ -18,8 +19,11 @@
 
 namespace testing_tmux {
 
+using namespace std::chrono_literals;
+
 inline bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
+// What a shell command writes on its standard output.
 inline std::string Output(const std::string& command) {
   std::string out;
   if (FILE* f = ::popen(command.c_str(), "r")) {
@@ -30,6 +34,7 @@ inline std::string Output(const std::string& command) {
   return out;
 }
 
+// A text as one shell word.
 inline std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -48,13 +53,16 @@ using PaneRow = std::vector<PaneCell>;
 
 class Pane {
  public:
-  Pane(int rows, const std::string& environment) {
+  // A shell pane of columns x rows; environment holds extra NAME=value pairs for it.
+  Pane(int columns, int rows, const std::vector<std::string>& environment = {}) {
     static int serial = 0;
-    socket_ = "lomvik-docs-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    socket_ = "lomvik-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     conf_ = (std::filesystem::temp_directory_path() / (socket_ + ".conf")).string();
     std::ofstream(conf_) << "set -g default-terminal tmux-256color\nset -g status off\n";
-    Tmux("new-session -d -x 80 -y " + std::to_string(rows) + " -s t -e LC_ALL=C.UTF-8 -e PS1='$ ' " +
-         environment + " sh");
+    std::string command = "new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+                          " -s t -e LC_ALL=C.UTF-8 -e PS1='$ '";
+    for (const std::string& variable : environment) command += " -e " + Quote(variable);
+    Tmux(command + " sh");
   }
   ~Pane() {
     Tmux("kill-server");
@@ -66,22 +74,38 @@ class Pane {
   std::string Tmux(const std::string& args) const {
     return Output("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f " + conf_ + " " + args + " 2>&1");
   }
+  // Keys by tmux's names ("F1 PageDown M-f"), or text tmux does not know as a key.
   void Keys(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
-  void Run(const std::string& command) const { Keys(Quote(command) + " Enter"); }
-  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+  // Text typed as it stands, no key names.
+  void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
+  void TypeLine(const std::string& text) const {
+    Type(text);
+    Keys("Enter");
+  }
+  // A command line typed into the shell, with its exit code shown after it as EXIT=n.
+  void Run(const std::string& command) const { TypeLine(command + "; echo EXIT=$?"); }
 
-  // Waits up to five seconds for the screen to hold (or, with present false, to lose) a text.
-  bool WaitFor(const std::string& text, bool present = true) const {
-    using namespace std::chrono_literals;
-    for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-      if ((Screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+  std::string Screen(bool colours = false) const {
+    return Tmux(std::string("capture-pane -p -t t") + (colours ? " -e" : ""));
+  }
+  // A display-message format of the pane ("#{alternate_on}"), without its line end.
+  std::string Format(const std::string& format) const {
+    std::string s = Tmux("display-message -p -t t " + Quote(format));
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+
+  // Waits for the screen to hold (or, with present false, to lose) a text.
+  bool WaitFor(const std::string& text, bool present = true, std::chrono::milliseconds timeout = 5s) const {
+    return Poll(timeout, [&] { return (Screen().find(text) != std::string::npos) == present; });
+  }
+  bool WaitForFormat(const std::string& format, const std::string& value,
+                     std::chrono::milliseconds timeout = 5s) const {
+    return Poll(timeout, [&] { return Format(format) == value; });
   }
 
   // The pane's rows as cells, from capture-pane -e.
-  std::vector<PaneRow> Cells() const { return ParseCapture(Tmux("capture-pane -p -e -t t")); }
+  std::vector<PaneRow> Cells() const { return ParseCapture(Screen(true)); }
 
   // Reads capture-pane -e output: SGR sequences change the colours of the
   // cells after them, across line ends, as tmux writes only what changes.
@@ -110,6 +134,15 @@ class Pane {
   }
 
  private:
+  // Asks until done() holds or the time is up, every 50 ms.
+  template <typename Done>
+  static bool Poll(std::chrono::milliseconds timeout, Done done) {
+    for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+      if (done()) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
   // ANSI colour numbers back to the PC's (ANSI 1 is red, PC 1 is blue).
   static int PcColour(int ansi) {
     static constexpr std::array<int, 8> kPc = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -160,7 +193,7 @@ class Pane {
   std::string conf_;
 };
 
-// The text of a row of a plain capture, from 1.
+// The text of a row of a plain capture, from 1; empty past its end.
 inline std::string RowOf(const std::string& screen, int row) {
   size_t at = 0;
   for (int r = 1; r < row && at != std::string::npos; ++r) {
