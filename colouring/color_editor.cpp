@@ -12,20 +12,13 @@
 #include <string>
 
 #include "colouring/sub_fields.h"
+#include "console/pc_keys.h"
 #include "config/ini_file.h"
 #include "store/text_file.h"
 
 namespace colouring {
 namespace {
 
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kSpace = 32;
-constexpr uint8_t kUp = 72;
-constexpr uint8_t kLeft = 75;
-constexpr uint8_t kRight = 77;
-constexpr uint8_t kDown = 80;
 constexpr uint8_t kBlink = 128;
 
 constexpr uint8_t kPaletteCell = 251;  // "√"
@@ -204,8 +197,8 @@ struct KeyAction {
 
 // The editing keys; Enter, Esc, D and the time-out end the editor instead.
 constexpr KeyAction kKeyActions[] = {
-    {kTab, NextField}, {kSpace, ToggleBlink}, {kUp, MoveUp},
-    {kDown, MoveDown}, {kLeft, MoveLeft},     {kRight, MoveRight},
+    {console::kKeyTab, NextField},     {console::kKeySpace, ToggleBlink}, {console::kScanUp, MoveUp},
+    {console::kScanDown, MoveDown},    {console::kScanLeft, MoveLeft},    {console::kScanRight, MoveRight},
 };
 
 void Open(Editor& ed) {
@@ -247,7 +240,7 @@ void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::Color
   Open(ed);
 
   uint8_t first = 0;
-  while (first != kEsc && first != kEnter && first != store::kQuitCode) {
+  while (first != console::kKeyEsc && first != console::kKeyEnter && first != store::kQuitCode) {
     uint16_t key = store::kQuitCode;
     if (dialogs.WaitKey(console::kWaitPeek) == store::kQuitCode) {
       first = store::kQuitCode;  // the idle time-out
@@ -257,9 +250,9 @@ void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::Color
       first = con.ReadKey();
       key = first == 0 ? con.ReadKey() : first;
     }
-    if (key == kEnter) {
+    if (key == console::kKeyEnter) {
       config::WriteIniFile(dialogs, scheme, baseDir);
-    } else if (key == kEsc) {
+    } else if (key == console::kKeyEsc) {
       config::ReadIniFile(con, dialogs, scheme, baseDir);
     } else {
       for (const KeyAction& a : kKeyActions)

@@ -11,6 +11,7 @@
 #include "colouring/other_kinds.h"
 #include "colouring/line_probe.h"
 #include "colouring/pen.h"
+#include "console/pc_keys.h"
 
 namespace colouring {
 namespace {
@@ -31,7 +32,8 @@ constexpr KindDrawer kKindDrawers[] = {
 };
 
 // The keys whose moves write their own line breaks.
-constexpr uint16_t kMoveKeys[] = {80, 71, 79, 81, 73};  // Down, Home, End, PgDn, PgUp
+constexpr uint16_t kMoveKeys[] = {console::kScanDown, console::kScanHome, console::kScanEnd, console::kScanPgDn,
+                                   console::kScanPgUp};
 
 // A row past the last line shows "_"; a logon-list line ("|") is still drawn
 // there, for the colour editor's preview.

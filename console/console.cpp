@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 
 namespace console {
 
@@ -84,8 +85,14 @@ uint8_t Console::ReadKey() {
 
 uint8_t Console::ReadKeyEcho() {
   const uint8_t b = ReadKey();
-  if (b >= 32) screen_.PutChar(b);
+  if (b >= kKeySpace) screen_.PutChar(b);
   return b;
+}
+
+uint8_t Console::ReadWholeKey(bool echo) {
+  const uint8_t first = echo ? ReadKeyEcho() : ReadKey();
+  if (first == 0) ReadKey();
+  return first;
 }
 
 std::string Console::ReadLine(int maxChars, bool printableOnly) {
@@ -94,18 +101,18 @@ std::string Console::ReadLine(int maxChars, bool printableOnly) {
     uint8_t k = ReadKey();
     if (k == 0) {
       const uint8_t scan = ReadKey();
-      if (scan != 75) continue;  // only Left edits; other extended keys are ignored
-      k = 8;
+      if (scan != kScanLeft) continue;  // only Left edits; other extended keys are ignored
+      k = kKeyBackspace;
     }
-    if (k == 13) break;
-    if (k == 8) {
+    if (k == kKeyEnter) break;
+    if (k == kKeyBackspace) {
       if (!text.empty()) {
         text.pop_back();
         screen_.Write("\b \b");
       }
       continue;
     }
-    if (printableOnly && k < 32) continue;
+    if (printableOnly && k < kKeySpace) continue;
     if (static_cast<int>(text.size()) >= maxChars) continue;
     text += static_cast<char>(k);
     screen_.PutChar(k);

@@ -69,6 +69,10 @@ class Console {
   bool KeyWaiting();
   uint8_t ReadKey();            // without echo
   uint8_t ReadKeyEcho();        // with echo of a printable key
+  // Reads one whole key: an extended key is its 0 byte and its scan code, so
+  // the scan code cannot come back later as a key of its own. Returns the
+  // first byte (0 for an extended key).
+  uint8_t ReadWholeKey(bool echo = false);
   // Reads a line with echo at the cursor: Backspace (8) and Left delete the
   // last character, Enter ends, other extended keys are ignored. At most
   // maxChars are kept; with printableOnly, keys below 32 are not added.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/pc_keys.h"
 
 namespace console {
 
@@ -22,8 +23,9 @@ class HeadlessBackend : public Backend {
  public:
   // Scan codes of extended keys, for scripts.
   enum Scan : uint8_t {
-    kF1 = 59, kF2 = 60, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
-    kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
+    kF1 = kScanF1, kF2 = kScanF2, kF10 = kScanF10, kHome = kScanHome, kUp = kScanUp,
+    kPgUp = kScanPgUp, kLeft = kScanLeft, kRight = kScanRight, kEnd = kScanEnd,
+    kDown = kScanDown, kPgDn = kScanPgDn, kIns = kScanIns, kDel = kScanDel,
   };
 
   HeadlessBackend() = default;

@@ -21,13 +21,13 @@ struct FinalKey {
 
 // ESC [ x, also with parameters (ESC [ 1 ; 5 A is Ctrl+Up and counts as Up).
 constexpr std::array<FinalKey, 6> kCsiFinals = {{
-    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75}, {'H', 71}, {'F', 79},
+    {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
 }};
 
 // ESC O x: cursor keys in application mode, and F1-F4.
 constexpr std::array<FinalKey, 10> kSs3Finals = {{
-    {'A', 72}, {'B', 80}, {'C', 77}, {'D', 75}, {'H', 71}, {'F', 79},
-    {'P', 59}, {'Q', 60}, {'R', 61}, {'S', 62},
+    {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
+    {'P', kScanF1}, {'Q', kScanF1 + 1}, {'R', kScanF1 + 2}, {'S', kScanF1 + 3},
 }};
 
 struct TildeKey {
@@ -37,16 +37,11 @@ struct TildeKey {
 
 // ESC [ n ~ (the VT220 editing keys and function keys).
 constexpr std::array<TildeKey, 18> kTildeKeys = {{
-    {1, 71}, {2, 82}, {3, 83}, {4, 79}, {5, 73}, {6, 81}, {7, 71}, {8, 79},
-    {11, 59}, {12, 60}, {13, 61}, {14, 62}, {15, 63},
-    {17, 64}, {18, 65}, {19, 66}, {20, 67}, {21, 68},
+    {1, kScanHome}, {2, kScanIns}, {3, kScanDel}, {4, kScanEnd},
+    {5, kScanPgUp}, {6, kScanPgDn}, {7, kScanHome}, {8, kScanEnd},
+    {11, kScanF1}, {12, kScanF1 + 1}, {13, kScanF1 + 2}, {14, kScanF1 + 3}, {15, kScanF1 + 4},
+    {17, kScanF1 + 5}, {18, kScanF1 + 6}, {19, kScanF1 + 7}, {20, kScanF1 + 8}, {21, kScanF10},
 }};
-
-// Alt scan codes of A to Z: the PC keyboard's rows QWERTYUIOP, ASDFGHJKL, ZXCVBNM.
-constexpr std::array<uint8_t, 26> kAltScan = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
-    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
-};
 
 template <size_t N>
 uint8_t LookUp(const std::array<FinalKey, N>& table, uint8_t final) {
@@ -80,12 +75,6 @@ size_t Utf8Length(uint8_t lead) {
 
 }  // namespace
 
-uint8_t AltScanCode(uint8_t letter) {
-  if (letter >= 'a' && letter <= 'z') return kAltScan[letter - 'a'];
-  if (letter >= 'A' && letter <= 'Z') return kAltScan[letter - 'A'];
-  return 0;
-}
-
 void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
   Expire(nowMs);
   for (char c : bytes) {
@@ -98,11 +87,11 @@ void KeyDecoder::Expire(uint64_t nowMs) {
   if (pending_.empty() || nowMs < pendingSince_ + kEscapeDelayMs) return;
   const std::string_view p = pending_;
   if (p == "\x1b") {
-    Emit(27);
+    Emit(kKeyEsc);
   } else if (p == "\x1bO") {
     Extended(AltScanCode('O'));
   } else if (p == "\x1b[") {
-    Emit(27);
+    Emit(kKeyEsc);
     Emit('[');
   }
   pending_.clear();  // anything longer is a sequence cut short: dropped
@@ -148,11 +137,11 @@ void KeyDecoder::Plain(uint8_t b) {
       return;
     case '\n':
     case '\r':
-      Emit(13);
+      Emit(kKeyEnter);
       return;
     case 127:
     case 8:
-      Emit(8);
+      Emit(kKeyBackspace);
       return;
     default:
       break;
@@ -177,7 +166,7 @@ void KeyDecoder::EscapeByte(uint8_t b) {
     } else {
       // Esc alone, then a key of its own.
       pending_.clear();
-      Emit(27);
+      Emit(kKeyEsc);
       Byte(b);
     }
     return;
@@ -185,7 +174,7 @@ void KeyDecoder::EscapeByte(uint8_t b) {
   const bool csi = pending_[1] == '[';
   if (csi && pending_ == "\x1b[[") {  // the Linux console's F1-F5: ESC [ [ A..E
     pending_.clear();
-    if (b >= 'A' && b <= 'E') Extended(static_cast<uint8_t>(59 + (b - 'A')));
+    if (b >= 'A' && b <= 'E') Extended(static_cast<uint8_t>(kScanF1 + (b - 'A')));
     return;
   }
   if (csi && pending_.size() == 2 && b == '[') {

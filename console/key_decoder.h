@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/pc_keys.h"
+
 namespace console {
 
 class KeyDecoder {
@@ -51,8 +53,5 @@ class KeyDecoder {
   std::deque<uint8_t> keys_;
   bool break_ = false;
 };
-
-// The PC's Alt scan code of a letter (either case), or 0 for any other byte.
-uint8_t AltScanCode(uint8_t letter);
 
 }  // namespace console

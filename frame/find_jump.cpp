@@ -10,26 +10,15 @@
 #include <vector>
 
 #include "console/cells.h"
+#include "console/pc_keys.h"
 #include "frame/frame.h"
 #include "store/document.h"
 
 namespace frame {
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kBackspace = 8;
-
 constexpr int kFindInputChars = 26;
 constexpr size_t kLineCopyChars = 78;
-
-// Reads one key, an extended key with its scan code, so that the scan code
-// cannot come back later as a key of its own. Returns the first byte.
-uint8_t ReadWholeKey(console::Console& con, bool echo) {
-  const uint8_t first = echo ? con.ReadKeyEcho() : con.ReadKey();
-  if (first == 0) con.ReadKey();
-  return first;
-}
 
 // The document window from line `top` down; CurLine ends on the bottom row.
 void RedrawFrom(Program& p, uint16_t top) {
@@ -94,7 +83,7 @@ uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
   con.Text("C - Search from current line");
   con.GotoXY(2, 6);
   con.Text("Any key - To search global");
-  const uint8_t key = ReadWholeKey(con, false);
+  const uint8_t key = con.ReadWholeKey();
   con.GotoXY(2, 4);
   con.Print("%-28c", ' ');
   con.GotoXY(2, 6);
@@ -149,7 +138,7 @@ void ShowNotFound(console::Console& con) {
   con.TextColor(140);
   con.GotoXY(8, 6);
   con.Text(" Text Not Found  ");
-  ReadWholeKey(con, false);
+  con.ReadWholeKey();
 }
 
 // --- JumpToLine ---
@@ -191,18 +180,18 @@ int32_t ReadLineNumber(console::Console& con) {
   digits.fill(' ');
   int n = 0;
   uint8_t key = 0;
-  while (key != kEnter) {
-    key = ReadWholeKey(con, false);
+  while (key != console::kKeyEnter) {
+    key = con.ReadWholeKey();
     if (n == kJumpMaxDigits + 1) {
       con.Text("\b█\b");
       digits[static_cast<size_t>(--n)] = ' ';
     } else if (key >= '0' && key <= '9') {
       digits[static_cast<size_t>(n++)] = static_cast<char>(key);
       con.PutChar(key);
-    } else if (key == kBackspace && n > 0) {
+    } else if (key == console::kKeyBackspace && n > 0) {
       con.Text("\b█\b");
       digits[static_cast<size_t>(--n)] = ' ';
-    } else if (key == kEsc) {
+    } else if (key == console::kKeyEsc) {
       return -1;
     }
   }
@@ -256,7 +245,7 @@ void FindText(Program& p, int mode) {
       RedrawFrom(p, static_cast<uint16_t>(i));
       covered = Cover(con);
       DrawFoundPanel(con, static_cast<uint16_t>(i));
-      quit = ReadWholeKey(con, true) != kEnter;
+      quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
   }
   if (!quit) ShowNotFound(con);

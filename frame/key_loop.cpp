@@ -7,6 +7,7 @@
 #include "frame/key_loop.h"
 
 #include "colouring/color_editor.h"
+#include "console/pc_keys.h"
 #include "frame/frame.h"
 #include "frame/moves.h"
 #include "stats/panels.h"
@@ -44,34 +45,36 @@ void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
 void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
 void Find(Program& p) { FindText(p, 1); }
 
+// Where an Alt scan code and a plain key share a code, either key runs the
+// command: Alt-Q is also Ctrl-P, Alt-B the digit 0, Home the letter G.
 constexpr CommandCode kCommands[] = {
-    {16, QuickStats},         {113, QuickStats},      // Alt-Q, Ctrl-P, q
-    {17, EditWatch},                                  // Alt-W, Ctrl-Q
-    {18, Open<'E'>},          {101, Open<'E'>},       // Alt-E, Ctrl-R, e
-    {20, TodayKeepPrevious},  {116, TodayKeepPrevious},  // Alt-T, Ctrl-T, t
-    {48, DayLog<0>},                                  // 0, Alt-B
-    {21, DayLog<1>},          {49, DayLog<1>},        {121, DayLog<1>},  // Alt-Y, Ctrl-U, 1, Alt-N, y
-    {50, DayLog<2>},          {51, DayLog<3>},        {52, DayLog<4>},   // 2, Alt-M, 3, 4
-    {53, DayLog<5>},          {54, DayLog<6>},        {55, DayLog<7>},
-    {56, DayLog<8>},          {57, DayLog<9>},
-    {34, Open<'G'>},          {103, Open<'G'>},       // Alt-G, ", g
-    {35, Open<'N'>},          {104, Open<'N'>},       // Alt-H, #, h
-    {108, Open<'L'>},                                 // l
-    {111, Open<'O'>},                                 // o
-    {110, NewFiles},                                  // n
-    {47, TelixToggle},        {118, TelixToggle},     // Alt-V, /, v
-    {60, Open<'H'>},                                  // F2, <
-    {59, ShowHelp},                                   // F1, ;
-    {33, Find},                                       // Alt-F, !
-    {36, JumpToLine},                                 // Alt-J, $
-    {44, ToggleZoom},         {122, ToggleZoom},      // Alt-Z, comma, z
-    {46, Colors},                                     // Alt-C, full stop
-    {71, FirstPage},                                  // Home, G
-    {72, LineUp},                                     // Up, H
-    {73, PageUp},                                     // PgUp, I
-    {79, LastPage},                                   // End, O
-    {80, LineDown},                                   // Down, P
-    {81, PageDown},                                   // PgDn, Q
+    {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
+    {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
+    {console::AltScanCode('E'), Open<'E'>},   {'e', Open<'E'>},          // Alt-E: Ctrl-R
+    {console::AltScanCode('T'), TodayKeepPrevious}, {'t', TodayKeepPrevious},  // Alt-T: Ctrl-T
+    {'0', DayLog<0>},                                                    // 0: Alt-B
+    {console::AltScanCode('Y'), DayLog<1>},   {'1', DayLog<1>}, {'y', DayLog<1>},  // Alt-Y: Ctrl-U; 1: Alt-N
+    {'2', DayLog<2>},                         {'3', DayLog<3>}, {'4', DayLog<4>},  // 2: Alt-M
+    {'5', DayLog<5>},                         {'6', DayLog<6>}, {'7', DayLog<7>},
+    {'8', DayLog<8>},                         {'9', DayLog<9>},
+    {console::AltScanCode('G'), Open<'G'>},   {'g', Open<'G'>},          // Alt-G: "
+    {console::AltScanCode('H'), Open<'N'>},   {'h', Open<'N'>},          // Alt-H: #
+    {'l', Open<'L'>},
+    {'o', Open<'O'>},
+    {'n', NewFiles},
+    {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
+    {console::kScanF2, Open<'H'>},                                       // F2: <
+    {console::kScanF1, ShowHelp},                                        // F1: ;
+    {console::AltScanCode('F'), Find},                                   // Alt-F: !
+    {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
+    {console::AltScanCode('Z'), ToggleZoom},  {'z', ToggleZoom},         // Alt-Z: comma
+    {console::AltScanCode('C'), Colors},                                 // Alt-C: full stop
+    {console::kScanHome, FirstPage},                                     // Home: G
+    {console::kScanUp, LineUp},                                          // Up: H
+    {console::kScanPgUp, PageUp},                                        // PgUp: I
+    {console::kScanEnd, LastPage},                                       // End: O
+    {console::kScanDown, LineDown},                                      // Down: P
+    {console::kScanPgDn, PageDown},                                      // PgDn: Q
 };
 
 }  // namespace

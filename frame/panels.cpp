@@ -14,14 +14,6 @@
 namespace frame {
 namespace {
 
-// Reads one whole key: an extended key is its 0 byte and its scan code, so
-// the scan code cannot come back later as a command of its own.
-uint8_t ReadWholeKey(console::Console& con) {
-  const uint8_t first = con.ReadKey();
-  if (first == 0) con.ReadKey();
-  return first;
-}
-
 void ToStandardError(std::string_view cp437Text) {
   std::string line;
   for (size_t i = 0; i < cp437Text.size(); ++i) {
@@ -139,8 +131,8 @@ uint16_t WaitWithTimeOut(Program& p, int mode, bool followResize) {
   }
 
   if (!timedOut) {
-    if (mode == console::kWaitDiscard) ReadWholeKey(con);
-    if (mode == console::kWaitRead) result = ReadWholeKey(con);
+    if (mode == console::kWaitDiscard) con.ReadWholeKey();
+    if (mode == console::kWaitRead) result = con.ReadWholeKey();
   }
   panel.Uncover();
   con.Window(oldWindow);

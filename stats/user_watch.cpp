@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "console/pc_keys.h"
 #include "stats/line_view.h"
 #include "stats/panels.h"
 
@@ -55,12 +56,6 @@ void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
   con.Text("│\n\r");
 }
 
-uint8_t ReadWholeKey(console::Console& con) {
-  const uint8_t first = con.ReadKey();
-  if (first == 0) con.ReadKey();
-  return first;
-}
-
 void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    std::string_view baseDir) {
   WatchPanel panel(con, 15);
@@ -78,7 +73,7 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   con.SetCursorShape(console::CursorShape::kSolid);
   const std::string entry = con.ReadLine(kEntryLength, false);  // Esc and other control keys are kept
   con.SetCursorShape(console::CursorShape::kHidden);
-  if (entry.empty() || entry[0] == ' ' || entry[0] == 27) return;
+  if (entry.empty() || entry[0] == ' ' || entry[0] == console::kKeyEsc) return;
 
   con.GotoXY(1, 1);
   con.SetColors(15, 1);
@@ -90,7 +85,7 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   con.Text("├──────────────────────────────────┤\n\r");
   con.Text("│ Press Y for YES, any key for NO  │\n\r");
   con.Text("└──────────────────────────────────┘");
-  const uint8_t key = ReadWholeKey(con);
+  const uint8_t key = con.ReadWholeKey();
   if (key != 'Y' && key != 'y') return;
   scheme.UserWatchName = entry;
   config::WriteIniFile(dialogs, scheme, baseDir);
