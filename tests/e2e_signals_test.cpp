@@ -45,11 +45,7 @@ class SignalsOnTerminal : public ::testing::TestWithParam<std::tuple<Ending, Ope
  protected:
   void SetUp() override {
     if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    char name[32];
-    std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &tm);
+    const std::string name = testing_program::TodaysLog();
     std::string log;
     for (int i = 0; i < 60; ++i) log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
     tree_.Write(name, log);

@@ -124,11 +124,7 @@ class LomvikOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    char name[32];
-    std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &tm);
+    const std::string name = testing_program::TodaysLog();
     tree_.Write(name,
                 "@  07:15p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)\r\n"
                 "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n"
@@ -208,11 +204,7 @@ TEST_F(LomvikOnTerminal, RefusesATerminalSmallerThan80By25) {
 
 TEST(LomvikWithoutTerminal, BuildWfcRunsWithNoTerminalAndWritesWfcAns) {
   testing_program::BbsTree tree;
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&t, &tm);
-  char name[32];
-  std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &tm);
+  const std::string name = testing_program::TodaysLog();
   tree.Write(name, "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
   const std::string cmd = "SBBSNODE=" + Quote(tree.Node()) + " " + LOMVIK_BINARY + " build.wfc </dev/null >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());

@@ -22,11 +22,7 @@ class ViewerOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    char name[32];
-    std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &tm);
+    const std::string name = testing_program::TodaysLog();
     std::string log;
     for (int i = 0; i < 200; ++i) {
       char line[40];

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -55,6 +56,16 @@ class BbsTree {
  private:
   std::string root_;
 };
+
+// Today's daily log below the tree's root, named as the BBS names it: data/logs/MMDDYY.log.
+inline std::string TodaysLog() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  char name[32];
+  std::strftime(name, sizeof name, "data/logs/%m%d%y.log", &tm);
+  return name;
+}
 
 // A Program on a headless 80 x 25 screen (rows settable), its BaseDir set to
 // a BbsTree's base as start-up would set it.
