@@ -149,9 +149,9 @@ SubField Resolve(const FieldSpec& f, ColorScheme& scheme) {
   return {f.name, &pair.Fore, &pair.Back};
 }
 
-SubFields Offer(std::initializer_list<FieldSpec> specs, ColorScheme& scheme) {
+SubFields Offer(std::initializer_list<FieldSpec> wanted, ColorScheme& scheme) {
   SubFields out;
-  for (const FieldSpec& f : specs) out.fields[out.count++] = Resolve(f, scheme);
+  for (const FieldSpec& f : wanted) out.fields[out.count++] = Resolve(f, scheme);
   return out;
 }
 
