@@ -1,7 +1,8 @@
 // Terminal sequences into PC key bytes. Three tables: the final letters of
 // CSI (ESC [ x) and SS3 (ESC O x) sequences, the numbers of ESC [ n ~, and the
 // Alt scan codes of the letters. Sequences that no table knows are dropped:
-// they never reach the program as loose bytes.
+// they never reach the program as loose bytes. A BBS terminal in doorway mode
+// sends the PC's own form, a 0 byte and the scan code, which passes through.
 #include "console/key_decoder.h"
 
 #include <array>
@@ -20,8 +21,10 @@ struct FinalKey {
 };
 
 // ESC [ x, also with parameters (ESC [ 1 ; 5 A is Ctrl+Up and counts as Up).
-constexpr std::array<FinalKey, 6> kCsiFinals = {{
+// K, V, U and @ are the editing keys of BBS terminals (SyncTERM and its kind).
+constexpr std::array<FinalKey, 10> kCsiFinals = {{
     {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
+    {'K', kScanEnd}, {'V', kScanPgUp}, {'U', kScanPgDn}, {'@', kScanIns},
 }};
 
 // ESC O x: cursor keys in application mode, and F1-F4.
@@ -119,6 +122,8 @@ void KeyDecoder::Byte(uint8_t b) {
     Plain(b);
   } else if (static_cast<uint8_t>(pending_[0]) == kEsc) {
     EscapeByte(b);
+  } else if (pending_[0] == '\0') {
+    DoorwayByte(b);
   } else {
     Utf8Byte(b);
   }
@@ -129,7 +134,8 @@ void KeyDecoder::Plain(uint8_t b) {
     case kEsc:
       pending_.assign(1, static_cast<char>(b));
       return;
-    case 0:  // Ctrl-@ would pass for the lead byte of an extended key
+    case 0:  // the doorway form: the scan code follows
+      pending_.assign(1, '\0');
       return;
     case 3:
       break_ = true;
@@ -212,6 +218,15 @@ void KeyDecoder::FinishCsi(uint8_t final) {
 void KeyDecoder::FinishSs3(uint8_t final) {
   pending_.clear();
   if (const uint8_t scan = LookUp(kSs3Finals, final)) Extended(scan);
+}
+
+// The byte after a doorway 0 is the PC scan code, whatever its value. Of two
+// 0 bytes in a row the first was a lone Ctrl-@ (dropped); the second waits
+// for its scan code.
+void KeyDecoder::DoorwayByte(uint8_t b) {
+  if (b == 0) return;
+  pending_.clear();
+  Extended(b);
 }
 
 void KeyDecoder::Utf8Byte(uint8_t b) {

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends into the key bytes of a PC keyboard: a
 // plain key is its character code, an extended key (cursor keys, Ins, Del,
-// F1-F10, Alt with a letter) is 0 followed by its scan code. The decoder
+// F1-F10, Alt with a letter) is 0 followed by its scan code, which is also
+// what a BBS terminal in doorway mode sends and passes as it is. The decoder
 // holds the unfinished part of an escape sequence and is told the time with
 // every call, so that a lone Esc can be told from the start of a sequence
 // without a clock of its own.
@@ -41,6 +42,7 @@ class KeyDecoder {
   void Byte(uint8_t b);
   void Plain(uint8_t b);
   void EscapeByte(uint8_t b);
+  void DoorwayByte(uint8_t b);
   void Utf8Byte(uint8_t b);
   void FinishCsi(uint8_t final);
   void FinishSs3(uint8_t final);
@@ -48,7 +50,7 @@ class KeyDecoder {
   void Emit(uint8_t b) { keys_.push_back(b); }
 
   bool utf8_;
-  std::string pending_;  // an unfinished escape sequence or UTF-8 character
+  std::string pending_;  // an unfinished escape sequence, doorway key or UTF-8 character
   uint64_t pendingSince_ = 0;
   std::deque<uint8_t> keys_;
   bool break_ = false;

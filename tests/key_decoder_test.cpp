@@ -52,6 +52,8 @@ TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
       {"F6", "\x1b[17~", Ext(64)},         {"F7", "\x1b[18~", Ext(65)},
       {"F8", "\x1b[19~", Ext(66)},         {"F9", "\x1b[20~", Ext(67)},
       {"F10", "\x1b[21~", Ext(68)},        {"Shift+F10", "\x1b[21;2~", Ext(68)},
+      {"End BBS", "\x1b[K", Ext(79)},      {"PgUp BBS", "\x1b[V", Ext(73)},
+      {"PgDn BBS", "\x1b[U", Ext(81)},     {"Ins BBS", "\x1b[@", Ext(82)},
       {"Linux F1", "\x1b[[A", Ext(59)},    {"Linux F5", "\x1b[[E", Ext(63)},
       {"Alt+Q", "\x1bq", Ext(16)},         {"Alt+P", "\x1bp", Ext(25)},
       {"Alt+A", "\x1b" "a", Ext(30)},      {"Alt+L", "\x1bl", Ext(38)},
@@ -68,7 +70,15 @@ TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
       {"keys in one read", "a\x1b[Bb\x1bOPc", "a" + Ext(80) + "b" + Ext(59) + "c"},
       {"unknown CSI dropped", "\x1b[99~x\x1b[5Zy", "xy"},
       {"mouse report dropped", "\x1b[<0;10;5M", ""},
-      {"NUL dropped", std::string("a\0b", 3), "ab"},
+      {"NUL alone dropped", std::string("a\0", 2), "a"},
+      {"doorway Down", std::string("\0P", 2), Ext(80)},
+      {"doorway F10", std::string("\0D", 2), Ext(68)},
+      {"doorway Alt+X", std::string("\0-", 2), Ext(45)},
+      {"doorway F11, top bit set", std::string("\0\x85", 2), Ext(0x85)},
+      {"doorway among text", std::string("a\0Qb", 4), "a" + Ext(81) + "b"},
+      {"doorway after Ctrl-@", std::string("\0\0G", 3), Ext(71)},
+      {"doorway after Esc", std::string("\x1b\0I", 3), "\x1b" + Ext(73)},
+      {"doorway cuts a sequence", std::string("\x1b[1\0O", 5), Ext(79)},
       {"UTF-8 a-umlaut", "\xc3\xa4", "\x84"},
       {"UTF-8 box line", "\xe2\x94\x80", "\xc4"},
       {"UTF-8 smiley is not Ctrl-A", "\xe2\x98\xba", ""},
@@ -105,6 +115,9 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
   d.Feed("6", 20);
   d.Feed("~", 30);
   EXPECT_EQ(Drain(d), Ext(81));
+  d.Feed(std::string_view("\0", 1), 40);  // a doorway key split the same way
+  d.Feed("H", 45);
+  EXPECT_EQ(Drain(d), Ext(72));
 }
 
 TEST(KeyDecoder, BytesAfterTheDelayAreKeysOfTheirOwn) {
