@@ -186,9 +186,12 @@ void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& 
     CreateMissingFile(dialogs, scheme, baseDir, path);
   } else {
     ShowLoadingPanel(con, screen.screenWidth, screen.screenHeight);
+    con.PresentPaced();
     const std::vector<ColorKey> colorKeys = ColorKeys(scheme);
-    for (std::string_view piece = file.ReadLine(kPieceLength); !piece.empty(); piece = file.ReadLine(kPieceLength))
+    for (std::string_view piece = file.ReadLine(kPieceLength); !piece.empty(); piece = file.ReadLine(kPieceLength)) {
       ApplyLine(piece, scheme, colorKeys);
+      con.PresentPaced();  // the panel reaches the display when the reading is slow
+    }
     file.Close();
   }
   con.SetColors(scheme.ForeGround, scheme.BackGround);

@@ -3,6 +3,7 @@
 // terminal (ncursesw) and the headless one of the tests.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace console {
@@ -29,6 +30,11 @@ class Backend {
   virtual void WaitForKeyOrSecond() = 0;
 
   virtual uint32_t NowSeconds() = 0;
+  // A monotonic clock in milliseconds, for pacing what long work shows.
+  virtual uint64_t NowMs() {
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  }
   virtual Date Today() = 0;
   virtual void Bell() = 0;
   virtual void DelayMs(uint32_t ms) = 0;

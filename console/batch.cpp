@@ -4,7 +4,7 @@
 
 namespace console {
 
-uint64_t BatchBackend::NowMs() const {
+uint64_t BatchBackend::NowMs() {
   timespec ts{};
   ::clock_gettime(CLOCK_REALTIME, &ts);
   return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1'000'000 + skippedMs_;

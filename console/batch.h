@@ -25,9 +25,10 @@ class BatchBackend : public Backend {
   int AvailableRows() override { return 25; }
   bool TakeBreakRequest() override { return false; }
   bool Interactive() const override { return false; }
+  // The real clock moved on by the waits skipped.
+  uint64_t NowMs() override;
 
  private:
-  uint64_t NowMs() const;
   uint64_t skippedMs_ = 0;  // time the program waited without waiting
 };
 

@@ -64,9 +64,23 @@ void Console::CheckBreak() {
   if (backend_.TakeBreakRequest() && onBreak_) onBreak_();
 }
 
-void Console::Refresh() {
+void Console::Refresh() { Present(backend_.NowMs()); }
+
+void Console::PresentPaced() {
+  if (!backend_.Interactive()) return;
+  const uint64_t now = backend_.NowMs();
+  if (!lastPresentMs_) {
+    lastPresentMs_ = now;
+    return;
+  }
+  if (now < *lastPresentMs_ + kPaceMs) return;
+  Present(now);
+}
+
+void Console::Present(uint64_t nowMs) {
   for (int b = screen_.TakeBells(); b > 0; --b) backend_.Bell();
   backend_.Present(screen_);
+  lastPresentMs_ = nowMs;
 }
 
 bool Console::KeyWaiting() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,15 +91,25 @@ class Console {
 
   // Sends what changed to the display.
   void Refresh();
+  // For long work (a load, a count) that draws as it goes: sends what changed
+  // once kPaceMs have passed since the display was last sent to, so a slow
+  // task shows its panel and progress at a person's pace, and one that ends
+  // within kPaceMs of starting sends nothing more than before.
+  void PresentPaced();
+  static constexpr uint64_t kPaceMs = 50;
   // Gives the display back, the screen left showing (see Backend).
   void EndSession() { backend_.EndSession(screen_); }
 
  private:
   void CheckBreak();
+  void Present(uint64_t nowMs);
 
   Backend& backend_;
   TextScreen screen_;
   std::function<void()> onBreak_;
+  // When the display was last sent to; none yet: the first paced call only
+  // starts the count.
+  std::optional<uint64_t> lastPresentMs_;
 };
 
 }  // namespace console

@@ -38,7 +38,12 @@ class HeadlessBackend : public Backend {
   size_t KeysLeft() const { return keys_.size(); }
 
   void SetClock(uint32_t seconds) { ms_ = uint64_t{seconds} * 1000; }
+  // Slow work: every reading of the millisecond clock moves it on by ms, as
+  // if the work between two readings took that long (0, the default: work
+  // takes no time).
+  void SetClockStepPerRead(uint64_t ms) { stepPerRead_ = ms; }
   uint32_t Clock() const { return static_cast<uint32_t>(ms_ / 1000); }
+  uint64_t ClockMs() const { return ms_; }
   void SetDate(Date d) { date_ = d; }
   void SetFreeMemory(uint64_t bytes) { freeMemory_ = bytes; }
   void SetAvailableRows(int rows) { rows_ = rows; }
@@ -51,6 +56,7 @@ class HeadlessBackend : public Backend {
   uint8_t ReadKeyByte() override;
   void WaitForKeyOrSecond() override;
   uint32_t NowSeconds() override { return Clock(); }
+  uint64_t NowMs() override { return ms_ += stepPerRead_; }
   Date Today() override { return date_; }
   void Bell() override { ++bells_; }
   void DelayMs(uint32_t ms) override { ms_ += ms; }
@@ -67,6 +73,7 @@ class HeadlessBackend : public Backend {
   };
   std::deque<Key> keys_;
   uint64_t ms_ = 1'000'000'000;  // an arbitrary start, far from 0
+  uint64_t stepPerRead_ = 0;
   Date date_{1996, 3, 15};
   uint64_t freeMemory_ = 512ull * 1024 * 1024;
   int rows_ = 50;

@@ -172,7 +172,13 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
 
   DrawBarFrame(p);
-  if (store::LoadLines(reader, next, [&con] { con.PutChar(kBarCell); }) < 0) {
+  con.PresentPaced();
+  // A slow load shows its panel and bar as they grow, at a person's pace.
+  const auto onCell = [&con] {
+    con.PutChar(kBarCell);
+    con.PresentPaced();
+  };
+  if (store::LoadLines(reader, next, onCell) < 0) {
     p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
     AbandonLoad(p, panel);
     return;

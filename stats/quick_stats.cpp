@@ -82,8 +82,10 @@ void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const conf
 
   con.Window(15, 8, 40, 9);
   con.Print("Total Lines    %ld\n\r", static_cast<long>(doc.FileLines));
-  const EventCounts counts =
-      CountEvents(doc, [&con](int32_t n) { con.Print("\rSearching Line %ld    ", static_cast<long>(n)); });
+  const EventCounts counts = CountEvents(doc, [&con](int32_t n) {
+    con.Print("\rSearching Line %ld    ", static_cast<long>(n));
+    con.PresentPaced();
+  });
 
   con.Window(3, 6, 40, 24);
   DrawColumn(con, scheme, counts, kLeftColumn);

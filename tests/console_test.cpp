@@ -149,6 +149,42 @@ TEST(Headless, WaitingRunsTheTestClockForward) {
   EXPECT_THROW(con.ReadKey(), console::ScriptExhausted);
 }
 
+// Paced presents during long work: the first call starts the count, then the
+// screen goes out once 50 ms have passed since it last went; work that takes
+// no time sends nothing, and neither does a run without an operator.
+TEST(Console, PresentPacedSendsAtMostEveryFiftyMilliseconds) {
+  struct Case {
+    const char* name;
+    bool interactive;
+    uint64_t msPerRead;  // the work between two calls
+    int presents;        // after 100 calls
+  };
+  const Case cases[] = {
+      {"no time", true, 0, 0},
+      {"10 ms a call: every fifth after the first", true, 10, 19},
+      {"49 ms a call: every second from the third", true, 49, 49},
+      {"50 ms a call: every call but the first", true, 50, 99},
+      {"no operator", false, 50, 0},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend b;
+    b.SetInteractive(c.interactive);
+    Console con(b);
+    b.SetClockStepPerRead(c.msPerRead);
+    for (int i = 0; i < 100; ++i) con.PresentPaced();
+    EXPECT_EQ(b.Presents(), c.presents) << c.name;
+  }
+  HeadlessBackend b;
+  Console con(b);
+  b.SetClockStepPerRead(20);
+  con.Refresh();  // a key wait's present also restarts the count
+  con.PresentPaced();
+  con.PresentPaced();
+  EXPECT_EQ(b.Presents(), 1);
+  con.PresentPaced();
+  EXPECT_EQ(b.Presents(), 2);
+}
+
 TEST(Headless, ReadLineEditsAndLimits) {
   HeadlessBackend b;
   b.SetAvailableRows(25);

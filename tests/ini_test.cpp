@@ -20,6 +20,7 @@
 #include "console/cp437.h"
 #include "console/dialogs.h"
 #include "console/headless.h"
+#include "tests/presented_frames.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 
@@ -452,6 +453,33 @@ TEST(IniFile, IsFoundAndReplacedWithoutRegardToCase) {
   std::string expected = Fixture("default_lomvik.ini");
   expected.replace(expected.find("TimeOut=180"), 11, "TimeOut=42");
   EXPECT_EQ(tree.Read("exec/LOMVIK.INI"), expected);
+}
+
+// A slow reading of the file (each reading of the test clock is 10 ms of
+// work, so the 159 lines of the defaults take over a second) shows the
+// loading panel while it lasts; a reading that takes no time shows nothing.
+TEST(IniReader, ASlowReadingShowsTheLoadingPanelAtAPersonsPace) {
+  BbsTree tree;
+  tree.Write("exec/lomvik.ini", Fixture("default_lomvik.ini"));
+  for (const uint64_t msPerRead : {0u, 10u}) {
+    SCOPED_TRACE(msPerRead);
+    testing_frames::FrameRecorder backend;
+    backend.SetAvailableRows(25);
+    console::Console con(backend);
+    con.SetTextMode(console::kModeC80);
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    backend.SetClockStepPerRead(msPerRead);
+    config::ReadIniFile(con, dialogs, s, tree.Base());
+    ExpectSameConfig(s, ColorScheme{});
+    if (msPerRead == 0) {
+      EXPECT_TRUE(backend.frames.empty());
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(testing_frames::ExpectPaced(backend, 0, 10));
+    for (size_t i = 0; i < backend.frames.size(); ++i)
+      EXPECT_EQ(backend.Text(i, 10, 25, 53), "│    Loading INI file..     │") << "frame " << i;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "stats/panels.h"
+#include "tests/presented_frames.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 #include "tests/hand_document.h"
@@ -201,6 +202,41 @@ TEST(QuickStats, TheClosingKeyStaysForTheViewerAndTheScreenComesBack) {
   EXPECT_EQ(p.con.WhereX(), 5);
   EXPECT_EQ(p.con.WhereY(), 7);
   EXPECT_EQ(p.con.Info().winTop, 4);
+}
+
+// The progress line of a slow count reaches the display at a person's pace,
+// its number rising (each reading of the test clock is 2 ms of work: 600
+// lines take more than a second); a count that takes no time shows nothing
+// before the panel's wait.
+TEST(QuickStats, ASlowCountShowsItsSearchingLineAtAPersonsPace) {
+  const std::vector<std::string> lines(600, "E  Read mail");
+  const HandDocument log(lines);
+  for (const uint64_t msPerRead : {0u, 2u}) {
+    SCOPED_TRACE(msPerRead);
+    testing_frames::FrameRecorder backend;
+    backend.SetAvailableRows(25);
+    console::Console con(backend);
+    con.SetTextMode(console::kModeC80);
+    CapturingDialogs dialogs(con);
+    config::ColorScheme scheme;
+    backend.SetClockStepPerRead(msPerRead);
+    stats::ShowQuickStats(con, dialogs, scheme, log.doc);
+    EXPECT_EQ(dialogs.waits, 1);
+    if (msPerRead == 0) {
+      EXPECT_TRUE(backend.frames.empty());
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(testing_frames::ExpectPaced(backend, 0, 10));
+    long last = -1;
+    for (size_t i = 0; i < backend.frames.size(); ++i) {
+      const std::string row = backend.Text(i, 9, 15, 40);
+      ASSERT_EQ(row.rfind("Searching Line ", 0), 0u) << row;
+      const long n = std::stol(row.substr(15));
+      EXPECT_GT(n, last);
+      EXPECT_LT(n, 600);
+      last = n;
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "frame/read_file.h"
 #include "store/file_loader.h"
+#include "tests/presented_frames.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 
@@ -241,6 +242,41 @@ TEST(ReadFile, AnArgumentPathTooLongIsRefusedUncut) {
   Open(p, path, 'B');
   EXPECT_EQ(boxRow.substr(0, 14), "Path too long:");
   EXPECT_EQ(p.paths.CurrentPath, "");
+}
+
+// While a file loads, its panel and the growing bar reach the display at a
+// person's pace when the load is slow (each reading of the test clock is
+// 10 ms of work: the bar's 50 cells take about half a second); a load that
+// takes no time shows nothing before its first screen.
+TEST(ReadFile, ASlowLoadShowsThePanelAndTheGrowingBarAtAPersonsPace) {
+  BbsTree tree;
+  tree.Write("data/guru.log", Lines(2000, "Line %04d"));  // 22,000 bytes: 50 cells of the bar
+  for (const uint64_t msPerRead : {0u, 10u}) {
+    SCOPED_TRACE(msPerRead);
+    testing_frames::FrameRecorder backend;
+    backend.SetAvailableRows(25);
+    frame::Program p(backend);
+    p.paths.BaseDir = tree.Base();
+    p.con.Window(1, 2, 80, 25);
+    backend.SetClockStepPerRead(msPerRead);
+    const size_t before = backend.frames.size();
+    Open(p, tree.Path("data/guru.log"), 'G');
+    EXPECT_EQ(p.doc.LastLine, 1999);
+    if (msPerRead == 0) {
+      EXPECT_EQ(backend.frames.size(), before);
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(testing_frames::ExpectPaced(backend, before, 5));
+    int cells = -1;
+    for (size_t i = before; i < backend.frames.size(); ++i) {
+      EXPECT_EQ(backend.Text(i, 11, 5, 12), "Loading ") << "frame " << i;
+      const int now = backend.Count(i, 219, 4, 17);  // "█"
+      EXPECT_GE(now, cells) << "frame " << i;
+      cells = now;
+    }
+    EXPECT_LT(backend.Count(before, 219, 4, 17), 20);
+    EXPECT_GT(cells, 40);
+  }
 }
 
 }  // namespace
