@@ -235,6 +235,8 @@ TEST(JumpToLine, TypedNumbersAndTheTopLineTheyGive) {
       {"Esc keeps the page", K("150\x1b"), 200},
       {"100 shows lines 79 to 100", K("100\r"), 79},
       {"a small number from further down", K("5\r"), 200},
+      {"21 would start the window at line 0: the page stays", K("21\r"), 200},
+      {"22 starts the window at line 1", K("22\r"), 1},
       {"the line shown as Line:", K("221\r"), 200},
       {"70000 is beyond the document", K("70000\r"), 200},
       {"40000 is beyond the document", K("40000\r"), 200},

@@ -17,11 +17,11 @@ std::string Drain(KeyDecoder& d) {
   return out;
 }
 
-// Feeds the bytes in one read and lets the escape delay pass.
+// Feeds the bytes in one read and lets the escape delay (50 ms) pass.
 std::string Decode(std::string_view in, bool utf8 = true) {
   KeyDecoder d(utf8);
   d.Feed(in, 1000);
-  d.Expire(1000 + KeyDecoder::kEscapeDelayMs);
+  d.Expire(1050);
   return Drain(d);
 }
 
@@ -95,17 +95,26 @@ TEST(KeyDecoder, MetaBitIsAltOutsideUtf8) {
   EXPECT_EQ(Decode("\xb1", false), "");       // 0x80 | '1': no Alt key of a digit
 }
 
-TEST(KeyDecoder, LoneEscWaitsForTheEscapeDelay) {
+// The escape delay is 50 ms, stated here as a figure: a lone Esc counts at
+// 50 ms and not at 49, and a sequence's next byte still belongs to it at 49.
+TEST(KeyDecoder, LoneEscWaitsFiftyMilliseconds) {
   KeyDecoder d;
   d.Feed("\x1b", 500);
   EXPECT_FALSE(d.HasKey());
   ASSERT_TRUE(d.Deadline().has_value());
-  EXPECT_EQ(*d.Deadline(), 500 + KeyDecoder::kEscapeDelayMs);
-  d.Expire(500 + KeyDecoder::kEscapeDelayMs - 1);
+  EXPECT_EQ(*d.Deadline(), 550u);
+  d.Expire(549);
   EXPECT_FALSE(d.HasKey());
-  d.Expire(500 + KeyDecoder::kEscapeDelayMs);
+  d.Expire(550);
   EXPECT_EQ(Drain(d), "\x1b");
   EXPECT_FALSE(d.Deadline().has_value());
+
+  d.Feed("\x1b", 1000);
+  d.Feed("[B", 1049);
+  EXPECT_EQ(Drain(d), Ext(80));
+  d.Feed("\x1b", 2000);
+  d.Feed("[B", 2050);
+  EXPECT_EQ(Drain(d), "\x1b[B");
 }
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
