@@ -57,7 +57,8 @@ std::string FitInBox(std::string_view text) {
   while (total() > kBoxRows) {
     auto longest = std::max_element(lines.begin(), lines.end(),
                                     [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
-    const size_t rows = kBoxRows - (total() - RowsOf(*longest));
+    const size_t others = total() - RowsOf(*longest);
+    const size_t rows = others < kBoxRows ? kBoxRows - others : 1;
     // One column short of the rows it may fill, so that the cursor never
     // wraps onto a row of its own before the next line.
     const size_t room = rows * kBoxColumns - 1;

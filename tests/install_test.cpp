@@ -150,14 +150,14 @@ TEST_F(Installed, ShowsTodaysLogOnATerminal) {
   pane.Keys("Space");
   ASSERT_TRUE(pane.WaitFor("Installed and shown", true, kInstalledWait)) << pane.Screen();
   EXPECT_TRUE(fs::exists(bbs_ / "exec/lomvik.ini"));
-  // The status row names the file in the program's upper case.
+  // The status row names the file as it is on disk.
   const std::string status = testing_tmux::RowOf(pane.Screen(), 3);
   EXPECT_NE(status.find("File: "), std::string::npos) << status;
-  EXPECT_NE(status.find("/DATA/LOGS/" + TodayStem() + ".LOG"), std::string::npos) << status;
+  EXPECT_NE(status.find((bbs_ / "data/logs" / (TodayStem() + ".log")).string()), std::string::npos) << status;
   EXPECT_NE(status.find("of: 3"), std::string::npos) << status;
 
   pane.Keys("F2");  // the help file the script copied
-  ASSERT_TRUE(pane.WaitFor("BBS/exec/lomvik.hlp Line: ", true, kInstalledWait)) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("bbs/exec/lomvik.hlp Line: ", true, kInstalledWait)) << pane.Screen();
   pane.Keys("F10");
   EXPECT_TRUE(pane.WaitFor("EXIT=0", true, kInstalledWait)) << pane.Screen();
 }
