@@ -6,6 +6,7 @@
 // kind as they were.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -202,8 +203,14 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
     con.SetColors(14, 0);
     con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
   }
-  if (p.kind.Is('B')) store::Lol(p.doc, con, p.paths.CurrentPath);
-  RememberShownPath(p, disk);  // the logon list puts CurrentPath in upper case
+  if (p.kind.Is('B')) {
+    // The logon list is looked for beside the log as found on disk (so by
+    // its exact name first); CurrentPath ends in upper case as it would.
+    std::string logPath = disk;
+    store::Lol(p.doc, con, logPath);
+    for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  RememberShownPath(p, disk);
   ReportIndex(p.doc);
   reader.Close();
   if (panelDone) panelDone();
