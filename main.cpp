@@ -1,8 +1,9 @@
 // Lomvik's entry: chooses the back end, builds the program and runs it.
-// --help and --version answer on standard output and end before anything
-// else is looked at. A BUILD.WFC run without a terminal needs none;
-// everything else runs full screen on the terminal, which is put back on
-// every way out.
+// Options (-h, --help, --version) answer on standard output, and an unknown
+// one is refused with the usage on standard error (exit code 2), before any
+// terminal or file is touched. A BUILD.WFC run without a terminal needs
+// none; everything else runs full screen on the terminal, which is put back
+// on every way out, and is refused when standard input or output is not one.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,13 +28,14 @@ constexpr int kNeededColumns = 80;
 constexpr std::string_view kUsage =
     "usage: lomvik [FILE]\n"
     "       lomvik BUILD.WFC\n"
-    "       lomvik --help | --version\n"
+    "       lomvik -h | --help | --version\n"
     "\n"
     "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
     "SBBSNODE must name the node directory (for example /sbbs/node1/).\n"
     "Without FILE it shows today's daily log, data/logs/MMDDYY.log; with FILE\n"
     "it shows that file with the daily-log colours. An argument holding\n"
-    "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends.\n"
+    "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends. A FILE whose\n"
+    "name begins with \"-\" is given as ./-name.\n"
     "Keys: F1 help panel, F2 help file, F10 quit. See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 25;
 
@@ -45,17 +47,44 @@ bool IsWfcArgument(std::optional<std::string_view> argument) {
   return upper.find("BUILD.WFC") != std::string::npos;
 }
 
-// --help and --version, answered without a terminal; nothing for any other
-// argument, which is a file to view or BUILD.WFC.
+int PrintUsage() {
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+  return 0;
+}
+
+int PrintVersion() {
+  std::printf("Lomvik %s\n", frame::kVersion);
+  return 0;
+}
+
+// The options, each answered without a terminal and without a file.
+struct Option {
+  std::string_view name;
+  int (*answer)();
+};
+constexpr Option kOptions[] = {
+    {"-h", PrintUsage},
+    {"--help", PrintUsage},
+    {"--version", PrintVersion},
+};
+
+// An option's answer and exit code; nothing for an argument that is a file
+// to view or BUILD.WFC. Any other argument that begins with "-" (but "-"
+// itself) is an unknown option.
 std::optional<int> AnswerOption(std::optional<std::string_view> argument) {
-  if (argument == "--help") {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-    return 0;
-  }
-  if (argument == "--version") {
-    std::printf("Lomvik %s\n", frame::kVersion);
-    return 0;
-  }
+  if (!argument || argument->size() < 2 || argument->front() != '-') return std::nullopt;
+  for (const Option& o : kOptions)
+    if (*argument == o.name) return o.answer();
+  std::fprintf(stderr, "lomvik: unknown option %.*s\n", static_cast<int>(argument->size()), argument->data());
+  std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  return 2;
+}
+
+// The viewer needs a terminal on both standard input and output; the name of
+// the one that is not, else nothing.
+std::optional<std::string_view> NotATerminal() {
+  if (!::isatty(STDIN_FILENO)) return "standard input";
+  if (!::isatty(STDOUT_FILENO)) return "standard output";
   return std::nullopt;
 }
 
@@ -101,8 +130,13 @@ int main(int argc, char** argv) {
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
   const char* sbbsnode = std::getenv("SBBSNODE");
   try {
-    if (IsWfcArgument(argument) && (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)))
-      return RunWithoutTerminal(argument, sbbsnode);
+    const std::optional<std::string_view> missing = NotATerminal();
+    if (IsWfcArgument(argument) && missing) return RunWithoutTerminal(argument, sbbsnode);
+    if (missing) {
+      std::fprintf(stderr, "Lomvik: %.*s is not a terminal; the viewer needs one (only BUILD.WFC runs without).\n",
+                   static_cast<int>(missing->size()), missing->data());
+      return 1;
+    }
     return RunOnTerminal(argument, sbbsnode);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Lomvik: out of memory.\n");

@@ -8,6 +8,8 @@
 // "TelixLog=": it is the option's value, never searched for keys.
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -163,11 +165,13 @@ bool CanCreate(std::string_view path) {
 }
 
 void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir,
-                       const std::string& path) {
-  dialogs.ShowMessage(console::Cp437("Can not open:\n\r") + path +
+                       const std::string& path, int reason) {
+  const std::string shown = store::ResolvePath(path);
+  dialogs.ShowMessage(console::Cp437("Can not open:\n\r") + shown +
                       console::Cp437("\n\rCreating INI file with defaults"));
+  if (reason != ENOENT) dialogs.TellReason(reason);
   if (!CanCreate(path)) {
-    dialogs.ShowMessage(console::Cp437("Could not create INI file:\n\r") + path +
+    dialogs.ShowMessage(console::Cp437("Could not create INI file:\n\r") + shown +
                         console::Cp437("\n\rDefaults Loaded"));
     return;
   }
@@ -183,7 +187,7 @@ void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& 
   const std::string path = IniPath(baseDir);
   store::TextReader file;
   if (!file.Open(path)) {
-    CreateMissingFile(dialogs, scheme, baseDir, path);
+    CreateMissingFile(dialogs, scheme, baseDir, path, file.Error());
   } else {
     ShowLoadingPanel(con, screen.screenWidth, screen.screenHeight);
     con.PresentPaced();

@@ -58,8 +58,10 @@ std::string IniText(const ColorScheme& s) {
 
 int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir) {
   const std::string path = IniPath(baseDir);
-  if (store::WriteFileWhole(path, store::ToDosText(IniText(scheme)))) return 0;
-  dialogs.ShowMessage(console::Cp437("Could not creat INI file:\n\r") + path);
+  const store::FileResult written = store::WriteFileWhole(path, store::ToDosText(IniText(scheme)));
+  if (written) return 0;
+  dialogs.ShowMessage(console::Cp437("Could not creat INI file:\n\r") + store::ResolvePath(path));
+  dialogs.TellReason(written.error);
   return -1;
 }
 

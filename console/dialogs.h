@@ -22,6 +22,9 @@ class Dialogs {
   // Waits for a key with the idle time-out; 68 when it expired (KeyCode is
   // then 68 too), in mode 5 the key's first byte, otherwise 0.
   virtual uint16_t WaitKey(int mode) = 0;
+  // Gives the system's reason (an errno value) for the failure just told,
+  // where it can be read: on standard error in a run without a terminal.
+  virtual void TellReason(int /*error*/) {}
 };
 
 }  // namespace console

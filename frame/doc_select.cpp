@@ -1,6 +1,8 @@
 // Document kinds, the commands that open each kind, and the daily log's name.
 // Every switch records the kind and path in force (PreviousKind,
 // PreviousPath); a load that fails puts them back with SetDocKind(0).
+#include <strings.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -92,13 +94,18 @@ void SetDocKind(Program& p, char letter) {
   p.kind.Set(letter);
 }
 
-std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack) {
+// The daily log's file name, MMDDYY.log, as the BBS writes it.
+std::string DayLogFile(console::Date today, int daysBack) {
   using namespace std::chrono;
   const year_month_day date{sys_days{year{today.year} / today.month / today.day} - days{daysBack}};
   char name[16];
   std::snprintf(name, sizeof name, "%02u%02u%02d.log", static_cast<unsigned>(date.month()),
                 static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100);
-  std::string path = std::string(logsDir) + name;
+  return name;
+}
+
+std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack) {
+  std::string path = std::string(logsDir) + DayLogFile(today, daysBack);
   for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return path;
 }
@@ -110,9 +117,16 @@ void LoadDayLog(Program& p, int daysBack) {
     return;
   }
   p.paths.CurrentPath = path;
+  // CurrentPath is in upper case; the log is looked for by the name the BBS
+  // gives it, in the logs folder as Synchronet spells it.
+  std::string logsDir = p.paths.LogsDir;
+  const std::string usual = p.paths.BaseDir + "data/logs/";
+  if (::strcasecmp(logsDir.c_str(), usual.c_str()) == 0) logsDir = usual;
+  const std::string disk = p.files.Resolve(logsDir + DayLogFile(p.con.Today(), daysBack));
+  RememberShownPath(p, disk);
   // Only a log that is there clears the window first; asked without reading
   // it, as ReadFile reads it next.
-  if (store::IsRegularFile(path) && std::ifstream(store::ResolvePath(path)).good()) {
+  if (store::IsRegularFile(disk) && std::ifstream(disk).good()) {
     p.con.ClearWindow();
     p.view.CurLine = 0;
   }

@@ -22,9 +22,10 @@ inline void ShowLine(Program& p, uint16_t n) { colouring::ShowLine(LineCtx(p), p
 // The whole run: the argument (if any) and the value of SBBSNODE (null when
 // unset). Returns the exit code.
 int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode);
-// BaseDir from SBBSNODE: upper case, the node directory cut off, ending in
-// "/"; nothing when the value holds no "NODE".
-std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode);
+// BaseDir from SBBSNODE: a relative value made absolute against cwd, the
+// node directory cut off (found in upper case, the text keeps its case),
+// ending in "/"; nothing when the value holds no "NODE".
+std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd = {});
 void DrawWallpaper(console::Console& con);
 void DrawBanner(console::Console& con);
 
@@ -41,6 +42,14 @@ void OpenDailyLog(Program& p, int daysBack, bool recordPrevious);
 
 // --- loading (read_file.cpp) ---
 void ReadFile(Program& p);
+
+// --- paths as shown (shown_path.cpp) ---
+// CurrentPath as it is found on disk, in its real case (a missing file: the
+// real names of the folders that exist, then the name looked for).
+const std::string& ShownPath(Program& p);
+// Records where CurrentPath is on disk (the file just opened, or the real
+// spelling to look for it by).
+void RememberShownPath(Program& p, std::string disk);
 
 // --- the viewer (key_loop.cpp and its neighbours) ---
 void KeyLoop(Program& p);

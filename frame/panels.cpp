@@ -3,6 +3,8 @@
 // second starts, so the countdown takes each of its steps in its own second
 // and an idle program uses no processor time.
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,46 @@ void ToStandardError(std::string_view cp437Text) {
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   std::fprintf(stderr, "%s\n", console::Cp437ToUtf8(line).c_str());
+}
+
+// The message box holds three rows of 35 columns below its title; a text
+// that would need more (a long path) has its longest lines cut in the middle,
+// around "...", until it fits, so nothing is written over the box's border.
+constexpr size_t kBoxColumns = 35;
+constexpr size_t kBoxRows = 3;
+
+size_t RowsOf(std::string_view line) { return line.empty() ? 1 : (line.size() + kBoxColumns - 1) / kBoxColumns; }
+
+std::string FitInBox(std::string_view text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0;;) {
+    const size_t end = text.find("\n\r", start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+  const auto total = [&lines] {
+    size_t rows = 0;
+    for (const std::string& l : lines) rows += RowsOf(l);
+    return rows;
+  };
+  // A text of more lines than the box has rows is shown as it stands.
+  if (total() <= kBoxRows || lines.size() > kBoxRows) return std::string(text);
+  constexpr std::string_view kCut = "...";
+  while (total() > kBoxRows) {
+    auto longest = std::max_element(lines.begin(), lines.end(),
+                                    [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+    const size_t others = total() - RowsOf(*longest);
+    const size_t rows = others < kBoxRows ? kBoxRows - others : 1;
+    // One column short of the rows it may fill, so that the cursor never
+    // wraps onto a row of its own before the next line.
+    const size_t room = rows * kBoxColumns - 1;
+    const size_t head = (room - kCut.size()) / 2, tail = room - kCut.size() - head;
+    *longest = longest->substr(0, head) + std::string(kCut) + longest->substr(longest->size() - tail);
+  }
+  std::string fitted;
+  for (size_t i = 0; i < lines.size(); ++i) fitted += (i ? "\n\r" : "") + lines[i];
+  return fitted;
 }
 
 // The countdown panel "Ten seconds to Synchronet", 31 x 7 cells in the
@@ -165,13 +207,17 @@ void Panels::ShowMessage(std::string_view cp437Text) {
   con.Text("└──────────┤ Touch any key ├───────────┘");
   con.Window(w - 17, h, w + 17, h + 3);
   con.TextColor(11);
-  con.Write(cp437Text);
+  con.Write(FitInBox(cp437Text));
   WaitKey(console::kWaitDiscard);
   con.Restore(box, saved);
   con.SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
   const console::TextInfo now = con.Info();
   con.Window(1, 4, now.screenWidth, now.screenHeight);
   con.GotoXY(cx, cy);
+}
+
+void Panels::TellReason(int error) {
+  if (!p_.con.Interactive()) std::fprintf(stderr, "Reason: %s\n", std::strerror(error));
 }
 
 uint16_t Panels::WaitKey(int mode) { return WaitWithTimeOut(p_, mode, false); }

@@ -12,6 +12,7 @@
 #include "frame/snapshot.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
+#include "store/text_file.h"
 #include "store/viewport.h"
 
 namespace frame {
@@ -21,11 +22,13 @@ constexpr const char* kVersion = "1.2";
 constexpr size_t kMaxPath = 79;
 
 struct Paths {
-  std::string BaseDir;       // upper case, ends in "/"
+  std::string BaseDir;       // as on disk, ends in "/"
   std::string CurrentPath;   // the document to load or shown
   std::string PreviousPath;  // the one before the last switch
   std::string LogsDir;       // BaseDir + "DATA/LOGS/" (then "data/logs/")
   char PreviousKind = 0;     // kind letter before the last switch
+  std::string Shown;         // where CurrentPath was last found on disk
+  std::string ShownFor;      // the CurrentPath that Shown belongs to
 };
 
 struct RunState {
@@ -41,6 +44,7 @@ class Panels : public console::Dialogs {
   explicit Panels(struct Program& p) : p_(p) {}
   void ShowMessage(std::string_view cp437Text) override;
   uint16_t WaitKey(int mode) override;
+  void TellReason(int error) override;
 
  private:
   struct Program& p_;
@@ -57,6 +61,7 @@ struct Program {
   store::Viewport view;
   config::ColorScheme scheme;
   Paths paths;
+  store::PathResolver files;  // the BBS tree's folders, each listed once
   ScreenSnapshot snapshot;
   RunState run;
   Panels panels;

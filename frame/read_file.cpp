@@ -6,6 +6,7 @@
 // kind as they were.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -29,8 +30,9 @@ struct PanelState {
   std::vector<console::Cell> under;  // the cells under the panel
 };
 
-void Fail(Program& p, std::string_view message) {
+void Fail(Program& p, std::string_view message, int reason = 0) {
   p.panels.ShowMessage(message);
+  if (reason != 0) p.panels.TellReason(reason);
   p.doc.Mem.MemFree = p.con.FreeMemory();
   SetDocKind(p, 0);
 }
@@ -63,7 +65,7 @@ void DrawBarFrame(Program& p) {
   con.SetColors(130, 0);
   con.Text("\n\rLoading ");
   con.SetColors(15, 0);
-  con.Print("  %s\n\r", p.paths.CurrentPath.c_str());
+  con.Print("  %s\n\r", ShownPath(p).c_str());
   con.SetColors(10, 0);
   con.Text("[");
   con.Repeat(" ", store::kBarCells);
@@ -125,14 +127,26 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
     Fail(p, "Path too long:\n\r" + path);
     return;
   }
+  // The file is looked for afresh by the spelling remembered for this path
+  // (the daily log's real name), else by the path itself; messages name it
+  // as found on disk. A failed load puts the previous document's back.
+  const std::string shownBefore = p.paths.Shown, shownForBefore = p.paths.ShownFor;
+  const std::string disk = p.files.Resolve(p.paths.ShownFor == path && !p.paths.Shown.empty() ? p.paths.Shown : path);
+  RememberShownPath(p, disk);
+  const auto restoreShown = [&p, &shownBefore, &shownForBefore] {
+    p.paths.Shown = shownBefore;
+    p.paths.ShownFor = shownForBefore;
+  };
   store::TextReader reader;
-  if (!reader.Open(path)) {
+  if (!reader.Open(disk, p.files)) {
+    const int reason = reader.Error();
     if (path.find("lomvik.hlp") != std::string::npos) {
       con.SetColors(4, 0);
-      Fail(p, "ERROR: Failed to open:\n\r" + path + "\n\rPlease read the Install.doc file");
+      Fail(p, "ERROR: Failed to open:\n\r" + disk + "\n\rPlease read the Install.doc file", reason);
     } else {
-      Fail(p, "Can not open:\n\r" + path);
+      Fail(p, "Can not open:\n\r" + disk, reason);
     }
+    restoreShown();
     return;
   }
 
@@ -149,6 +163,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
     con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
     p.panels.ShowMessage("File size larger than free memory.\n\rTry placing Lomvik in the Global\n\rSwap List.");
     AbandonLoad(p, panel);
+    restoreShown();
     return;
   }
 
@@ -165,6 +180,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   if (store::SizeIndex(mem) < 0) {
     p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
     AbandonLoad(p, panel);
+    restoreShown();
     return;
   }
   con.SetColors(3, 0);
@@ -181,6 +197,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   if (store::LoadLines(reader, next, onCell) < 0) {
     p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
     AbandonLoad(p, panel);
+    restoreShown();
     return;
   }
   PutInPlace(p.doc, next);
@@ -192,7 +209,14 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
     con.SetColors(14, 0);
     con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
   }
-  if (p.kind.Is('B')) store::Lol(p.doc, con, p.paths.CurrentPath);
+  if (p.kind.Is('B')) {
+    // The logon list is looked for beside the log as found on disk (so by
+    // its exact name first); CurrentPath ends in upper case as it would.
+    std::string logPath = disk;
+    store::Lol(p.doc, con, logPath);
+    for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  RememberShownPath(p, disk);
   ReportIndex(p.doc);
   reader.Close();
   if (panelDone) panelDone();

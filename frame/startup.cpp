@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "config/ini_file.h"
@@ -77,6 +78,12 @@ int FailNoNode(Program& p, std::string_view sbbsnode) {
   return FailStart(p, text);
 }
 
+std::string CurrentFolder() {
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
 void ClearWholeScreen(console::Console& con) {
   con.Window(1, 1, console::kScreenWidth, con.Rows());
   con.ClearWindow();
@@ -111,15 +118,25 @@ void ViewerRun(Program& p, const AbortRun& abort) {
 
 }  // namespace
 
-std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode) {
+std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd) {
   std::string base(sbbsnode);
   ToHostSeparators(base);
-  ToUpper(base);
-  if (base.find("NODE") == std::string::npos) return std::nullopt;
-  // The node directory and all after it go, keeping at least five characters.
+  std::string upper = base;
+  ToUpper(upper);
+  if (upper.find("NODE") == std::string::npos) return std::nullopt;
+  // A relative value names a folder below the current one: made absolute
+  // (and its "." and ".." taken out) before anything is cut.
+  if (!base.empty() && base.front() != '/' && !cwd.empty()) {
+    base = (std::filesystem::path(std::string(cwd)) / base).lexically_normal().string();
+    upper = base;
+    ToUpper(upper);
+  }
+  // The node directory and all after it go, keeping at least five
+  // characters. The test is made in upper case; the text keeps its case, so
+  // that the folder is looked for on disk as it was written.
   size_t cut = 5;
-  for (size_t i = base.size(); i-- > 5;) {
-    if (base[i] == 'N') {
+  for (size_t i = upper.size(); i-- > 5;) {
+    if (upper[i] == 'N') {
       cut = i;
       break;
     }
@@ -183,9 +200,11 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   store::TrimLine(p.paths.CurrentPath);
 
   if (sbbsnode == nullptr) return FailStart(p, "SBBSNODE environment variable not found.");
-  const std::optional<std::string> base = DeriveBaseDir(sbbsnode);
+  const std::optional<std::string> base = DeriveBaseDir(sbbsnode, CurrentFolder());
   if (!base) return FailNoNode(p, sbbsnode);
-  p.paths.BaseDir = *base;
+  // The base as it is on disk, so that every path built on it is found by
+  // its exact name and shown in its real case.
+  p.paths.BaseDir = p.files.Resolve(*base);
   if (p.paths.BaseDir.size() + kPlaceholderLog.size() > kMaxPath) {
     p.panels.ShowMessage("Path too long:\n\r" + p.paths.BaseDir + std::string(kPlaceholderLog));
     return 1;
@@ -205,9 +224,12 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
 
   p.paths.LogsDir = p.paths.BaseDir + "DATA/LOGS/";
   store::TrimLine(p.paths.LogsDir);
-  ToUpper(p.paths.CurrentPath);
+  // The argument keeps its case: the test for BUILD.WFC is made on an upper
+  // case copy, and the file is opened by its exact name first.
+  std::string upperArgument = p.paths.CurrentPath;
+  ToUpper(upperArgument);
 
-  if (p.paths.CurrentPath.find("BUILD.WFC") != std::string::npos) {
+  if (upperArgument.find("BUILD.WFC") != std::string::npos) {
     const int code = WfcRun(p);
     OnExit(p);
     return code;

@@ -3,7 +3,9 @@
 // Synchronet's error log, or the free-memory figures, then the key reminder.
 // Row 3: file name, bottom line, last line and the file's size, or a note
 // when the file had more lines than the viewer holds.
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -22,6 +24,25 @@ constexpr uint8_t kBlinkingWhite = 143;
 constexpr size_t kRowRoom = 79;
 
 constexpr std::string_view kCutMark = "...";
+constexpr std::string_view kKeyReminder = "│ F1: Help F10: Quit";
+constexpr size_t kKeyReminderCells = 20;
+
+// "Memory Free: Bytes at run time %lu, now %-10lu" while the row holds it;
+// larger figures are given in kB, MB, GB ... (of 1024), the first unit in
+// which the row stays within its 80 columns.
+std::string MemoryText(uint64_t atStart, uint64_t now) {
+  static constexpr std::string_view kUnits[] = {"Bytes", "kB", "MB", "GB", "TB", "PB", "EB"};
+  std::string text;
+  for (size_t u = 0; u < std::size(kUnits); ++u) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Memory Free: %.*s at run time %llu, now %-10llu", static_cast<int>(kUnits[u].size()),
+                  kUnits[u].data(), static_cast<unsigned long long>(atStart >> (10 * u)),
+                  static_cast<unsigned long long>(now >> (10 * u)));
+    text = buf;
+    if (text.size() + kKeyReminderCells <= console::kScreenWidth) break;
+  }
+  return text;
+}
 
 void FirstRow(Program& p) {
   console::Console& con = p.con;
@@ -40,11 +61,10 @@ void FirstRow(Program& p) {
     con.Print("%-58s", "Synchronet Error.Log found. Press 'E' to view.");
   } else {
     con.TextColor(kWhite);
-    con.Print("Memory Free: Bytes at run time %lu, now %-10lu", static_cast<unsigned long>(p.doc.Mem.MemAtStart),
-              static_cast<unsigned long>(p.doc.Mem.MemFree));
+    con.Text(MemoryText(p.doc.Mem.MemAtStart, p.doc.Mem.MemFree));
   }
   con.TextColor(kBlack);
-  con.Text("│ F1: Help F10: Quit");
+  con.Text(kKeyReminder);
   con.ClearToEndOfRow();
 }
 
@@ -62,7 +82,7 @@ std::string SecondRowText(Program& p) {
                   static_cast<double>(p.doc.Mem.FileLength));
   }
   const std::string_view head = "File: ";
-  std::string_view path = p.paths.CurrentPath;
+  std::string_view path = ShownPath(p);
   const size_t room = kRowRoom - head.size() - std::strlen(tail);
   std::string row(head);
   if (path.size() > room) {

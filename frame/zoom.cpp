@@ -21,8 +21,8 @@ void CheckErrorLog(Program& p) {
     p.panels.ShowMessage("Path too long:\n\r" + path);
     return;
   }
-  if (!store::IsRegularFile(path)) return;
-  std::ifstream probe(store::ResolvePath(path));
+  if (!store::IsRegularFile(path, p.files)) return;
+  std::ifstream probe(p.files.Resolve(path));
   if (!probe.is_open()) return;
   p.run.ErrorLogFound = 1;
   p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");

@@ -2,6 +2,8 @@
 # Sets Lomvik up in a Synchronet BBS tree: copies the help file to
 # exec/lomvik.hlp, leaves an existing exec/lomvik.ini untouched, makes the
 # folders Lomvik writes into when they are missing, and says what it did.
+# What it creates takes the owner and group of the tree's top folder, so a
+# run as root leaves files the BBS user can replace.
 # Runs from the source tree (scripts/) and from the installed copy
 # (share/lomvik/), each of which has the help file in a known place.
 #   install-into-bbs.sh /sbbs
@@ -24,15 +26,22 @@ done
 [ -n "$help" ] || { echo "cannot find lomvik.hlp beside $here" >&2; exit 1; }
 [ -d "$bbs" ] || { echo "no such folder: $bbs" >&2; exit 1; }
 
+# Gives a path the owner and group of the tree's top folder.
+as_tree() { chown -h --reference="$bbs" "$1" 2>/dev/null || true; }
+
+# Makes a folder below the tree one level at a time, each level the tree's.
 made() {
-  if [ ! -d "$1" ]; then
-    mkdir -p "$1"
-    echo "created $1/"
-  fi
+  [ -d "$1" ] && return 0
+  made "$(dirname "$1")"
+  mkdir "$1"
+  as_tree "$1"
+  echo "created $1/"
 }
 
 made "$bbs/exec"
 cp "$help" "$bbs/exec/lomvik.hlp.new"
+chmod 0644 "$bbs/exec/lomvik.hlp.new"
+as_tree "$bbs/exec/lomvik.hlp.new"
 mv -f "$bbs/exec/lomvik.hlp.new" "$bbs/exec/lomvik.hlp"
 echo "copied the help file to $bbs/exec/lomvik.hlp"
 
@@ -46,20 +55,26 @@ fi
 made "$bbs/text/menu"
 [ -d "$bbs/data/logs" ] || echo "note: $bbs/data/logs/ does not exist; the daily logs are looked for there"
 
-# Where the program is: beside the installed copy of this script, else on PATH.
+# Where the program is: beside the installed copy of this script, in the
+# source tree's build folder, else on PATH.
 program=""
 if [ -x "$here/../../bin/lomvik" ]; then
   program="$(cd "$here/../../bin" && pwd)/lomvik"
+elif [ -x "$here/../build/lomvik" ] && [ -f "$here/../CMakeLists.txt" ]; then
+  program="$(cd "$here/../build" && pwd)/lomvik"
 elif command -v lomvik >/dev/null 2>&1; then
   program="$(command -v lomvik)"
 fi
 if [ -n "$program" ]; then
   echo "the program is $program"
 else
-  echo "note: lomvik is not on PATH; install it with: cmake --install build --prefix /usr/local"
+  echo "note: lomvik is not built or not on PATH; build it with scripts/run-tests.sh, or install it with:"
+  echo "      cmake --install build --prefix /usr/local"
 fi
 
 node=$(find "$bbs" -mindepth 1 -maxdepth 1 -type d -iname 'node*' | sort | sed -n 1p)
 [ -n "$node" ] || node="$bbs/node1"
-echo "try it: SBBSNODE=$node/ ${program:-lomvik}"
-echo "WFC.ANS: SBBSNODE=$node/ ${program:-lomvik} BUILD.WFC"
+if [ -n "$program" ]; then
+  echo "try it: SBBSNODE=$node/ $program"
+  echo "WFC.ANS: SBBSNODE=$node/ $program BUILD.WFC"
+fi

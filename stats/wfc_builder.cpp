@@ -6,6 +6,7 @@
 #include "stats/wfc_builder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "console/cp437.h"
@@ -137,9 +138,10 @@ bool CanRead(const std::string& path) {
   return store::IsRegularFile(path) && std::ifstream(store::ResolvePath(path)).good();
 }
 
-void TellNotWritten(console::Console& con, const std::string& path) {
+void TellNotWritten(console::Console& con, const std::string& path, int reason) {
   if (!con.Interactive()) {
-    std::fprintf(stderr, "Error creating WFC.ANS\nTried to open: %s \n", path.c_str());
+    std::fprintf(stderr, "Error creating WFC.ANS\nTried to open: %s \nReason: %s\n", path.c_str(),
+                 std::strerror(reason));
     return;
   }
   con.Text("Error creating WFC.ANS\n");
@@ -169,8 +171,8 @@ int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::Col
   facts.userLogons = WatchUser(con, dialogs, scheme, doc, false, true, baseDir, {});
   facts.userName = scheme.UserWatchName;
   const std::string path = WfcPath(baseDir);
-  if (!store::WriteFileWhole(path, BuildWfcText(scheme, facts))) {
-    TellNotWritten(con, path);
+  if (const store::FileResult written = store::WriteFileWhole(path, BuildWfcText(scheme, facts)); !written) {
+    TellNotWritten(con, store::ResolvePath(path), written.error);
     return -1;
   }
   return 0;

@@ -4,20 +4,53 @@
 // write checked, flushed, renamed over the old one).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 
-// Resolves a path one component at a time: the exact name first, else a
+// What a file operation ended with: 0, or the system's reason (an errno
+// value) for the failure. Tests as true when the operation succeeded.
+struct FileResult {
+  int error = 0;
+  operator bool() const { return error == 0; }  // NOLINT: used as the old bool
+};
+
+// Finds paths on disk one component at a time: the exact name first, else a
 // directory entry that matches without regard to ASCII case. Components that
 // match nothing are kept as given, so the result names a file to create.
+// The folders it had to list are remembered, so each is listed once; a
+// lookup that misses in a remembered listing lists that folder again (once),
+// so a file the BBS created since is still found.
+class PathResolver {
+ public:
+  std::string Resolve(std::string_view path);
+  // Forgets the listing of the folder that holds path (the program has just
+  // created or replaced a file there).
+  void Forget(std::string_view path);
+  // How many folders have been listed so far.
+  size_t Listings() const { return listings_; }
+
+ private:
+  std::optional<std::string> FindFolded(const std::string& dir, const std::string& name);
+  const std::vector<std::string>& List(const std::string& dir);
+
+  std::map<std::string, std::vector<std::string>> listed_;
+  size_t listings_ = 0;
+};
+
+// PathResolver::Resolve with a resolver of its own that remembers nothing.
 std::string ResolvePath(std::string_view path);
 
 // Whether the path (resolved) names an existing regular file.
 bool IsRegularFile(std::string_view path);
+bool IsRegularFile(std::string_view path, PathResolver& paths);
 
 // A text file opened for reading. Only regular files open; at most the length
 // measured when the file was opened is read, so a file that grows while it
@@ -25,7 +58,10 @@ bool IsRegularFile(std::string_view path);
 class TextReader {
  public:
   bool Open(std::string_view path);
+  bool Open(std::string_view path, PathResolver& paths);
   bool IsOpen() const { return open_; }
+  // Why the last Open failed (an errno value), 0 after one that succeeded.
+  int Error() const { return error_; }
   // The file's length in bytes as the file system reported it at opening.
   uint32_t Length() const { return length_; }
   // The next piece of a line: at most maxChars characters, the last piece of
@@ -40,16 +76,43 @@ class TextReader {
   size_t pos_ = 0;
   uint32_t length_ = 0;
   bool open_ = false;
+  int error_ = 0;
 };
 
 // Turns every line feed into carriage return and line feed (DOS text writing).
 std::string ToDosText(std::string_view text);
 
+// Who may write where: the running user's ids and a test of the user's real
+// permission to write a file. The program uses its own; tests give others.
+struct WriterIdentity {
+  uid_t uid;
+  bool (*mayWrite)(const char* path);
+  static WriterIdentity Running();
+};
+
+// The file a whole write replaces or creates for a (resolved) target path, or
+// the reason it must not be written. A symbolic link is written through only
+// when it belongs to the writer and its folder is writable by nobody else
+// (the kernel's protected_symlinks rule, made strict); a link anyone else
+// could have planted is refused, as is a file the writer may not write with
+// its real permissions, a directory, a device, or a missing folder.
+struct WriteTarget {
+  std::string file;  // the entry the new file is renamed onto
+  bool exists = false;
+  int error = 0;     // errno value when refused
+};
+WriteTarget ChooseWriteTarget(const std::string& target, const WriterIdentity& who);
+
 // Writes the bytes as the file's whole new content: to a temporary file in
-// the same directory, every write checked, flushed, then renamed over the old
-// file (an existing entry that matches without regard to case is replaced).
-// On any failure the old file stays exactly as it was and false is returned.
-bool WriteFileWhole(std::string_view path, std::string_view bytes);
+// the same directory (a new, unpredictable name, opened without following
+// links), every write checked, flushed, then renamed over the old file (an
+// existing entry that matches without regard to case is replaced). On any
+// failure the old file stays exactly as it was, no temporary file is left,
+// and the result holds the reason.
+FileResult WriteFileWhole(std::string_view path, std::string_view bytes);
+FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths);
+FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths,
+                          const WriterIdentity& who);
 
 }  // namespace store
 

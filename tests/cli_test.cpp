@@ -1,14 +1,20 @@
-// The command line of the real binary: --help and --version answer on
+// The command line of the real binary: -h, --help and --version answer on
 // standard output and end with code 0 with no terminal at all (standard
-// input and output not a tty, no TERM), and touch no file, not even the INI
-// file a viewer run would write into the BBS tree SBBSNODE names. Any other
-// argument still goes to the program.
+// input and output not a tty, no TERM); an unknown option gets the usage on
+// standard error and code 2; a viewer run without a terminal is refused in
+// one line with code 1. None of them touches a file, not even the INI file a
+// viewer run would write into the BBS tree SBBSNODE names. BUILD.WFC still
+// goes to the program: its writes against every way the target can be set up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -34,23 +40,40 @@ std::string Slurp(const fs::path& p) {
 // Runs the binary with one argument in `cwd`, with only the given
 // environment, standard input from /dev/null and both outputs into files
 // beside `cwd` (so nothing in `cwd` is the test's doing).
-Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<std::string> env) {
+// How the child is started beyond that: as another user (uid and gid), or
+// with standard input on a terminal of its own.
+struct Start {
+  uid_t uid = 0;
+  bool terminalInput = false;
+};
+
+Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<std::string> env, Start how = {}) {
   const fs::path out = cwd.parent_path() / "stdout", err = cwd.parent_path() / "stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int in = ::open("/dev/null", O_RDONLY);
+    ::setsid();  // no controlling terminal, unless the one opened below
+    int in = -1;
+    if (how.terminalInput) {
+      const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+      if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) ::_exit(125);
+      in = ::open(::ptsname(master), O_RDWR);
+    } else {
+      in = ::open("/dev/null", O_RDONLY);
+    }
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::dup2(in, 0);
     ::dup2(o, 1);
     ::dup2(e, 2);
-    ::setsid();  // no controlling terminal either
+    if (how.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(how.uid, how.uid, how.uid) != 0 ||
+                         ::setresuid(how.uid, how.uid, how.uid) != 0))
+      ::_exit(124);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string binary = LOMVIK_BINARY, arg = argument;
-    char* argv[] = {binary.data(), arg.data(), nullptr};
+    char* argv[] = {binary.data(), arg.empty() ? nullptr : arg.data(), nullptr};
     ::execve(binary.c_str(), argv, envp.data());
     ::_exit(127);
   }
@@ -74,23 +97,30 @@ std::vector<std::string> Listing(const fs::path& root) {
 
 struct OptionCase {
   const char* argument;
-  const char* expected;  // the output starts with this
+  int code;
+  const char* out;  // standard output starts with this
+  const char* err;  // standard error starts with this
 };
 
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(CommandLine, AnswersWithoutATerminalAndTouchesNoFile) {
+  const OptionCase& c = GetParam();
   testing_program::BbsTree tree;
   tree.Write("data/logs/122226.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  tree.Write("data/-x", "a file whose name begins with a dash\r\n");
   const fs::path node = tree.Path("node1");
   const std::vector<std::string> before = Listing(tree.Path(""));
 
-  const Outcome r = RunLomvik(GetParam().argument, node, {"PATH=/usr/bin:/bin", "SBBSNODE=" + tree.Node()});
+  const Outcome r = RunLomvik(c.argument, node, {"PATH=/usr/bin:/bin", "TERM=xterm", "SBBSNODE=" + tree.Node()});
 
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.rfind(GetParam().expected, 0), 0u) << r.out;
+  EXPECT_EQ(r.code, c.code) << r.err;
+  EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+  EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
+  if (*c.out == '\0') EXPECT_EQ(r.out, "");
+  if (*c.err == '\0') EXPECT_EQ(r.err, "");
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') <= 1, c.code != 2) << "the usage follows an unknown option";
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "terminal codes in the output";
-  EXPECT_EQ(r.err, "");
   // The two output files sit beside node1/, inside the tree: take them out.
   std::vector<std::string> after = Listing(tree.Path(""));
   std::erase_if(after, [&](const std::string& s) {
@@ -100,9 +130,30 @@ TEST_P(CommandLine, AnswersWithoutATerminalAndTouchesNoFile) {
   EXPECT_FALSE(tree.Exists("exec/lomvik.ini"));
 }
 
-INSTANTIATE_TEST_SUITE_P(HelpAndVersion, CommandLine,
-                         ::testing::Values(OptionCase{"--help", "usage: lomvik [FILE]\n"},
-                                           OptionCase{"--version", "Lomvik 1.2\n"}));
+constexpr const char* kNoTerminal = "Lomvik: standard input is not a terminal";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLine,
+    ::testing::Values(OptionCase{"-h", 0, "usage: lomvik [FILE]\n", ""},
+                      OptionCase{"--help", 0, "usage: lomvik [FILE]\n", ""},
+                      OptionCase{"--version", 0, "Lomvik 1.2\n", ""},
+                      OptionCase{"--bogus", 2, "", "lomvik: unknown option --bogus\nusage: lomvik [FILE]\n"},
+                      OptionCase{"-x", 2, "", "lomvik: unknown option -x\n"},
+                      OptionCase{"-", 1, "", kNoTerminal},     // a file named "-", for the viewer
+                      OptionCase{"../data/-x", 1, "", kNoTerminal},
+                      OptionCase{"./-x", 1, "", kNoTerminal}));
+
+// Standard output redirected while standard input is a terminal: refused
+// in one line, nothing written to the file.
+TEST(CommandLine, AViewerRunWithStandardOutputInAFileIsRefused) {
+  testing_program::BbsTree tree;
+  const Outcome r = RunLomvik("", tree.Path("node1"), {"TERM=xterm", "SBBSNODE=" + tree.Node()}, {0, true});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("Lomvik: standard output is not a terminal", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  EXPECT_FALSE(tree.Exists("exec/lomvik.ini"));
+}
 
 TEST(CommandLine, UsageNamesEveryWayToRunIt) {
   testing_program::BbsTree tree;
@@ -125,6 +176,131 @@ TEST(CommandLine, OtherArgumentsStillReachTheProgram) {
   const Outcome unset = RunLomvik("build.wfc", tree.Path("node1"), {"PATH=/usr/bin:/bin"});
   EXPECT_EQ(unset.code, 1);
   EXPECT_EQ(unset.out.find("usage"), std::string::npos) << unset.out;
+}
+
+// A relative SBBSNODE is taken from the current folder: from node2/,
+// "../node1/" names the tree.
+TEST(CommandLine, ARelativeNodeFolderFindsTheTree) {
+  testing_program::BbsTree tree;
+  tree.Write(testing_program::TodaysLog(), "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  fs::create_directories(tree.Path("node2"));
+  for (const char* value : {"../node1/", "../node1"}) {
+    fs::remove(tree.Path("text/menu/WFC.ANS"));
+    const Outcome r = RunLomvik("BUILD.WFC", tree.Path("node2"), {std::string("SBBSNODE=") + value});
+    EXPECT_EQ(r.code, 0) << value << ": " << r.err;
+    EXPECT_EQ(tree.Read("text/menu/WFC.ANS").rfind("\x1b[", 0), 0u) << value;
+  }
+}
+
+// --- where BUILD.WFC writes: every way text/menu/WFC.ANS can be set up ---
+
+enum class Setup {
+  kNoFile,
+  kPlainFile,
+  kOwnLinkInPrivateFolder,
+  kOtherUsersLink,
+  kLinkInFolderOthersCanWrite,
+  kReadOnlyFile,
+  kDirectoryInPlace,
+  kFolderMissing,
+};
+
+struct TargetCase {
+  Setup setup;
+  const char* what;
+  int code;        // of the BUILD.WFC run
+  int reason;      // errno told on standard error, 0 when written
+  bool written;    // the new screen is in WFC.ANS (or where its link points)
+};
+
+constexpr uid_t kOtherUser = 65534;
+const std::string kOldScreen = "last night's screen\r\n";
+
+void SetUpTarget(const testing_program::BbsTree& tree, Setup s) {
+  const std::string menu = tree.Path("text/menu"), wfc = tree.Path("text/menu/WFC.ANS");
+  switch (s) {
+    case Setup::kNoFile:
+      break;
+    case Setup::kPlainFile:
+      tree.Write("text/menu/WFC.ANS", kOldScreen);
+      break;
+    case Setup::kOwnLinkInPrivateFolder:
+    case Setup::kOtherUsersLink:
+    case Setup::kLinkInFolderOthersCanWrite:
+      tree.Write("private/profile", kOldScreen);
+      fs::create_symlink(tree.Path("private/profile"), wfc);
+      if (s == Setup::kOtherUsersLink) ::lchown(wfc.c_str(), kOtherUser, kOtherUser);
+      if (s == Setup::kLinkInFolderOthersCanWrite) ::chmod(menu.c_str(), 0777);
+      break;
+    case Setup::kReadOnlyFile:
+      // The folder is the other user's to write, the file is not: only the
+      // check of the user's own permission keeps the file.
+      tree.Write("text/menu/WFC.ANS", kOldScreen);
+      ::chmod(wfc.c_str(), 0444);
+      ::chown(menu.c_str(), kOtherUser, kOtherUser);
+      break;
+    case Setup::kDirectoryInPlace:
+      fs::create_directories(wfc);
+      break;
+    case Setup::kFolderMissing:
+      fs::remove_all(menu);
+      break;
+  }
+}
+
+// Any temporary file left anywhere in the tree.
+std::vector<std::string> Leftovers(const fs::path& root) {
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename().string().rfind(".lomvik-", 0) == 0) left.push_back(e.path().string());
+  return left;
+}
+
+TEST(WriteTarget, BuildWfcWritesOnlyWhereItIsSafe) {
+  const TargetCase cases[] = {
+      {Setup::kNoFile, "no file", 0, 0, true},
+      {Setup::kPlainFile, "a plain file", 0, 0, true},
+      {Setup::kOwnLinkInPrivateFolder, "a link of the user's in a private folder", 0, 0, true},
+      {Setup::kOtherUsersLink, "a link of another user's", 1, EPERM, false},
+      {Setup::kLinkInFolderOthersCanWrite, "a link in a folder others can write", 1, EPERM, false},
+      {Setup::kReadOnlyFile, "a read-only file (run as another user)", 1, EACCES, false},
+      {Setup::kDirectoryInPlace, "a directory in its place", 1, EISDIR, false},
+      {Setup::kFolderMissing, "a missing folder", 1, ENOENT, false},
+  };
+  for (const TargetCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_program::BbsTree tree;
+    ::chmod(tree.Path("").c_str(), 0755);  // the other user must reach the tree
+    tree.Write(testing_program::TodaysLog(), "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+    tree.Write("exec/lomvik.ini", "UserWatchName=JOHN DOE\r\n");
+    SetUpTarget(tree, c.setup);
+    const fs::path wfc = tree.Path("text/menu/WFC.ANS");
+    const bool link = fs::is_symlink(wfc);
+
+    const Start how{c.setup == Setup::kReadOnlyFile ? kOtherUser : 0, false};
+    const Outcome r = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()}, how);
+
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string told = c.reason == 0 ? ""
+                                           : "Error creating WFC.ANS\nTried to open: " + wfc.string() +
+                                                 " \nReason: " + std::strerror(c.reason) + "\n";
+    EXPECT_EQ(r.err, told);
+    // A link stays a link; what it points to, or the file, has the new
+    // screen only where the write was safe, else its old bytes.
+    EXPECT_EQ(fs::is_symlink(wfc), link);
+    const std::string rel = link ? "private/profile" : "text/menu/WFC.ANS";
+    const std::string bytes = fs::is_regular_file(tree.Path(rel)) ? tree.Read(rel) : "";
+    if (c.written) {
+      EXPECT_EQ(bytes.rfind("\x1b[", 0), 0u) << bytes.substr(0, 40);
+      EXPECT_NE(bytes.find("JOHN DOE"), std::string::npos);
+    } else if (c.setup != Setup::kDirectoryInPlace && c.setup != Setup::kFolderMissing) {
+      EXPECT_EQ(bytes, kOldScreen);
+    }
+    if (c.setup == Setup::kDirectoryInPlace) EXPECT_TRUE(fs::is_empty(wfc));
+    if (c.setup == Setup::kFolderMissing) EXPECT_FALSE(fs::exists(tree.Path("text/menu")));
+    EXPECT_EQ(Leftovers(tree.Path("")), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

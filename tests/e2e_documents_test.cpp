@@ -64,7 +64,7 @@ class DocumentsOnTerminal : public ::testing::Test {
   // Starts the viewer in a pane of 25 rows and waits for today's log.
   void Start(Pane& pane) const {
     pane.Run(LOMVIK_BINARY);
-    ASSERT_TRUE(pane.WaitFor("DATA/LOGS/" + TodayStem(0) + ".LOG")) << pane.Screen();
+    ASSERT_TRUE(pane.WaitFor("data/logs/" + TodayStem(0) + ".log")) << pane.Screen();
   }
 
   testing_program::BbsTree tree_;
@@ -86,15 +86,16 @@ TEST_F(DocumentsOnTerminal, TodaysLogCarriesItsLogonListAndEachCommandNamesItsFi
     const char* key;
     std::string file;
   } commands[] = {
-      {"y", "DATA/LOGS/" + TodayStem(1) + ".LOG"},
-      {"2", "DATA/LOGS/" + TodayStem(2) + ".LOG"},
+      {"y", "data/logs/" + TodayStem(1) + ".log"},
+      {"2", "data/logs/" + TodayStem(2) + ".log"},
       {"e", "data/error.log"},
       {"g", "data/guru.log"},
       {"h", "data/hungup.log"},
       {"l", "data/logon.lst"},
-      {"o", "data/qnet/Vert.in/hello"},
-      {"v", "data/Vert.log"},
-      {"n", "data/qnet/Vert.in/newfiles.dat"},
+      // Each named as it is on disk, whatever the case the program asks in.
+      {"o", "data/qnet/VERT.in/HELLO"},
+      {"v", "data/vert.log"},
+      {"n", "data/qnet/VERT.in/NEWFILES.DAT"},
       {"F2", "exec/lomvik.hlp"},
   };
   // The error log is there again, now that the start-up notice is passed.

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -194,7 +196,10 @@ std::string Box(const std::string& utf8Text) { return "[box] " + console::Cp437(
 std::string ExpectedMessages(const BbsTree& tree, Writer w, Fault f) {
   if (WritesWfc(w)) {
     if (f == Fault::kNone) return "";
-    return "Error creating WFC.ANS\nTried to open: " + stats::WfcPath(tree.Base()) + " \n";
+    // Without a terminal the system's reason follows the message.
+    constexpr int kReasons[] = {0, EFBIG, ENOENT, EISDIR, EINVAL};
+    return "Error creating WFC.ANS\nTried to open: " + stats::WfcPath(tree.Base()) + " \nReason: " +
+           std::strerror(kReasons[static_cast<int>(f)]) + "\n";
   }
   const std::string path = config::IniPath(tree.Base());
   const std::string notCreated = Box("Could not creat INI file:\n\r" + path);

@@ -126,6 +126,32 @@ TEST_F(Installed, SetUpScriptCopiesTheHelpFileAndKeepsAnExistingIni) {
             1);
 }
 
+// Run as root over a tree that belongs to the BBS user, the script leaves
+// what it creates to that user, so the BBS can replace it; run from the
+// source tree it names the program in build/.
+TEST_F(Installed, WhatTheScriptCreatesBelongsToTheTreesOwner) {
+  constexpr uid_t kBbsUser = 65534;
+  constexpr gid_t kBbsGroup = 65534;
+  ASSERT_EQ(::chown(bbs_.c_str(), kBbsUser, kBbsGroup), 0);
+  const Ran set = SetUpBbs();
+  ASSERT_EQ(set.code, 0) << set.out;
+  for (const char* rel : {"exec", "exec/lomvik.hlp", "text", "text/menu"}) {
+    struct stat st;
+    ASSERT_EQ(::lstat((bbs_ / rel).c_str(), &st), 0) << rel;
+    EXPECT_EQ(st.st_uid, kBbsUser) << rel;
+    EXPECT_EQ(st.st_gid, kBbsGroup) << rel;
+  }
+
+  const fs::path built = fs::path(LOMVIK_SOURCE_DIR) / "build/lomvik";
+  if (!fs::exists(built)) GTEST_SKIP() << "no build/ in the source tree";
+  const Ran fromSource = Shell("bash " + Quoted(fs::path(LOMVIK_SOURCE_DIR) / "scripts/install-into-bbs.sh") + " " +
+                               Quoted(bbs_));
+  ASSERT_EQ(fromSource.code, 0) << fromSource.out;
+  EXPECT_NE(fromSource.out.find("the program is " + fs::canonical(built).string()), std::string::npos)
+      << fromSource.out;
+  EXPECT_EQ(fromSource.out.find("not on PATH"), std::string::npos) << fromSource.out;
+}
+
 TEST_F(Installed, BuildWfcWritesTheStatisticsScreenWithoutATerminal) {
   ASSERT_EQ(SetUpBbs().code, 0);
   Spill(bbs_ / "exec/lomvik.ini", "UserWatchName=JOHN DOE\r\n");
@@ -150,14 +176,14 @@ TEST_F(Installed, ShowsTodaysLogOnATerminal) {
   pane.Keys("Space");
   ASSERT_TRUE(pane.WaitFor("Installed and shown", true, kInstalledWait)) << pane.Screen();
   EXPECT_TRUE(fs::exists(bbs_ / "exec/lomvik.ini"));
-  // The status row names the file in the program's upper case.
+  // The status row names the file as it is on disk.
   const std::string status = testing_tmux::RowOf(pane.Screen(), 3);
   EXPECT_NE(status.find("File: "), std::string::npos) << status;
-  EXPECT_NE(status.find("/DATA/LOGS/" + TodayStem() + ".LOG"), std::string::npos) << status;
+  EXPECT_NE(status.find((bbs_ / "data/logs" / (TodayStem() + ".log")).string()), std::string::npos) << status;
   EXPECT_NE(status.find("of: 3"), std::string::npos) << status;
 
   pane.Keys("F2");  // the help file the script copied
-  ASSERT_TRUE(pane.WaitFor("BBS/exec/lomvik.hlp Line: ", true, kInstalledWait)) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("bbs/exec/lomvik.hlp Line: ", true, kInstalledWait)) << pane.Screen();
   pane.Keys("F10");
   EXPECT_TRUE(pane.WaitFor("EXIT=0", true, kInstalledWait)) << pane.Screen();
 }

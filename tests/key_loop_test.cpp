@@ -273,4 +273,30 @@ TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {
   }
 }
 
+// Row 2 keeps its form while the figures fit and gives them in kB, MB or
+// GB once they would not: never past column 80, never into row 3.
+TEST(StatusRows, MemoryFiguresOfEveryWidthStayWithinTheRow) {
+  const std::string bar = "│ F1: Help F10: Quit";
+  const struct {
+    uint64_t figure;
+    std::string row;
+  } cases[] = {
+      {123'456'789u, "Memory Free: Bytes at run time 123456789, now 123456789 " + bar},
+      {12'345'678'901u, "Memory Free: Bytes at run time 12345678901, now 12345678901" + bar},
+      {123'456'789'012u, "Memory Free: kB at run time 120563270, now 120563270 " + bar},
+      {1'234'567'890'123u, "Memory Free: kB at run time 1205632705, now 1205632705" + bar},
+      {18'446'744'073'709'551'615u, "Memory Free: GB at run time 17179869183, now 17179869183" + bar},
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    v.LoadNumbered(100, 'E');
+    v.P().doc.Mem.MemAtStart = c.figure;
+    v.P().doc.Mem.MemFree = c.figure;
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(2), Pad(c.row)) << c.figure;
+    EXPECT_EQ(v.Row(3).substr(0, 6), "File: ") << c.figure;
+    EXPECT_EQ(v.Row(1), std::string(80, ' ')) << c.figure;
+  }
+}
+
 }  // namespace

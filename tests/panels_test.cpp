@@ -220,6 +220,22 @@ TEST(ShowMessage, ALongTextScrollsInsideItsAreaOverTheBottomBorder) {
   EXPECT_EQ(f.Text(9, 20, 21), "┌─");
 }
 
+// A path too long for the box keeps its start and end in the two rows under
+// the title; nothing reaches the bottom border or its label.
+TEST(ShowMessage, ALongPathIsCutInsideTheBox) {
+  Viewer v;
+  v.backend.record = true;
+  v.backend.AddKey(' ');
+  const std::string path = "/" + std::string(50, 'a') + "/" + std::string(40, 'b') + "/data/logs/000000.log";
+  v.P().panels.ShowMessage("Path too long:\n\r" + path);
+  const RecordingBackend::Frame& f = v.backend.frames.front();
+  EXPECT_EQ(f.Text(12, 23, 57), "Path too long:" + std::string(21, ' '));
+  EXPECT_EQ(f.Text(13, 23, 57), path.substr(0, 33) + "..");
+  EXPECT_EQ(f.Text(14, 23, 57), "." + path.substr(path.size() - 33) + " ");
+  EXPECT_EQ(f.Text(15, 20, 59), "└──────────┤ Touch any key ├───────────┘");
+  EXPECT_EQ(f.Text(9, 20, 59), "┌" + Repeat("─", 38) + "┐");
+}
+
 TEST(ShowMessage, ATimeOutInTheBoxEndsTheProgramAtTheKeyLoop) {
   Viewer v;
   LoadWide(v);

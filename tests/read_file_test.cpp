@@ -279,4 +279,44 @@ TEST(ReadFile, ASlowLoadShowsThePanelAndTheGrowingBarAtAPersonsPace) {
   }
 }
 
+// The status row, the loading panel and the messages name a file as it is on
+// disk: the exact name before a case-blind match, the real folders of a
+// missing one, and without a terminal the system's reason after the message.
+TEST(ReadFile, NamesTheFileAsItIsOnDisk) {
+  BbsTree tree;
+  tree.Write("data/twin.log", "+ the lower-case twin\r\n");
+  tree.Write("data/TWIN.LOG", "+ the upper-case twin\r\n");
+  tree.Write("data/logs/122226.log", "+ today\r\n");
+  const struct {
+    const char* asked;
+    const char* shown;
+    const char* first;  // the first line shown, "" when the load fails
+  } cases[] = {
+      {"data/twin.log", "data/twin.log", "+ the lower-case twin"},
+      {"data/TWIN.LOG", "data/TWIN.LOG", "+ the upper-case twin"},
+      {"DATA/LOGS/122226.LOG", "data/logs/122226.log", "+ today"},
+      {"DATA/LOGS/010101.LOG", "data/logs/010101.LOG", ""},
+      {"DATA/NOPE/X.LOG", "data/NOPE/X.LOG", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    TestProgram t;
+    frame::Program& p = t.P();
+    t.backend.SetInteractive(false);  // messages to standard error
+    testing::internal::CaptureStderr();
+    Open(p, tree.Path(c.asked), 'E');
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.first != '\0') {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(frame::ShownPath(p), tree.Path(c.shown));
+      frame::DrawStatusRows(p);
+      const std::string row = "File: " + tree.Path(c.shown) + " Line: ";
+      EXPECT_EQ(RowText(p.con, 3, 1, static_cast<int>(row.size())), row);
+      EXPECT_EQ(RowText(p.con, 4, 1, static_cast<int>(std::string_view(c.first).size())), c.first);
+    } else {
+      EXPECT_EQ(said, "Can not open: " + tree.Path(c.shown) + "\nReason: No such file or directory\n");
+    }
+  }
+}
+
 }  // namespace

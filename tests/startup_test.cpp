@@ -23,23 +23,34 @@ using testing_screen::RowText;
 TEST(DeriveBaseDir, CutsTheNodeDirectoryAndEndsInASeparator) {
   struct Case {
     const char* sbbsnode;
+    const char* cwd;   // the current folder a relative value is taken from
     const char* base;  // "" when the value is refused
   };
   const Case cases[] = {
-      {"c:\\sbbs\\node1\\", "C:/SBBS/"},
-      {"c:\\sbbs\\node1", "C:/SBBS/"},
-      {"C:\\BBS\\NODES\\NODE3", "C:/BBS/NODES/"},
-      {"C:\\NODE1", "C:/NO/"},  // at least five characters are kept
-      {"/sbbs/node1/", "/SBBS/"},
-      {"/home/bbs/sbbs/node12/", "/HOME/BBS/SBBS/"},
-      {"c:/sbbs\\node2\\", "C:/SBBS/"},  // both separators at once
-      {"NODE", "NODE/"},
-      {"C:\\SBBS\\N1\\", ""},
-      {"", ""},
+      // The cut is made where the upper-case text says; the text keeps its case.
+      {"c:\\sbbs\\node1\\", "", "c:/sbbs/"},
+      {"c:\\sbbs\\node1", "", "c:/sbbs/"},
+      {"C:\\BBS\\NODES\\NODE3", "", "C:/BBS/NODES/"},
+      {"C:\\NODE1", "", "C:/NO/"},  // at least five characters are kept
+      {"/sbbs/node1/", "/home/sysop", "/sbbs/"},
+      {"/sbbs/node1", "/home/sysop", "/sbbs/"},
+      {"/SBBS/NODE1/", "/home/sysop", "/SBBS/"},
+      {"/home/bbs/sbbs/node12/", "/", "/home/bbs/sbbs/"},
+      {"c:/sbbs\\node2\\", "", "c:/sbbs/"},  // both separators at once
+      // Relative values are taken from the current folder first.
+      {"../node1/", "/sbbs/node2", "/sbbs/"},
+      {"../node1", "/sbbs/node2", "/sbbs/"},
+      {"node1/", "/sbbs", "/sbbs/"},
+      {"node1", "/sbbs", "/sbbs/"},
+      {"./nodes/node3/", "/srv/bbs", "/srv/bbs/nodes/"},
+      {"NODE", "", "NODE/"},
+      {"C:\\SBBS\\N1\\", "", ""},
+      {"../n1/", "/sbbs/node2", ""},  // the value itself must name a node
+      {"", "", ""},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> base = frame::DeriveBaseDir(c.sbbsnode);
-    EXPECT_EQ(base.value_or(""), c.base) << c.sbbsnode;
+    const std::optional<std::string> base = frame::DeriveBaseDir(c.sbbsnode, c.cwd);
+    EXPECT_EQ(base.value_or(""), c.base) << c.sbbsnode << " in " << c.cwd;
   }
 }
 
@@ -141,7 +152,7 @@ TEST(RunLomvik, ABaseDirWithoutRoomForTheLogNamesIsRefusedByName) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(frame::RunLomvik(t.P(), std::nullopt, node.c_str()), 1);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("Path too long: /" + std::string(60, 'B') + "/data/logs/000000.log"), std::string::npos) << said;
+  EXPECT_NE(said.find("Path too long: /" + std::string(60, 'b') + "/data/logs/000000.log"), std::string::npos) << said;
   EXPECT_EQ(RowText(t.Con(), 1, 1, 6), "      ");  // no wallpaper: nothing was drawn
 }
 
@@ -157,10 +168,13 @@ TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   frame::Program& p = t.P();
   EXPECT_EQ(frame::RunLomvik(p, arg, tree.Node().c_str()), 0);
 
-  std::string upper = tree.Base();
+  // BaseDir keeps its case; the logon-list loader leaves CurrentPath in
+  // upper case, and the file is named as it is on disk.
+  EXPECT_EQ(p.paths.BaseDir, tree.Base());
+  std::string upper = tree.Path("data/some.log");
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(p.paths.BaseDir, upper);
-  EXPECT_EQ(p.paths.CurrentPath, upper + "DATA/SOME.LOG");
+  EXPECT_EQ(p.paths.CurrentPath, upper);
+  EXPECT_EQ(frame::ShownPath(p), tree.Path("data/some.log"));
   EXPECT_TRUE(p.kind.Is('B'));  // any file given is shown as a daily log
   EXPECT_EQ(p.doc.FileLines, 1);
   EXPECT_TRUE(tree.Exists("exec/lomvik.ini"));

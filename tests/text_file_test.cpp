@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "store/text_file.h"
 #include "tests/test_program.h"
@@ -22,6 +24,48 @@ TEST(TextFile, PathsResolveOneComponentAtATimeWithoutRegardToCase) {
   // A name that matches nothing keeps its spelling, so a new file gets it.
   EXPECT_EQ(store::ResolvePath(tree.Base() + "TEXT/MENU/WFC.ANS"), tree.Path("text/menu/WFC.ANS"));
   EXPECT_FALSE(store::IsRegularFile(tree.Base() + "DATA/LOGS"));
+}
+
+// The exact name wins over a case-blind match; a missing file is named by
+// the real names of the folders that exist and then the name looked for.
+TEST(TextFile, ExactNameFirstAndMissingFilesNamedByTheFoldersThatExist) {
+  BbsTree tree;
+  tree.Write("data/twin.log", "lower");
+  tree.Write("data/TWIN.LOG", "upper");
+  tree.Write("data/qnet/VERT.in/NEWFILES.DAT", "x");
+  const struct {
+    const char* asked;  // below the tree's root
+    const char* found;
+  } cases[] = {
+      {"data/twin.log", "data/twin.log"},
+      {"DATA/TWIN.LOG", "data/TWIN.LOG"},
+      {"data/Twin.Log", "data/TWIN.LOG"},  // of two case-blind matches, always the same
+      {"data/qnet/Vert.in/newfiles.dat", "data/qnet/VERT.in/NEWFILES.DAT"},
+      {"DATA/LOGS/010101.LOG", "data/logs/010101.LOG"},
+      {"Data/Nope/X/y.log", "data/Nope/X/y.log"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store::ResolvePath(tree.Path(c.asked)), tree.Path(c.found)) << c.asked;
+  store::TextReader r;
+  ASSERT_TRUE(r.Open(tree.Path("data/twin.log")));
+  EXPECT_EQ(r.ReadLine(80), "lower");
+}
+
+// A folder is listed once for any number of lookups in it; a name missing
+// from the listing lists it again, so a file made since is found.
+TEST(TextFile, EachFolderIsListedOnceUntilALookupMisses) {
+  BbsTree tree;
+  tree.Write("data/logs/122226.log", "x");
+  store::PathResolver paths;
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(paths.Resolve(tree.Path("data/logs/122226.LOG")), tree.Path("data/logs/122226.log"));
+  EXPECT_EQ(paths.Listings(), 1u);
+  EXPECT_EQ(paths.Resolve(tree.Path("data/logs/122226.log")), tree.Path("data/logs/122226.log"));
+  EXPECT_EQ(paths.Listings(), 1u) << "an exact name needs no listing";
+  tree.Write("data/logs/122126.log", "made by the BBS");
+  EXPECT_EQ(paths.Resolve(tree.Path("data/logs/122126.LOG")), tree.Path("data/logs/122126.log"));
+  EXPECT_EQ(paths.Listings(), 2u);
+  EXPECT_EQ(paths.Resolve(tree.Path("data/logs/NONE.LOG")), tree.Path("data/logs/NONE.LOG"));
+  EXPECT_EQ(paths.Listings(), 3u) << "a miss lists the folder again, once";
 }
 
 TEST(TextFile, ReadingDropsOnlyTheCarriageReturnBeforeALineFeed) {
@@ -79,6 +123,46 @@ TEST(TextFile, AWholeWriteNeverReplacesADirectoryOrADevice) {
   EXPECT_FALSE(store::WriteFileWhole(tree.Path("text/menu/WFC.ANS"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("text/menu/WFC.ANS")));
   EXPECT_FALSE(store::WriteFileWhole(tree.Path("no/such/folder/file"), "new"));
+}
+
+// Whom a write trusts, with the permission test given: the link's owner and
+// its folder decide whether a link is followed; the writer's own real
+// permission whether a file is replaced.
+TEST(TextFile, TheWriteTargetIsChosenByOwnerFolderAndRealPermission) {
+  BbsTree tree;
+  tree.Write("shared/wfc.ans", "old");
+  std::filesystem::create_directories(tree.Path("open"));
+  ::chmod(tree.Path("open").c_str(), 0777);
+  std::filesystem::create_symlink(tree.Path("shared/wfc.ans"), tree.Path("text/menu/own"));
+  std::filesystem::create_symlink(tree.Path("shared/wfc.ans"), tree.Path("text/menu/theirs"));
+  ASSERT_EQ(::lchown(tree.Path("text/menu/theirs").c_str(), 65534, 65534), 0);
+  std::filesystem::create_symlink(tree.Path("shared/wfc.ans"), tree.Path("open/planted"));
+  std::filesystem::create_symlink(tree.Path("text/menu/theirs"), tree.Path("text/menu/chain"));
+  const store::WriterIdentity anyone{::getuid(), [](const char*) { return true; }};
+  const store::WriterIdentity readOnly{::getuid(), [](const char* p) { return !std::string_view(p).ends_with(".ans"); }};
+  const struct {
+    const char* rel;
+    const store::WriterIdentity& who;
+    const char* file;  // what is replaced, "" when refused
+    int error;
+  } cases[] = {
+      {"text/menu/new", anyone, "text/menu/new", 0},
+      {"shared/wfc.ans", anyone, "shared/wfc.ans", 0},
+      {"text/menu/own", anyone, "shared/wfc.ans", 0},
+      {"text/menu/theirs", anyone, "", EPERM},
+      {"open/planted", anyone, "", EPERM},
+      {"text/menu/chain", anyone, "", EPERM},  // every link on the way is checked
+      {"shared/wfc.ans", readOnly, "", EACCES},
+      {"text/menu/own", readOnly, "", EACCES},
+      {"text", anyone, "", EISDIR},
+      {"no/such/file", anyone, "", ENOENT},
+  };
+  for (const auto& c : cases) {
+    const store::WriteTarget t = store::ChooseWriteTarget(tree.Path(c.rel), c.who);
+    EXPECT_EQ(t.error, c.error) << c.rel;
+    if (c.error == 0) EXPECT_EQ(t.file, tree.Path(c.file)) << c.rel;
+  }
+  EXPECT_EQ(tree.Read("shared/wfc.ans"), "old");
 }
 
 TEST(TextFile, DosTextWritesEveryLineFeedAsCarriageReturnAndLineFeed) {

@@ -167,7 +167,8 @@ TEST(BuildWfcScreen, UnwritableFileIsToldAndNothingIsWritten) {
     tp.backend.SetInteractive(false);
     testing::internal::CaptureStderr();
     EXPECT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error creating WFC.ANS\nTried to open: " + path + " \n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error creating WFC.ANS\nTried to open: " + path + " \nReason: Is a directory\n");
     EXPECT_EQ(testing_screen::RowText(tp.Con(), 1, 1, 22), std::string(22, ' '));
   }
   EXPECT_TRUE(std::filesystem::is_empty(tree.Path("text/menu/WFC.ANS")));
