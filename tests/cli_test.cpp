@@ -77,6 +77,9 @@ struct OptionCase {
   const char* expected;  // the output starts with this
 };
 
+// Test names and failure logs show the argument, not the struct's bytes.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.argument; }
+
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(CommandLine, AnswersWithoutATerminalAndTouchesNoFile) {
