@@ -24,9 +24,10 @@ struct MoveCase {
 
 // Test names and failure logs show the case in words: the keys by scan code.
 void PrintTo(const MoveCase& c, std::ostream* os) {
-  *os << c.lines << " lines, keys";
+  *os << c.lines << " lines,";
+  if (!c.before.empty()) *os << " after";
   for (uint16_t k : c.before) *os << ' ' << k;
-  *os << " then " << c.key << ": CurLine " << c.curLine << ", top " << c.top;
+  *os << " key " << c.key << ": CurLine " << c.curLine << ", top " << c.top;
 }
 
 const MoveCase kMoveCases[] = {
