@@ -24,10 +24,13 @@ struct MoveCase {
 
 // Test names and failure logs show the case in words: the keys by scan code.
 void PrintTo(const MoveCase& c, std::ostream* os) {
-  *os << c.lines << " lines,";
-  if (!c.before.empty()) *os << " after";
-  for (uint16_t k : c.before) *os << ' ' << k;
-  *os << " key " << c.key << ": CurLine " << c.curLine << ", top " << c.top;
+  *os << c.lines << " lines, ";
+  if (!c.before.empty()) {
+    *os << "after";
+    for (uint16_t k : c.before) *os << ' ' << k;
+    *os << ", ";
+  }
+  *os << "key " << c.key << ": CurLine " << c.curLine << ", top " << c.top;
 }
 
 const MoveCase kMoveCases[] = {
