@@ -17,7 +17,7 @@
 
 namespace frame {
 
-constexpr const char* kVersion = "1.2";
+constexpr const char* kVersion = LOMVIK_VERSION;  // from project() in CMakeLists.txt
 // Paths are held in 80-byte buffers: at most 79 characters.
 constexpr size_t kMaxPath = 79;
 

@@ -102,6 +102,9 @@ struct OptionCase {
   const char* err;  // standard error starts with this
 };
 
+// Test names and failure logs show the argument, not the struct's bytes.
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.argument; }
+
 class CommandLine : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(CommandLine, AnswersWithoutATerminalAndTouchesNoFile) {

@@ -26,6 +26,7 @@ struct Ending {
   int signal;  // 0: Ctrl-C typed on the terminal
   int status;
 };
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 constexpr Ending kEndings[] = {{"Sigterm", SIGTERM, 128 + SIGTERM}, {"Sighup", SIGHUP, 128 + SIGHUP}, {"CtrlC", 0, 0}};
 
 // What is open when it ends: the key that opens it and a text it shows.
@@ -34,6 +35,7 @@ struct Opened {
   const char* keys;  // tmux key names; empty: only the document
   const char* shows;
 };
+void PrintTo(const Opened& o, std::ostream* os) { *os << o.name; }
 constexpr Opened kOpened[] = {
     {"Viewer", "", "Logon 1005"},
     {"HelpPanel", "F1", "Log # of days back"},

@@ -22,6 +22,17 @@ struct MoveCase {
   int top;      // line on the window's top row
 };
 
+// Test names and failure logs show the case in words: the keys by scan code.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.lines << " lines, ";
+  if (!c.before.empty()) {
+    *os << "after";
+    for (uint16_t k : c.before) *os << ' ' << k;
+    *os << ", ";
+  }
+  *os << "key " << c.key << ": CurLine " << c.curLine << ", top " << c.top;
+}
+
 const MoveCase kMoveCases[] = {
     // R + 1 lines (LastLine = R): Home and End never move, the others reach both ends.
     {"R1_HomeDoesNothing", R + 1, {kDown}, kHome, 22, 1},
