@@ -29,7 +29,33 @@ uint8_t HeadlessBackend::ReadKeyByte() {
 
 void HeadlessBackend::WaitForKeyOrSecond() {
   if (KeyWaiting()) return;
+  if (changeOnNextWait_) {
+    changeOnNextWait_ = false;
+    changePending_ = true;
+    return;  // the wait ends at once, as on an inotify event
+  }
   ms_ = (ms_ / 1000 + 1) * 1000;  // the next whole second starts
+  MakeDueChanges();
+}
+
+void HeadlessBackend::ScheduleFileChange(uint32_t atSecond, std::function<void()> change) {
+  changes_.push_back({atSecond, std::move(change)});
+}
+
+void HeadlessBackend::MakeDueChanges() {
+  while (!changes_.empty() && changes_.front().at <= Clock()) {
+    if (changes_.front().make) changes_.front().make();
+    changes_.pop_front();
+    changePending_ = true;
+  }
+}
+
+bool HeadlessBackend::TakeFileChange() {
+  MakeDueChanges();
+  if (watched_.empty() || !changePending_) return false;
+  changePending_ = false;
+  ++changesTaken_;
+  return true;
 }
 
 bool HeadlessBackend::TakeBreakRequest() {

@@ -9,6 +9,7 @@
 #include "config/color_scheme.h"
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "frame/follow.h"
 #include "frame/snapshot.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
@@ -33,6 +34,9 @@ struct RunState {
   bool ArgumentGiven = false;
   int StartTextMode = 3;
   bool WfcRun = false;
+  // The tall mode gave way to mode 3 when the display shrank; it comes back
+  // when the display is tall enough again (the zoom forgets it).
+  bool TallBeforeResize = false;
 };
 
 // The message box and the time-out wait over this program's state.
@@ -59,6 +63,7 @@ struct Program {
   Paths paths;
   ScreenSnapshot snapshot;
   RunState run;
+  FollowState follow;
   Panels panels;
 };
 
