@@ -48,6 +48,8 @@ class Backend {
   // TakeFileChange.
   virtual void WatchFile(std::string_view /*path*/) {}
   virtual bool TakeFileChange() { return false; }
+  // Milliseconds of a steady clock, for spacing the reloads of a followed file.
+  virtual uint64_t ElapsedMs() { return uint64_t{NowSeconds()} * 1000; }
   // False when there is no operator at all (a timed BUILD.WFC run without a
   // terminal): nothing is shown and waits end at once.
   virtual bool Interactive() const { return true; }

@@ -96,10 +96,15 @@ void FollowShownDocument(Program& p) {
 
 bool FollowChanges(Program& p) {
   console::Backend& backend = p.con.GetBackend();
-  // The writes that follow the first one are gathered into the same reload.
-  p.con.DelayMs(kGatherMs);
-  while (backend.TakeFileChange()) {
+  FollowState& f = p.follow;
+  const uint64_t now = backend.ElapsedMs();
+  if (f.lastReloadMs != 0 && now < f.lastReloadMs + kReloadGapMs) {
+    // Within a burst: the writes until the gap is over go into one reload.
+    p.con.DelayMs(static_cast<uint32_t>(f.lastReloadMs + kReloadGapMs - now));
+    while (backend.TakeFileChange()) {
+    }
   }
+  f.lastReloadMs = backend.ElapsedMs();
   bool redrawn = MoveToNewDay(p);
   if (!redrawn) {
     const bool same = StampOf(p.paths.CurrentPath) == p.follow.log &&

@@ -30,11 +30,13 @@ struct FollowState {
   FileStamp log, lol;       // the file and its logon list as last loaded
   bool wasAtEnd = false;    // before the reload in progress: the window showed the file's last line
   bool fromStart = false;   // the reload in progress read a file that shrank or was replaced
+  uint64_t lastReloadMs = 0;  // the back end's steady clock at the last reload
 };
 
-// Rests between a change and the reload it causes, so that a burst of writes
-// is gathered into one reload (a few reloads a second at most).
-constexpr uint32_t kGatherMs = 200;
+// The least time between two reloads: a change after a quiet spell is shown
+// at once, the writes of a burst that follow it are gathered into the next
+// reload (four reloads a second at most).
+constexpr uint32_t kReloadGapMs = 250;
 
 // Points the back end's watch at the document shown, when that changed since
 // the last call (the key loop calls it before every wait).

@@ -136,6 +136,22 @@ TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
   EXPECT_EQ(std::string(store::LineText(d, d.LastLine)).rfind(console::Cp437("────"), 0), 0u);
 }
 
+TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
+  Following f(100);
+  f.Press(79);
+  uint64_t before = f.backend.ElapsedMs();
+  f.Append(kLog, Lines(100, 101));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.backend.ElapsedMs(), before);  // after a quiet spell: at once
+  before = f.backend.ElapsedMs();
+  for (int i = 101; i < 109; ++i) {
+    f.Append(kLog, Lines(i, i + 1));
+    ASSERT_TRUE(f.Change());
+  }
+  EXPECT_GE(f.backend.ElapsedMs() - before, 8u * frame::kReloadGapMs);
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00108");
+}
+
 TEST(Follow, AFailedReloadKeepsWhatIsShown) {
   Following f(100);
   f.Press(81);
