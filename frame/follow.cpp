@@ -35,9 +35,14 @@ bool IsTodaysLog(Program& p, const std::string& path) {
 // The window shows the last line the file itself supplied, or a line after it.
 bool WindowAtFileEnd(const Program& p) { return int32_t{p.view.CurLine} >= p.doc.FileLines - 1; }
 
+FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, p.paths.CurrentPath); }
+FileStamp LolStamp(Program& p) {
+  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, LolPathOf(p.paths.CurrentPath)) : FileStamp{};
+}
+
 void RecordStamps(Program& p) {
-  p.follow.log = StampOf(p.paths.CurrentPath);
-  p.follow.lol = p.kind.Is('B') ? StampOf(LolPathOf(p.paths.CurrentPath)) : FileStamp{};
+  p.follow.log = LogStamp(p);
+  p.follow.lol = LolStamp(p);
 }
 
 // The logon-list loader writes its line into the loading panel at the
@@ -62,8 +67,12 @@ bool MoveToNewDay(Program& p) {
   if (next == p.paths.CurrentPath || next.size() > kMaxPath || !store::IsRegularFile(next)) return false;
   const std::string left = p.paths.CurrentPath;
   p.paths.CurrentPath = next;
+  p.follow.logOnDisk.clear();
+  p.follow.lolOnDisk.clear();
   if (!QuietReload(p)) {
     p.paths.CurrentPath = left;
+    p.follow.logOnDisk.clear();
+    p.follow.lolOnDisk.clear();
     return false;
   }
   p.paths.PreviousPath = left;
@@ -74,10 +83,14 @@ bool MoveToNewDay(Program& p) {
 
 }  // namespace
 
-FileStamp StampOf(const std::string& path) {
+FileStamp StampOf(std::string& onDisk, const std::string& path) {
   FileStamp s;
+  if (path.empty()) return s;
   struct stat st {};
-  if (path.empty() || ::stat(store::ResolvePath(path).c_str(), &st) != 0) return s;
+  if (onDisk.empty() || ::stat(onDisk.c_str(), &st) != 0) {
+    onDisk = store::ResolvePath(path);
+    if (::stat(onDisk.c_str(), &st) != 0) return s;
+  }
   s.exists = true;
   s.inode = st.st_ino;
   s.size = st.st_size;
@@ -90,8 +103,10 @@ void FollowShownDocument(Program& p) {
   if (f.watched == p.paths.CurrentPath) return;
   f.watched = p.paths.CurrentPath;
   f.today = IsTodaysLog(p, f.watched);
+  f.logOnDisk.clear();
+  f.lolOnDisk.clear();
   RecordStamps(p);
-  p.con.GetBackend().WatchFile(f.watched.empty() ? std::string() : store::ResolvePath(f.watched));
+  p.con.GetBackend().WatchFile(f.watched.empty() ? std::string() : f.logOnDisk);
 }
 
 bool FollowChanges(Program& p) {
@@ -107,9 +122,7 @@ bool FollowChanges(Program& p) {
   f.lastReloadMs = backend.ElapsedMs();
   bool redrawn = MoveToNewDay(p);
   if (!redrawn) {
-    const bool same = StampOf(p.paths.CurrentPath) == p.follow.log &&
-                      (!p.kind.Is('B') || StampOf(LolPathOf(p.paths.CurrentPath)) == p.follow.lol);
-    if (!same) redrawn = QuietReload(p);
+    if (!(LogStamp(p) == f.log && LolStamp(p) == f.lol)) redrawn = QuietReload(p);
   }
   FollowShownDocument(p);
   return redrawn;
@@ -118,12 +131,15 @@ bool FollowChanges(Program& p) {
 bool QuietReload(Program& p) {
   const std::string& path = p.paths.CurrentPath;
   if (path.empty() || path.size() > kMaxPath) return false;
+  // Taken before reading: a write during the reload is a change still to come.
+  const FileStamp stamp = LogStamp(p);
+  const FileStamp lolStamp = LolStamp(p);
   store::TextReader reader;
-  if (!reader.Open(path)) {
-    RecordStamps(p);  // the same absence is not tried again until it changes
+  if (!reader.Open(stamp.exists ? p.follow.logOnDisk : path)) {
+    p.follow.log = stamp;  // the same absence is not tried again until it changes
+    p.follow.lol = lolStamp;
     return false;
   }
-  const FileStamp stamp = StampOf(path);
   store::MemoryClass& old = p.doc.Mem;
   store::Document next;
   next.Mem.FileLength = reader.Length();
@@ -131,7 +147,8 @@ bool QuietReload(Program& p) {
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
   if (next.Mem.MemFree + old.MemAllocated < next.Mem.FileLength || store::SizeIndex(next.Mem) < 0 ||
       store::LoadLines(reader, next, [] {}) < 0) {
-    RecordStamps(p);
+    p.follow.log = stamp;
+    p.follow.lol = lolStamp;
     return false;
   }
   reader.Close();
@@ -140,7 +157,8 @@ bool QuietReload(Program& p) {
   PutInPlace(p.doc, next);
   p.doc.Mem.MemFree = p.con.FreeMemory();
   if (p.kind.Is('B')) AppendLolQuietly(p, p.doc);
-  RecordStamps(p);
+  p.follow.log = stamp;
+  p.follow.lol = lolStamp;
   AfterReload(p);
   return true;
 }

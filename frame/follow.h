@@ -28,6 +28,7 @@ struct FollowState {
   std::string watched;      // CurrentPath the watch was set for
   bool today = false;       // it was today's daily log when it was loaded
   FileStamp log, lol;       // the file and its logon list as last loaded
+  std::string logOnDisk, lolOnDisk;  // their paths as found on disk
   bool wasAtEnd = false;    // before the reload in progress: the window showed the file's last line
   bool fromStart = false;   // the reload in progress read a file that shrank or was replaced
   uint64_t lastReloadMs = 0;  // the back end's steady clock at the last reload
@@ -55,7 +56,8 @@ bool QuietReload(Program& p);
 // was), redraws it and the status rows.
 void AfterReload(Program& p);
 
-// The stat of a path (resolved without regard to case).
-FileStamp StampOf(const std::string& path);
+// The stat of a path; onDisk holds the path as found on disk, resolved
+// (without regard to case) again only when it no longer names a file.
+FileStamp StampOf(std::string& onDisk, const std::string& path);
 
 }  // namespace frame
