@@ -19,7 +19,8 @@ int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'00
 
 }  // namespace
 
-FileWatch::FileWatch() : inotify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FileWatch::FileWatch(Means means)
+    : inotify_(means == Means::kInotify ? ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC) : -1) {}
 
 FileWatch::~FileWatch() {
   if (inotify_ >= 0) ::close(inotify_);

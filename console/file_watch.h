@@ -17,7 +17,10 @@ namespace console {
 
 class FileWatch {
  public:
-  FileWatch();
+  enum class Means { kInotify, kStat };
+  // kStat stands for a system without inotify (and inotify that cannot be
+  // had falls back to it).
+  explicit FileWatch(Means means = Means::kInotify);
   ~FileWatch();
   FileWatch(const FileWatch&) = delete;
   FileWatch& operator=(const FileWatch&) = delete;

@@ -205,6 +205,24 @@ TEST(Follow, NewLinesAreNotKeysTheTimeOutStillEnds) {
   EXPECT_GE(f.P().doc.FileLines, 125);
 }
 
+TEST(Follow, AReloadDuringTheCountdownKeepsThePanelAndItsSteps) {
+  Following f(100);
+  f.Press(79);
+  f.P().scheme.TimeOut = 20;
+  f.backend.record = true;
+  const uint32_t start = f.backend.Clock();
+  f.backend.ScheduleFileChange(start + 13, [&f] { f.Append(kLog, Lines(100, 105)); });  // "1∙2∙3∙" are up
+  f.backend.AddExtended(HeadlessBackend::kF10, start + 16);
+  frame::KeyLoop(f.P());
+  const auto* after = f.backend.LastAt(start + 15);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
+  EXPECT_EQ(after->Text(12, 26, 35), "1∙2∙3∙4∙5∙");
+  EXPECT_EQ(after->Text(25, 1, 10), "line 00104");  // the new lines under it
+  EXPECT_EQ(f.Row(10, 25, 53), std::string(29, ' '));  // gone after the key
+  EXPECT_EQ(f.Row(10, 1, 10), "line 00089");
+}
+
 TEST(Follow, AtMidnightTheNewDaysLogIsOpenedOnlyWhileFollowing) {
   for (const bool atEnd : {true, false}) {
     SCOPED_TRACE(atEnd ? "following the end" : "elsewhere");
