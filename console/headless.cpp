@@ -29,11 +29,9 @@ uint8_t HeadlessBackend::ReadKeyByte() {
 
 void HeadlessBackend::WaitForKeyOrSecond() {
   if (KeyWaiting()) return;
-  if (changeOnNextWait_) {
-    changeOnNextWait_ = false;
-    changePending_ = true;
-    return;  // the wait ends at once, as on an inotify event
-  }
+  // A change that falls due ends the wait once, as an inotify event does; a
+  // change already pending does not end it again.
+  if (MakeDueChanges()) return;
   ms_ = (ms_ / 1000 + 1) * 1000;  // the next whole second starts
   MakeDueChanges();
 }
@@ -42,12 +40,14 @@ void HeadlessBackend::ScheduleFileChange(uint32_t atSecond, std::function<void()
   changes_.push_back({atSecond, std::move(change)});
 }
 
-void HeadlessBackend::MakeDueChanges() {
+bool HeadlessBackend::MakeDueChanges() {
+  bool made = false;
   while (!changes_.empty() && changes_.front().at <= Clock()) {
     if (changes_.front().make) changes_.front().make();
     changes_.pop_front();
-    changePending_ = true;
+    changePending_ = made = true;
   }
+  return made;
 }
 
 bool HeadlessBackend::TakeFileChange() {

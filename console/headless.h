@@ -48,10 +48,10 @@ class HeadlessBackend : public Backend {
   void SetInteractive(bool on) { interactive_ = on; }
   int Bells() const { return bells_; }
   // A change of the watched file, reported as the terminal's inotify would:
-  // at a second of the clock (the key wait ends then), after `change` has
-  // been made to the file. With no second given, on the next wait.
-  void ScheduleFileChange(uint32_t atSecond, std::function<void()> change = {});
-  void ReportFileChangeOnNextWait() { changeOnNextWait_ = true; }
+  // once the clock has reached `atSecond` (the key wait ends then), after
+  // `change` has been made to the file. By default at once: the next wait
+  // or the next question takes it.
+  void ScheduleFileChange(uint32_t atSecond = 0, std::function<void()> change = {});
   const std::string& WatchedPath() const { return watched_; }
   int FileChangesTaken() const { return changesTaken_; }
   int Presents() const { return presents_; }
@@ -77,9 +77,8 @@ class HeadlessBackend : public Backend {
     uint32_t at;
     std::function<void()> make;
   };
-  void MakeDueChanges();
+  bool MakeDueChanges();
   std::deque<Change> changes_;
-  bool changeOnNextWait_ = false;
   bool changePending_ = false;
   std::string watched_;
   int changesTaken_ = 0;
