@@ -37,7 +37,7 @@ constexpr std::string_view kUsage =
     "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends. A FILE whose\n"
     "name begins with \"-\" is given as ./-name.\n"
     "Keys: F1 help panel, F2 help file, F10 quit. See lomvik(1) and Install.doc.\n";
-constexpr int kNeededRows = 25;
+constexpr int kNeededRows = 24;
 
 bool IsWfcArgument(std::optional<std::string_view> argument) {
   if (!argument) return false;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 namespace console {
 
@@ -25,8 +26,8 @@ class Backend {
   // The next key byte (an extended key arrives as 0, then its scan code);
   // blocks until there is one.
   virtual uint8_t ReadKeyByte() = 0;
-  // Blocks until a key is waiting or the next whole second of the clock
-  // starts, whichever comes first. Never spins.
+  // Blocks until a key is waiting, the watched file changed, or the next
+  // whole second of the clock starts, whichever comes first. Never spins.
   virtual void WaitForKeyOrSecond() = 0;
 
   virtual uint32_t NowSeconds() = 0;
@@ -42,12 +43,19 @@ class Backend {
 
   // Shows the cells (only what changed since the last call is sent).
   virtual void Present(const TextScreen& screen) = 0;
-  // Rows the display can show (for the 43/50-row mode).
+  // Rows the display can show (the tall mode takes them all).
   virtual int AvailableRows() = 0;
   // A break request (Ctrl-C, SIGINT) since the last call.
   virtual bool TakeBreakRequest() = 0;
   // A change of the display's size since the last call.
   virtual bool TakeResize() { return false; }
+  // Watches a file for the viewer to follow (an empty path stops): a change
+  // to it, or to its folder, ends the key wait and is then reported once by
+  // TakeFileChange.
+  virtual void WatchFile(std::string_view /*path*/) {}
+  virtual bool TakeFileChange() { return false; }
+  // Milliseconds of a steady clock, for spacing the reloads of a followed file.
+  virtual uint64_t ElapsedMs() { return uint64_t{NowSeconds()} * 1000; }
   // False when there is no operator at all (a timed BUILD.WFC run without a
   // terminal): nothing is shown and waits end at once.
   virtual bool Interactive() const { return true; }

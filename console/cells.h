@@ -11,7 +11,9 @@
 namespace console {
 
 constexpr int kScreenWidth = 80;
-constexpr int kMaxRows = 50;
+// 24 rows (mode 3 on a 24-row terminal) up to 200 (mode 64 on a tall one).
+constexpr int kMinRows = 24;
+constexpr int kMaxRows = 200;
 
 struct Cell {
   uint8_t ch = ' ';
@@ -37,7 +39,7 @@ constexpr uint8_t AttrFore(uint8_t attr) { return attr & 0x0F; }
 constexpr uint8_t AttrBack(uint8_t attr) { return (attr >> 4) & 0x07; }
 constexpr bool AttrBlink(uint8_t attr) { return (attr & 0x80) != 0; }
 
-// Room for the largest mode, 80 x 50; only the first `rows` rows are in use.
+// Room for the largest mode, 80 x 200; only the first `rows` rows are in use.
 class CellBuffer {
  public:
   Cell& At(int x, int y) { return cells_[Index(x, y)]; }

@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -8,26 +9,20 @@
 
 namespace console {
 
-Console::Console(Backend& backend) : backend_(backend) {
-  const int mode = NaturalMode();
-  if (mode == kModeC4350) {
-    SetTextMode(kModeC4350);
-  } else {
-    screen_.SetMode(kModeC80, 25);
-  }
-}
+Console::Console(Backend& backend) : backend_(backend) { SetTextMode(NaturalMode()); }
 
-int Console::NaturalMode() const { return backend_.AvailableRows() >= 43 ? kModeC4350 : kModeC80; }
+int Console::NaturalMode() const { return backend_.AvailableRows() >= kTallMinRows ? kModeC4350 : kModeC80; }
 
 bool Console::SetTextMode(int mode) {
+  const int avail = backend_.AvailableRows();
   if (mode == kModeC80) {
-    screen_.SetMode(kModeC80, 25);
+    // The usual default of terminal emulators, 24 rows, costs one document row.
+    screen_.SetMode(kModeC80, avail == kMinRows ? kMinRows : 25);
     return true;
   }
   if (mode == kModeC4350) {
-    const int avail = backend_.AvailableRows();
-    if (avail < 43) return false;
-    screen_.SetMode(kModeC4350, avail >= 50 ? 50 : 43);
+    if (avail < kTallMinRows) return false;
+    screen_.SetMode(kModeC4350, std::min(avail, kMaxRows));
     return true;
   }
   return false;

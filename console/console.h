@@ -30,8 +30,9 @@ class Console {
   TextInfo Info() const { return screen_.Info(); }
   int Rows() const { return screen_.Rows(); }
   int Mode() const { return screen_.Mode(); }
-  // Mode 3 (25 rows) or 64 (50 or 43 rows, as the display allows). Returns
-  // false, leaving the mode as it is, when the display cannot show it.
+  // Mode 3 (25 rows, or 24 on a display of exactly 24) or 64 (the display's
+  // whole height, 26 to 200 rows). Returns false, leaving the mode as it is,
+  // when the display cannot show it.
   bool SetTextMode(int mode);
   // The text mode that suits the display as it is now (the mode found at start).
   int NaturalMode() const;

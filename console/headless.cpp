@@ -29,7 +29,33 @@ uint8_t HeadlessBackend::ReadKeyByte() {
 
 void HeadlessBackend::WaitForKeyOrSecond() {
   if (KeyWaiting()) return;
+  // A change that falls due ends the wait once, as an inotify event does; a
+  // change already pending does not end it again.
+  if (MakeDueChanges()) return;
   ms_ = (ms_ / 1000 + 1) * 1000;  // the next whole second starts
+  MakeDueChanges();
+}
+
+void HeadlessBackend::ScheduleFileChange(uint32_t atSecond, std::function<void()> change) {
+  changes_.push_back({atSecond, std::move(change)});
+}
+
+bool HeadlessBackend::MakeDueChanges() {
+  bool made = false;
+  while (!changes_.empty() && changes_.front().at <= Clock()) {
+    if (changes_.front().make) changes_.front().make();
+    changes_.pop_front();
+    changePending_ = made = true;
+  }
+  return made;
+}
+
+bool HeadlessBackend::TakeFileChange() {
+  MakeDueChanges();
+  if (watched_.empty() || !changePending_) return false;
+  changePending_ = false;
+  ++changesTaken_;
+  return true;
 }
 
 bool HeadlessBackend::TakeBreakRequest() {

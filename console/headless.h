@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <string>
 #include <stdexcept>
 #include <string_view>
 
@@ -50,6 +52,13 @@ class HeadlessBackend : public Backend {
   void RequestBreak() { breakRequested_ = true; }
   void SetInteractive(bool on) { interactive_ = on; }
   int Bells() const { return bells_; }
+  // A change of the watched file, reported as the terminal's inotify would:
+  // once the clock has reached `atSecond` (the key wait ends then), after
+  // `change` has been made to the file. By default at once: the next wait
+  // or the next question takes it.
+  void ScheduleFileChange(uint32_t atSecond = 0, std::function<void()> change = {});
+  const std::string& WatchedPath() const { return watched_; }
+  int FileChangesTaken() const { return changesTaken_; }
   int Presents() const { return presents_; }
 
   bool KeyWaiting() override;
@@ -65,8 +74,20 @@ class HeadlessBackend : public Backend {
   int AvailableRows() override { return rows_; }
   bool TakeBreakRequest() override;
   bool Interactive() const override { return interactive_; }
+  void WatchFile(std::string_view path) override { watched_ = std::string(path); }
+  bool TakeFileChange() override;
+  uint64_t ElapsedMs() override { return ms_; }
 
  private:
+  struct Change {
+    uint32_t at;
+    std::function<void()> make;
+  };
+  bool MakeDueChanges();
+  std::deque<Change> changes_;
+  bool changePending_ = false;
+  std::string watched_;
+  int changesTaken_ = 0;
   struct Key {
     uint8_t byte;
     uint32_t at;

@@ -348,7 +348,7 @@ void TerminalBackend::PlaceCursor(const TextScreen& screen) {
 
 void TerminalBackend::DrawTooSmallNotice() {
   erase();
-  mvprintw(0, 0, "Lomvik needs 80 x 25; the terminal is %d x %d.", COLS, LINES);
+  mvprintw(0, 0, "Lomvik needs 80 x %d; the terminal is %d x %d.", kMinRows, COLS, LINES);
   shadowValid_ = false;
   wnoutrefresh(stdscr);
   doupdate();
@@ -358,7 +358,7 @@ void TerminalBackend::Present(const TextScreen& screen) {
   lastScreen_ = &screen;
   if (!active_) return;
   TakeSignals();
-  if (COLS < kScreenWidth || LINES < 25) {
+  if (COLS < kScreenWidth || LINES < kMinRows) {
     DrawTooSmallNotice();
     return;
   }
@@ -407,9 +407,12 @@ void TerminalBackend::PollInput(int timeoutMs) {
     const int left = *deadline > now ? static_cast<int>(*deadline - now) : 0;
     timeoutMs = timeoutMs < 0 ? left : std::min(timeoutMs, left);
   }
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  const int rc = ::poll(&p, 1, timeoutMs);
-  if (rc > 0) {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {watch_.Fd(), POLLIN, 0}};
+  const nfds_t count = watch_.Fd() >= 0 ? 2 : 1;
+  const int rc = ::poll(fds, count, timeoutMs);
+  if (rc > 0 && count == 2 && (fds[1].revents & POLLIN) && watch_.Drain()) ++fileEvents_;
+  const pollfd& p = fds[0];
+  if (rc > 0 && p.revents != 0) {
     bool gone = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 && (p.revents & POLLIN) == 0;
     if (p.revents & POLLIN) {
       char buf[256];
@@ -448,8 +451,9 @@ void TerminalBackend::WaitForKeyOrSecond() {
   if (!active_) return;
   const uint64_t nextSecond = (RealMs() / 1000 + 1) * 1000;
   const uint32_t resizesBefore = resizes_;
+  const uint32_t fileEventsBefore = fileEvents_;
   for (;;) {
-    if (decoder_.HasKey() || resizes_ != resizesBefore) return;
+    if (decoder_.HasKey() || resizes_ != resizesBefore || fileEvents_ != fileEventsBefore) return;
     const uint64_t now = RealMs();
     if (now >= nextSecond) return;
     PollInput(static_cast<int>(nextSecond - now));
@@ -483,6 +487,10 @@ bool TerminalBackend::TakeBreakRequest() {
   breakRequested_ = false;
   return b;
 }
+
+bool TerminalBackend::TakeFileChange() { return watch_.TakeChange(MonotonicMs()); }
+
+uint64_t TerminalBackend::ElapsedMs() { return MonotonicMs(); }
 
 bool TerminalBackend::TakeResize() {
   if (active_) TakeSignals();

@@ -12,6 +12,7 @@
 
 #include "console/backend.h"
 #include "console/cells.h"
+#include "console/file_watch.h"
 #include "console/key_decoder.h"
 
 namespace console {
@@ -63,6 +64,9 @@ class TerminalBackend : public Backend {
   int AvailableRows() override;
   bool TakeBreakRequest() override;
   bool TakeResize() override;
+  void WatchFile(std::string_view path) override { watch_.Watch(path); }
+  bool TakeFileChange() override;
+  uint64_t ElapsedMs() override;
   void EndSession(const TextScreen& screen) override { LeaveShowing(screen); }
 
   // Leaves full-screen mode at std::exit, keeping the last screen shown.
@@ -87,6 +91,8 @@ class TerminalBackend : public Backend {
   bool breakRequested_ = false;
   bool resizeReported_ = false;
   uint32_t resizes_ = 0;  // a wait ends when this moves
+  FileWatch watch_;
+  uint32_t fileEvents_ = 0;  // so does this, on an event of the watched file
   Palette palette_ = Palette::kNone;
   // The cells as last sent; invalid after a resize or a change of mode.
   std::array<Cell, kScreenWidth * kMaxRows> shadow_{};

@@ -14,8 +14,9 @@
 
 namespace console {
 
-constexpr int kModeC80 = 3;     // 80 x 25 colour
-constexpr int kModeC4350 = 64;  // 80 x 43 (EGA) or 80 x 50 (VGA) colour
+constexpr int kModeC80 = 3;     // 80 x 25 colour (24 rows on a 24-row display)
+constexpr int kModeC4350 = 64;  // 80 x the display's whole height, 26 to 200 rows
+constexpr int kTallMinRows = 26;
 
 enum class CursorShape { kHidden, kSolid, kNormal };
 

@@ -97,6 +97,7 @@ void KeyLoop(Program& p) {
     RunCommand(p, v.KeyCode);
     DrawStatusRows(p);
     if (v.KeyCode == store::kQuitCode) break;  // a panel timed out
+    FollowShownDocument(p);
     if (ViewerWaitKey(p) == store::kQuitCode) break;
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));

@@ -114,8 +114,9 @@ class CountdownPanel {
   std::vector<console::Cell> saved_;
 };
 
-// WaitKey; with followResize, a change of the display's size refits and
-// redraws the screen under the panel, and the countdown carries on.
+// WaitKey; with followResize (the viewer's own wait), a change of the
+// display's size refits and redraws the screen under the panel, a change of
+// the file shown reloads it, and the countdown carries on.
 uint16_t WaitWithTimeOut(Program& p, int mode, bool followResize) {
   console::Console& con = p.con;
   if (!con.Interactive()) return 0;
@@ -132,23 +133,36 @@ uint16_t WaitWithTimeOut(Program& p, int mode, bool followResize) {
   int cx = info.curX, cy = info.curY;
   CountdownPanel panel(con);
 
-  while (!con.KeyWaiting()) {
-    if (followResize && con.GetBackend().TakeResize()) {
-      panel.Uncover();
-      con.Window(oldWindow);
-      con.GotoXY(cx, cy);
-      RefitScreen(p);
-      DrawStatusRows(p);
+  // Redraws the viewer under the countdown panel, which then carries on.
+  const auto redrawUnderPanel = [&](auto redraw) {
+    panel.Uncover();
+    con.Window(oldWindow);
+    con.GotoXY(cx, cy);
+    if (redraw()) {
       const console::TextInfo now = con.Info();
       oldWindow = {now.winLeft, now.winTop, now.winRight, now.winBottom};
       cx = now.curX;
       cy = now.curY;
-      panel.Cover();
-      if (drawn) {
-        panel.DrawFrame();
-        for (int n = 1; n < state; ++n) panel.WriteStep(n);
-      }
     }
+    panel.Cover();
+    if (drawn) {
+      panel.DrawFrame();
+      for (int n = 1; n < state; ++n) panel.WriteStep(n);
+    }
+  };
+
+  while (!con.KeyWaiting()) {
+    if (followResize && con.GetBackend().TakeResize()) {
+      redrawUnderPanel([&p] {
+        RefitScreen(p);
+        DrawStatusRows(p);
+        return true;
+      });
+    }
+    // The viewer's own wait is the one place a change of the file shown is
+    // taken: under any other panel it waits until the panel has closed. The
+    // time-out counts on; new lines are not keys.
+    if (followResize && con.GetBackend().TakeFileChange()) redrawUnderPanel([&p] { return FollowChanges(p); });
     const int32_t elapsed = static_cast<int32_t>(con.NowSeconds() - start);
     if (elapsed >= limit - 11) {
       if (!drawn) {

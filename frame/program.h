@@ -9,6 +9,7 @@
 #include "config/color_scheme.h"
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "frame/follow.h"
 #include "frame/snapshot.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
@@ -36,6 +37,9 @@ struct RunState {
   bool ArgumentGiven = false;
   int StartTextMode = 3;
   bool WfcRun = false;
+  // The tall mode gave way to mode 3 when the display shrank; it comes back
+  // when the display is tall enough again (the zoom forgets it).
+  bool TallBeforeResize = false;
 };
 
 // The message box and the time-out wait over this program's state.
@@ -64,6 +68,7 @@ struct Program {
   store::PathResolver files;  // the BBS tree's folders, each listed once
   ScreenSnapshot snapshot;
   RunState run;
+  FollowState follow;
   Panels panels;
 };
 

@@ -74,7 +74,8 @@ void DrawBarFrame(Program& p) {
   con.SetColors(5, 0);
 }
 
-// Puts the complete new document in place of the old one, whose blocks go.
+}  // namespace
+
 void PutInPlace(store::Document& doc, store::Document& next) {
   const uint64_t atStart = doc.Mem.MemAtStart;
   store::FreeBlocks(doc.Mem);
@@ -87,6 +88,8 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.Truncated = next.Truncated;
   doc.LineBuffer[0] = '\0';
 }
+
+namespace {
 
 // The loaders' consistency messages never reach the terminal that shows the
 // screen: they go to standard error only when that is something else.

@@ -11,4 +11,7 @@ namespace frame {
 
 void ReadFile(Program& p, const std::function<void()>& panelDone);
 
+// Puts a complete new document in place of the one shown, whose blocks go.
+void PutInPlace(store::Document& doc, store::Document& next);
+
 }  // namespace frame

@@ -1,9 +1,10 @@
 // The error-log notice and the zoom. CheckErrorLog looks once, at start-up,
 // for Synchronet's error log and tells the operator; the status row then
 // keeps the notice up (ErrorLogFound). The zoom switches between the 25-row
-// mode and the 43/50-row mode and redraws the whole screen so that the line
-// at the bottom of the document window stays at the bottom; a change of the
-// display's size is followed the same way.
+// mode (24 rows on a 24-row display) and the tall mode, the display's whole
+// height, and redraws the whole screen so that the line at the bottom of the
+// document window stays at the bottom; a change of the display's size is
+// followed the same way.
 #include <fstream>
 #include <string>
 
@@ -52,7 +53,8 @@ void RedrawWholeScreen(Program& p) {
 void ToggleZoom(Program& p) {
   console::Console& con = p.con;
   const int mode = con.Mode();
-  // Below 43 rows the 43/50-row mode cannot be set: the screen is only redrawn.
+  // Below 26 rows the tall mode cannot be set: the screen is only redrawn.
+  p.run.TallBeforeResize = false;
   if (mode == console::kModeC4350) {
     con.SetTextMode(console::kModeC80);
   } else if (mode == console::kModeC80) {
@@ -63,9 +65,16 @@ void ToggleZoom(Program& p) {
 
 void RefitScreen(Program& p) {
   console::Console& con = p.con;
-  if (con.Rows() > con.GetBackend().AvailableRows() && con.Mode() == console::kModeC4350) {
-    // 50 rows no longer fit: 43 if they do, else 25.
-    if (!con.SetTextMode(console::kModeC4350)) con.SetTextMode(console::kModeC80);
+  // The tall mode takes the display's new height; when that is too low for
+  // it, mode 3 stands in until the display is tall enough again. Mode 3
+  // itself is 24 or 25 rows as the display allows.
+  const int mode = con.Mode();
+  if (mode == console::kModeC4350 || (mode == console::kModeC80 && p.run.TallBeforeResize)) {
+    const bool tall = con.SetTextMode(console::kModeC4350);
+    if (!tall) con.SetTextMode(console::kModeC80);
+    p.run.TallBeforeResize = !tall;
+  } else if (mode == console::kModeC80) {
+    con.SetTextMode(console::kModeC80);
   }
   RedrawWholeScreen(p);
 }

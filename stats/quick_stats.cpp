@@ -11,6 +11,9 @@ namespace {
 
 constexpr console::Rect kSaved{1, 1, 79, 25};
 
+// The panel covers rows 3 to 25; on a 24-row screen it stands one row higher.
+int RowsUp(const console::Console& con) { return con.Rows() < kSaved.bottom ? kSaved.bottom - con.Rows() : 0; }
+
 void SetPair(console::Console& con, const config::ColorPair& pair) { con.SetColors(pair.Fore, pair.Back); }
 
 void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
@@ -74,26 +77,27 @@ void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const 
 void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
                     const store::Document& doc) {
   const int cx = con.WhereX(), cy = con.WhereY();
+  const int up = RowsUp(con);
   const auto saved = con.Save(kSaved);
-  con.Window(1, 3, 79, 25);
+  con.Window(1, 3 - up, 79, 25 - up);
   SetPair(con, scheme.QwikBord);
   con.GotoXY(1, 1);
   DrawFrame(con, scheme);
 
-  con.Window(15, 8, 40, 9);
+  con.Window(15, 8 - up, 40, 9 - up);
   con.Print("Total Lines    %ld\n\r", static_cast<long>(doc.FileLines));
   const EventCounts counts = CountEvents(doc, [&con](int32_t n) {
     con.Print("\rSearching Line %ld    ", static_cast<long>(n));
     con.PresentPaced();
   });
 
-  con.Window(3, 6, 40, 24);
+  con.Window(3, 6 - up, 40, 24 - up);
   DrawColumn(con, scheme, counts, kLeftColumn);
   // The right column's window reaches to the frame's right border: a count
   // that ended in the window's last column would wrap the cursor and push
   // the rows below it down (a label and five digits take 36 columns, and no
   // count has six, so the border itself is never written).
-  con.Window(41, 6, 77, 24);
+  con.Window(41, 6 - up, 77, 24 - up);
   DrawColumn(con, scheme, counts, kRightColumn);
 
   const console::TextInfo info = con.Info();

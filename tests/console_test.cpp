@@ -99,8 +99,9 @@ TEST(TextScreen, TextModesFollowTheDisplay) {
     bool set;
   };
   const Case cases[] = {
-      {25, 64, 25, 3, 25, false}, {43, 64, 43, 64, 43, true},
-      {50, 64, 50, 64, 50, true}, {60, 3, 25, 64, 50, true},
+      {24, 64, 24, 3, 24, false}, {25, 64, 25, 3, 25, false}, {26, 3, 25, 64, 26, true},
+      {43, 64, 43, 64, 43, true}, {50, 64, 50, 64, 50, true}, {60, 3, 25, 64, 60, true},
+      {200, 64, 200, 64, 200, true}, {300, 64, 200, 64, 200, true}, {24, 3, 24, 3, 24, true},
   };
   for (const Case& c : cases) {
     HeadlessBackend b;

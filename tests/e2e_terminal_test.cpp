@@ -112,7 +112,7 @@ TEST_F(TerminalProbe, ResizeIsReportedAndTooSmallShowsANotice) {
   pane.Tmux("resize-window -t t -x 100 -y 30");
   EXPECT_TRUE(pane.WaitFor("RESIZED 100x30")) << pane.Screen();
   pane.Tmux("resize-window -t t -x 70 -y 20");
-  EXPECT_TRUE(pane.WaitFor("Lomvik needs 80 x 25; the terminal is 70 x 20.")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("Lomvik needs 80 x 24; the terminal is 70 x 20.")) << pane.Screen();
   pane.Tmux("resize-window -t t -x 80 -y 25");
   EXPECT_TRUE(pane.WaitFor("PROBE │─┌☺")) << pane.Screen();
   pane.Keys("F10");
@@ -193,11 +193,11 @@ TEST_F(LomvikOnTerminal, CtrlCAndSigintAbortAndLeaveTheMessageOnTheTerminal) {
   }
 }
 
-TEST_F(LomvikOnTerminal, RefusesATerminalSmallerThan80By25) {
+TEST_F(LomvikOnTerminal, RefusesATerminalSmallerThan80By24) {
   Pane pane(60, 20, {Node()});
   pane.Run(LOMVIK_BINARY);
   // The message wraps at the pane's 60 columns.
-  EXPECT_TRUE(pane.WaitFor("Lomvik needs a terminal of at least 80 x 25; this one is 60\nx 20.")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("Lomvik needs a terminal of at least 80 x 24; this one is 60\nx 20.")) << pane.Screen();
   EXPECT_TRUE(pane.WaitFor("EXIT=1")) << pane.Screen();
   ExpectTerminalUsable(pane);
 }

@@ -56,15 +56,14 @@ TEST_F(ViewerOnTerminal, PagesShowsHelpFollowsAResizeAndQuits) {
   ASSERT_TRUE(pane.WaitFor("Log # of days back", false)) << pane.Screen();
   EXPECT_EQ(RowOf(pane.Screen(), 5).rfind("   Text line 047", 0), 0u) << pane.Screen();
 
-  // 30 rows cannot hold the 43/50-row mode: 25 rows, the bottom line kept.
+  // The tall mode takes the new height, 30 rows, the bottom line kept.
   pane.Tmux("resize-window -t t -x 80 -y 30");
   ASSERT_TRUE(pane.WaitFor("Line: 92 of: ")) << pane.Screen();
-  ASSERT_TRUE(pane.WaitFor("Text line 070", false)) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Text line 065", false)) << pane.Screen();
   s = pane.Screen();
   EXPECT_EQ(RowOf(s, 1).find("REZO Dod Uvoviv") != std::string::npos, true) << s;
-  EXPECT_EQ(RowOf(s, 4).rfind("   Text line 071", 0), 0u) << s;
-  EXPECT_EQ(RowOf(s, 25).rfind("   Text line 092", 0), 0u) << s;
-  EXPECT_EQ(RowOf(s, 26).find_first_not_of(' '), std::string::npos) << s;
+  EXPECT_EQ(RowOf(s, 4).rfind("   Text line 066", 0), 0u) << s;
+  EXPECT_EQ(RowOf(s, 30).rfind("   Text line 092", 0), 0u) << s;
 
   pane.Keys("F10");
   ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();

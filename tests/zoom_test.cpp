@@ -33,11 +33,12 @@ TEST(ToggleZoom, KeepsTheBottomLineAtTheBottom) {
   };
   const Case cases[] = {
       {"to 50 rows", 50, 500, 100, 50, 54, 100},
-      {"to 43 rows", 45, 500, 100, 43, 61, 100},
+      {"to 45 rows", 45, 500, 100, 45, 59, 100},
       {"near the start", 50, 500, 10, 50, 0, 46},
       {"past line 10,000", 50, 11000, 10100, 50, 10054, 10100},
       {"a short document", 50, 20, 21, 50, 0, 46},
-      {"display too small: only redrawn", 30, 500, 100, 25, 79, 100},
+      {"to 30 rows", 30, 500, 100, 30, 74, 100},
+      {"display too small: only redrawn", 25, 500, 100, 25, 79, 100},
   };
   for (const Case& c : cases) {
     Zoomed z(c.available, c.lines, c.bottom);
@@ -76,7 +77,8 @@ TEST(Resize, FallsBackToAModeThatFitsAndRedraws) {
     int shrinkTo;
     int rows;
   };
-  for (const Case c : {Case{"below 43", 30, 25}, Case{"to 45", 45, 43}, Case{"still fits", 60, 50}}) {
+  for (const Case c : {Case{"below 26", 25, 25}, Case{"to 24", 24, 24}, Case{"to 45", 45, 45},
+                       Case{"grown to 60", 60, 60}}) {
     Viewer v(50);
     v.LoadNumbered(500);
     v.View().CurLine = 200;  // as after a jump: the redraw shows the real view

@@ -1,0 +1,47 @@
+// Following a growing daily log: the quiet reload that a change of the file
+// causes (the whole log read and indexed again, the logon list appended, the
+// window and status rows redrawn), for a log of 12,000 lines.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "frame/follow.h"
+#include "tests/test_program.h"
+
+namespace {
+
+std::string Log(int lines) {
+  std::string text;
+  char line[96];
+  for (int i = 0; i < lines; ++i) {
+    std::snprintf(line, sizeof line, "++ (0012)  JOHN DOE                   Logon 1234 - 1      call number %05d\r\n", i);
+    text += i % 3 == 0 ? line : "   E,ER,F,FD,FL,FN,FS,Q,D,DD,DL,DN,DS,E,ER,M,MA,MR,S,X,Y,Z  key press\r\n";
+  }
+  return text;
+}
+
+void BM_QuietReload(benchmark::State& state) {
+  testing_program::BbsTree tree;
+  const std::string log = Log(static_cast<int>(state.range(0)));
+  tree.Write("data/logs/031596.log", log);
+  std::string lol;  // the day's logon list beside it, as on a BBS: 40 callers
+  for (int i = 0; i < 40; ++i) lol += "JOHN DOE                      28800  10:00  10:15   15  2  0  1  0  0  1\r\n";
+  tree.Write("data/logs/031596.lol", lol);
+  testing_program::TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  p.paths.CurrentPath = tree.Path("data/logs/031596.log");
+  frame::SetDocKind(p, 'B');
+  frame::ReadFile(p);
+  p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine);  // following the end
+  for (auto _ : state) {
+    frame::QuietReload(p);
+    benchmark::DoNotOptimize(p.doc.LastLine);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
+  state.counters["file_bytes"] = static_cast<double>(log.size());
+}
+BENCHMARK(BM_QuietReload)->Arg(2000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,253 @@
+// Following the log shown: a real file in a temporary BBS tree is appended
+// to, truncated and replaced, and the headless back end reports the change as
+// the terminal's inotify would; the viewer reloads quietly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "console/cp437.h"
+#include "frame/follow.h"
+#include "frame/frame.h"
+#include "frame/key_loop.h"
+#include "tests/test_program.h"
+#include "tests/viewer_fixture.h"
+
+namespace {
+
+using console::HeadlessBackend;
+using testing_viewer::Viewer;
+
+constexpr const char* kLog = "data/logs/031596.log";  // today on the test clock
+constexpr const char* kLol = "data/logs/031596.lol";
+
+std::string Lines(int from, int to) {
+  std::string s;
+  for (int i = from; i < to; ++i) s += Viewer::Numbered(i) + "\r\n";
+  return s;
+}
+std::string LolLines(int count) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "CALLER " + std::to_string(i) + "                     28800  10:00  10:15\r\n";
+  return s;
+}
+
+// Today's log of `lines` lines with a logon list of `callers`, loaded as at
+// start-up on a 25-row screen and watched.
+struct Following : Viewer {
+  explicit Following(int lines, int callers = 3) {
+    tree.Write(kLog, Lines(0, lines));
+    tree.Write(kLol, LolLines(callers));
+    P().paths.BaseDir = tree.Base();
+    P().paths.LogsDir = tree.Base() + "data/logs/";
+    frame::SetDocKind(P(), 'B');
+    frame::LoadDayLog(P(), 0);
+    frame::FollowShownDocument(P());
+  }
+  void Append(const char* rel, const std::string& text) const {
+    std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << text;
+  }
+  // The change reported now, then taken as the viewer's wait takes it.
+  bool Change() {
+    backend.ScheduleFileChange(0);
+    return backend.TakeFileChange() && frame::FollowChanges(P());
+  }
+  std::string Status() { return Row(3); }
+
+  testing_program::BbsTree tree;
+};
+
+TEST(Follow, TheWatchIsOnTheFileShown) {
+  Following f(10);
+  EXPECT_EQ(f.backend.WatchedPath(), f.tree.Path(kLog));
+  EXPECT_TRUE(f.P().follow.today);
+}
+
+TEST(Follow, AtTheEndNewLinesScrollInAndTheStatusRowChanges) {
+  Following f(100);
+  f.Press(79);  // End: the logon list's last line on the bottom row
+  const int32_t lolLines = f.P().doc.LastLine + 1 - 100;
+  EXPECT_EQ(lolLines, 7 + 3 + 1);
+  f.Press(72);  // a few lines back, still below the file's last line
+  f.Append(kLog, Lines(100, 130));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.P().doc.FileLines, 130);
+  EXPECT_EQ(f.View().CurLine, 129);
+  EXPECT_EQ(f.Window(), f.Expected(108, 129));
+  const auto size = std::filesystem::file_size(f.tree.Path(kLog));
+  EXPECT_NE(f.Status().find("Line: 129 of: " + std::to_string(129 + lolLines) + " Bytes: " + std::to_string(size)),
+            std::string::npos)
+      << f.Status();
+  // The window is at the file's end again: the next lines scroll in too.
+  f.Append(kLog, Lines(130, 131));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.View().CurLine, 130);
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00130");
+}
+
+TEST(Follow, ElsewhereTheWindowStaysAndTheStatusRowChanges) {
+  Following f(100);
+  f.Press(81);  // lines 21 to 42
+  const auto window = f.Window();
+  f.Append(kLog, Lines(100, 150));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Window(), window);
+  EXPECT_EQ(f.View().CurLine, 42);
+  EXPECT_NE(f.Status().find("Line: 42 of: " + std::to_string(149 + 11)), std::string::npos) << f.Status();
+}
+
+TEST(Follow, TruncationAndReplacementLoadFromTheStart) {
+  {
+    Following f(200);
+    f.Press(81);
+    f.Press(81);  // bottom line 63
+    f.tree.Write(kLog, Lines(0, 5));  // truncated
+    ASSERT_TRUE(f.Change());
+    EXPECT_EQ(f.P().doc.FileLines, 5);
+    EXPECT_EQ(f.View().CurLine, 21);  // kept where it can be: the first page
+    EXPECT_EQ(f.Row(4, 1, 10), "line 00000");
+    EXPECT_EQ(f.Row(9, 1, 1), "╔");  // the logon list follows the five lines
+  }
+  {
+    Following f(200);
+    f.Press(81);  // bottom line 42
+    // Replaced: a new file renamed over the old one, as log rotation does.
+    f.tree.Write("data/logs/new.tmp", "REPLACED\r\n" + Lines(1, 300));
+    std::filesystem::rename(f.tree.Path("data/logs/new.tmp"), f.tree.Path(kLog));
+    ASSERT_TRUE(f.Change());
+    EXPECT_EQ(f.P().doc.FileLines, 300);
+    EXPECT_EQ(f.View().CurLine, 42);
+    EXPECT_EQ(std::string(store::LineText(f.P().doc, 0)), "REPLACED");
+    f.Press(71);
+    EXPECT_EQ(f.Row(4, 1, 8), "REPLACED");
+  }
+}
+
+TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
+  Following f(40, 3);
+  f.Append(kLol, LolLines(5).substr(LolLines(3).size()));  // two callers logged off
+  ASSERT_TRUE(f.Change());
+  const store::Document& d = f.P().doc;
+  EXPECT_EQ(d.Mem.LolStart, 40);
+  EXPECT_EQ(d.LastLine, 40 + 7 + 5);  // header, five callers, ruler
+  EXPECT_EQ(std::string(store::LineText(d, 40 + 7 + 4)).rfind("| CALLER 4", 0), 0u);
+  EXPECT_EQ(std::string(store::LineText(d, d.LastLine)).rfind(console::Cp437("────"), 0), 0u);
+}
+
+TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
+  Following f(100);
+  f.Press(79);
+  uint64_t before = f.backend.ElapsedMs();
+  f.Append(kLog, Lines(100, 101));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.backend.ElapsedMs(), before);  // after a quiet spell: at once
+  before = f.backend.ElapsedMs();
+  for (int i = 101; i < 109; ++i) {
+    f.Append(kLog, Lines(i, i + 1));
+    ASSERT_TRUE(f.Change());
+  }
+  EXPECT_GE(f.backend.ElapsedMs() - before, 8u * frame::kReloadGapMs);
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00108");
+}
+
+TEST(Follow, AFailedReloadKeepsWhatIsShown) {
+  Following f(100);
+  f.Press(81);
+  const auto window = f.Window();
+  const std::string status = f.Status();
+  std::filesystem::remove(f.tree.Path(kLog));
+  std::filesystem::create_directory(f.tree.Path(kLog));  // no file in its place
+  EXPECT_FALSE(f.Change());
+  EXPECT_EQ(f.Window(), window);
+  EXPECT_EQ(f.Status(), status);
+  EXPECT_EQ(f.P().doc.FileLines, 100);
+  EXPECT_EQ(std::string(store::LineText(f.P().doc, 99)), "line 00099");
+  // An unchanged file is not reloaded at all.
+  std::filesystem::remove(f.tree.Path(kLog));
+  f.tree.Write(kLog, Lines(0, 100));
+  ASSERT_TRUE(f.Change());
+  EXPECT_FALSE(f.Change());
+}
+
+TEST(Follow, APanelOpenDuringAChangeIsNotDrawnOver) {
+  Following f(100);
+  f.Press(79);
+  f.backend.record = true;
+  const uint32_t start = f.backend.Clock();
+  f.backend.AddExtended(HeadlessBackend::kF1, start);  // the help panel
+  f.backend.ScheduleFileChange(start + 2, [&f] { f.Append(kLog, Lines(100, 110)); });
+  f.backend.AddKey(' ', start + 4);  // closes it
+  f.backend.AddExtended(HeadlessBackend::kF10, start + 6);
+  frame::KeyLoop(f.P());
+  const auto* during = f.backend.LastAt(start + 3);
+  ASSERT_NE(during, nullptr);
+  EXPECT_EQ(during->Text(4, 5, 6), "┌─");
+  EXPECT_NE(during->Text(3).find("Line: 110 of: 110"), std::string::npos) << during->Text(3);
+  const auto* after = f.backend.LastAt(start + 5);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Text(25, 1, 10), "line 00109");
+  EXPECT_NE(after->Text(3).find("Line: 109 of: 120"), std::string::npos) << after->Text(3);
+}
+
+TEST(Follow, NewLinesAreNotKeysTheTimeOutStillEnds) {
+  Following f(100);
+  f.Press(79);
+  f.P().scheme.TimeOut = 30;
+  const uint32_t start = f.backend.Clock();
+  for (uint32_t s = 1; s <= 40; ++s)
+    f.backend.ScheduleFileChange(start + s, [&f, s] { f.Append(kLog, Lines(100 + s, 101 + s)); });
+  f.View().KeyCode = 32;
+  frame::KeyLoop(f.P());  // no key at all: the time-out ends it
+  EXPECT_EQ(f.View().KeyCode, 68);
+  EXPECT_EQ(f.backend.Clock(), start + 30);
+  EXPECT_GE(f.P().doc.FileLines, 125);
+}
+
+TEST(Follow, AReloadDuringTheCountdownKeepsThePanelAndItsSteps) {
+  Following f(100);
+  f.Press(79);
+  f.P().scheme.TimeOut = 20;
+  f.backend.record = true;
+  const uint32_t start = f.backend.Clock();
+  f.backend.ScheduleFileChange(start + 13, [&f] { f.Append(kLog, Lines(100, 105)); });  // "1∙2∙3∙" are up
+  f.backend.AddExtended(HeadlessBackend::kF10, start + 16);
+  frame::KeyLoop(f.P());
+  const auto* after = f.backend.LastAt(start + 15);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
+  EXPECT_EQ(after->Text(12, 26, 35), "1∙2∙3∙4∙5∙");
+  EXPECT_EQ(after->Text(25, 1, 10), "line 00104");  // the new lines under it
+  EXPECT_EQ(f.Row(10, 25, 53), std::string(29, ' '));  // gone after the key
+  EXPECT_EQ(f.Row(10, 1, 10), "line 00089");
+}
+
+TEST(Follow, AtMidnightTheNewDaysLogIsOpenedOnlyWhileFollowing) {
+  for (const bool atEnd : {true, false}) {
+    SCOPED_TRACE(atEnd ? "following the end" : "elsewhere");
+    Following f(100);
+    if (atEnd) f.Press(79);
+    f.backend.SetDate({1996, 3, 16});
+    f.tree.Write("data/logs/031696.log", Lines(0, 3));
+    const std::string before = f.P().paths.CurrentPath;
+    f.Change();
+    if (!atEnd) {
+      EXPECT_EQ(f.P().paths.CurrentPath, before);
+      EXPECT_EQ(f.P().doc.FileLines, 100);
+      continue;
+    }
+    EXPECT_EQ(f.P().paths.CurrentPath, frame::DayLogName(f.P().paths.LogsDir, {1996, 3, 16}, 0));
+    EXPECT_EQ(f.P().doc.FileLines, 3);
+    EXPECT_EQ(f.P().paths.PreviousPath, before);
+    EXPECT_EQ(f.backend.WatchedPath(), f.tree.Path("data/logs/031696.log"));
+    EXPECT_EQ(f.Row(4, 1, 10), "line 00000");
+    // 1 shows the log just left.
+    f.backend.AddKey('x');  // for the user watch's panel, if it shows
+    f.Press('1');
+    EXPECT_EQ(f.P().paths.CurrentPath, before);
+    EXPECT_EQ(f.P().doc.FileLines, 100);
+  }
+}
+
+}  // namespace
