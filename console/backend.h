@@ -31,7 +31,8 @@ class Backend {
   virtual void WaitForKeyOrSecond() = 0;
 
   virtual uint32_t NowSeconds() = 0;
-  // A monotonic clock in milliseconds, for pacing what long work shows.
+  // A monotonic clock in milliseconds, for pacing what long work shows and
+  // for spacing the reloads of a followed file.
   virtual uint64_t NowMs() {
     const auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -54,8 +55,6 @@ class Backend {
   // TakeFileChange.
   virtual void WatchFile(std::string_view /*path*/) {}
   virtual bool TakeFileChange() { return false; }
-  // Milliseconds of a steady clock, for spacing the reloads of a followed file.
-  virtual uint64_t ElapsedMs() { return uint64_t{NowSeconds()} * 1000; }
   // False when there is no operator at all (a timed BUILD.WFC run without a
   // terminal): nothing is shown and waits end at once.
   virtual bool Interactive() const { return true; }

@@ -76,7 +76,6 @@ class HeadlessBackend : public Backend {
   bool Interactive() const override { return interactive_; }
   void WatchFile(std::string_view path) override { watched_ = std::string(path); }
   bool TakeFileChange() override;
-  uint64_t ElapsedMs() override { return ms_; }
 
  private:
   struct Change {

@@ -490,7 +490,6 @@ bool TerminalBackend::TakeBreakRequest() {
 
 bool TerminalBackend::TakeFileChange() { return watch_.TakeChange(MonotonicMs()); }
 
-uint64_t TerminalBackend::ElapsedMs() { return MonotonicMs(); }
 
 bool TerminalBackend::TakeResize() {
   if (active_) TakeSignals();

@@ -66,7 +66,6 @@ class TerminalBackend : public Backend {
   bool TakeResize() override;
   void WatchFile(std::string_view path) override { watch_.Watch(path); }
   bool TakeFileChange() override;
-  uint64_t ElapsedMs() override;
   void EndSession(const TextScreen& screen) override { LeaveShowing(screen); }
 
   // Leaves full-screen mode at std::exit, keeping the last screen shown.

@@ -112,14 +112,14 @@ void FollowShownDocument(Program& p) {
 bool FollowChanges(Program& p) {
   console::Backend& backend = p.con.GetBackend();
   FollowState& f = p.follow;
-  const uint64_t now = backend.ElapsedMs();
+  const uint64_t now = backend.NowMs();
   if (f.lastReloadMs != 0 && now < f.lastReloadMs + kReloadGapMs) {
     // Within a burst: the writes until the gap is over go into one reload.
     p.con.DelayMs(static_cast<uint32_t>(f.lastReloadMs + kReloadGapMs - now));
     while (backend.TakeFileChange()) {
     }
   }
-  f.lastReloadMs = backend.ElapsedMs();
+  f.lastReloadMs = backend.NowMs();
   bool redrawn = MoveToNewDay(p);
   if (!redrawn) {
     if (!(LogStamp(p) == f.log && LolStamp(p) == f.lol)) redrawn = QuietReload(p);

@@ -120,8 +120,12 @@ TEST_P(CommandLine, AnswersWithoutATerminalAndTouchesNoFile) {
   EXPECT_EQ(r.code, c.code) << r.err;
   EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
   EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
-  if (*c.out == '\0') EXPECT_EQ(r.out, "");
-  if (*c.err == '\0') EXPECT_EQ(r.err, "");
+  if (*c.out == '\0') {
+    EXPECT_EQ(r.out, "");
+  }
+  if (*c.err == '\0') {
+    EXPECT_EQ(r.err, "");
+  }
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n') <= 1, c.code != 2) << "the usage follows an unknown option";
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << "terminal codes in the output";
   // The two output files sit beside node1/, inside the tree: take them out.
@@ -300,8 +304,12 @@ TEST(WriteTarget, BuildWfcWritesOnlyWhereItIsSafe) {
     } else if (c.setup != Setup::kDirectoryInPlace && c.setup != Setup::kFolderMissing) {
       EXPECT_EQ(bytes, kOldScreen);
     }
-    if (c.setup == Setup::kDirectoryInPlace) EXPECT_TRUE(fs::is_empty(wfc));
-    if (c.setup == Setup::kFolderMissing) EXPECT_FALSE(fs::exists(tree.Path("text/menu")));
+    if (c.setup == Setup::kDirectoryInPlace) {
+      EXPECT_TRUE(fs::is_empty(wfc));
+    }
+    if (c.setup == Setup::kFolderMissing) {
+      EXPECT_FALSE(fs::exists(tree.Path("text/menu")));
+    }
     EXPECT_EQ(Leftovers(tree.Path("")), std::vector<std::string>{});
   }
 }

@@ -139,16 +139,16 @@ TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
 TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
   Following f(100);
   f.Press(79);
-  uint64_t before = f.backend.ElapsedMs();
+  uint64_t before = f.backend.ClockMs();
   f.Append(kLog, Lines(100, 101));
   ASSERT_TRUE(f.Change());
-  EXPECT_EQ(f.backend.ElapsedMs(), before);  // after a quiet spell: at once
-  before = f.backend.ElapsedMs();
+  EXPECT_EQ(f.backend.ClockMs(), before);  // after a quiet spell: at once
+  before = f.backend.ClockMs();
   for (int i = 101; i < 109; ++i) {
     f.Append(kLog, Lines(i, i + 1));
     ASSERT_TRUE(f.Change());
   }
-  EXPECT_GE(f.backend.ElapsedMs() - before, 8u * frame::kReloadGapMs);
+  EXPECT_GE(f.backend.ClockMs() - before, 8u * frame::kReloadGapMs);
   EXPECT_EQ(f.Row(25, 1, 10), "line 00108");
 }
 

@@ -160,7 +160,9 @@ TEST(TextFile, TheWriteTargetIsChosenByOwnerFolderAndRealPermission) {
   for (const auto& c : cases) {
     const store::WriteTarget t = store::ChooseWriteTarget(tree.Path(c.rel), c.who);
     EXPECT_EQ(t.error, c.error) << c.rel;
-    if (c.error == 0) EXPECT_EQ(t.file, tree.Path(c.file)) << c.rel;
+    if (c.error == 0) {
+      EXPECT_EQ(t.file, tree.Path(c.file)) << c.rel;
+    }
   }
   EXPECT_EQ(tree.Read("shared/wfc.ans"), "old");
 }
