@@ -9,6 +9,7 @@
 #include "config/color_scheme.h"
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "frame/line_filter.h"
 #include "frame/snapshot.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
@@ -59,6 +60,7 @@ struct Program {
   Paths paths;
   ScreenSnapshot snapshot;
   RunState run;
+  LineFilter filter;  // the filtered view, when one is on
   Panels panels;
 };
 
