@@ -18,7 +18,7 @@ int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
   doc.Mem.FileLength = reader.Length();
   doc.Mem.MemFree = con.FreeMemory();
   if (SizeIndex(doc.Mem) < 0) return -1;
-  if (LoadLines(reader, doc, {}) < 0) return -1;
+  if (LoadLines(reader, doc, [] {}) < 0) return -1;
   if (dailyLog) {
     std::string upper(path);
     Lol(doc, con, upper);
