@@ -115,11 +115,14 @@ FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
 
 const store::Document& DayDocument(const Program& p) { return p.filter.On() ? p.filter.whole : p.doc; }
 
+int32_t RealLine(const Program& p, int32_t n) {
+  if (!p.filter.On() || n < 0 || n >= static_cast<int32_t>(p.filter.real.size())) return n;
+  return p.filter.real[static_cast<size_t>(n)];
+}
+
 int32_t RealLineAtBottom(const Program& p) {
-  const int32_t shown = std::min<int32_t>(p.view.CurLine, p.doc.LastLine);
-  if (!p.filter.On()) return shown;
-  if (p.filter.real.empty()) return p.filter.bottomReal;
-  return p.filter.real[static_cast<size_t>(shown)];
+  if (p.filter.On() && p.filter.real.empty()) return p.filter.bottomReal;
+  return RealLine(p, std::min<int32_t>(p.view.CurLine, p.doc.LastLine));
 }
 
 void ApplyFilter(Program& p, FilterKind kind, std::string_view text) {

@@ -33,6 +33,8 @@ void KeepFilterWithDocument(Program& p);
 
 // The whole loaded document, filtered or not (what Quick Stats counts).
 const store::Document& DayDocument(const Program& p);
+// The number, in the whole document, of the shown line n.
+int32_t RealLine(const Program& p, int32_t n);
 // The number, in the whole document, of the line on the bottom row.
 int32_t RealLineAtBottom(const Program& p);
 

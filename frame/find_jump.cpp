@@ -11,6 +11,7 @@
 
 #include "console/cells.h"
 #include "console/pc_keys.h"
+#include "frame/filter_view.h"
 #include "frame/frame.h"
 #include "frame/text_match.h"
 #include "store/document.h"
@@ -229,7 +230,7 @@ void FindText(Program& p, int mode) {
       p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
       RedrawFrom(p, static_cast<uint16_t>(i));
       covered = Cover(con);
-      DrawFoundPanel(con, static_cast<uint16_t>(i));
+      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));  // its number in the whole document
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
   }
