@@ -115,13 +115,13 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
 std::string FilterName(FilterKind kind, std::string_view text) {
   switch (kind) {
     case FilterKind::kText:
-      return "\"" + std::string(text) + "\"";
+      return std::string(1, '"').append(text).append(1, '"');
     case FilterKind::kProblems:
       return "problems";
     case FilterKind::kLogons:
       return "logons";
     case FilterKind::kWatchedUser:
-      return "user " + std::string(text);
+      return std::string("user ").append(text);
     case FilterKind::kOff:
       break;
   }

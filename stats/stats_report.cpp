@@ -95,14 +95,14 @@ std::string StatsJson(std::span<const DayFigures> days) {
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.date.year, d.date.month, d.date.day);
     out += "{\"date\":\"";
     out += date;
-    out += "\",\"log\":" + JsonString(d.log) + ",\"found\":" + (d.found ? "true" : "false");
+    out.append("\",\"log\":").append(JsonString(d.log)).append(",\"found\":").append(d.found ? "true" : "false");
     if (d.found) {
-      out += ",\"total_lines\":" + std::to_string(d.totalLines) + ",\"counts\":{";
+      out.append(",\"total_lines\":").append(std::to_string(d.totalLines)).append(",\"counts\":{");
       bool first = true;
       for (const ReportFigure& f : kReportFigures) {
         if (!first) out += ",";
         first = false;
-        out += "\"" + std::string(f.key) + "\":" + std::to_string(d.counts[f.event]);
+        out.append(1, '"').append(f.key).append("\":").append(std::to_string(d.counts[f.event]));
       }
       out += "}";
     }
