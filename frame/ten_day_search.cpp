@@ -104,7 +104,7 @@ class SearchPanel {
       if (s_.found[static_cast<size_t>(k)]) {
         ++daysRead;
       } else {
-        missing += " " + ShortDate(s_.dates[static_cast<size_t>(k)], false);
+        missing.append(" ").append(ShortDate(s_.dates[static_cast<size_t>(k)], false));
       }
     }
     char title[120];

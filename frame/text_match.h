@@ -14,18 +14,27 @@ namespace frame {
 
 constexpr size_t kLineCopyChars = 78;
 
+constexpr char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Letters a to z only: the rest of CP437 stays as it is.
 inline std::string UpperCase(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : out) c = UpperChar(c);
   return out;
 }
 
 // Whether a line's first 78 characters hold the text, given in upper case.
-inline bool TextHolds(std::string_view line, std::string_view wantedUpper) {
+// Compared in place, the line never copied: this runs for every line of a
+// filter and of ten days' search.
+constexpr bool TextHolds(std::string_view line, std::string_view wantedUpper) {
   if (line.size() > kLineCopyChars) line = line.substr(0, kLineCopyChars);
-  return UpperCase(line).find(wantedUpper) != std::string::npos;
+  if (wantedUpper.size() > line.size()) return false;
+  for (size_t i = 0; i + wantedUpper.size() <= line.size(); ++i) {
+    size_t j = 0;
+    while (j < wantedUpper.size() && UpperChar(line[i + j]) == wantedUpper[j]) ++j;
+    if (j == wantedUpper.size()) return true;
+  }
+  return false;
 }
 
 // Whether the first 78 characters of line n hold the (upper-case) text.
