@@ -16,11 +16,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/batch.h"
 #include "console/terminal.h"
 #include "frame/frame.h"
 #include "frame/program.h"
+#include "frame/stats_option.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ constexpr int kNeededColumns = 80;
 constexpr std::string_view kUsage =
     "usage: lomvik [FILE]\n"
     "       lomvik BUILD.WFC\n"
+    "       lomvik --stats [--days N] [--json]\n"
     "       lomvik -h | --help | --version\n"
     "\n"
     "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
@@ -36,7 +39,12 @@ constexpr std::string_view kUsage =
     "it shows that file with the daily-log colours. An argument holding\n"
     "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends. A FILE whose\n"
     "name begins with \"-\" is given as ./-name.\n"
-    "Keys: F1 help panel, F2 help file, F10 quit. See lomvik(1) and Install.doc.\n";
+    "--stats prints the Quick Stats figures of today's log (and of the N - 1\n"
+    "days before, N up to 10) as a table, or with --json one object a day;\n"
+    "no terminal is needed. Exit 0, or 1 when no day could be read.\n"
+    "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
+    "filters (problems, logons, watched user), s search the last ten days.\n"
+    "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
 
 bool IsWfcArgument(std::optional<std::string_view> argument) {
@@ -127,6 +135,10 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
 int main(int argc, char** argv) {
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
+  if (argument == "--stats") {
+    const std::vector<std::string_view> rest(argv + 2, argv + argc);
+    return frame::RunStatsOption(rest, std::getenv("SBBSNODE"));
+  }
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
   const char* sbbsnode = std::getenv("SBBSNODE");
   try {

@@ -11,14 +11,15 @@
 
 #include "console/cells.h"
 #include "console/pc_keys.h"
+#include "frame/filter_view.h"
 #include "frame/frame.h"
+#include "frame/text_match.h"
 #include "store/document.h"
 
 namespace frame {
 namespace {
 
 constexpr int kFindInputChars = 26;
-constexpr size_t kLineCopyChars = 78;
 
 // The document window from line `top` down; CurLine ends on the bottom row.
 void RedrawFrom(Program& p, uint16_t top) {
@@ -92,21 +93,6 @@ uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
   con.GotoXY(3, 4);
   con.Text("Searching...");
   return (key == 'C' || key == 'c') ? curLine : 0;
-}
-
-// Letters a to z only: the rest of CP437 stays as it is.
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-// Whether the first 78 characters of line n hold the (upper-case) text.
-bool LineHolds(const store::Document& doc, int32_t n, std::string_view wanted) {
-  std::string_view line = store::LineText(doc, n);
-  if (line.size() > kLineCopyChars) line = line.substr(0, kLineCopyChars);
-  return UpperCase(line).find(wanted) != std::string::npos;
 }
 
 void DrawFoundPanel(console::Console& con, uint16_t line) {
@@ -244,7 +230,7 @@ void FindText(Program& p, int mode) {
       p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
       RedrawFrom(p, static_cast<uint16_t>(i));
       covered = Cover(con);
-      DrawFoundPanel(con, static_cast<uint16_t>(i));
+      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));  // its number in the whole document
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
   }

@@ -7,6 +7,8 @@
 // log is opened as soon as the BBS creates it.
 #include "frame/follow.h"
 
+#include "frame/filter_view.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -152,14 +154,22 @@ bool QuietReload(Program& p) {
     return false;
   }
   reader.Close();
-  p.follow.wasAtEnd = WindowAtFileEnd(p);
+  const bool filtered = p.filter.On();
+  p.follow.wasAtEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
   p.follow.fromStart = stamp.inode != p.follow.log.inode || stamp.size < p.follow.log.size;
   PutInPlace(p.doc, next);
   p.doc.Mem.MemFree = p.con.FreeMemory();
   if (p.kind.Is('B')) AppendLolQuietly(p, p.doc);
   p.follow.log = stamp;
   p.follow.lol = lolStamp;
-  AfterReload(p);
+  if (filtered) {
+    // The filter is put back over the new document, its bottom line kept
+    // (or the last matching line, when the view was at the end).
+    RefilterAfterLoad(p);
+    DrawStatusRows(p);
+  } else {
+    AfterReload(p);
+  }
   return true;
 }
 

@@ -8,8 +8,10 @@
 
 #include "colouring/color_editor.h"
 #include "console/pc_keys.h"
+#include "frame/filter_view.h"
 #include "frame/frame.h"
 #include "frame/moves.h"
+#include "frame/ten_day_search.h"
 #include "stats/panels.h"
 
 namespace frame {
@@ -23,7 +25,7 @@ struct CommandCode {
 };
 
 void QuickStats(Program& p) {
-  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, p.doc);
+  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p));
 }
 void EditWatch(Program& p) {
   stats::WatchUser(p.con, p.panels, p.scheme, p.doc, true, false, p.paths.BaseDir,
@@ -75,6 +77,10 @@ constexpr CommandCode kCommands[] = {
     {console::kScanEnd, LastPage},                                       // End: O
     {console::kScanDown, LineDown},                                      // Down: P
     {console::kScanPgDn, PageDown},                                      // PgDn: Q
+    // Lomvik's own commands, on lower-case letters that give no other code.
+    {'f', FilterByText},
+    {'p', CycleQuickFilter},
+    {'s', SearchTenDays},
 };
 
 }  // namespace
@@ -85,6 +91,7 @@ void RunCommand(Program& p, uint16_t code) {
   for (const CommandCode& c : kCommands) {
     if (c.code == code) {
       c.run(p);
+      KeepFilterWithDocument(p);
       return;
     }
   }

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/dialogs.h"
 #include "frame/follow.h"
+#include "frame/line_filter.h"
 #include "frame/snapshot.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
@@ -69,6 +70,7 @@ struct Program {
   ScreenSnapshot snapshot;
   RunState run;
   FollowState follow;
+  LineFilter filter;  // the filtered view, when one is on
   Panels panels;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/filter_view.h"
 #include "frame/frame.h"
 
 namespace frame {
@@ -104,7 +105,11 @@ void DrawStatusRows(Program& p) {
   con.GotoXY(1, 1);
   FirstRow(p);
   con.GotoXY(1, 2);
-  con.WriteGlyphs(SecondRowText(p));
+  if (p.filter.On()) {
+    DrawFilterStatusRow(p);
+  } else {
+    con.WriteGlyphs(SecondRowText(p));
+  }
   con.ClearToEndOfRow();
   con.Window(1, 4, 80, con.Rows());
   con.GotoXY(cx, cy);

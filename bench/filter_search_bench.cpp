@@ -1,0 +1,106 @@
+// The filtered view, the ten-day search and --stats over full daily logs:
+// a filter turned on and off over 12,000 lines, the search of ten such logs
+// (read from disk, logon lists appended) and the figures of ten days.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "console/batch.h"
+#include "frame/filter_view.h"
+#include "frame/stats_option.h"
+#include "frame/ten_day_search.h"
+#include "tests/test_program.h"
+
+namespace {
+
+// A daily log of 12,000 lines in the BBS's own line formats, about 85 bytes each.
+std::string FullDay(int seed) {
+  static const char* const kFormats[] = {
+      "@  07:15p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)   #%05d",
+      "++ (0012)  JOHN DOE                   Logon 1234 - 1      call number %05d",
+      "   E,ER,F,FD,FL,FN,FS,Q,D,DD,DL,DN,DS,E,ER,M,MA,MR,S,X,Y,Z  key press %05d",
+      "D- Downloaded DOOM19S.ZIP from GAMES Shareware                     file %05d",
+      "E! Duplicate message                                              error %05d",
+      "P+ Posted on MAIN General Chat                                     post %05d",
+      "   Hung up                                                         call %05d",
+      "@- 07:45p  T: 30   R: 12   P:  1   E:  0   F:  0   U:  0k 0   D:120k 1 %05d",
+  };
+  std::string text;
+  char line[128];
+  for (int i = 0; i < 12000; ++i) {
+    std::snprintf(line, sizeof line, kFormats[(i + seed) % 8], i);
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Ten full days below a tree, today being 5 March 2026.
+struct TenFullDays {
+  TenFullDays() {
+    for (int k = 0; k < frame::kSearchDays; ++k) {
+      std::string name = frame::DayLogName("data/logs/", kToday, k);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      tree.Write(name, FullDay(k));
+    }
+  }
+  static constexpr console::Date kToday{2026, 3, 5};
+  testing_program::BbsTree tree;
+};
+
+void LoadToday(testing_program::TestProgram& t, const testing_program::BbsTree& tree) {
+  t.UseTree(tree);
+  t.backend.SetDate(TenFullDays::kToday);
+  frame::Program& p = t.P();
+  p.paths.CurrentPath = frame::DayLogName(p.paths.LogsDir, TenFullDays::kToday, 0);
+  p.kind.Set('B');
+  frame::ReadFile(p);
+}
+
+// A text filter on, the window redrawn, and off again (the window redrawn).
+void BM_FilterText12000Lines(benchmark::State& state) {
+  TenFullDays days;
+  testing_program::TestProgram t;
+  LoadToday(t, days.tree);
+  for (auto _ : state) {
+    frame::ApplyFilter(t.P(), frame::FilterKind::kText, "john doe");
+    frame::ClearFilter(t.P());
+  }
+  state.counters["lines"] = t.P().doc.LastLine + 1;
+}
+BENCHMARK(BM_FilterText12000Lines)->Unit(benchmark::kMillisecond);
+
+void BM_FilterProblems12000Lines(benchmark::State& state) {
+  TenFullDays days;
+  testing_program::TestProgram t;
+  LoadToday(t, days.tree);
+  for (auto _ : state) {
+    frame::ApplyFilter(t.P(), frame::FilterKind::kProblems, "");
+    frame::ClearFilter(t.P());
+  }
+}
+BENCHMARK(BM_FilterProblems12000Lines)->Unit(benchmark::kMillisecond);
+
+// Ten logs read from disk and searched: what s costs before its panel shows.
+void BM_SearchTenDays(benchmark::State& state) {
+  TenFullDays days;
+  const std::string logs = days.tree.Base() + "DATA/LOGS/";
+  size_t hits = 0;
+  for (auto _ : state) hits = frame::SearchDays(logs, TenFullDays::kToday, "hung up").hits.size();
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_SearchTenDays)->Unit(benchmark::kMillisecond);
+
+// --stats --days 10 without the process: read, count and print the table.
+void BM_StatsTenDays(benchmark::State& state) {
+  TenFullDays days;
+  const std::string logs = days.tree.Base() + "DATA/LOGS/";
+  for (auto _ : state) {
+    const auto figures = frame::GatherDayFigures(logs, TenFullDays::kToday, 10);
+    benchmark::DoNotOptimize(stats::StatsTable(figures));
+  }
+}
+BENCHMARK(BM_StatsTenDays)->Unit(benchmark::kMillisecond);
+
+}  // namespace

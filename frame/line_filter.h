@@ -1,0 +1,52 @@
+// The filtered view's state and its rules. While a filter is on, the
+// document the viewer shows is a second index over the loaded document's
+// blocks holding only the matching lines, in order; the whole document waits
+// beside it (`whole`), and `real` gives each shown line its number in the
+// whole document. Moves, find and the zoom need nothing of their own: they
+// work on the shown index as on any document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/document.h"
+
+namespace frame {
+
+enum class FilterKind : uint8_t {
+  kOff,
+  kText,         // the lines that hold a typed text
+  kProblems,     // the daily log's error and hang-up lines
+  kLogons,       // logons ("++") and log-offs ("@-")
+  kWatchedUser,  // the calls of the watched user, and every line naming them
+};
+
+struct LineFilter {
+  FilterKind kind = FilterKind::kOff;
+  std::string text;                // kText: the text typed; kWatchedUser: the name
+  store::Document whole;           // the loaded document while a filter is on
+  std::vector<int32_t> real;       // shown line -> its number in `whole`
+  const char* const* shownIndex = nullptr;  // FileIndex of the shown document
+  int32_t bottomReal = 0;          // the bottom row's line, in `whole`, after the last command
+  bool atEnd = false;              // the bottom row showed the last matching line
+
+  bool On() const { return kind != FilterKind::kOff; }
+};
+
+// A daily-log line the colouring shows as an error or a hang-up: the "!"
+// forms of every prefix, node errors ("!!", "!*", "L!", "L*"), the error
+// details and the hang-up, interruption and inactivity messages of the
+// continuation lines.
+bool IsProblemLine(std::string_view line);
+// A logon ("++") or a log-off ("@-") line.
+bool IsLogonLine(std::string_view line);
+
+// The numbers of the lines of doc (0 to LastLine) that the filter keeps.
+std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text);
+
+// The short name the status row gives the filter.
+std::string FilterName(FilterKind kind, std::string_view text);
+
+}  // namespace frame

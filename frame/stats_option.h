@@ -1,0 +1,26 @@
+// lomvik --stats [--days N] [--json]: the Quick Stats figures of today's
+// daily log and of the N - 1 days before it, printed on standard output
+// without a terminal.
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "stats/stats_report.h"
+
+namespace frame {
+
+constexpr int kMaxStatsDays = 10;
+
+// Loads each day's log as the viewer loads it (logon list appended) and
+// counts it as Quick Stats counts it; today first.
+std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days);
+
+// Runs the option over the arguments that follow "--stats". Returns the exit
+// code: 0 when a day was read, 1 when none could be (or SBBSNODE is unusable),
+// 2 for an argument it does not know.
+int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode);
+
+}  // namespace frame

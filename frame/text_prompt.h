@@ -1,0 +1,21 @@
+// The prompt of the filter and of the ten-day search: a panel like find's
+// (31 x 7 in the middle of the screen, yellow on blue) with a title and one
+// line of input. The cells under it come back when it closes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace frame {
+
+constexpr int kPromptChars = 26;
+
+// Reads a text of at most 26 characters: Enter ends it, Backspace and Left
+// take the last character away, Esc gives nothing. title is UTF-8, at most
+// 28 characters.
+std::optional<std::string> AskText(console::Console& con, std::string_view title);
+
+}  // namespace frame

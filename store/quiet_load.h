@@ -1,0 +1,20 @@
+// Loading a file into a document of its own with nothing drawn: the same
+// reading, blocks and index as the viewer's load, and for a daily log the
+// day's logon list appended below it, so line numbers and counts are those
+// the viewer shows for that file. Used where a log is read without being
+// shown: the search over the last days and the figures printed for scripts.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "store/document.h"
+
+namespace store {
+
+// Loads the file at path into doc (which should be empty); dailyLog appends
+// the logon list as the viewer does for a daily log. Returns 0, or -1 when
+// the file cannot be opened or its blocks cannot be had.
+int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
+
+}  // namespace store

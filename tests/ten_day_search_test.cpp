@@ -1,0 +1,143 @@
+// The search over the last ten days on the headless screen, over a tree of
+// ten days of which two are missing: which lines it finds and in what order,
+// the panel's rows cell by cell, scrolling, Enter and Esc.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/pc_keys.h"
+#include "frame/frame.h"
+#include "frame/ten_day_search.h"
+#include "tests/test_program.h"
+#include "tests/viewer_fixture.h"
+
+namespace {
+
+using testing_viewer::Viewer;
+
+// 5 March 2026 and the nine days before it; 2 March and 26 February are missing.
+constexpr console::Date kToday{2026, 3, 5};
+const char* const kDayNames[] = {"030526", "030426", "030326", "030226", "030126",
+                                 "022826", "022726", "022626", "022526", "022426"};
+const std::vector<int> kMissing = {3, 7};
+
+class TenDays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int k = 0; k < 10; ++k) {
+      if (k == 3 || k == 7) continue;
+      std::string log = "@  06:05a  Thu Mar 05 2026            Node   1  14400bps (14.4/ARQ)\r\n";
+      if (k == 0) {
+        log += "++ (0041)  RED BARON                  Logon 4117 - 1\r\n";
+        for (int i = 2; i < 40; ++i) log += "E  Read mail\r\n";
+        log += "E+ E-mailed RED BARON #41\r\n";
+        for (int i = 41; i < 60; ++i) log += "   Text\r\n";
+      } else if (k == 2 || k == 9) {
+        log += "++ (0041)  RED BARON                  Logon 4100 - 1\r\n";
+      } else if (k == 8) {
+        log = "";
+        for (int i = 0; i < 25; ++i) log += "U+ Uploaded BARON" + std::to_string(i) + ".ZIP to MAIN Uploads\r\n";
+      } else {
+        log += "++ (0012)  JOHN DOE                   Logon 4101 - 1\r\n";
+      }
+      tree_.Write(std::string("data/logs/") + kDayNames[k] + ".log", log);
+    }
+    tree_.Write("data/logs/030526.lol", "RED BARON                 1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n");
+    v_.backend.SetDate(kToday);
+    frame::Program& p = v_.P();
+    p.paths.BaseDir = tree_.Base();
+    p.paths.LogsDir = tree_.Base() + "DATA/LOGS/";
+    v_.LoadNumbered(100);
+    p.paths.CurrentPath = "/SBBS/DATA/LOGS/SHOWN.LOG";
+  }
+  testing_program::BbsTree tree_;
+  Viewer v_;
+};
+
+TEST_F(TenDays, FindsEveryDaysLinesNewestFirstAndSkipsTheMissingDays) {
+  const frame::DaySearch s = frame::SearchDays(v_.P().paths.LogsDir, kToday, "baron");
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(s.found[static_cast<size_t>(k)], k != 3 && k != 7) << k;
+  std::vector<std::pair<int, int32_t>> hits;
+  for (const frame::DayHit& h : s.hits) hits.emplace_back(h.daysBack, h.line);
+  std::vector<std::pair<int, int32_t>> expected = {{0, 67}, {0, 40}, {0, 1}, {2, 1}};  // 67: the logon list's line
+  for (int n = 24; n >= 0; --n) expected.emplace_back(8, n);
+  expected.emplace_back(9, 1);
+  EXPECT_EQ(hits, expected);
+  EXPECT_EQ(s.dates[5].month, 2);
+  EXPECT_EQ(s.dates[5].day, 28);
+}
+
+TEST_F(TenDays, ThePanelListsTheMatchesAndEnterOpensThatDayAtTheLine) {
+  v_.backend.record = true;
+  v_.backend.AddKeys("baron\r");
+  v_.backend.AddExtended(console::kScanDown);
+  v_.backend.AddKeys("\r");
+  v_.Press('s');
+
+  // The panel as first shown: the first match chosen.
+  const testing_viewer::RecordingBackend::Frame* panel = nullptr;
+  for (const auto& f : v_.backend.frames)
+    if (f.Text(25).find("1/30") != std::string::npos) panel = &f;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Text(4).rfind(" Last ten days: \"baron\"  30 lines in 8 days read", 0), 0u) << panel->Text(4);
+  EXPECT_EQ(panel->Text(5).rfind(" Not found, skipped: 03/02 02/26", 0), 0u) << panel->Text(5);
+  EXPECT_EQ(panel->Text(6).rfind("03/05/26    67 | RED BARON                 1  14.4/ARQ 19:15", 0), 0u) << panel->Text(6);
+  EXPECT_EQ(panel->Text(7).rfind("03/05/26    40 E+ E-mailed RED BARON #41", 0), 0u);
+  EXPECT_EQ(panel->Text(8).rfind("03/05/26     1 ++ (0041)  RED BARON", 0), 0u);
+  EXPECT_EQ(panel->Text(9).rfind("03/03/26     1 ++ (0041)  RED BARON", 0), 0u);
+  EXPECT_EQ(panel->Text(10).rfind("02/25/26    24 U+ Uploaded BARON24.ZIP", 0), 0u);
+  EXPECT_EQ(panel->Text(25).rfind(" Up Down PgUp PgDn Home End: choose  Enter: open that day  Esc: back", 0), 0u);
+  // The chosen match's day and number black on grey, the others cyan on black.
+  EXPECT_EQ(panel->Attrs(6, 1, 15), panel->Attrs(25, 1, 15));
+  EXPECT_EQ(panel->Attrs(6, 1, 1), "70");
+  EXPECT_EQ(panel->Attrs(7, 1, 1), "03");
+  EXPECT_EQ(panel->Attrs(7, 1, 15), panel->Attrs(8, 1, 15));
+  const std::string mailInPanel = panel->Attrs(7, 16, 40);
+
+  // Enter on the second match: that day's log, the line on the bottom row
+  // in the colours the panel showed it in.
+  frame::Program& p = v_.P();
+  EXPECT_TRUE(p.kind.Is('B'));
+  EXPECT_NE(p.paths.CurrentPath.find("030526.LOG"), std::string::npos) << p.paths.CurrentPath;
+  EXPECT_EQ(p.paths.PreviousPath, "/SBBS/DATA/LOGS/SHOWN.LOG");
+  EXPECT_EQ(p.view.CurLine, 40);
+  EXPECT_EQ(v_.Row(25, 1, 25), "E+ E-mailed RED BARON #41");
+  EXPECT_EQ(testing_screen::RowAttrs(v_.Con(), 25, 1, 25), mailInPanel);
+}
+
+TEST_F(TenDays, ThePanelScrollsToTheChosenMatch) {
+  v_.backend.record = true;
+  v_.backend.AddKeys("baron\r");
+  v_.backend.AddExtended(console::kScanEnd);
+  v_.backend.AddKeys("\x1b");
+  v_.Press('s');
+  const auto& last = v_.backend.frames.back();
+  EXPECT_EQ(last.Text(25).find("30/30"), 71u) << last.Text(25);
+  // 19 rows of matches: the last 18 of day 8, then day 9's.
+  EXPECT_EQ(last.Text(6).rfind("02/25/26    17 U+ Uploaded BARON17.ZIP", 0), 0u) << last.Text(6);
+  EXPECT_EQ(last.Text(24).rfind("02/24/26     1 ++ (0041)  RED BARON", 0), 0u) << last.Text(24);
+  EXPECT_EQ(last.Attrs(24, 1, 1), "70");
+}
+
+TEST_F(TenDays, EscPutsTheScreenBackAndKeepsTheDocument) {
+  std::vector<std::string> before;
+  for (int r = 1; r <= 25; ++r) before.push_back(v_.Row(r) + testing_screen::RowAttrs(v_.Con(), r));
+  v_.backend.AddKeys("baron\r\x1b");
+  v_.Press('s');
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(v_.Row(r) + testing_screen::RowAttrs(v_.Con(), r), before[static_cast<size_t>(r - 1)]) << r;
+  EXPECT_EQ(v_.P().paths.CurrentPath, "/SBBS/DATA/LOGS/SHOWN.LOG");
+  EXPECT_EQ(v_.P().doc.LastLine, 99);
+}
+
+TEST_F(TenDays, NoMatchSaysSoAndEnterDoesNothing) {
+  v_.backend.record = true;
+  v_.backend.AddKeys("zebra\r\r\x1b");
+  v_.Press('s');
+  const auto& last = v_.backend.frames.back();
+  EXPECT_EQ(last.Text(6).rfind("   No line of these days holds the text.", 0), 0u) << last.Text(6);
+  EXPECT_EQ(last.Text(25).find("0/0"), 71u);
+  EXPECT_EQ(v_.P().paths.CurrentPath, "/SBBS/DATA/LOGS/SHOWN.LOG");
+}
+
+}  // namespace
