@@ -207,7 +207,7 @@ void DrawFilterStatusRow(Program& p) {
   std::string tail = figures;
   tail += "  File: ";
   const size_t used = 7 + name.size() + tail.size();
-  std::string_view path = p.paths.CurrentPath;
+  std::string_view path = ShownPath(p);
   if (used < kRowRoom) {
     const size_t room = kRowRoom - used;
     if (path.size() > room) {

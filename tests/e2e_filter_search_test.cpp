@@ -54,7 +54,7 @@ class FilterAndSearchOnTerminal : public ::testing::Test {
 TEST_F(FilterAndSearchOnTerminal, QuickFiltersATextFilterAndTheTenDaySearch) {
   Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
   pane.Run(LOMVIK_BINARY);
-  ASSERT_TRUE(pane.WaitFor("DATA/LOGS/" + Stem(0, false) + ".LOG")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("data/logs/" + Stem(0, false) + ".log")) << pane.Screen();
 
   pane.Keys("p");
   ASSERT_TRUE(pane.WaitFor("Filter problems")) << pane.Screen();

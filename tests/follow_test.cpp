@@ -253,24 +253,25 @@ TEST(Follow, AtMidnightTheNewDaysLogIsOpenedOnlyWhileFollowing) {
 }  // namespace
 
 // A filter stays on through a reload: at the end of the matching lines, the
-// new ones that match scroll in; the status row counts them.
+// new ones that match scroll in; elsewhere the window stays. The status row
+// counts them.
 TEST(FollowWithAFilter, NewMatchingLinesComeInAndTheFilterStays) {
-  Following f(100);
+  Following f(300);
   f.backend.AddKeys("7\r");
-  f.Press('f');  // the lines holding a 7: 19 of the first 100
-  f.Press(79);   // End: line 97 at the bottom
-  EXPECT_EQ(f.Row(25, 1, 10), "line 00097");
-  f.Append(kLog, Lines(100, 130));  // 107, 117 and 127 match
+  f.Press('f');  // the lines holding a 7: 57 of the first 300
+  f.Press(79);   // End: line 297 at the bottom
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00297");
+  f.Append(kLog, Lines(300, 330));  // 307, 317 and 327 match
   ASSERT_TRUE(f.Change());
   EXPECT_TRUE(f.P().filter.On());
-  EXPECT_EQ(f.P().filter.whole.FileLines, 130);
-  EXPECT_EQ(f.Row(25, 1, 10), "line 00127");
-  EXPECT_EQ(f.Row(24, 1, 10), "line 00117");
-  EXPECT_EQ(f.Status().rfind("Filter \"7\" 22 lines  Line: 127 of: ", 0), 0u) << f.Status();
+  EXPECT_EQ(f.P().filter.whole.FileLines, 330);
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00327");
+  EXPECT_EQ(f.Row(24, 1, 10), "line 00317");
+  EXPECT_EQ(f.Status().rfind("Filter \"7\" 60 lines  Line: 327 of: ", 0), 0u) << f.Status();
 
   f.Press(72);  // one line up: no longer at the end
-  f.Append(kLog, Lines(130, 140));  // 137 matches, below the window
+  f.Append(kLog, Lines(330, 340));  // 337 matches, below the window
   ASSERT_TRUE(f.Change());
-  EXPECT_EQ(f.Row(25, 1, 10), "line 00117");
-  EXPECT_EQ(f.Status().rfind("Filter \"7\" 23 lines  Line: 117 of: ", 0), 0u) << f.Status();
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00317");
+  EXPECT_EQ(f.Status().rfind("Filter \"7\" 61 lines  Line: 317 of: ", 0), 0u) << f.Status();
 }

@@ -209,8 +209,11 @@ TEST_F(StatsOverTenDays, TheTableHoldsWhatQuickStatsShowsForEachDay) {
   for (int k = 0; k < 10; ++k) {
     const auto col = static_cast<size_t>(k);
     if (Missing(k)) {
-      for (const auto& [label, cells] : rows)
-        if (label != "Day") EXPECT_EQ(cells[col], "missing") << label << " day " << k;
+      for (const auto& [label, cells] : rows) {
+        if (label != "Day") {
+          EXPECT_EQ(cells[col], "missing") << label << " day " << k;
+        }
+      }
       continue;
     }
     const std::map<stats::Event, int> shown = QuickStatsOf(k);
