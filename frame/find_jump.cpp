@@ -106,7 +106,13 @@ std::string UpperCase(std::string_view s) {
 bool LineHolds(const store::Document& doc, int32_t n, std::string_view wanted) {
   std::string_view line = store::LineText(doc, n);
   if (line.size() > kLineCopyChars) line = line.substr(0, kLineCopyChars);
-  return UpperCase(line).find(wanted) != std::string::npos;
+  if (line.size() < wanted.size()) return false;
+  char upper[kLineCopyChars];
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return std::string_view(upper, line.size()).find(wanted) != std::string_view::npos;
 }
 
 void DrawFoundPanel(console::Console& con, uint16_t line) {

@@ -110,61 +110,6 @@ bool IsRegularFile(std::string_view path) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool TextReader::Open(std::string_view path) {
-  Close();
-  const std::string p = ResolvePath(path);
-  Fd fd(::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  length_ = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
-  std::string raw(static_cast<size_t>(length_), '\0');
-  size_t got = 0;
-  while (got < raw.size()) {
-    const ssize_t n = ::read(fd.get(), raw.data() + got, raw.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  raw.resize(got);
-  // Drop every carriage return that stands before a line feed, copying the
-  // runs between carriage returns whole.
-  data_.assign(raw.size(), '\0');
-  size_t out = 0;
-  for (size_t i = 0; i < raw.size();) {
-    const void* cr = std::memchr(raw.data() + i, '\r', raw.size() - i);
-    const size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - raw.data()) : raw.size();
-    std::memcpy(data_.data() + out, raw.data() + i, end - i);
-    out += end - i;
-    if (end == raw.size()) break;
-    if (end + 1 >= raw.size() || raw[end + 1] != '\n') data_[out++] = '\r';
-    i = end + 1;
-  }
-  data_.resize(out);
-  pos_ = 0;
-  open_ = true;
-  return true;
-}
-
-std::string_view TextReader::ReadLine(size_t maxChars) {
-  if (!open_ || pos_ >= data_.size() || maxChars == 0) return {};
-  const size_t limit = std::min(data_.size(), pos_ + maxChars);
-  const void* lf = std::memchr(data_.data() + pos_, '\n', limit - pos_);
-  const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data_.data()) + 1 : limit;
-  std::string_view piece(data_.data() + pos_, end - pos_);
-  pos_ = end;
-  return piece;
-}
-
-void TextReader::Close() {
-  data_.clear();
-  data_.shrink_to_fit();
-  pos_ = 0;
-  length_ = 0;
-  open_ = false;
-}
-
 std::string ToDosText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
