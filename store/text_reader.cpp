@@ -68,7 +68,7 @@ bool TextReader::Refill() {
     buf[at++] = '\r';
     heldCr_ = false;
   }
-  const size_t want = static_cast<size_t>(std::min<uint64_t>(left_, kBufferSize - at));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, kChunk, kBufferSize - at}));
   ssize_t n;
   do {
     n = want > 0 ? ::read(fd_, buf + at, want) : 0;
