@@ -36,69 +36,51 @@ bool TextReader::Open(std::string_view path) {
   return true;
 }
 
-size_t TextReader::DropCarriageReturns(size_t from, size_t to) {
-  char* const buf = buf_.get();
-  size_t out = from;
-  for (size_t i = from; i < to;) {
-    const void* cr = std::memchr(buf + i, '\r', to - i);
-    const size_t at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - buf) : to;
-    std::memmove(buf + out, buf + i, at - i);
-    out += at - i;
-    if (at == to) break;
-    if (at + 1 < to) {
-      if (buf[at + 1] != '\n') buf[out++] = '\r';
-    } else if (left_ > 0) {
-      heldCr_ = true;  // the next chunk says whether a line feed follows
-    } else {
-      buf[out++] = '\r';
-    }
-    i = at + 1;
-  }
-  return out;
-}
-
 bool TextReader::Refill() {
-  if (fd_ < 0 || (left_ == 0 && !heldCr_)) return false;
+  if (fd_ < 0 || left_ == 0) return false;
   char* const buf = buf_.get();
   std::memmove(buf, buf + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
-  size_t at = end_;
-  if (heldCr_) {
-    buf[at++] = '\r';
-    heldCr_ = false;
-  }
-  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, kChunk, kBufferSize - at}));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, kChunk, kBufferSize - end_}));
   ssize_t n;
   do {
-    n = want > 0 ? ::read(fd_, buf + at, want) : 0;
+    n = ::read(fd_, buf + end_, want);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {
     left_ = 0;  // the file ended early, or cannot be read further
-    n = 0;
-  } else {
-    left_ -= static_cast<uint64_t>(n);
-    bytesRead_ += static_cast<uint64_t>(n);
+    return true;
   }
-  end_ = DropCarriageReturns(end_, at + static_cast<size_t>(n));
+  left_ -= static_cast<uint64_t>(n);
+  bytesRead_ += static_cast<uint64_t>(n);
+  end_ += static_cast<size_t>(n);
   return true;
 }
 
 std::string_view TextReader::ReadLine(size_t maxChars) {
   maxChars = std::min(maxChars, kMaxPiece);
   if (fd_ < 0 || maxChars == 0) return {};
-  const void* lf = nullptr;
-  for (;;) {
-    const size_t scan = std::min(end_ - begin_, maxChars);
-    lf = std::memchr(buf_.get() + begin_, '\n', scan);
-    if (lf != nullptr || end_ - begin_ >= maxChars || !Refill()) break;
+  // A piece of maxChars characters can take one byte more of the file: the
+  // carriage return dropped before its line feed.
+  const size_t window = maxChars + 1;
+  while (end_ - begin_ < window && Refill()) {
   }
+  char* const at = buf_.get() + begin_;
   const size_t avail = end_ - begin_;
-  const size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - (buf_.get() + begin_)) + 1
-                        : std::min(avail, maxChars);
-  const std::string_view piece(buf_.get() + begin_, len);
-  begin_ += len;
-  return piece;
+  const auto* lf = static_cast<char*>(std::memchr(at, '\n', std::min(avail, window)));
+  size_t len;   // characters handed out
+  size_t used;  // bytes of the file they took
+  if (lf != nullptr && lf > at && lf[-1] == '\r') {
+    len = static_cast<size_t>(lf - at);  // the line feed takes the carriage return's place
+    used = len + 1;
+    at[len - 1] = '\n';
+  } else if (lf != nullptr && static_cast<size_t>(lf - at) < maxChars) {
+    len = used = static_cast<size_t>(lf - at) + 1;
+  } else {
+    len = used = std::min(avail, maxChars);
+  }
+  begin_ += used;
+  return {at, len};
 }
 
 void TextReader::Close() {
@@ -106,7 +88,6 @@ void TextReader::Close() {
   fd_ = -1;
   begin_ = end_ = 0;
   left_ = 0;
-  heldCr_ = false;
   bytesRead_ = 0;
   length_ = 0;
 }

@@ -1,8 +1,9 @@
 // DOS text reading from a file, a piece at a time. The file is read in
-// chunks into one buffer, carriage returns before line feeds are dropped as
-// the chunk comes in, and a line is handed out as pieces of a given length
-// (like fgets in text mode). Nothing of the file is held but the one buffer,
-// so a reader that stops early has read no more than it needed plus a chunk.
+// chunks into one buffer and a line is handed out as pieces of a given
+// length (like fgets in text mode); a carriage return before a line feed is
+// dropped by moving the line feed onto it, so no byte is moved. Nothing of
+// the file is held but the one buffer, so a reader that stops early has read
+// no more than it needed plus a chunk.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +34,7 @@ class TextReader {
   // kMaxPiece), the last piece of a line ending with its line feed. Empty at
   // the end of the file. The text stays valid until the next call.
   std::string_view ReadLine(size_t maxChars);
-  bool AtEnd() const { return begin_ == end_ && left_ == 0 && !heldCr_; }
+  bool AtEnd() const { return begin_ == end_ && left_ == 0; }
   // Bytes taken from the file so far.
   uint64_t BytesRead() const { return bytesRead_; }
   void Close();
@@ -42,16 +43,12 @@ class TextReader {
   // Moves what is left of the buffer to its front and reads the next chunk
   // behind it; false when the file has nothing more to give.
   bool Refill();
-  // Drops each carriage return before a line feed in buf_[from, to); a
-  // carriage return that ends the chunk waits for the next one.
-  size_t DropCarriageReturns(size_t from, size_t to);
 
   int fd_ = -1;
   std::unique_ptr<char[]> buf_;  // kChunk + kMaxPiece + 1 bytes
-  size_t begin_ = 0;             // the text not yet handed out: buf_[begin_, end_)
+  size_t begin_ = 0;             // the bytes not yet handed out: buf_[begin_, end_)
   size_t end_ = 0;
   uint64_t left_ = 0;            // bytes of the measured length not yet read
-  bool heldCr_ = false;          // a carriage return that ended the last chunk
   uint64_t bytesRead_ = 0;
   uint32_t length_ = 0;
 };
