@@ -2,13 +2,15 @@
 // panel (the sizes involved and a progress bar), then draws the first screen.
 // The new document is built beside the one shown and put in its place only
 // once it is complete, so any failure - the file cannot be opened, does not
-// fit, or its blocks cannot be had - leaves the previous document, path and
-// kind as they were.
+// fit, its blocks cannot be had, or memory runs out on the way - leaves the
+// previous document, path and kind as they were.
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "frame/frame.h"
 #include "frame/read_file.h"
@@ -23,6 +25,9 @@ constexpr console::Rect kPanelFrame{3, 4, 61, 17};
 constexpr console::Rect kPanelInside{4, 5, 60, 16};
 constexpr console::Rect kPanelText{5, 6, 60, 16};
 constexpr uint8_t kBarCell = 219;  // "█"
+constexpr std::string_view kLargerThanFreeMemory =
+    "File size larger than free memory.\n\rTry placing Lomvik in the Global\n\rSwap List.";
+constexpr std::string_view kBlocksNotHad = "Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs";
 
 // What ReadFile needs to put the screen back when a load goes wrong.
 struct PanelState {
@@ -95,7 +100,11 @@ namespace {
 // screen: they go to standard error only when that is something else.
 void ReportIndex(const store::Document& doc) {
   if (::isatty(2)) return;
-  for (const std::string& m : store::CheckIndex(doc)) std::fprintf(stderr, "%s\n", m.c_str());
+  try {
+    for (const std::string& m : store::CheckIndex(doc)) std::fprintf(stderr, "%s\n", m.c_str());
+  } catch (const std::bad_alloc&) {
+    // The document is in place; only the messages are lost.
+  }
 }
 
 // The first screen: the document window filled from line 0. CurLine ends
@@ -116,6 +125,86 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   p.view.DrawLineEnd = 0;
   ShowLine(p, p.view.CurLine);
   p.view.DrawLineEnd = 1;
+}
+
+// Everything of a load from the memory check to the first screen: the new
+// document is built in `next` and put in place once it is complete. False
+// when the load was abandoned (the previous document stays).
+bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, const PanelState& panel,
+                const std::function<void()>& panelDone) {
+  console::Console& con = p.con;
+  const uint32_t length = reader.Length();
+  con.SetColors(3, 0);
+  con.Print("File length                : %ld bytes\n\r", static_cast<long>(length));
+
+  // One reading of the free memory serves the check and the panel's
+  // "Memory availible" figure: the old blocks are still held, so nothing
+  // has changed between the two.
+  store::MemoryClass& old = p.doc.Mem;
+  old.MemFree = con.FreeMemory();
+  if (old.MemFree + old.MemAllocated < length) {
+    con.SetColors(3, 0);
+    con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
+    p.panels.ShowMessage(kLargerThanFreeMemory);
+    AbandonLoad(p, panel);
+    return false;
+  }
+
+  store::Document next;
+  store::MemoryClass& mem = next.Mem;
+  mem.FileLength = length;
+  mem.MemFree = old.MemFree;
+  // The new blocks are had before the old ones go, within what the check
+  // above counted: the free memory and the blocks that would be released.
+  mem.HeapLimit = mem.MemFree + old.MemAllocated;
+  con.Print("Memory availible           : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
+  con.SetColors(11, 0);
+  con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(mem.FileLength));
+  if (store::SizeIndex(mem) < 0) {
+    p.panels.ShowMessage(kBlocksNotHad);
+    AbandonLoad(p, panel);
+    return false;
+  }
+  con.SetColors(3, 0);
+  mem.MemFree = con.FreeMemory();
+  con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
+
+  DrawBarFrame(p);
+  con.PresentPaced();
+  // A slow load shows its panel and bar as they grow, at a person's pace.
+  const auto onCell = [&con] {
+    con.PutChar(kBarCell);
+    con.PresentPaced();
+  };
+  if (store::LoadLines(reader, next, onCell) < 0) {
+    p.panels.ShowMessage(kBlocksNotHad);
+    AbandonLoad(p, panel);
+    return false;
+  }
+  reader.Close();
+
+  con.SetColors(2, 0);
+  con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(next.LastLine) + 1);
+  if (next.Truncated) {
+    con.SetColors(14, 0);
+    con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
+  }
+  if (p.kind.Is('B')) {
+    // The logon list is looked for beside the log as found on disk (so by
+    // its exact name first); CurrentPath ends in upper case as it would.
+    std::string logPath = disk;
+    store::Lol(next, con, logPath);
+  }
+  PutInPlace(p.doc, next);
+  if (p.kind.Is('B')) {
+    for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  p.view.CurLine = 0;
+  RememberShownPath(p, disk);
+  ReportIndex(p.doc);
+  if (panelDone) panelDone();
+  DrawFirstScreen(p, panel);
+  return true;
 }
 
 }  // namespace
@@ -155,75 +244,16 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
 
   PanelState panel;
   OpenPanel(p, panel);
-  const uint32_t length = reader.Length();
-  con.SetColors(3, 0);
-  con.Print("File length                : %ld bytes\n\r", static_cast<long>(length));
-
-  store::MemoryClass& old = p.doc.Mem;
-  old.MemFree = con.FreeMemory();
-  if (old.MemFree + old.MemAllocated < length) {
-    con.SetColors(3, 0);
-    con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
-    p.panels.ShowMessage("File size larger than free memory.\n\rTry placing Lomvik in the Global\n\rSwap List.");
+  bool loaded = false;
+  try {
+    loaded = LoadBeside(p, reader, disk, panel, panelDone);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out while the new document was built beside the old one,
+    // which stays as it was.
+    p.panels.ShowMessage(kLargerThanFreeMemory);
     AbandonLoad(p, panel);
-    restoreShown();
-    return;
   }
-
-  store::Document next;
-  store::MemoryClass& mem = next.Mem;
-  mem.FileLength = length;
-  mem.MemFree = con.FreeMemory();
-  // The new blocks are had before the old ones go, within what the check
-  // above counted: the free memory and the blocks that would be released.
-  mem.HeapLimit = mem.MemFree + old.MemAllocated;
-  con.Print("Memory availible           : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
-  con.SetColors(11, 0);
-  con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(mem.FileLength));
-  if (store::SizeIndex(mem) < 0) {
-    p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
-    AbandonLoad(p, panel);
-    restoreShown();
-    return;
-  }
-  con.SetColors(3, 0);
-  mem.MemFree = con.FreeMemory();
-  con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
-
-  DrawBarFrame(p);
-  con.PresentPaced();
-  // A slow load shows its panel and bar as they grow, at a person's pace.
-  const auto onCell = [&con] {
-    con.PutChar(kBarCell);
-    con.PresentPaced();
-  };
-  if (store::LoadLines(reader, next, onCell) < 0) {
-    p.panels.ShowMessage("Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs");
-    AbandonLoad(p, panel);
-    restoreShown();
-    return;
-  }
-  PutInPlace(p.doc, next);
-  p.view.CurLine = 0;
-
-  con.SetColors(2, 0);
-  con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(p.doc.LastLine) + 1);
-  if (p.doc.Truncated) {
-    con.SetColors(14, 0);
-    con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
-  }
-  if (p.kind.Is('B')) {
-    // The logon list is looked for beside the log as found on disk (so by
-    // its exact name first); CurrentPath ends in upper case as it would.
-    std::string logPath = disk;
-    store::Lol(p.doc, con, logPath);
-    for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  RememberShownPath(p, disk);
-  ReportIndex(p.doc);
-  reader.Close();
-  if (panelDone) panelDone();
-  DrawFirstScreen(p, panel);
+  if (!loaded) restoreShown();
 }
 
 }  // namespace frame

@@ -96,7 +96,7 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   ClearWholeScreen(con);
   p.doc.Mem.MemAtStart = con.FreeMemory();
   // A small first block, so that the first load has something to release.
-  p.doc.Mem.Blocks.assign(1, std::vector<char>(10, '\0'));
+  p.doc.Mem.Blocks.assign(1, store::TextBlock(10));
   con.SetBreakHandler([&p, abort] { OnBreak(p, abort); });
 
   con.GotoXY(1, 1);

@@ -10,9 +10,13 @@ namespace stats {
 
 inline constexpr size_t kLineView = 78;
 
+// Written without a branch, so that the compiler does a line at a time in
+// vector registers.
 inline void ToCapitals(std::string& text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) {
+    const bool small = static_cast<unsigned char>(c - 'a') < 26;
+    c = static_cast<char>(c - (small ? 'a' - 'A' : 0));
+  }
 }
 
 }  // namespace stats

@@ -97,8 +97,11 @@ int CountLogons(std::string& name, const store::Document& doc) {
   ToCapitals(name);
   std::string view;
   for (int32_t n = 0; n < doc.FileLines; ++n) {
+    // Only a logon line ("++", which capitals leave as it is) is looked at
+    // further; its end is found only then.
+    const char* start = store::LineStart(doc, n);
+    if (start == nullptr || start[0] != '+' || start[1] != '+') continue;
     const std::string_view text = store::LineText(doc, n).substr(0, kLineView);
-    if (!text.starts_with("++")) continue;  // capitals leave the "++" of a logon line as it is
     view.assign(text);
     ToCapitals(view);
     if (view.find(name) != std::string::npos) ++count;

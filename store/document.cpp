@@ -4,6 +4,9 @@
 // puts a new document in place) keeps every block where it is.
 #include "store/document.h"
 
+#include <string.h>
+
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -12,10 +15,11 @@ namespace {
 
 // A block of `size` bytes, unless it would take the blocks past HeapLimit
 // or the machine has no room for it.
-bool TryAllocate(MemoryClass& mem, std::vector<char>& block, uint32_t size) {
+bool TryAllocate(MemoryClass& mem, TextBlock& block, uint32_t size) {
   if (mem.MemAllocated + size > mem.HeapLimit) return false;
   try {
-    block.assign(size, '\0');
+    block.clear();
+    block.resize(size);
   } catch (const std::bad_alloc&) {
     block.clear();
     return false;
@@ -32,7 +36,7 @@ int SizeIndex(MemoryClass& mem) {
     mem.BlockSize = 10240;
   } else {
     mem.Mode = 1;
-    mem.BlockSize = mem.FileLength / 8 + 20;
+    mem.BlockSize = std::min(mem.FileLength, kMostKeptText) / 8 + 20;
   }
   mem.BlockNo = 0;
   return AllocateBlocks(mem, mem.Mode);
@@ -54,7 +58,7 @@ int AllocateBlocks(MemoryClass& mem, int mode) {
 void NextBlock(MemoryClass& mem) {
   ++mem.BlockNo;
   if (mem.Blocks.size() <= mem.BlockNo) mem.Blocks.emplace_back();
-  std::vector<char>& block = mem.Blocks[mem.BlockNo];
+  TextBlock& block = mem.Blocks[mem.BlockNo];
   if (block.empty()) TryAllocate(mem, block, mem.BlockSize);
 }
 
@@ -66,13 +70,17 @@ void FreeBlocks(MemoryClass& mem) {
   mem.MemAllocated = 0;
 }
 
+const char* LineStart(const Document& doc, int32_t n) {
+  if (n < 0 || n > doc.LastLine || n >= static_cast<int32_t>(doc.FileIndex.size())) return nullptr;
+  return doc.FileIndex[static_cast<size_t>(n)];
+}
+
 std::string_view LineText(const Document& doc, int32_t n) {
-  if (n < 0 || n > doc.LastLine || n >= static_cast<int32_t>(doc.FileIndex.size())) return {};
-  const char* p = doc.FileIndex[static_cast<size_t>(n)];
+  const char* p = LineStart(doc, n);
   if (p == nullptr) return {};
-  size_t len = 0;
-  while (p[len] != '\n' && p[len] != '\0') ++len;
-  return {p, len};
+  // Text in a block ends with a line feed, a constant text with its zero:
+  // one vectorised scan of the C library finds either.
+  return {p, static_cast<size_t>(::strchrnul(p, '\n') - p)};
 }
 
 std::string_view FetchLine(Document& doc, int32_t n) {
@@ -84,8 +92,8 @@ std::string_view FetchLine(Document& doc, int32_t n) {
 }
 
 char FirstChar(const Document& doc, int32_t n) {
-  const std::string_view t = LineText(doc, n);
-  return t.empty() ? '\0' : t.front();
+  const char* p = LineStart(doc, n);
+  return p == nullptr || *p == '\n' ? '\0' : *p;
 }
 
 }  // namespace store

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -17,17 +20,47 @@ constexpr int32_t kIndexedLines = IndexSize - 1;
 // That capacity as the loading panel and the status row tell it.
 inline constexpr char kIndexedLinesShown[] = "11,999";
 static_assert(kIndexedLines == 11999, "kIndexedLinesShown names the index's capacity");
+// The longest document: a log that filled the index, then a logon list of
+// as many lines with its seven header lines and its trailer.
+constexpr int32_t kMostDocumentLines = 2 * kIndexedLines + 8;
 constexpr size_t kLineBufferSize = 78;
+
+// The most text the loader can keep: every indexed line a piece of 255
+// characters with its line feed. Blocks are never sized for more than this,
+// however long the file.
+constexpr uint32_t kMostKeptText = static_cast<uint32_t>(kIndexedLines) * 256u;
 
 inline constexpr char kEmptyFileLine[] = " ";
 inline constexpr char kEmptyLolLine[] = "~";
+
+// Leaves the bytes of a new block as they come: the loader writes a block's
+// text before anything reads it, and pages never written are never touched.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using TextBlock = std::vector<char, UninitAllocator<char>>;
 
 struct MemoryClass {
   uint16_t Mode = 0;          // 0: one block; 1: eight blocks (or more, see NextBlock)
   uint32_t BlockSize = 0;     // bytes per text block (any file size)
   uint32_t FileLength = 0;    // bytes of the file as the file system reports them
   uint16_t BlockNo = 0;       // the text block being filled
-  std::vector<std::vector<char>> Blocks;  // the text blocks
+  std::vector<TextBlock> Blocks;          // the text blocks
   std::vector<char> LolBlock;             // the appended logon list
   uint8_t LolLoaded = 0;
   int32_t LolStart = 0;       // first line of the appended logon list
@@ -48,7 +81,8 @@ struct Document {
   char LineBuffer[kLineBufferSize + 1] = {};
 };
 
-// Chooses Mode and BlockSize from FileLength and allocates the blocks.
+// Chooses Mode and BlockSize from FileLength (a file longer than
+// kMostKeptText is sized as that much) and allocates the blocks.
 // Returns 0, or -1 when a block was not obtained (the blocks already had
 // are kept until FreeBlocks).
 int SizeIndex(MemoryClass& mem);
@@ -67,6 +101,9 @@ std::string_view FetchLine(Document& doc, int32_t n);
 // The text of line n up to its line feed (or terminating zero), uncut; empty
 // for a line beyond LastLine or without an entry.
 std::string_view LineText(const Document& doc, int32_t n);
+// Where line n's text begins, or null for a line beyond LastLine or without
+// an entry: for a look at its first characters without finding its end.
+const char* LineStart(const Document& doc, int32_t n);
 // The first character of line n, or 0.
 char FirstChar(const Document& doc, int32_t n);
 

@@ -3,7 +3,7 @@
 // constant lines that explains the columns, every line of the list with "| "
 // in front of it, and the header's ruler again as a trailer. The header and
 // the trailer are indexed in place; the list's lines are copied into the
-// document's logon-list block, sized from the list as it was read, so no
+// document's logon-list block as the list is read, piece by piece, so no
 // character of a list is ever dropped.
 #include "store/lol_loader.h"
 
@@ -84,16 +84,13 @@ bool TryAllocate(std::vector<char>& block, size_t size) {
   }
 }
 
-// Gives text the next line number. Only lines below the index's capacity
-// are kept, so LastLine stops at the last indexed line.
+// Gives text the next line number. The index grows past its capacity for
+// the appended list, so a list below a log that filled the index is whole.
 void AppendLine(Document& doc, const char* text) {
-  const int32_t n = doc.LastLine + 1;
-  if (n >= kIndexedLines) {
-    doc.Truncated = true;
-    return;
-  }
-  doc.FileIndex[static_cast<size_t>(n)] = text;
-  doc.LastLine = n;
+  const auto n = static_cast<size_t>(doc.LastLine + 1);
+  if (n >= doc.FileIndex.size()) doc.FileIndex.resize(n + 1);
+  doc.FileIndex[n] = text;
+  doc.LastLine = static_cast<int32_t>(n);
 }
 
 // Appends one message line in place of the list, held in the list's block.
@@ -106,26 +103,29 @@ void AppendMessage(Document& doc, std::string_view message, std::string_view lis
   AppendLine(doc, block.data());
 }
 
-// Bytes the copies of the pieces take: "| ", the piece, and a line feed
-// for a last piece that came without one.
-size_t CopiedSize(const std::vector<std::string_view>& pieces) {
-  size_t bytes = 0;
-  for (std::string_view piece : pieces) bytes += 2 + piece.size() + (piece.ends_with('\n') ? 0 : 1);
-  return bytes;
-}
+constexpr uint32_t kEmptyListLine = UINT32_MAX;  // an offset that stands for "~"
 
-// Copies every piece behind "| " into the block and indexes it; an empty
-// list line is shown as "~".
-void AppendPieces(Document& doc, const std::vector<std::string_view>& pieces) {
-  char* out = doc.Mem.LolBlock.data();
-  for (std::string_view piece : pieces) {
-    char* start = out;
-    *out++ = '|';
-    *out++ = ' ';
-    out = std::copy(piece.begin(), piece.end(), out);
-    if (!piece.ends_with('\n')) *out++ = '\n';
-    AppendLine(doc, piece.front() == '\n' ? kEmptyLolLine : start);
+// Reads the list piece by piece into the block: "| ", the piece, and a line
+// feed for a last piece that came without one. Returns where each line's
+// copy begins (kEmptyListLine for an empty line). A list longer than the
+// index holds is cut there and the document says so.
+std::vector<uint32_t> CopyList(TextReader& list, Document& doc, size_t expected) {
+  std::vector<char>& block = doc.Mem.LolBlock;
+  block.clear();
+  block.reserve(std::min<size_t>(expected, size_t{kIndexedLines} * (2 + kLolLineMax + 1)));
+  std::vector<uint32_t> starts;
+  for (std::string_view piece = list.ReadLine(kLolLineMax); !piece.empty(); piece = list.ReadLine(kLolLineMax)) {
+    if (starts.size() == static_cast<size_t>(kIndexedLines)) {
+      doc.Truncated = true;
+      break;
+    }
+    starts.push_back(piece.front() == '\n' ? kEmptyListLine : static_cast<uint32_t>(block.size()));
+    block.push_back('|');
+    block.push_back(' ');
+    block.insert(block.end(), piece.begin(), piece.end());
+    if (!piece.ends_with('\n')) block.push_back('\n');
   }
+  return starts;
 }
 
 }  // namespace
@@ -151,13 +151,9 @@ void Lol(Document& doc, console::Console& con, std::string& currentPath) {
   const uint32_t size = list.Length();
   if (size / kAssumedLine == 0) return;  // too short to be a list of calls
 
-  std::vector<std::string_view> pieces;
-  for (std::string_view piece = list.ReadLine(kLolLineMax); !piece.empty(); piece = list.ReadLine(kLolLineMax))
-    pieces.push_back(piece);
-  // The estimate of a list of 70-byte lines with room to spare, or more when
-  // the list's lines are shorter than that.
-  const size_t estimate = size_t{size} + 2 * (size / kAssumedLine) + 8 * 77;
-  const size_t room = std::max(estimate, CopiedSize(pieces));
+  // The estimate of a list of 70-byte lines with room to spare; a list of
+  // shorter lines gets the room its lines take.
+  const size_t room = size_t{size} + 2 * (size / kAssumedLine) + 8 * 77;
   con.SetColors(2, 0);
   con.Print("\n\rAllocating memory for Lol: %lu bytes", static_cast<unsigned long>(room));
 
@@ -167,14 +163,21 @@ void Lol(Document& doc, console::Console& con, std::string& currentPath) {
     AppendMessage(doc, " Not enough memory to load > ", listPath);
     return;
   }
-  if (!TryAllocate(mem.LolBlock, room)) {
+  try {
+    const std::vector<uint32_t> starts = CopyList(list, doc, room);
+    doc.FileIndex.reserve(static_cast<size_t>(first) + kHeader.size() + starts.size() + 1);
+    mem.LolLoaded = 1;
+    for (const ConstLine& line : kHeader) AppendLine(doc, line.bytes.data());
+    for (const uint32_t start : starts)
+      AppendLine(doc, start == kEmptyListLine ? kEmptyLolLine : mem.LolBlock.data() + start);
+    AppendLine(doc, kTrailer.bytes.data());
+  } catch (const std::bad_alloc&) {
+    // No room for the list: nothing of it is appended.
     mem.LolLoaded = 0;
-    return;
+    mem.LolBlock.clear();
+    mem.LolBlock.shrink_to_fit();
+    doc.LastLine = first - 1;
   }
-  mem.LolLoaded = 1;
-  for (const ConstLine& line : kHeader) AppendLine(doc, line.bytes.data());
-  AppendPieces(doc, pieces);
-  AppendLine(doc, kTrailer.bytes.data());
 }
 
 }  // namespace store

@@ -1,5 +1,5 @@
 // Files as the program sees them: paths resolved without regard to case, DOS
-// text reading (a carriage return before a line feed is dropped), and files
+// text reading (store/text_reader.h), and files
 // written whole or not at all (a temporary file beside the target, every
 // write checked, flushed, renamed over the old one).
 #pragma once
@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/text_reader.h"
 
 namespace store {
 
@@ -51,33 +53,6 @@ std::string ResolvePath(std::string_view path);
 // Whether the path (resolved) names an existing regular file.
 bool IsRegularFile(std::string_view path);
 bool IsRegularFile(std::string_view path, PathResolver& paths);
-
-// A text file opened for reading. Only regular files open; at most the length
-// measured when the file was opened is read, so a file that grows while it
-// is read, or one that never ends, cannot hang a load.
-class TextReader {
- public:
-  bool Open(std::string_view path);
-  bool Open(std::string_view path, PathResolver& paths);
-  bool IsOpen() const { return open_; }
-  // Why the last Open failed (an errno value), 0 after one that succeeded.
-  int Error() const { return error_; }
-  // The file's length in bytes as the file system reported it at opening.
-  uint32_t Length() const { return length_; }
-  // The next piece of a line: at most maxChars characters, the last piece of
-  // a line ending with its line feed (like fgets in text mode). Empty at the
-  // end of the file.
-  std::string_view ReadLine(size_t maxChars);
-  bool AtEnd() const { return pos_ >= data_.size(); }
-  void Close();
-
- private:
-  std::string data_;  // the text with CR LF turned into LF
-  size_t pos_ = 0;
-  uint32_t length_ = 0;
-  bool open_ = false;
-  int error_ = 0;
-};
 
 // Turns every line feed into carriage return and line feed (DOS text writing).
 std::string ToDosText(std::string_view text);

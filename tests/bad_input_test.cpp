@@ -112,7 +112,7 @@ TEST(BadInput, EveryFileLoadsScrollsAndCountsAsEveryKind) {
       EXPECT_EQ(t.P().doc.FileLines, f.lines);
       EXPECT_EQ(t.P().doc.Truncated, f.lines == store::kIndexedLines);
       EXPECT_GE(t.P().doc.LastLine, f.lines - 1);
-      EXPECT_LE(t.P().doc.LastLine, store::kIndexedLines - 1);
+      EXPECT_LE(t.P().doc.LastLine, store::kMostDocumentLines - 1);
       for (int32_t n = 0; n <= t.P().doc.LastLine; ++n)
         ASSERT_LE(store::FetchLine(t.P().doc, n).size(), store::kLineBufferSize);
       stats::CountEvents(t.P().doc);
@@ -161,7 +161,8 @@ TEST(BadInput, ALargeFileLoadsItsFirstLines) {
   TestProgram t;
   LoadAs(t, tree, "data/logs/010296.log", 'B');
   EXPECT_EQ(t.P().doc.Mem.FileLength, big.size());
-  EXPECT_EQ(t.P().doc.LastLine, store::kIndexedLines - 1);  // capped: only the first lines are shown
+  EXPECT_EQ(t.P().doc.FileLines, store::kIndexedLines);  // capped: only the first lines are shown
+  EXPECT_EQ(t.P().doc.LastLine, store::kIndexedLines);   // and below them the missing list's line
   EXPECT_TRUE(t.P().doc.Truncated);
   EXPECT_EQ(store::FetchLine(t.P().doc, store::kIndexedLines - 1).substr(0, 13), "D- Downloaded");
   ScrollThrough(t);

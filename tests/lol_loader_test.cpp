@@ -172,14 +172,25 @@ TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
   EXPECT_EQ(f.doc.Mem.LolLoaded, 1);
 }
 
-TEST(Lol, LinesPastTheIndexAreNotKept) {
+// The index grows for the list, so a list below a log that filled the index
+// is whole; only a list of more lines than the index holds is cut.
+TEST(Lol, AListBelowAFullIndexIsKeptWhole) {
   Fixture f(store::kIndexedLines - 9);  // last line 11,989
   f.WriteList(Calls(10));
   store::Lol(f.doc, f.con, f.path);
-  EXPECT_EQ(f.doc.LastLine, store::kIndexedLines - 1);
-  EXPECT_TRUE(f.doc.Truncated);
-  EXPECT_EQ(f.doc.FileIndex[static_cast<size_t>(store::kIndexedLines)], nullptr);
-  EXPECT_EQ(f.Line(store::kIndexedLines - 1), "| " + std::string(kCall));  // header, then two calls
+  EXPECT_EQ(f.doc.LastLine, store::kIndexedLines - 9 + 17);
+  EXPECT_FALSE(f.doc.Truncated);
+  for (int32_t n = store::kIndexedLines - 2; n < store::kIndexedLines - 9 + 17; ++n)
+    ASSERT_EQ(f.Line(n), "| " + std::string(kCall)) << n;
+  EXPECT_EQ(f.Line(store::kIndexedLines - 9 + 17), kHeaderUtf8[6]);
+
+  Fixture g(3);
+  g.WriteList(Calls(store::kIndexedLines + 5));
+  store::Lol(g.doc, g.con, g.path);
+  EXPECT_EQ(g.doc.LastLine, 2 + 7 + store::kIndexedLines + 1);
+  EXPECT_TRUE(g.doc.Truncated);
+  EXPECT_EQ(g.Line(g.doc.LastLine - 1), "| " + std::string(kCall));
+  EXPECT_EQ(g.Line(g.doc.LastLine), kHeaderUtf8[6]);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "frame/read_file.h"
@@ -317,6 +318,82 @@ TEST(ReadFile, NamesTheFileAsItIsOnDisk) {
       EXPECT_EQ(said, "Can not open: " + tree.Path(c.shown) + "\nReason: No such file or directory\n");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A back end whose free-memory reading runs out of memory from its nth call
+// on, as reading /proc/meminfo can when the machine has none left: the
+// failure comes in the middle of a load, after the new blocks were had.
+class MemoryFailingBackend : public console::HeadlessBackend {
+ public:
+  uint64_t FreeMemory() override {
+    if (failFrom > 0 && ++calls >= failFrom) throw std::bad_alloc();
+    return HeadlessBackend::FreeMemory();
+  }
+  int failFrom = 0;
+  int calls = 0;
+};
+
+TEST(ReadFile, MemoryRunningOutDuringALoadKeepsThePreviousDocumentPathAndKind) {
+  struct Case {
+    const char* what;
+    int failFrom;  // 1: the memory check, 2: after the blocks, 3: the logon list
+    char kind;
+  };
+  for (const Case c : {Case{"after the blocks", 2, 'G'}, Case{"in the logon list", 3, 'B'}}) {
+    BbsTree tree;
+    MemoryFailingBackend backend;
+    backend.SetAvailableRows(25);
+    frame::Program p(backend);
+    p.paths.BaseDir = tree.Base();
+    tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+    Open(p, tree.Path("data/logs/031596.log"), 'B');
+    const std::string firstPath = p.paths.CurrentPath;
+    const int32_t lastLine = p.doc.LastLine;
+    const auto before = p.con.Save(console::Rect{1, 1, 80, 25});
+
+    tree.Write("data/logs/031696.log", Lines(500, "@  line %05d"));
+    tree.Write("data/logs/031696.lol", Lines(10, "JOHN DOE           1  14.4/ARQ 19:15 19:45  30 12  1  0  %d"));
+    std::string boxRow;
+    backend.RequestBreak();  // lets the test look at the message box
+    p.con.SetBreakHandler([&] { boxRow = RowText(p.con, 12, 23, 57); });
+    backend.AddKey('x');
+    backend.calls = 0;
+    backend.failFrom = c.failFrom;
+    Open(p, tree.Path("data/logs/031696.log"), c.kind);
+    backend.failFrom = 0;
+
+    EXPECT_EQ(backend.calls, c.failFrom) << c.what;  // the failure came where it was meant to
+    EXPECT_EQ(boxRow.substr(0, 34), "File size larger than free memory.") << c.what;
+    EXPECT_TRUE(p.kind.Is('B')) << c.what;
+    EXPECT_EQ(p.kind.Is('G'), false) << c.what;
+    EXPECT_EQ(p.paths.CurrentPath, firstPath) << c.what;
+    EXPECT_EQ(p.doc.LastLine, lastLine) << c.what;
+    EXPECT_EQ(store::LineText(p.doc, 0).substr(0, 2), "++") << c.what;
+    EXPECT_TRUE(p.con.Save(console::Rect{1, 1, 80, 25}) == before) << c.what;
+  }
+}
+
+TEST(ReadFile, TheLogonListBelowACappedLogIsWhole) {
+  BbsTree tree;
+  TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  tree.Write("data/logs/031596.log", Lines(30000, "@  line %05d"));
+  tree.Write("data/logs/031596.lol", Lines(10, "JOHN DOE           1  14.4/ARQ 19:15 19:45  30 12  1  0  %d"));
+  Open(p, tree.Path("data/logs/031596.log"), 'B');
+  ASSERT_TRUE(p.doc.Truncated);
+  EXPECT_EQ(p.doc.FileLines, store::kIndexedLines);
+  EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines - 1), "@  line 11998");
+  EXPECT_EQ(p.doc.Mem.LolLoaded, 1);
+  EXPECT_EQ(p.doc.Mem.LolStart, store::kIndexedLines);
+  ASSERT_EQ(p.doc.LastLine, store::kIndexedLines - 1 + 7 + 10 + 1);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines + 7 + i).substr(0, 10), "| JOHN DOE") << i;
+  EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines + 16).back(), '9');  // the list's last call
 }
 
 }  // namespace

@@ -207,6 +207,26 @@ TEST(LoadLines, StopsAtTheIndexCapacity) {
   EXPECT_FALSE(Loaded(exact).doc.Truncated);
 }
 
+// A log far longer than the index is read only as far as its first 11,999
+// lines, and its blocks are sized for what the index can keep, not for the
+// whole file.
+TEST(LoadLines, AFileFarLongerThanTheCapIsNotReadPastIt) {
+  std::string text;
+  size_t capped = 0;  // bytes of the lines that are kept
+  for (int i = 0; i < 100000; ++i) {
+    text += "line " + std::to_string(i) + std::string(50, '.') + "\r\n";
+    if (i == store::kIndexedLines - 1) capped = text.size();
+  }
+  Loaded l(text);
+  ASSERT_EQ(l.result, 0);
+  EXPECT_EQ(l.doc.FileLines, store::kIndexedLines);
+  EXPECT_TRUE(l.doc.Truncated);
+  EXPECT_GE(l.reader.BytesRead(), capped);
+  EXPECT_LE(l.reader.BytesRead(), capped + store::TextReader::kChunk);
+  EXPECT_EQ(l.doc.Mem.BlockSize, store::kMostKeptText / 8 + 20);
+  EXPECT_LT(l.doc.Mem.MemAllocated, text.size() / 2);
+}
+
 TEST(LoadLines, BlocksThatFillEarlyGetAFurtherBlockAndKeepEveryLine) {
   // 10,000 bytes of 200-character lines: each 1,270-byte block takes six
   // lines and wastes the rest, so eight blocks are not enough.

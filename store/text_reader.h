@@ -1,0 +1,64 @@
+// DOS text reading from a file, a piece at a time. The file is read in
+// chunks into one buffer and a line is handed out as pieces of a given
+// length (like fgets in text mode); a carriage return before a line feed is
+// dropped by moving the line feed onto it, so no byte is moved. Nothing of
+// the file is held but the one buffer, so a reader that stops early has read
+// no more than it needed plus a chunk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace store {
+
+class PathResolver;
+
+// A text file opened for reading. Only regular files open; at most the length
+// measured when the file was opened is read, so a file that grows while it
+// is read, or one that never ends, cannot hang a load.
+class TextReader {
+ public:
+  static constexpr size_t kChunk = 64 * 1024;  // bytes asked of the file at a time
+  static constexpr size_t kMaxPiece = 4096;    // the longest piece ReadLine hands out
+
+  TextReader() = default;
+  ~TextReader() { Close(); }
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  bool Open(std::string_view path);
+  // Opens the path as `paths` finds it on disk (the exact name first, then a
+  // case-blind match).
+  bool Open(std::string_view path, PathResolver& paths);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Why the last Open failed (an errno value), 0 after one that succeeded.
+  int Error() const { return error_; }
+  // The file's length in bytes as the file system reported it at opening.
+  uint32_t Length() const { return length_; }
+  // The next piece of a line: at most maxChars characters (at most
+  // kMaxPiece), the last piece of a line ending with its line feed. Empty at
+  // the end of the file. The text stays valid until the next call.
+  std::string_view ReadLine(size_t maxChars);
+  bool AtEnd() const { return begin_ == end_ && left_ == 0; }
+  // Bytes taken from the file so far.
+  uint64_t BytesRead() const { return bytesRead_; }
+  void Close();
+
+ private:
+  // Moves what is left of the buffer to its front and reads the next chunk
+  // behind it; false when the file has nothing more to give.
+  bool Refill();
+
+  int fd_ = -1;
+  std::unique_ptr<char[]> buf_;  // kChunk + kMaxPiece + 1 bytes
+  size_t begin_ = 0;             // the bytes not yet handed out: buf_[begin_, end_)
+  size_t end_ = 0;
+  uint64_t left_ = 0;            // bytes of the measured length not yet read
+  uint64_t bytesRead_ = 0;
+  uint32_t length_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace store

@@ -1,0 +1,81 @@
+// DOS text reading a chunk at a time: the line ends and carriage returns that
+// fall on the edge between two chunks, and how far a reader reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/text_reader.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using testing_program::BbsTree;
+using store::TextReader;
+
+// What DOS text reading makes of the bytes: a carriage return before a line
+// feed dropped, every other byte kept.
+std::string DosText(const std::string& raw) {
+  std::string out;
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) out += raw[i];
+  return out;
+}
+
+TEST(TextReader, ChunkEdgesKeepTheDosRules) {
+  struct Case {
+    const char* what;
+    size_t at;         // where `edge` is put
+    std::string edge;  // the bytes on the chunk's edge
+  };
+  constexpr size_t kEdge = TextReader::kChunk;
+  const Case cases[] = {
+      {"CR ends the chunk, LF begins the next", kEdge - 1, "\r\n"},
+      {"CR ends the chunk, a letter follows", kEdge - 1, "\rq\n"},
+      {"CR CR LF across the edge", kEdge - 1, "\r\r\n"},
+      {"CR ends the chunk and the file", kEdge - 1, "\r"},
+      {"CR LF just inside the chunk", kEdge - 2, "\r\n"},
+      {"a long line across the edge", kEdge - 100, std::string(400, 'L') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    BbsTree tree;
+    std::string raw;
+    while (raw.size() < c.at) raw += "0123456789abcdefghijklmnopqrstuvwxyz\r\n";
+    raw.resize(c.at - 1);
+    raw += '\n';
+    raw += c.edge;
+    if (c.edge != "\r") raw += "tail\r\nend";
+    tree.Write("f.txt", raw);
+
+    TextReader r;
+    ASSERT_TRUE(r.Open(tree.Path("f.txt"))) << c.what;
+    std::string joined;
+    for (std::string_view piece = r.ReadLine(255); !piece.empty(); piece = r.ReadLine(255)) {
+      ASSERT_LE(piece.size(), 255u) << c.what;
+      // A piece is a whole line, or 255 characters of a longer one.
+      ASSERT_TRUE(piece.ends_with('\n') || piece.size() == 255u || r.AtEnd()) << c.what;
+      ASSERT_EQ(piece.find('\n'), piece.ends_with('\n') ? piece.size() - 1 : std::string_view::npos) << c.what;
+      joined += piece;
+    }
+    EXPECT_EQ(joined, DosText(raw)) << c.what;
+    EXPECT_TRUE(r.AtEnd()) << c.what;
+    EXPECT_EQ(r.BytesRead(), raw.size()) << c.what;
+  }
+}
+
+// A reader that stops early has read no further than a chunk past where it
+// stopped, and never past the length measured at opening.
+TEST(TextReader, ReadsOnlyAsFarAsItIsAsked) {
+  BbsTree tree;
+  std::string raw;
+  while (raw.size() < 20 * TextReader::kChunk) raw += "E  Read mail from SYSOP\r\n";
+  tree.Write("f.txt", raw);
+  TextReader r;
+  ASSERT_TRUE(r.Open(tree.Path("f.txt")));
+  size_t handed = 0;
+  for (int i = 0; i < 100; ++i) handed += r.ReadLine(255).size() + 1;  // each CR was a byte read
+  EXPECT_GE(r.BytesRead(), handed);
+  EXPECT_LE(r.BytesRead(), handed + TextReader::kChunk);
+  EXPECT_FALSE(r.AtEnd());
+}
+
+}  // namespace
