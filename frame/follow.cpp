@@ -7,18 +7,17 @@
 // log is opened as soon as the BBS creates it.
 #include "frame/follow.h"
 
-#include "frame/filter_view.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
 
+#include "frame/filter_view.h"
 #include "frame/frame.h"
 #include "frame/moves.h"
 #include "frame/read_file.h"
 #include "store/file_loader.h"
-#include "store/lol_loader.h"
+#include "store/quiet_load.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -45,20 +44,6 @@ FileStamp LolStamp(Program& p) {
 void RecordStamps(Program& p) {
   p.follow.log = LogStamp(p);
   p.follow.lol = LolStamp(p);
-}
-
-// The logon-list loader writes its line into the loading panel at the
-// cursor; a quiet reload has no panel, so the screen is put back after it.
-void AppendLolQuietly(Program& p, store::Document& doc) {
-  console::Console& con = p.con;
-  const console::TextInfo info = con.Info();
-  const console::Rect whole{1, 1, console::kScreenWidth, con.Rows()};
-  const auto cells = con.Save(whole);
-  store::Lol(doc, con, p.paths.CurrentPath);
-  con.Restore(whole, cells);
-  con.Window(info.winLeft, info.winTop, info.winRight, info.winBottom);
-  con.GotoXY(info.curX, info.curY);
-  con.Screen().SetAttribute(info.attribute);
 }
 
 // Today's daily log was left behind by midnight: the new day's log, once the
@@ -144,22 +129,19 @@ bool QuietReload(Program& p) {
   }
   store::MemoryClass& old = p.doc.Mem;
   store::Document next;
-  next.Mem.FileLength = reader.Length();
   next.Mem.MemFree = p.con.FreeMemory();
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
-  if (next.Mem.MemFree + old.MemAllocated < next.Mem.FileLength || store::SizeIndex(next.Mem) < 0 ||
-      store::LoadLines(reader, next, [] {}) < 0) {
+  if (next.Mem.MemFree + old.MemAllocated < reader.Length() ||
+      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next) < 0) {
     p.follow.log = stamp;
     p.follow.lol = lolStamp;
     return false;
   }
-  reader.Close();
   const bool filtered = p.filter.On();
   p.follow.wasAtEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
   p.follow.fromStart = stamp.inode != p.follow.log.inode || stamp.size < p.follow.log.size;
   PutInPlace(p.doc, next);
   p.doc.Mem.MemFree = p.con.FreeMemory();
-  if (p.kind.Is('B')) AppendLolQuietly(p, p.doc);
   p.follow.log = stamp;
   p.follow.lol = lolStamp;
   if (filtered) {

@@ -5,25 +5,38 @@
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
 #include "store/text_file.h"
+#include "store/text_reader.h"
+
+#include <new>
+#include <string>
 
 namespace store {
 
 int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
   TextReader reader;
   if (!reader.Open(path)) return -1;
-  // The logon-list loader writes its line into a loading panel: here into a
-  // screen that nobody sees.
-  console::BatchBackend unseen;
-  console::Console con(unseen);
-  doc.Mem.FileLength = reader.Length();
-  doc.Mem.MemFree = con.FreeMemory();
-  if (SizeIndex(doc.Mem) < 0) return -1;
-  if (LoadLines(reader, doc, [] {}) < 0) return -1;
-  if (dailyLog) {
-    std::string upper(path);
-    Lol(doc, con, upper);
+  doc.Mem.MemFree = console::MeasureFreeMemory();
+  return LoadOpened(reader, path, dailyLog, doc);
+}
+
+int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc) {
+  try {
+    doc.Mem.FileLength = reader.Length();
+    if (SizeIndex(doc.Mem) < 0) return -1;
+    if (LoadLines(reader, doc, [] {}) < 0) return -1;
+    reader.Close();
+    if (dailyLog) {
+      // The logon-list loader writes its line into a loading panel: here
+      // into a screen that nobody sees.
+      console::BatchBackend unseen;
+      console::Console con(unseen);
+      std::string beside(logPath);
+      Lol(doc, con, beside);
+    }
+    return 0;
+  } catch (const std::bad_alloc&) {
+    return -1;
   }
-  return 0;
 }
 
 }  // namespace store

@@ -17,4 +17,12 @@ namespace store {
 // the file cannot be opened or its blocks cannot be had.
 int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
 
+class TextReader;
+
+// The same from a file already open: doc's MemFree and HeapLimit are the
+// caller's to set; for a daily log the logon list is looked for beside
+// logPath. Returns 0, or -1 when the blocks or any memory cannot be had
+// (doc then holds nothing to show).
+int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc);
+
 }  // namespace store
