@@ -5,6 +5,8 @@
 // every way out.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -96,6 +98,9 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write over the file-size limit fails with EFBIG into the checked write
+  // paths (message, old file kept) instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;

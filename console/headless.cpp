@@ -1,5 +1,6 @@
 #include "console/headless.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,9 +28,13 @@ uint8_t HeadlessBackend::ReadKeyByte() {
   return b;
 }
 
-void HeadlessBackend::WaitForKeyOrSecond() {
+void HeadlessBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
+  if (waitMoments_.size() < 10'000) waitMoments_.push_back(untilSecond);
   if (KeyWaiting()) return;
-  ms_ = (ms_ / 1000 + 1) * 1000;  // the next whole second starts
+  uint64_t target = (ms_ / 1000 + 1) * 1000;
+  if (untilSecond) target = std::min(target, uint64_t{*untilSecond} * 1000);
+  if (!keys_.empty()) target = std::min(target, uint64_t{keys_.front().at} * 1000);
+  ms_ = std::max(ms_, target);
 }
 
 bool HeadlessBackend::TakeBreakRequest() {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/pc_keys.h"
@@ -46,10 +47,15 @@ class HeadlessBackend : public Backend {
   void SetInteractive(bool on) { interactive_ = on; }
   int Bells() const { return bells_; }
   int Presents() const { return presents_; }
+  const std::vector<std::optional<uint32_t>>& WaitMoments() const { return waitMoments_; }
 
   bool KeyWaiting() override;
   uint8_t ReadKeyByte() override;
-  void WaitForKeyOrSecond() override;
+  // The test clock runs forward to the next whole second, never past the
+  // moment (nor the next scripted key): the program looks at its screen in
+  // every second it waits through, as a program on a terminal may.
+  // The moments asked for are kept for the tests.
+  void WaitForKey(std::optional<uint32_t> untilSecond) override;
   uint32_t NowSeconds() override { return Clock(); }
   Date Today() override { return date_; }
   void Bell() override { ++bells_; }
@@ -72,6 +78,7 @@ class HeadlessBackend : public Backend {
   int rows_ = 50;
   int bells_ = 0;
   int presents_ = 0;
+  std::vector<std::optional<uint32_t>> waitMoments_;
   bool breakRequested_ = false;
   bool interactive_ = true;
 };

@@ -1,12 +1,14 @@
 // A small program over the terminal back end alone, for the end-to-end tests:
 // it draws a known screen, shows the key bytes it reads on row 3, counts its
-// idle waits on row 4, and ends with F10 (leaving the screen on the terminal)
-// or, on a break request, at once through std::exit.
+// wake-ups on row 4 (its waits have no time limit: none while idle), and
+// ends with F10 (leaving the screen on the terminal) or, on a break request,
+// at once through std::exit.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -45,7 +47,7 @@ int main() {
         c.GotoXY(1, 5);
         c.Print("RESIZED %dx%d", term.Columns(), term.AvailableRows());
       }
-      c.WaitForKeyOrSecond();
+      c.WaitForKey(std::nullopt);
       c.GotoXY(1, 4);
       c.Print("TICKS %d", ++ticks);
     }
