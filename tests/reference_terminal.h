@@ -59,6 +59,31 @@ class ReferenceTerminal {
     return U'?';
   }
 
+  // A row's characters (1-based), as UTF-8, trailing blanks dropped.
+  std::string RowText(int row) const {
+    std::u32string text;
+    for (int x = 0; x < 120; ++x) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen_, VTermPos{row - 1, x}, &cell);
+      text += cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    }
+    while (!text.empty() && text.back() == U' ') text.pop_back();
+    std::string out;
+    for (char32_t c : text) {
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return out;
+  }
+
   // "" when every cell of the screen's rows shows as it should (glyph,
   // foreground, background, blink), and the rows below the screen and the
   // columns right of 80 are blank; else the first difference.
