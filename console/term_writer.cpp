@@ -334,7 +334,7 @@ void TermWriter::UpdateRow(const TextScreen& screen, int y) {
     while (tail > 0 && IsBlank(want(tail - 1)) && want(tail - 1).attr == attr) --tail;
     int count = 0;
     for (int x = tail; x < kScreenWidth; ++x) count += needed(x) ? 1 : 0;
-    if (count <= static_cast<int>(caps_.el.size()) + 4) tail = kScreenWidth;
+    if (count <= static_cast<int>(caps_.el.size())) tail = kScreenWidth;
   }
   end = std::min(end, tail);
 
