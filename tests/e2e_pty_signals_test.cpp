@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 
 class PtyProgram {
  public:
-  explicit PtyProgram(const char* path) {
+  explicit PtyProgram(const char* path, const char* term = "xterm-256color") {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -46,7 +46,7 @@ class PtyProgram {
       ::setsid();
       ::ioctl(slave, TIOCSCTTY, 0);
       for (int fd = 0; fd <= 2; ++fd) ::dup2(slave, fd);
-      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       ::unsetenv("LOMVIK_CHARSET");
       ::execl(path, path, static_cast<char*>(nullptr));
@@ -182,6 +182,16 @@ TEST(PtySignals, SigpipeEndsAsAHangUpWithTheModesSane) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
   EXPECT_TRUE(Cooked(probe.Modes()));
   EXPECT_TRUE(probe.ReadUntil("\x1b[?1049l")) << "the normal screen not back";
+}
+
+TEST(PtyTerminalTypes, DumbAndUnknownTypesAreRefusedWithTheMessage) {
+  for (const char* term : {"dumb", "no-such-terminal"}) {
+    PtyProgram lomvik(LOMVIK_BINARY, term);
+    EXPECT_TRUE(lomvik.ReadUntil(std::string("Lomvik: cannot use the terminal type ") + term)) << lomvik.Output();
+    const int status = lomvik.WaitEnd(5000ms);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << term << " " << status;
+    EXPECT_EQ(lomvik.Output().find("\x1b["), std::string::npos) << "escape sequences sent to " << term;
+  }
 }
 
 // Names in a folder other than the ones given.

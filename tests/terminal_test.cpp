@@ -13,12 +13,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/cells.h"
+#include "console/charset.h"
 #include "console/cp437.h"
+#include "console/term_caps.h"
 #include "console/terminal.h"
 #include "console/text_screen.h"
 
@@ -209,6 +212,55 @@ TEST(TerminalOutputCp437, UpperHalfAsItselfControlsAsStandIns) {
     EXPECT_EQ(out.find("PWNED\x07"), std::string::npos) << term;
     EXPECT_NE(s.text.find(U"<]0;PWNED\u2219<[2J"), std::u32string::npos) << term;
   }
+}
+
+TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
+  struct Case {
+    const char* term;
+    bool utf8Locale;
+    const char* setting;
+    console::Charset expected;
+  };
+  using C = console::Charset;
+  const Case cases[] = {
+      {"pc3", true, nullptr, C::kCp437},          {"ansi-bbs", true, nullptr, C::kCp437},
+      {"ansi", false, nullptr, C::kCp437},        {"pcansi-25", true, nullptr, C::kCp437},
+      {"ansi.sysk", true, nullptr, C::kCp437},    {"syncterm", true, nullptr, C::kCp437},
+      {"scoansi", true, nullptr, C::kCp437},      {"cons25", true, nullptr, C::kCp437},
+      {"xterm-256color", true, nullptr, C::kUtf8}, {"xterm-256color", false, nullptr, C::kAscii},
+      {"ansi-m", true, nullptr, C::kUtf8},         {"pc3", true, "ASCII", C::kAscii},
+      {"xterm", false, "utf-8", C::kUtf8},         {"linux", true, "cp437", C::kCp437},
+      {"xterm", true, "", C::kUtf8},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(console::CharsetForRun(c.term, c.utf8Locale, c.setting), c.expected) << c.term << " " << c.setting;
+  EXPECT_THROW(console::CharsetForRun("xterm", true, "latin1"), std::runtime_error);
+}
+
+TEST(Charsets, AsciiStandInsArePrintableAndCp437OnesAreNotControls) {
+  for (int code = 0; code < 256; ++code) {
+    const char a = console::AsciiStandIn(static_cast<uint8_t>(code));
+    EXPECT_TRUE(a >= 0x20 && a < 0x7F) << code;
+    const uint8_t p = console::Cp437StandIn(static_cast<uint8_t>(code));
+    EXPECT_TRUE(p >= 0x20 && p != 0x7F) << code;
+  }
+  EXPECT_EQ(console::AsciiStandIn(0xFA), '.');
+  EXPECT_EQ(console::AsciiStandIn(0xDB), '#');
+  EXPECT_EQ(console::AsciiStandIn(0xC4), '-');
+  EXPECT_EQ(console::AsciiStandIn(0xBA), '|');
+  EXPECT_EQ(console::AsciiStandIn(0xC9), '+');
+  EXPECT_EQ(console::Cp437StandIn(0xB3), 0xB3);
+}
+
+TEST(TermCaps, DumbUnknownAndTerminalsWithoutCursorAddressingAreNotUsable) {
+  EXPECT_FALSE(console::LoadTermCaps("dumb"));
+  EXPECT_FALSE(console::LoadTermCaps("no-such-terminal-type"));
+  EXPECT_FALSE(console::LoadTermCaps(""));
+  const auto xterm = console::LoadTermCaps("xterm-256color");
+  ASSERT_TRUE(xterm);
+  EXPECT_TRUE(xterm->ansiSgr);
+  EXPECT_EQ(console::Expand(xterm->cup, 3, 42), "\x1b[4;43H");
+  EXPECT_EQ(xterm->AcsChar('q'), 'q');
 }
 
 TEST(AnsiLines, LastRowInUseIsTheCursorsRowOrALowerOneWithText) {
