@@ -53,7 +53,7 @@ fi
 
 status=0
 for name in "${targets[@]}"; do
-  clang++ "${flags[@]}" -fsanitize=fuzzer "$here/fuzz/$name.cpp" "${objs[@]}" -lncursesw -o "$out/$name"
+  clang++ "${flags[@]}" -fsanitize=fuzzer "$here/fuzz/$name.cpp" "${objs[@]}" -ltinfo -o "$out/$name"
   corpus="$out/corpus/$name"
   mkdir -p "$corpus"
   seeds="$here/fuzz/corpus/${name#fuzz_}"
