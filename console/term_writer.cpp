@@ -328,7 +328,10 @@ void TermWriter::UpdateRow(const TextScreen& screen, int y) {
 
   // A blank tail of one attribute goes by clear-to-end-of-line.
   int tail = kScreenWidth;
-  if (!caps_.el.empty() && caps_.bce && caps_.ansiSgr && IsBlank(want(kScreenWidth - 1))) {
+  // (An el that sets attributes of its own, as scoansi's, clears in colours
+  // not known here: not used.)
+  const bool elKeepsPen = !caps_.el.empty() && caps_.el.find('m') == std::string::npos;
+  if (elKeepsPen && caps_.bce && caps_.ansiSgr && IsBlank(want(kScreenWidth - 1))) {
     const uint8_t attr = want(kScreenWidth - 1).attr;
     tail = kScreenWidth - 1;
     while (tail > 0 && IsBlank(want(tail - 1)) && want(tail - 1).attr == attr) --tail;

@@ -87,7 +87,10 @@ class ReferenceTerminal {
   // "" when every cell of the screen's rows shows as it should (glyph,
   // foreground, background, blink), and the rows below the screen and the
   // columns right of 80 are blank; else the first difference.
-  std::string Differences(const console::TextScreen& s, bool eightColours = false) const {
+  // With skipBottomRight the screen's bottom-right cell is not looked at: a
+  // terminal without deferred wrapping would scroll, so it is never written.
+  std::string Differences(const console::TextScreen& s, bool eightColours = false,
+                          bool skipBottomRight = false) const {
     for (int y = 0; y < rows_; ++y) {
       for (int x = 0; x < 120; ++x) {
         VTermScreenCell cell{};
@@ -99,6 +102,7 @@ class ReferenceTerminal {
           if (shown != U' ') return where.str() + "should be blank, shows " + std::to_string(shown);
           continue;
         }
+        if (skipBottomRight && x == console::kScreenWidth - 1 && y == rows_ - 1) continue;
         const console::Cell want = s.At(x + 1, y + 1);
         const char32_t glyph = Expected(want.ch);
         if (shown != glyph)

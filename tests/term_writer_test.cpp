@@ -65,6 +65,10 @@ const std::vector<Variant>& Variants() {
        }},
       {"Tmux", "tmux-256color", Charset::kUtf8, {}},
       {"Linux8Colours", "linux", Charset::kAscii, {}},
+      // Synchronet's default type: CP437, 8 colours, no erase in colour, and
+      // no deferred wrapping (the bottom-right cell would scroll).
+      {"Pc3", "pc3", Charset::kCp437, {}},
+      {"Scoansi", "scoansi", Charset::kCp437, {}},
   };
   return v;
 }
@@ -75,8 +79,10 @@ class WriterOnReference : public ::testing::TestWithParam<size_t> {};
 // fixed, so a failure names the step that shows it.
 TEST_P(WriterOnReference, RandomEditsShowExactly) {
   const Variant& v = Variants()[GetParam()];
+  if (!console::LoadTermCaps(v.term)) GTEST_SKIP() << "no terminfo entry for " << v.term << " (ncurses-term)";
   TermCaps caps = Caps(v.term);
   if (v.change) v.change(caps);
+  const bool noDeferredWrap = caps.am && !caps.xenl;
   const bool eight = caps.colours < 16;
   const bool acs = v.charset == Charset::kAscii && caps.AcsChar('q').has_value();
   TermWriter writer(caps, v.charset);
@@ -153,7 +159,7 @@ TEST_P(WriterOnReference, RandomEditsShowExactly) {
       }
     }
     ref.Feed(writer.Update(s));
-    const std::string diff = ref.Differences(s, eight);
+    const std::string diff = ref.Differences(s, eight, noDeferredWrap && s.Rows() == termRows);
     ASSERT_EQ(diff, "") << v.name << " step " << step;
   }
 }
