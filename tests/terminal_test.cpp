@@ -214,6 +214,52 @@ TEST(TerminalOutputCp437, UpperHalfAsItselfControlsAsStandIns) {
   }
 }
 
+// A descriptor added to the wait wakes it, and its callback runs: the hook
+// that file following uses. Without it the wait (no time limit) would sleep
+// until the alarm ends the child.
+TEST(TerminalWait, AWatchedDescriptorEndsAWaitWithoutATimeLimit) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, STDIN_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::alarm(5);
+    int fds[2];
+    if (::pipe(fds) != 0) ::_exit(2);
+    int woken = 0;
+    {
+      console::TerminalBackend backend;
+      backend.AddWakeFd(fds[0], [&woken, fd = fds[0]] {
+        char c;
+        woken += ::read(fd, &c, 1) == 1 ? 1 : 0;
+      });
+      (void)!::write(fds[1], "x", 1);
+      backend.WaitForKey(std::nullopt);
+      backend.RemoveWakeFd(fds[0]);
+    }
+    ::_exit(woken == 1 ? 0 : 3);
+  }
+  ::close(slave);
+  for (;;) {  // the child's output, until it closes its side
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 6000) <= 0) break;
+    char buf[4096];
+    if (::read(master, buf, sizeof buf) <= 0) break;
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
   struct Case {
     const char* term;
