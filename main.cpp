@@ -6,6 +6,8 @@
 // on every way out, and is refused when standard input or output is not one.
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -133,6 +135,9 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write over the file-size limit fails with EFBIG into the checked write
+  // paths (message, old file kept) instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
   if (argument == "--stats") {

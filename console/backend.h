@@ -1,10 +1,12 @@
 // What the emulated text screen needs from the machine: keys, clock, bell,
-// free memory and a place to show the cells. Two back ends implement it: the
-// terminal (ncursesw) and the headless one of the tests.
+// free memory and a place to show the cells. Three back ends implement it:
+// the terminal (terminfo and Lomvik's own writer), the headless one of the
+// tests and the batch one of a BUILD.WFC run without a terminal.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace console {
@@ -26,9 +28,13 @@ class Backend {
   // The next key byte (an extended key arrives as 0, then its scan code);
   // blocks until there is one.
   virtual uint8_t ReadKeyByte() = 0;
-  // Blocks until a key is waiting, the watched file changed, or the next
-  // whole second of the clock starts, whichever comes first. Never spins.
-  virtual void WaitForKeyOrSecond() = 0;
+  // Blocks until a key is waiting, something outside changed what the
+  // screen should show (a break request, a resize, the program continued
+  // after a stop, a watched descriptor became readable), or the clock
+  // (NowSeconds) reaches untilSecond: the next moment the screen must change.
+  // Without untilSecond there is no time limit: an idle program sleeps and
+  // makes no wake-ups. A moment already past returns at once. Never spins.
+  virtual void WaitForKey(std::optional<uint32_t> untilSecond) = 0;
 
   virtual uint32_t NowSeconds() = 0;
   // A monotonic clock in milliseconds, for pacing what long work shows and

@@ -15,7 +15,7 @@ class BatchBackend : public Backend {
   bool KeyWaiting() override { return false; }
   // There is never a key; Enter ends anything that reads a line.
   uint8_t ReadKeyByte() override { return 13; }
-  void WaitForKeyOrSecond() override;
+  void WaitForKey(std::optional<uint32_t> untilSecond) override;
   uint32_t NowSeconds() override;
   Date Today() override;
   void Bell() override {}

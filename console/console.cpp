@@ -129,10 +129,10 @@ std::string Console::ReadLine(int maxChars, bool printableOnly) {
   return text;
 }
 
-void Console::WaitForKeyOrSecond() {
+void Console::WaitForKey(std::optional<uint32_t> untilSecond) {
   CheckBreak();
   Refresh();
-  backend_.WaitForKeyOrSecond();
+  backend_.WaitForKey(untilSecond);
 }
 
 void Console::Tone(int /*hz*/, uint32_t ms) {

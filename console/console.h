@@ -79,8 +79,11 @@ class Console {
   // last character, Enter ends, other extended keys are ignored. At most
   // maxChars are kept; with printableOnly, keys below 32 are not added.
   std::string ReadLine(int maxChars, bool printableOnly = true);
-  // Blocks until a key or the next whole second (showing the screen first).
-  void WaitForKeyOrSecond();
+  // Shows the screen, then blocks until a key, an outside change, or the
+  // clock reaches untilSecond (see Backend::WaitForKey).
+  void WaitForKey(std::optional<uint32_t> untilSecond);
+  // WaitForKey until the next whole second.
+  void WaitForKeyOrSecond() { WaitForKey(NowSeconds() + 1); }
   void SetBreakHandler(std::function<void()> handler) { onBreak_ = std::move(handler); }
 
   // Clock, calendar, speaker, memory.

@@ -1,5 +1,6 @@
 #include "console/headless.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,12 +28,19 @@ uint8_t HeadlessBackend::ReadKeyByte() {
   return b;
 }
 
-void HeadlessBackend::WaitForKeyOrSecond() {
+void HeadlessBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
+  if (waitMoments_.size() < 10'000) waitMoments_.push_back(untilSecond);
   if (KeyWaiting()) return;
   // A change that falls due ends the wait once, as an inotify event does; a
   // change already pending does not end it again.
   if (MakeDueChanges()) return;
-  ms_ = (ms_ / 1000 + 1) * 1000;  // the next whole second starts
+  // At most to the next whole second, and never past the moment asked for,
+  // a scripted key's second or a scripted change's.
+  uint64_t target = (ms_ / 1000 + 1) * 1000;
+  if (untilSecond) target = std::min(target, uint64_t{*untilSecond} * 1000);
+  if (!keys_.empty()) target = std::min(target, uint64_t{keys_.front().at} * 1000);
+  if (!changes_.empty()) target = std::min(target, uint64_t{changes_.front().at} * 1000);
+  ms_ = std::max(ms_, target);
   MakeDueChanges();
 }
 

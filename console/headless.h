@@ -9,6 +9,7 @@
 #include <string>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/pc_keys.h"
@@ -60,10 +61,15 @@ class HeadlessBackend : public Backend {
   const std::string& WatchedPath() const { return watched_; }
   int FileChangesTaken() const { return changesTaken_; }
   int Presents() const { return presents_; }
+  const std::vector<std::optional<uint32_t>>& WaitMoments() const { return waitMoments_; }
 
   bool KeyWaiting() override;
   uint8_t ReadKeyByte() override;
-  void WaitForKeyOrSecond() override;
+  // The test clock runs forward to the next whole second, never past the
+  // moment (nor the next scripted key): the program looks at its screen in
+  // every second it waits through, as a program on a terminal may.
+  // The moments asked for are kept for the tests.
+  void WaitForKey(std::optional<uint32_t> untilSecond) override;
   uint32_t NowSeconds() override { return Clock(); }
   uint64_t NowMs() override { return ms_ += stepPerRead_; }
   Date Today() override { return date_; }
@@ -99,6 +105,7 @@ class HeadlessBackend : public Backend {
   int rows_ = 50;
   int bells_ = 0;
   int presents_ = 0;
+  std::vector<std::optional<uint32_t>> waitMoments_;
   bool breakRequested_ = false;
   bool interactive_ = true;
 };

@@ -1,19 +1,28 @@
-// The terminal back end: shows the emulated text screen on a terminal through
-// ncursesw and reads the keyboard from standard input through the key
-// decoder. One object is the full-screen session: its constructor enters
-// full-screen mode, its destructor leaves it, and so do SIGTERM, SIGHUP, the
-// fatal signals and a call of std::exit while it is active.
+// The terminal back end: shows the emulated text screen on the terminal on
+// standard output through Lomvik's own writer (console/term_writer.h, over
+// the terminfo entry of TERM) and reads the keyboard from standard input
+// through the key decoder. One object is the full-screen session: its
+// constructor puts the terminal in raw mode and enters full-screen mode, its
+// destructor leaves it, and so do SIGTERM, SIGHUP, SIGPIPE, the fatal
+// signals and a call of std::exit while it is active. Every update goes out
+// with one write; a signal handler's write never blocks.
 #pragma once
 
-#include <array>
+#include <termios.h>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/cells.h"
+#include "console/charset.h"
 #include "console/file_watch.h"
 #include "console/key_decoder.h"
+#include "console/term_writer.h"
 
 namespace console {
 
@@ -27,19 +36,19 @@ struct TerminalSize {
 // The size of the terminal on a descriptor, when it is one.
 std::optional<TerminalSize> QueryTerminalSize(int fd);
 
-// Rows 1 to lastRow of a screen as UTF-8 text with ANSI colours, rows ended
-// by "\r\n" and the colours reset at the end: what stays on the terminal's
-// own screen after full-screen mode is left.
-std::string AnsiLines(const TextScreen& screen, int lastRow);
-
 // The last row worth keeping on the terminal: the cursor's row, or a lower
 // one that holds text or a background colour.
 int LastRowInUse(const TextScreen& screen);
 
+// The encoding for this run: LOMVIK_CHARSET when set (an unknown value is
+// an error), else by the terminal type and the locale's character set.
+Charset CharsetForRun(std::string_view term, bool utf8Locale, const char* lomvikCharset);
+
 class TerminalBackend : public Backend {
  public:
   // Enters full-screen mode on standard input and output; throws
-  // std::runtime_error when the terminal cannot be used.
+  // std::runtime_error when the terminal cannot be used (an unknown type,
+  // "dumb", one without cursor addressing, a bad LOMVIK_CHARSET).
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -47,24 +56,35 @@ class TerminalBackend : public Backend {
 
   // Leaves full-screen mode (once; later calls do nothing).
   void Leave();
-  // Leaves full-screen mode and writes the screen's rows in use to standard
-  // output, so that they stay on the terminal as the program left them.
+  // Leaves full-screen mode and writes the screen's rows in use to the
+  // terminal's normal screen, through the same writer and encoding, so that
+  // they stay on the terminal as the program left them.
   void LeaveShowing(const TextScreen& screen);
-  int Columns() const;
+  int Columns() const { return size_.columns; }
+  Charset GetCharset() const { return writer_.GetCharset(); }
+
+  // More descriptors for the wait to watch: when `fd` becomes readable,
+  // onReadable runs and WaitForKey returns, so that the caller looks again
+  // at what the screen should show (a followed file that grew, say). The
+  // descriptor stays the caller's; RemoveWakeFd stops watching it.
+  void AddWakeFd(int fd, std::function<void()> onReadable);
+  void RemoveWakeFd(int fd);
 
   bool KeyWaiting() override;
   uint8_t ReadKeyByte() override;
-  void WaitForKeyOrSecond() override;
+  void WaitForKey(std::optional<uint32_t> untilSecond) override;
   uint32_t NowSeconds() override;
   Date Today() override;
   void Bell() override;
   void DelayMs(uint32_t ms) override;
   uint64_t FreeMemory() override { return MeasureFreeMemory(); }
   void Present(const TextScreen& screen) override;
-  int AvailableRows() override;
+  int AvailableRows() override { return size_.rows; }
   bool TakeBreakRequest() override;
   bool TakeResize() override;
-  void WatchFile(std::string_view path) override { watch_.Watch(path); }
+  // The followed file's watch: its inotify descriptor is one of the wait's
+  // descriptors; without inotify the wait wakes once a second to compare.
+  void WatchFile(std::string_view path) override;
   bool TakeFileChange() override;
   void EndSession(const TextScreen& screen) override { LeaveShowing(screen); }
 
@@ -72,32 +92,34 @@ class TerminalBackend : public Backend {
   void LeaveAtExit();
 
  private:
-  enum class Palette { kNone, k8, k16 };
+  struct WakeFd {
+    int fd;
+    std::function<void()> onReadable;
+  };
 
-  void SetUpColours();
-  // Reads what standard input holds, waiting at most timeoutMs (-1: no limit).
-  void PollInput(int timeoutMs);
+  // Reads what standard input holds, waiting at most timeoutMs (-1: no
+  // limit); true when a watched descriptor woke it.
+  bool PollInput(int timeoutMs);
   void TakeSignals();
   void ApplyResize();
-  void DrawTooSmallNotice();
-  void PutCell(int x, int y, Cell c);
-  void PlaceCursor(const TextScreen& screen);
-  int PairOf(uint8_t attr) const;
+  void Continue();
+  // Writes all of the bytes (on partial writes and EINTR it goes on); a
+  // terminal that is gone ends the program as a hang-up does.
+  void WriteAll(std::string_view bytes);
+  [[noreturn]] void EndAsHangUp();
 
+  TermWriter writer_;
   KeyDecoder decoder_;
-  bool utf8_ = true;
+  termios raw_{};
+  TerminalSize size_{80, 25};
+  std::vector<WakeFd> wakeFds_;
   bool active_ = false;
   bool breakRequested_ = false;
   bool resizeReported_ = false;
-  uint32_t resizes_ = 0;  // a wait ends when this moves
+  bool noticeShown_ = false;
+  uint32_t events_ = 0;  // a wait ends when this moves
   FileWatch watch_;
-  uint32_t fileEvents_ = 0;  // so does this, on an event of the watched file
-  Palette palette_ = Palette::kNone;
-  // The cells as last sent; invalid after a resize or a change of mode.
-  std::array<Cell, kScreenWidth * kMaxRows> shadow_{};
-  bool shadowValid_ = false;
-  int shadowRows_ = 0;
-  int cursorVisibility_ = -1;
+  int watchFd_ = -1;  // watch_'s descriptor as given to AddWakeFd
   const TextScreen* lastScreen_ = nullptr;
 };
 

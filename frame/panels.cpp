@@ -1,7 +1,9 @@
 // The message box and the wait with the idle time-out and its countdown.
-// The wait blocks in the back end until a key arrives or the next whole
-// second starts, so the countdown takes each of its steps in its own second
-// and an idle program uses no processor time.
+// The wait blocks in the back end until a key arrives or the next moment the
+// screen must change (the countdown's first second, then each of its steps,
+// then the time-out), so the countdown takes each of its steps in its own
+// second and an idle program makes no wake-ups at all.
+#include <algorithm>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -114,6 +116,20 @@ class CountdownPanel {
   std::vector<console::Cell> saved_;
 };
 
+// The next moment the countdown must change the screen: the panel's first
+// second, the next step's, or the time-out (also when a step's second has
+// passed unseen, which then is never shown).
+uint32_t NextMoment(uint32_t start, int32_t limit, bool drawn, int state, uint32_t now) {
+  const int64_t first = int64_t{start} + limit - 11;
+  int64_t next = int64_t{start} + limit;
+  if (!drawn) {
+    next = first;
+  } else if (state <= 10 && first + state > int64_t{now}) {
+    next = first + state;
+  }
+  return static_cast<uint32_t>(std::max<int64_t>(next, 0));
+}
+
 // WaitKey; with followResize (the viewer's own wait), a change of the
 // display's size refits and redraws the screen under the panel, a change of
 // the file shown reloads it, and the countdown carries on.
@@ -183,7 +199,7 @@ uint16_t WaitWithTimeOut(Program& p, int mode, bool followResize) {
       timedOut = true;
       break;
     }
-    con.WaitForKeyOrSecond();
+    con.WaitForKey(NextMoment(start, limit, drawn, state, con.NowSeconds()));
   }
 
   if (!timedOut) {

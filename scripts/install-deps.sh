@@ -3,8 +3,8 @@
 # Idempotent and quiet when everything is already there.
 set -euo pipefail
 
-packages=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux python3
-          clang libclang-rt-14-dev clang-format clang-tidy)
+packages=(g++ cmake make libncurses-dev ncurses-term libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+          python3 clang libclang-rt-14-dev clang-format clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,10 @@
 // The terminal back end on a pseudo-terminal: what it writes is read back
-// from the pty's master side and checked byte for byte. A document cell must
-// go out as the glyph of its code, never as the byte itself, so the only
-// control bytes in the output are those of the back end's own sequences.
-// Each session runs in a child process, ncurses keeping state of its own.
+// from the pty's master side and checked byte for byte, the screen and the
+// lines it leaves on the normal screen (the F10 wallpaper's path). A
+// document cell must go out as the glyph of its code, never as the byte
+// itself, so the only control bytes in the output are those of the back
+// end's own sequences, in each of the three encodings. Each session runs in
+// a child process.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,12 +13,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/cells.h"
+#include "console/charset.h"
 #include "console/cp437.h"
+#include "console/term_caps.h"
 #include "console/terminal.h"
 #include "console/text_screen.h"
 
@@ -44,7 +49,7 @@ TextScreen EveryCodeScreen() {
 
 // Runs one full-screen session in a child on a fresh 80 x 25 pty: enter,
 // show the screen, leave. Returns everything the child wrote.
-std::string SessionOutput(const char* term, const char* locale) {
+std::string SessionOutput(const char* term, const char* locale, const char* charset = nullptr) {
   winsize ws{};
   ws.ws_row = 25;
   ws.ws_col = 80;
@@ -59,10 +64,16 @@ std::string SessionOutput(const char* term, const char* locale) {
     ::dup2(slave, STDOUT_FILENO);
     ::setenv("TERM", term, 1);
     ::setenv("LC_ALL", locale, 1);
+    if (charset) {
+      ::setenv("LOMVIK_CHARSET", charset, 1);
+    } else {
+      ::unsetenv("LOMVIK_CHARSET");
+    }
     {
       const TextScreen screen = EveryCodeScreen();
       console::TerminalBackend backend;
       backend.Present(screen);
+      backend.LeaveShowing(screen);
     }
     ::_exit(0);
   }
@@ -93,7 +104,8 @@ bool IsOneCharEscape(unsigned char c) {
   return c >= 0x30 && c <= 0x7E && c != '[' && c != ']' && c != 'P' && c != 'X' && c != '^' && c != '_';
 }
 
-Scanned Scan(std::string_view out) {
+// In CP437 (cp437 true) every byte of 0x80 and above is a glyph of its own.
+Scanned Scan(std::string_view out, bool cp437 = false) {
   Scanned s;
   auto at = [&](size_t i) -> unsigned char { return i < out.size() ? static_cast<unsigned char>(out[i]) : 0; };
   for (size_t i = 0; i < out.size();) {
@@ -125,6 +137,9 @@ Scanned Scan(std::string_view out) {
       ++i;
     } else if (b < 0x80) {
       s.text += static_cast<char32_t>(b);
+      ++i;
+    } else if (cp437) {
+      s.text += console::Cp437Glyph(b);
       ++i;
     } else {
       const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
@@ -172,27 +187,126 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalOutput, ::testing::Values("xterm-256
                            return n;
                          });
 
-TEST(TerminalOutputWithoutUtf8, BoxCharactersUseTheLineDrawingSet) {
+TEST(TerminalOutputWithoutUtf8, AsciiOnlyWithBoxesByTheLineDrawingSet) {
   const std::string out = SessionOutput("xterm-256color", "C");
   ASSERT_GT(out.size(), 256u);
   const Scanned s = Scan(out);
   EXPECT_TRUE(s.foreign.empty()) << Shown(s.foreign);
   for (unsigned char c : out) ASSERT_LT(c, 0x80) << "a byte of the upper half went out as itself";
   EXPECT_NE(out.find("\x1b(0"), std::string::npos) << "no switch to the line-drawing set";
-  EXPECT_NE(s.text.find(U'?'), std::u32string::npos);  // the smiley and the rest of the upper half
+  // Stand-ins: the smiley, the middle dot, a block.
+  EXPECT_NE(s.text.find(U"<]0;PWNED.<[2J"), std::u32string::npos) << "hostile line";
+  EXPECT_EQ(out.find("PWNED\x07"), std::string::npos);
 }
 
-TEST(AnsiLines, RowsKeepTheirGlyphsAndPcColours) {
-  TextScreen s;
-  s.SetMode(console::kModeC80, 25);
-  s.SetAttribute(console::MakeAttr(14, 1));
-  s.Write("\xc4" "A");
-  s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(4, 0) | 0x80));
-  s.Write("b");
-  const std::string lines = console::AnsiLines(s, 2);
-  const std::string row1 = "\x1b[0;93;44m─A\x1b[0;31;40;5mb\x1b[0;37;40m" + std::string(77, ' ') + "\x1b[0m\r\n";
-  const std::string row2 = "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b[0m\r\n";
-  EXPECT_EQ(lines, row1 + row2);
+// A PC or BBS terminal (by its type, or by LOMVIK_CHARSET) gets the CP437
+// bytes 0x80-0xFF as themselves, and stand-ins for the codes it would obey.
+TEST(TerminalOutputCp437, UpperHalfAsItselfControlsAsStandIns) {
+  for (const auto& [term, charset] : {std::pair<const char*, const char*>{"ansi", nullptr}, {"xterm-256color", "cp437"}}) {
+    const std::string out = SessionOutput(term, "C.UTF-8", charset);
+    ASSERT_GT(out.size(), 256u) << term;
+    const Scanned s = Scan(out, true);
+    EXPECT_TRUE(s.foreign.empty()) << term << Shown(s.foreign);
+    for (int code = 0x80; code < 256; ++code)
+      EXPECT_NE(out.find(static_cast<char>(code)), std::string::npos) << term << " code " << code;
+    EXPECT_EQ(out.find("PWNED\x07"), std::string::npos) << term;
+    EXPECT_NE(s.text.find(U"<]0;PWNED\u2219<[2J"), std::u32string::npos) << term;
+  }
+}
+
+// A descriptor added to the wait wakes it, and its callback runs: the hook
+// that file following uses. Without it the wait (no time limit) would sleep
+// until the alarm ends the child.
+TEST(TerminalWait, AWatchedDescriptorEndsAWaitWithoutATimeLimit) {
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(master);
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    ::dup2(slave, STDIN_FILENO);
+    ::dup2(slave, STDOUT_FILENO);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::alarm(5);
+    int fds[2];
+    if (::pipe(fds) != 0) ::_exit(2);
+    int woken = 0;
+    {
+      console::TerminalBackend backend;
+      backend.AddWakeFd(fds[0], [&woken, fd = fds[0]] {
+        char c;
+        woken += ::read(fd, &c, 1) == 1 ? 1 : 0;
+      });
+      (void)!::write(fds[1], "x", 1);
+      backend.WaitForKey(std::nullopt);
+      backend.RemoveWakeFd(fds[0]);
+    }
+    ::_exit(woken == 1 ? 0 : 3);
+  }
+  ::close(slave);
+  for (;;) {  // the child's output, until it closes its side
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 6000) <= 0) break;
+    char buf[4096];
+    if (::read(master, buf, sizeof buf) <= 0) break;
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
+  struct Case {
+    const char* term;
+    bool utf8Locale;
+    const char* setting;
+    console::Charset expected;
+  };
+  using C = console::Charset;
+  const Case cases[] = {
+      {"pc3", true, nullptr, C::kCp437},          {"ansi-bbs", true, nullptr, C::kCp437},
+      {"ansi", false, nullptr, C::kCp437},        {"pcansi-25", true, nullptr, C::kCp437},
+      {"ansi.sysk", true, nullptr, C::kCp437},    {"syncterm", true, nullptr, C::kCp437},
+      {"scoansi", true, nullptr, C::kCp437},      {"cons25", true, nullptr, C::kCp437},
+      {"xterm-256color", true, nullptr, C::kUtf8}, {"xterm-256color", false, nullptr, C::kAscii},
+      {"ansi-m", true, nullptr, C::kUtf8},         {"pc3", true, "ASCII", C::kAscii},
+      {"xterm", false, "utf-8", C::kUtf8},         {"linux", true, "cp437", C::kCp437},
+      {"xterm", true, "", C::kUtf8},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(console::CharsetForRun(c.term, c.utf8Locale, c.setting), c.expected) << c.term << " " << c.setting;
+  EXPECT_THROW(console::CharsetForRun("xterm", true, "latin1"), std::runtime_error);
+}
+
+TEST(Charsets, AsciiStandInsArePrintableAndCp437OnesAreNotControls) {
+  for (int code = 0; code < 256; ++code) {
+    const char a = console::AsciiStandIn(static_cast<uint8_t>(code));
+    EXPECT_TRUE(a >= 0x20 && a < 0x7F) << code;
+    const uint8_t p = console::Cp437StandIn(static_cast<uint8_t>(code));
+    EXPECT_TRUE(p >= 0x20 && p != 0x7F) << code;
+  }
+  EXPECT_EQ(console::AsciiStandIn(0xFA), '.');
+  EXPECT_EQ(console::AsciiStandIn(0xDB), '#');
+  EXPECT_EQ(console::AsciiStandIn(0xC4), '-');
+  EXPECT_EQ(console::AsciiStandIn(0xBA), '|');
+  EXPECT_EQ(console::AsciiStandIn(0xC9), '+');
+  EXPECT_EQ(console::Cp437StandIn(0xB3), 0xB3);
+}
+
+TEST(TermCaps, DumbUnknownAndTerminalsWithoutCursorAddressingAreNotUsable) {
+  EXPECT_FALSE(console::LoadTermCaps("dumb"));
+  EXPECT_FALSE(console::LoadTermCaps("no-such-terminal-type"));
+  EXPECT_FALSE(console::LoadTermCaps(""));
+  const auto xterm = console::LoadTermCaps("xterm-256color");
+  ASSERT_TRUE(xterm);
+  EXPECT_TRUE(xterm->ansiSgr);
+  EXPECT_EQ(console::Expand(xterm->cup, 3, 42), "\x1b[4;43H");
+  EXPECT_EQ(xterm->AcsChar('q'), 'q');
 }
 
 TEST(AnsiLines, LastRowInUseIsTheCursorsRowOrALowerOneWithText) {

@@ -1,13 +1,17 @@
 // A small program over the terminal back end alone, for the end-to-end tests:
 // it draws a known screen, shows the key bytes it reads on row 3, counts its
-// idle waits on row 4, and ends with F10 (leaving the screen on the terminal)
-// or, on a break request, at once through std::exit.
+// wake-ups on row 4 (its waits have no time limit: none while idle), and
+// ends with F10 (leaving the screen on the terminal) or, on a break request,
+// at once through std::exit. The key f fills most of the screen, for tests
+// that need a lot of output.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/terminal.h"
@@ -45,12 +49,20 @@ int main() {
         c.GotoXY(1, 5);
         c.Print("RESIZED %dx%d", term.Columns(), term.AvailableRows());
       }
-      c.WaitForKeyOrSecond();
+      c.WaitForKey(std::nullopt);
       c.GotoXY(1, 4);
       c.Print("TICKS %d", ++ticks);
     }
     const uint8_t k = c.ReadKey();
     keys += static_cast<char>(k);
+    if (k == 'f') {  // fills rows 8 to 25 with a text that changes with every f
+      c.SetColors(static_cast<uint8_t>(9 + keys.size() % 6), 1);
+      for (int row = 8; row <= 25; ++row) {
+        c.GotoXY(1, row);
+        c.Text(std::string(row == 25 ? 79 : 80, static_cast<char>('A' + keys.size() % 26)));
+      }
+      c.SetColors(7, 0);
+    }
     // The last eighteen key bytes, oldest first.
     c.GotoXY(6, 3);
     for (size_t i = keys.size() > 18 ? keys.size() - 18 : 0; i < keys.size(); ++i)

@@ -1,0 +1,44 @@
+// The three ways the CP437 cells reach a terminal, chosen once at start:
+// UTF-8 glyphs, CP437 bytes for PC and BBS terminals, or 7-bit ASCII
+// stand-ins. Whatever the encoding, a cell's bytes are never a control code
+// the terminal would obey.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+enum class Charset { kUtf8, kCp437, kAscii };
+
+// Terminal types of PC and BBS terminals, which show CP437 bytes (pc3,
+// ansi-bbs, ansi, pcansi*, ansi.sys*, syncterm, scoansi, cons25).
+bool IsPcTerminal(std::string_view term);
+
+// LOMVIK_CHARSET's value ("utf-8", "cp437" or "ascii", any case); nothing
+// for any other value.
+std::optional<Charset> ParseCharset(std::string_view name);
+
+// The encoding for a terminal: PC and BBS terminals get CP437, a UTF-8
+// locale UTF-8, anything else ASCII.
+Charset ChooseCharset(std::string_view term, bool utf8Locale);
+
+std::string_view CharsetName(Charset c);
+
+// The printable ASCII character standing for a CP437 code in a terminal
+// without UTF-8 or CP437 ("." for the middle dot, "#" for blocks, "+" "-"
+// "|" for box characters).
+char AsciiStandIn(uint8_t code);
+
+// The CP437 code shown for a code a PC terminal would obey (0x00-0x1F and
+// 0x7F); every other code is its own.
+uint8_t Cp437StandIn(uint8_t code);
+
+// The VT100 line-drawing character for a CP437 box character ('q' for a
+// horizontal line, 'x' vertical, 'l' top-left corner ...); nothing for
+// other codes. Double lines become single ones.
+std::optional<char> LineDrawingChar(uint8_t code);
+
+}  // namespace console

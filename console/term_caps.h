@@ -1,0 +1,76 @@
+// What a terminal can do, as its terminfo entry says: the strings of the
+// capabilities the writer uses, read once at start with setupterm and
+// tigetstr and kept as plain values, so that the writer can be built for any
+// terminal type without a terminal (the tests load xterm-256color, linux,
+// ansi ... and feed the bytes to a reference terminal). Parameterised
+// capabilities are expanded with tiparm when they are used.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+struct TermCaps {
+  std::string name;  // the terminal type asked for
+
+  // Cursor moves. cup is required (a terminal without cursor addressing is
+  // not used); the others are optional and empty when absent.
+  std::string cup;   // row, column (0-based parameters)
+  std::string hpa;   // column only
+  std::string cr;    // carriage return
+  std::string home;  // top-left corner
+  // Erasing and scrolling.
+  std::string clear;  // clear the screen, cursor home
+  std::string el;     // clear to end of line
+  std::string dl1;    // delete the cursor's line, rows below move up
+  std::string il1;    // insert a blank line at the cursor's row
+  std::string csr;    // scroll region (top, bottom, 0-based); homes the cursor
+  std::string ind;    // scroll up one line at the bottom of the region
+  std::string ri;     // scroll down one line at the top of the region
+  bool bce = false;   // erasing fills with the current background colour
+  // Automatic margins: a character in the last column wraps; without xenl
+  // one in the bottom-right cell scrolls the screen.
+  bool am = false;
+  bool xenl = false;
+  // Attributes.
+  std::string sgr0;
+  std::string setaf;  // foreground colour n
+  std::string setab;  // background colour n
+  std::string bold;
+  std::string blink;
+  int colours = 0;
+  // The line-drawing set: switching on, off, enabling it, and the map of
+  // VT100 graphics characters to the terminal's own.
+  std::string smacs;
+  std::string rmacs;
+  std::string enacs;
+  std::string acsc;
+  // Full-screen mode and the cursor.
+  std::string smcup;
+  std::string rmcup;
+  std::string civis;
+  std::string cnorm;
+  std::string cvvis;
+  std::string bel;
+
+  // Whether setaf and setab are plain ANSI SGR sequences (ESC [ ... m), so
+  // that several changes can share one sequence and blink or bold can be
+  // ended by their own codes (25, 22) instead of a reset.
+  bool ansiSgr = false;
+
+  // The terminal character that stands for a VT100 line-drawing character
+  // ('q' horizontal line, 'x' vertical ...), when the terminal has one.
+  std::optional<char> AcsChar(char vt100) const;
+};
+
+// Reads a terminal type's entry from terminfo; nothing when the type is
+// unknown, is "dumb", or has no cursor addressing.
+std::optional<TermCaps> LoadTermCaps(std::string_view term);
+
+// A parameterised capability expanded with tiparm.
+std::string Expand(const std::string& cap, int p1);
+std::string Expand(const std::string& cap, int p1, int p2);
+
+}  // namespace console

@@ -1,0 +1,437 @@
+#include "console/term_writer.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "console/text_screen.h"
+
+namespace console {
+namespace {
+
+// PC colour numbers to ANSI ones: the PC has blue where ANSI has red.
+constexpr uint8_t kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The parameters of a plain SGR sequence (ESC [ params m).
+std::string SgrParams(std::string_view s) { return std::string(s.substr(2, s.size() - 3)); }
+
+void AppendUtf8(std::array<char, 4>& bytes, uint8_t& length, char32_t c) {
+  length = 0;
+  if (c < 0x80) {
+    bytes[length++] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    bytes[length++] = static_cast<char>(0xC0 | (c >> 6));
+    bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    bytes[length++] = static_cast<char>(0xE0 | (c >> 12));
+    bytes[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// What a scroll costs at most beside the rows it saves: moves and the
+// delete-line and insert-line sequences.
+constexpr int kScrollCost = 16;
+
+}  // namespace
+
+TermWriter::TermWriter(TermCaps caps, Charset charset) : caps_(std::move(caps)), charset_(charset) {
+  BuildGlyphs();
+  const bool sixteen = caps_.colours >= 16;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int ansi = kPcToAnsi[pc & 7] + (sixteen ? (pc & 8) : 0);
+    const std::string s = Expand(caps_.setaf, ansi);
+    fore_[static_cast<size_t>(pc)] = caps_.ansiSgr ? SgrParams(s) : s;
+  }
+  for (int pc = 0; pc < 8; ++pc) {
+    const std::string s = Expand(caps_.setab, kPcToAnsi[pc]);
+    back_[static_cast<size_t>(pc)] = caps_.ansiSgr ? SgrParams(s) : s;
+  }
+}
+
+void TermWriter::BuildGlyphs() {
+  for (int code = 0; code < 256; ++code) {
+    Glyph& g = glyphs_[static_cast<size_t>(code)];
+    const auto c = static_cast<uint8_t>(code);
+    switch (charset_) {
+      case Charset::kUtf8:
+        AppendUtf8(g.bytes, g.length, Cp437Glyph(c));
+        break;
+      case Charset::kCp437:
+        g.bytes[0] = static_cast<char>(Cp437StandIn(c));
+        g.length = 1;
+        break;
+      case Charset::kAscii: {
+        const std::optional<char> line = LineDrawingChar(c);
+        const std::optional<char> acs = line ? caps_.AcsChar(*line) : std::nullopt;
+        g.bytes[0] = acs ? *acs : AsciiStandIn(c);
+        g.length = 1;
+        g.lineDrawing = acs.has_value();
+        break;
+      }
+    }
+  }
+}
+
+bool TermWriter::IsBlank(Cell c) const {
+  const Glyph& g = glyphs_[c.ch];
+  return g.length == 1 && g.bytes[0] == ' ' && !g.lineDrawing;
+}
+
+// The same attribute and the same glyph (NUL and a blank both show a blank).
+bool TermWriter::Same(const Shown& s, Cell c) const {
+  if (!s.known || s.cell.attr != c.attr) return false;
+  return s.cell.ch == c.ch || (IsBlank(s.cell) && IsBlank(c));
+}
+
+TermWriter::Shown TermWriter::BlankRecord() const {
+  if (caps_.bce && penKnown_) return Shown{Cell{' ', pen_}, true};
+  return Shown{};
+}
+
+std::string TermWriter::Begin(int rows) {
+  out_.clear();
+  termRows_ = std::max(rows, 1);
+  out_ += caps_.smcup;
+  out_ += caps_.enacs;
+  lineDrawing_ = false;
+  out_ += caps_.civis;
+  cursorShape_ = 0;
+  penKnown_ = false;
+  fullRedraw_ = true;  // the first update clears the screen
+  return std::move(out_);
+}
+
+void TermWriter::SetRows(int rows) {
+  termRows_ = std::max(rows, 1);
+  fullRedraw_ = true;
+}
+
+std::string TermWriter::End() {
+  out_.clear();
+  SetLineDrawing(false);
+  out_ += caps_.sgr0;
+  penKnown_ = false;
+  out_ += caps_.cnorm;
+  cursorShape_ = -1;
+  out_ += caps_.rmcup;
+  fullRedraw_ = true;
+  cursorKnown_ = false;
+  return std::move(out_);
+}
+
+std::string TermWriter::RestoreBytes() const { return caps_.rmacs + caps_.sgr0 + caps_.cnorm + caps_.rmcup; }
+
+void TermWriter::ClearAll(int rows) {
+  SetLineDrawing(false);
+  out_ += caps_.sgr0;
+  penKnown_ = false;
+  if (caps_.ansiSgr && caps_.bce) SetPen(0x07);
+  out_ += caps_.clear;
+  cursorKnown_ = !caps_.clear.empty();
+  cx_ = cy_ = 0;
+  rows_ = rows;
+  record_.assign(static_cast<size_t>(rows_ * kScreenWidth), caps_.clear.empty() ? Shown{} : BlankRecord());
+  fullRedraw_ = false;
+}
+
+void TermWriter::SetLineDrawing(bool on) {
+  if (on == lineDrawing_) return;
+  out_ += on ? caps_.smacs : caps_.rmacs;
+  lineDrawing_ = on;
+}
+
+void TermWriter::SetPen(uint8_t attr) {
+  if (penKnown_ && attr == pen_) return;
+  const bool sixteen = caps_.colours >= 16;
+  const uint8_t fg = AttrFore(attr), bg = AttrBack(attr);
+  const bool blink = AttrBlink(attr);
+  const bool bold = !sixteen && fg >= 8;  // bright by bold on 8 colours
+  if (!caps_.ansiSgr) {
+    SetLineDrawing(false);
+    out_ += caps_.sgr0;
+    if (caps_.colours >= 8) {
+      out_ += fore_[fg & (sixteen ? 15 : 7)];
+      out_ += back_[bg];
+    }
+    if (blink) out_ += caps_.blink;
+    if (bold) out_ += caps_.bold;
+    pen_ = attr;
+    penKnown_ = true;
+    return;
+  }
+  std::string params;
+  auto add = [&params](std::string_view p) {
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  const uint8_t oldFg = AttrFore(pen_), oldBg = AttrBack(pen_);
+  const bool oldBlink = AttrBlink(pen_), oldBold = !sixteen && oldFg >= 8;
+  const uint8_t shownFg = sixteen ? fg : fg & 7, oldShownFg = sixteen ? oldFg : oldFg & 7;
+  if (!penKnown_) {
+    add("0");
+    add(fore_[shownFg]);
+    add(back_[bg]);
+    if (blink) add("5");
+    if (bold) add("1");
+  } else {
+    if (oldBlink && !blink) add("25");
+    if (oldBold && !bold) add("22");
+    if (shownFg != oldShownFg) add(fore_[shownFg]);
+    if (bg != oldBg) add(back_[bg]);
+    if (blink && !oldBlink) add("5");
+    if (bold && !oldBold) add("1");
+  }
+  pen_ = attr;
+  penKnown_ = true;
+  if (params.empty()) return;
+  out_ += "\x1b[";
+  out_ += params;
+  out_ += 'm';
+}
+
+std::string TermWriter::MoveBytes(int x, int y) const {
+  if (cursorKnown_ && cx_ == x && cy_ == y) return {};
+  std::string best = Expand(caps_.cup, y, x);
+  auto consider = [&best](std::string s) {
+    if (!s.empty() && s.size() < best.size()) best = std::move(s);
+  };
+  if (cursorKnown_ && cy_ == y) {
+    if (x == 0) consider(caps_.cr);
+    consider(Expand(caps_.hpa, x));
+  }
+  if (cursorKnown_ && cy_ + 1 == y && x == 0 && !caps_.cr.empty()) consider(caps_.cr + "\n");
+  return best;
+}
+
+int TermWriter::MoveCost(int x, int y) const { return static_cast<int>(MoveBytes(x, y).size()); }
+
+void TermWriter::MoveTo(int x, int y) {
+  out_ += MoveBytes(x, y);
+  cx_ = x;
+  cy_ = y;
+  cursorKnown_ = true;
+}
+
+void TermWriter::PutCell(int x, int y, Cell c) {
+  SetPen(c.attr);
+  const Glyph& g = glyphs_[c.ch];
+  SetLineDrawing(g.lineDrawing);
+  out_.append(g.bytes.data(), g.length);
+  At(x, y) = Shown{c, true};
+  if (x + 1 >= kScreenWidth) {
+    cursorKnown_ = false;  // the terminal waits to wrap: where it is depends on the terminal
+  } else {
+    cx_ = x + 1;
+  }
+}
+
+bool TermWriter::RowMatches(const TextScreen& screen, int newRow, int oldRow) const {
+  for (int x = 0; x < kScreenWidth; ++x)
+    if (!Same(At(x, oldRow), screen.At(x + 1, newRow + 1))) return false;
+  return true;
+}
+
+void TermWriter::TryScroll(const TextScreen& screen) {
+  const bool lines = !caps_.dl1.empty() && !caps_.il1.empty();
+  const bool region = !caps_.csr.empty() && !caps_.ri.empty();
+  if (!lines && !region) return;
+  struct Run {
+    int top = 0, bottom = -1, gain = 0;
+    bool up = true;
+  } best;
+  for (const bool up : {true, false}) {
+    const int shift = up ? 1 : -1;
+    Run run;
+    int start = -1, gain = 0;
+    for (int y = 0; y <= rows_; ++y) {
+      const int old = y + shift;
+      const bool moved = y < rows_ && old >= 0 && old < rows_ && RowMatches(screen, y, old);
+      if (moved) {
+        if (start < 0) {
+          start = y;
+          gain = 0;
+        }
+        if (!RowMatches(screen, y, y)) {
+          for (int x = 0; x < kScreenWidth; ++x)
+            if (!Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
+        }
+        continue;
+      }
+      if (start >= 0 && gain > run.gain) run = Run{start, y - 1, gain, up};
+      start = -1;
+    }
+    if (run.gain > best.gain) best = run;
+  }
+  if (best.gain <= kScrollCost) return;
+  // The region: the rows that moved and the one that comes in.
+  if (best.up) {
+    ScrollRegion(best.top, best.bottom + 1, true);
+  } else {
+    ScrollRegion(best.top - 1, best.bottom, false);
+  }
+}
+
+void TermWriter::ScrollRegion(int top, int bottom, bool up) {
+  const bool toTerminalBottom = bottom >= termRows_ - 1;
+  if (!caps_.dl1.empty() && !caps_.il1.empty()) {
+    if (up) {
+      MoveTo(0, top);
+      out_ += caps_.dl1;
+      if (!toTerminalBottom) {
+        MoveTo(0, bottom);
+        out_ += caps_.il1;
+      }
+    } else {
+      if (!toTerminalBottom) {
+        MoveTo(0, bottom);
+        out_ += caps_.dl1;
+      }
+      MoveTo(0, top);
+      out_ += caps_.il1;
+    }
+  } else {
+    out_ += Expand(caps_.csr, top, bottom);
+    cursorKnown_ = false;
+    if (up) {
+      MoveTo(0, bottom);
+      out_ += caps_.ind.empty() ? std::string("\n") : caps_.ind;
+    } else {
+      MoveTo(0, top);
+      out_ += caps_.ri;
+    }
+    out_ += Expand(caps_.csr, 0, termRows_ - 1);
+    cursorKnown_ = false;
+  }
+  ShiftRecord(top, bottom, up);
+}
+
+void TermWriter::ShiftRecord(int top, int bottom, bool up) {
+  const auto row = [this](int y) { return record_.begin() + y * kScreenWidth; };
+  if (up) {
+    std::copy(row(top + 1), row(bottom + 1), row(top));
+    std::fill(row(bottom), row(bottom + 1), BlankRecord());
+  } else {
+    std::copy_backward(row(top), row(bottom), row(bottom + 1));
+    std::fill(row(top), row(top + 1), BlankRecord());
+  }
+}
+
+void TermWriter::UpdateRow(const TextScreen& screen, int y) {
+  auto want = [&screen, y](int x) { return screen.At(x + 1, y + 1); };
+  // Without deferred wrapping the bottom-right cell would scroll the screen.
+  const int last = (caps_.am && !caps_.xenl && y == termRows_ - 1) ? kScreenWidth - 2 : kScreenWidth - 1;
+  int end = last + 1;
+  auto needed = [&](int x) { return !Same(At(x, y), want(x)); };
+  int first = 0;
+  while (first < end && !needed(first)) ++first;
+  if (first == end) return;
+
+  // A blank tail of one attribute goes by clear-to-end-of-line.
+  int tail = kScreenWidth;
+  // (An el that sets attributes of its own, as scoansi's, clears in colours
+  // not known here: not used.)
+  const bool elKeepsPen = !caps_.el.empty() && caps_.el.find('m') == std::string::npos;
+  if (elKeepsPen && caps_.bce && caps_.ansiSgr && IsBlank(want(kScreenWidth - 1))) {
+    const uint8_t attr = want(kScreenWidth - 1).attr;
+    tail = kScreenWidth - 1;
+    while (tail > 0 && IsBlank(want(tail - 1)) && want(tail - 1).attr == attr) --tail;
+    int count = 0;
+    for (int x = tail; x < kScreenWidth; ++x) count += needed(x) ? 1 : 0;
+    if (count <= static_cast<int>(caps_.el.size())) tail = kScreenWidth;
+  }
+  end = std::min(end, tail);
+
+  for (int x = first; x < end;) {
+    if (!needed(x)) {
+      ++x;
+      continue;
+    }
+    MoveTo(x, y);
+    PutCell(x, y, want(x));
+    ++x;
+    // Over a short gap of unchanged cells, writing them again is the move.
+    int next = x;
+    while (next < end && !needed(next)) ++next;
+    if (next >= end || next == x || !cursorKnown_) continue;
+    int cost = 0;
+    bool cheap = true;
+    for (int g = x; g < next && cheap; ++g) {
+      const Cell c = want(g);
+      const Glyph& glyph = glyphs_[c.ch];
+      cheap = glyph.lineDrawing == lineDrawing_ && c.attr == pen_;
+      cost += glyph.length;
+    }
+    if (cheap && cost <= MoveCost(next, y)) {
+      for (; x < next; ++x) PutCell(x, y, want(x));
+    }
+    x = next;
+  }
+  if (tail < kScreenWidth) {
+    bool any = false;
+    for (int x = tail; x < kScreenWidth; ++x) any = any || needed(x);
+    if (!any) return;
+    MoveTo(tail, y);
+    SetPen(want(tail).attr);
+    out_ += caps_.el;
+    for (int x = tail; x < kScreenWidth; ++x) At(x, y) = Shown{Cell{' ', pen_}, true};
+  }
+}
+
+void TermWriter::PlaceCursor(const TextScreen& screen) {
+  const int shape = static_cast<int>(screen.Shape());  // hidden, solid block, normal
+  if (shape != cursorShape_) {
+    const std::string& cap = shape == 0 ? caps_.civis : (shape == 1 && !caps_.cvvis.empty()) ? caps_.cvvis : caps_.cnorm;
+    out_ += cap;
+    cursorShape_ = shape;
+  }
+  // A hidden cursor stays where the last change left it.
+  if (shape == 0) return;
+  const Rect w = screen.CurrentWindow();
+  const int x = std::clamp(w.left + screen.WhereX() - 2, 0, kScreenWidth - 1);
+  const int y = std::clamp(w.top + screen.WhereY() - 2, 0, rows_ - 1);
+  MoveTo(x, y);
+}
+
+std::string TermWriter::Update(const TextScreen& screen) {
+  out_.clear();
+  const int rows = std::min(screen.Rows(), termRows_);
+  if (fullRedraw_ || rows != rows_) {
+    ClearAll(rows);
+  } else {
+    TryScroll(screen);
+  }
+  for (int y = 0; y < rows_; ++y) UpdateRow(screen, y);
+  PlaceCursor(screen);
+  return std::move(out_);
+}
+
+std::string TermWriter::Lines(const TextScreen& screen, int lastRow) {
+  out_.clear();
+  penKnown_ = false;
+  const int rows = std::min(lastRow, screen.Rows());
+  for (int y = 1; y <= rows; ++y) {
+    for (int x = 1; x <= kScreenWidth; ++x) {
+      const Cell c = screen.At(x, y);
+      SetPen(c.attr);
+      const Glyph& g = glyphs_[c.ch];
+      SetLineDrawing(g.lineDrawing);
+      out_.append(g.bytes.data(), g.length);
+    }
+    SetLineDrawing(false);
+    out_ += caps_.sgr0;
+    penKnown_ = false;
+    out_ += "\r\n";
+  }
+  return std::move(out_);
+}
+
+std::string TermWriter::Notice(std::string_view text) {
+  out_.clear();
+  ClearAll(0);
+  for (char c : text) out_ += (c >= 0x20 && c < 0x7F) ? c : '?';
+  fullRedraw_ = true;
+  cursorKnown_ = false;
+  return std::move(out_);
+}
+
+}  // namespace console

@@ -1,0 +1,110 @@
+// Lomvik's own terminal writer, the way tmux's tty layer works: it keeps a
+// record of what the terminal shows (cells, colours, cursor, the pen, the
+// line-drawing set) and turns the emulated screen into the bytes that bring
+// the terminal from that record to the screen: only the cells that changed,
+// one SGR sequence per change holding only what changed, the shortest cursor
+// move, a one-line scroll by delete-line and insert-line (or a scroll
+// region) where that is shorter than rewriting the rows. Nothing here writes
+// to a terminal: every call returns the bytes, so the writer is tested by
+// feeding them to a reference terminal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cells.h"
+#include "console/charset.h"
+#include "console/term_caps.h"
+
+namespace console {
+
+class TextScreen;
+
+class TermWriter {
+ public:
+  TermWriter(TermCaps caps, Charset charset);
+
+  // Entering full-screen mode on a terminal of `rows` rows: the alternate
+  // screen, the line-drawing set enabled, the cursor hidden, the screen
+  // cleared. The record starts from the cleared screen.
+  std::string Begin(int rows);
+  // The bytes that make the terminal show the screen (empty when it does
+  // already). Rows below the screen and columns right of 80 stay blank.
+  std::string Update(const TextScreen& screen);
+  // The terminal's contents are no longer known (resize, continued after a
+  // stop): the next Update clears and redraws everything.
+  void Invalidate() { fullRedraw_ = true; }
+  void SetRows(int rows);
+  // Leaving full-screen mode: attributes off, the normal cursor, the normal
+  // screen back.
+  std::string End();
+  // What End sends, without changing the record: the bytes a signal handler
+  // writes to put the terminal back.
+  std::string RestoreBytes() const;
+  // The rows 1 to lastRow of a screen as lines for the terminal's normal
+  // screen (in colour, the same encoding), each ended by a reset and "\r\n".
+  std::string Lines(const TextScreen& screen, int lastRow);
+  // A short text on a cleared screen (the terminal is too small).
+  std::string Notice(std::string_view text);
+
+  Charset GetCharset() const { return charset_; }
+  const TermCaps& Caps() const { return caps_; }
+
+ private:
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    uint8_t length = 0;
+    bool lineDrawing = false;  // a character of the line-drawing set
+  };
+  struct Shown {
+    Cell cell;
+    bool known = false;
+  };
+
+  void BuildGlyphs();
+  void ClearAll(int rows);
+  // Pen and cursor.
+  void SetPen(uint8_t attr);
+  void SetLineDrawing(bool on);
+  void MoveTo(int x, int y);
+  int MoveCost(int x, int y) const;
+  std::string MoveBytes(int x, int y) const;
+  void PutCell(int x, int y, Cell c);
+  // Scrolling.
+  void TryScroll(const TextScreen& screen);
+  bool RowMatches(const TextScreen& screen, int newRow, int oldRow) const;
+  void ScrollRegion(int top, int bottom, bool up);
+  void ShiftRecord(int top, int bottom, bool up);
+  // Rows.
+  void UpdateRow(const TextScreen& screen, int y);
+  bool Same(const Shown& s, Cell c) const;
+  bool IsBlank(Cell c) const;
+  void PlaceCursor(const TextScreen& screen);
+  Shown& At(int x, int y) { return record_[static_cast<size_t>(y * kScreenWidth + x)]; }
+  const Shown& At(int x, int y) const { return record_[static_cast<size_t>(y * kScreenWidth + x)]; }
+  Shown BlankRecord() const;
+
+  TermCaps caps_;
+  Charset charset_;
+  std::array<Glyph, 256> glyphs_{};
+  std::array<std::string, 16> fore_;  // SGR parameters of each PC colour
+  std::array<std::string, 8> back_;
+  std::string out_;
+  std::vector<Shown> record_;
+  int termRows_ = 25;
+  int rows_ = 0;  // rows of the record (the screen's, at most the terminal's)
+  bool fullRedraw_ = true;
+  // The pen: unknown until set after a reset.
+  bool penKnown_ = false;
+  uint8_t pen_ = 0x07;
+  bool lineDrawing_ = false;
+  // The cursor: unknown after a write into the last column or a scroll region.
+  bool cursorKnown_ = false;
+  int cx_ = 0, cy_ = 0;
+  int cursorShape_ = -1;
+};
+
+}  // namespace console

@@ -1,0 +1,348 @@
+// The terminal writer against a reference terminal (libvterm): after every
+// update the terminal must show the emulated screen cell for cell, through a
+// table of viewer scenarios on the whole program and thousands of random
+// edits of random screens, in each encoding and on terminals that lack
+// capabilities. And the bytes themselves: a one-line move scrolls, colours
+// go as one sequence of what changed, nothing is sent when nothing changed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/headless.h"
+#include "console/term_writer.h"
+#include "console/text_screen.h"
+#include "frame/frame.h"
+#include "frame/program.h"
+#include "frame/startup.h"
+#include "tests/reference_terminal.h"
+#include "tests/test_program.h"
+
+namespace {
+
+using console::Charset;
+using console::TermCaps;
+using console::TermWriter;
+using console::TextScreen;
+using testing_vterm::ReferenceTerminal;
+
+TermCaps Caps(const char* term) {
+  const auto caps = console::LoadTermCaps(term);
+  if (!caps) throw std::runtime_error(std::string("no terminfo entry for ") + term);
+  return *caps;
+}
+
+// Terminals for the random edits: real entries, and xterm with capabilities
+// taken away, so that every fallback of the writer is shown.
+struct Variant {
+  const char* name;
+  const char* term;
+  Charset charset;
+  std::function<void(TermCaps&)> change;
+};
+
+const std::vector<Variant>& Variants() {
+  static const std::vector<Variant> v = {
+      {"Xterm", "xterm-256color", Charset::kUtf8, {}},
+      {"XtermCp437", "xterm-256color", Charset::kCp437, {}},
+      {"XtermAscii", "xterm-256color", Charset::kAscii, {}},
+      {"AsciiWithoutLineDrawing", "xterm-256color", Charset::kAscii, [](TermCaps& c) { c.smacs.clear(); }},
+      {"ScrollRegionOnly", "xterm-256color", Charset::kUtf8, [](TermCaps& c) { c.dl1.clear(); c.il1.clear(); }},
+      {"NoScrolling", "xterm-256color", Charset::kUtf8,
+       [](TermCaps& c) {
+         c.dl1.clear();
+         c.il1.clear();
+         c.csr.clear();
+       }},
+      {"NoColumnMoveNoErase", "xterm-256color", Charset::kUtf8,
+       [](TermCaps& c) {
+         c.hpa.clear();
+         c.el.clear();
+         c.bce = false;
+       }},
+      {"Tmux", "tmux-256color", Charset::kUtf8, {}},
+      {"Linux8Colours", "linux", Charset::kAscii, {}},
+      // Synchronet's default type: CP437, 8 colours, no erase in colour, and
+      // no deferred wrapping (the bottom-right cell would scroll).
+      {"Pc3", "pc3", Charset::kCp437, {}},
+      {"Scoansi", "scoansi", Charset::kCp437, {}},
+  };
+  return v;
+}
+
+class WriterOnReference : public ::testing::TestWithParam<size_t> {};
+
+// Random edits of random screens, each followed by an update; the seed is
+// fixed, so a failure names the step that shows it.
+TEST_P(WriterOnReference, RandomEditsShowExactly) {
+  const Variant& v = Variants()[GetParam()];
+  if (!console::LoadTermCaps(v.term)) GTEST_SKIP() << "no terminfo entry for " << v.term << " (ncurses-term)";
+  TermCaps caps = Caps(v.term);
+  if (v.change) v.change(caps);
+  const bool noDeferredWrap = caps.am && !caps.xenl;
+  const bool eight = caps.colours < 16;
+  const bool acs = v.charset == Charset::kAscii && caps.AcsChar('q').has_value();
+  TermWriter writer(caps, v.charset);
+  int termRows = 50;
+  ReferenceTerminal ref(termRows, v.charset, acs);
+  ref.Feed(writer.Begin(termRows));
+  TextScreen s;
+  s.SetMode(console::kModeC4350, 50);
+  std::mt19937 rng(1996);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int step = 0; step < 3000; ++step) {
+    for (int edit = pick(1, 3); edit > 0; --edit) {
+      const int rows = s.Rows();
+      switch (pick(0, 9)) {
+        case 0:
+        case 1:
+        case 2: {  // a run of document text in one colour
+          s.Window(1, 1, 80, rows);
+          s.GotoXY(pick(1, 80), pick(1, rows));
+          s.SetAttribute(static_cast<uint8_t>(pick(0, 255)));
+          std::string text;
+          for (int n = pick(1, 90); n > 0; --n) text += static_cast<char>(pick(0, 255));
+          s.WriteGlyphs(text);
+          break;
+        }
+        case 3: {  // the document window scrolls a line up, a new line at its foot
+          const int top = pick(1, 5);
+          s.Window(1, top, 80, rows);
+          s.GotoXY(1, rows - top + 1);
+          s.SetAttribute(static_cast<uint8_t>(pick(0, 127)));
+          s.Write("\n");
+          s.WriteGlyphs(std::string(static_cast<size_t>(pick(0, 80)), static_cast<char>(pick(32, 126))));
+          break;
+        }
+        case 4: {  // a line comes in at the top
+          s.Window(1, pick(1, 5), 80, rows - pick(0, 3));
+          s.GotoXY(1, 1);
+          s.SetAttribute(static_cast<uint8_t>(pick(0, 127)));
+          s.InsertRow();
+          s.WriteGlyphs("NEW " + std::to_string(step));
+          break;
+        }
+        case 5: {  // a panel cleared in a colour
+          const int left = pick(1, 60), top = pick(1, rows - 5);
+          s.Window(left, top, pick(left, 80), pick(top, rows));
+          s.SetAttribute(static_cast<uint8_t>(pick(0, 255)));
+          s.ClearWindow();
+          break;
+        }
+        case 6:
+          s.SetCursorShape(static_cast<console::CursorShape>(pick(0, 2)));
+          s.Window(1, 1, 80, rows);
+          s.GotoXY(pick(1, 80), pick(1, rows));
+          break;
+        case 7:
+          if (pick(0, 20) == 0) s.SetMode(pick(0, 1) ? console::kModeC80 : console::kModeC4350, pick(0, 1) ? 25 : 50);
+          break;
+        case 8:
+          if (pick(0, 30) == 0) {  // the terminal changes size
+            termRows = pick(0, 1) ? 50 : 60;
+            writer.SetRows(termRows);
+            ref.Resize(termRows);
+            if (s.Rows() > termRows) s.SetMode(console::kModeC80, 25);
+          }
+          break;
+        default: {  // single cells here and there
+          for (int n = pick(1, 8); n > 0; --n) {
+            s.Window(1, 1, 80, rows);
+            s.GotoXY(pick(1, 80), pick(1, rows));
+            s.SetAttribute(static_cast<uint8_t>(pick(0, 255)));
+            s.PutGlyph(static_cast<uint8_t>(pick(0, 255)));
+          }
+        }
+      }
+    }
+    ref.Feed(writer.Update(s));
+    const std::string diff = ref.Differences(s, eight, noDeferredWrap && s.Rows() == termRows);
+    ASSERT_EQ(diff, "") << v.name << " step " << step;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, WriterOnReference, ::testing::Range<size_t>(0, Variants().size()),
+                         [](const auto& info) { return std::string(Variants()[info.param].name); });
+
+// A back end that shows every update of the whole program on the reference
+// terminal and checks it there.
+class ReferenceBackend : public console::HeadlessBackend {
+ public:
+  ReferenceBackend(Charset charset, int rows)
+      : writer_(Caps("xterm-256color"), charset), ref_(rows, charset, charset == Charset::kAscii) {
+    SetAvailableRows(rows);
+    ref_.Feed(writer_.Begin(rows));
+  }
+  void Present(const TextScreen& s) override {
+    HeadlessBackend::Present(s);
+    const std::string bytes = writer_.Update(s);
+    ref_.Feed(bytes);
+    const std::string diff = ref_.Differences(s);
+    if (!diff.empty() && firstDifference.empty()) firstDifference = "update " + std::to_string(Presents()) + ": " + diff;
+    largest = std::max(largest, bytes.size());
+  }
+  std::string firstDifference;
+  size_t largest = 0;
+
+ private:
+  TermWriter writer_;
+  ReferenceTerminal ref_;
+};
+
+// The viewer's moves, zoom both ways, the help panel open and closed, a
+// message box and Quick Stats, on today's log of a small BBS tree.
+TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
+  testing_program::BbsTree tree;
+  std::string log;
+  for (int i = 0; i < 300; ++i) {
+    log += "@  07:" + std::to_string(10 + i % 50) + "p  Tue Mar 04 1997            Node   1  14400bps\r\n";
+    log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
+    log += "E  Read mail \x1b[31m\x07\x9b" "2J\r\n";
+    log += "   Hung up\r\n";
+  }
+  tree.Write(testing_program::TodaysLog(), log);
+  std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+  tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
+  for (const Charset charset : {Charset::kUtf8, Charset::kCp437, Charset::kAscii}) {
+    ReferenceBackend b(charset, 50);
+    using H = console::HeadlessBackend;
+    for (uint8_t scan : {H::kDown, H::kDown, H::kUp, H::kPgDn, H::kEnd, H::kUp, H::kHome}) b.AddExtended(scan);
+    b.AddKeys("z");  // zoom to 25 rows
+    b.AddExtended(H::kDown);
+    b.AddKeys("z");  // and back to 50
+    b.AddExtended(H::kF1);
+    b.AddKey(27);  // the help panel closed
+    b.AddKeys("q");  // Quick Stats
+    b.AddKey(27);
+    b.AddExtended(console::AltScanCode('J'));  // the jump panel, a line past the end: a message box
+    b.AddKeys("999999\r ");
+    b.AddExtended(H::kF10);
+    auto program = std::make_unique<frame::Program>(b);
+    frame::RunLomvik(*program, std::nullopt, tree.Node().c_str(), [](std::string_view) {});
+    EXPECT_EQ(b.firstDifference, "") << console::CharsetName(charset);
+    EXPECT_GT(b.Presents(), 15) << console::CharsetName(charset);
+  }
+}
+
+// The rows one Down changes, as the writer sends them.
+struct DownBytes {
+  std::string first;
+  std::string down;
+};
+
+DownBytes OneDown(const TermCaps& caps) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetCursorShape(console::CursorShape::kHidden);
+  s.SetAttribute(console::MakeAttr(14, 1));
+  s.Write("Status row");
+  s.Window(1, 4, 80, 25);
+  for (int i = 0; i < 30; ++i) {
+    s.SetAttribute(console::MakeAttr(static_cast<uint8_t>(9 + i % 3), 0));
+    s.Write(("\r\nLine " + std::to_string(i)).c_str());
+  }
+  TermWriter w(caps, Charset::kUtf8);
+  DownBytes d;
+  d.first = w.Begin(25);
+  d.first += w.Update(s);
+  s.Write("\r\nLine 30");
+  d.down = w.Update(s);
+  return d;
+}
+
+TEST(WriterBytes, ADownScrollsByDeleteLineAndWritesTheNewLineOnly) {
+  const DownBytes d = OneDown(Caps("xterm-256color"));
+  // Row 4 deleted, the rows below move up; the new row 25 is written.
+  EXPECT_EQ(d.down.substr(0, 9), "\x1b[4;1H\x1b[M") << d.down;
+  EXPECT_NE(d.down.find("Line 30"), std::string::npos);
+  EXPECT_LT(d.down.size(), 40u) << d.down;
+}
+
+TEST(WriterBytes, WithoutDeleteLineAScrollRegionOrRewrittenRows) {
+  TermCaps caps = Caps("xterm-256color");
+  caps.dl1.clear();
+  caps.il1.clear();
+  const DownBytes region = OneDown(caps);
+  EXPECT_NE(region.down.find("\x1b[4;25r"), std::string::npos) << region.down;
+  caps.csr.clear();
+  const DownBytes rewrite = OneDown(caps);
+  EXPECT_EQ(rewrite.down.find("\x1b[M"), std::string::npos);
+  EXPECT_EQ(rewrite.down.find("r\x1b"), std::string::npos);
+  EXPECT_GT(rewrite.down.size(), 3 * region.down.size()) << "the rows are written again";
+}
+
+TEST(WriterBytes, OneSgrPerChangeHoldingOnlyWhatChangedAndNoReset) {
+  const TermCaps caps = Caps("xterm-256color");
+  TermWriter w(caps, Charset::kUtf8);
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetCursorShape(console::CursorShape::kHidden);
+  w.Begin(25);
+  w.Update(s);
+  s.SetAttribute(console::MakeAttr(15, 1));
+  s.Write("A");
+  s.SetAttribute(console::MakeAttr(11, 1));
+  s.Write("B");
+  s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(11, 1) | 0x80));
+  s.Write("C");
+  s.SetAttribute(console::MakeAttr(11, 0));
+  s.Write("D");
+  // The cursor is home after the clear, and hidden it stays after D.
+  EXPECT_EQ(w.Update(s), "\x1b[97;44mA\x1b[96mB\x1b[5mC\x1b[25;40mD");
+  EXPECT_EQ(w.Update(s), "") << "nothing changed, nothing sent";
+}
+
+TEST(WriterBytes, EightColoursShowBrightByBold) {
+  TermWriter w(Caps("linux"), Charset::kUtf8);
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  w.Begin(25);
+  w.Update(s);
+  s.SetAttribute(console::MakeAttr(14, 1));
+  s.Write("Y");
+  s.SetAttribute(console::MakeAttr(6, 1));
+  s.Write("b");
+  const std::string out = w.Update(s);
+  EXPECT_NE(out.find("\x1b[33;44;1mY\x1b[22mb"), std::string::npos) << out;
+}
+
+TEST(WriterBytes, ACursorShownGoesToTheWindowsCursor) {
+  TermWriter w(Caps("xterm-256color"), Charset::kUtf8);
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetCursorShape(console::CursorShape::kHidden);
+  w.Begin(25);
+  w.Update(s);
+  s.Window(10, 5, 40, 10);
+  s.GotoXY(3, 2);
+  s.SetCursorShape(console::CursorShape::kNormal);
+  EXPECT_EQ(w.Update(s), "\x1b[?12l\x1b[?25h\x1b[6;12H");
+}
+
+// The normal-screen lines after F10: the same encoding, colours in one
+// sequence each, a reset at each row's end.
+TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetAttribute(console::MakeAttr(14, 1));
+  s.Write("\xcd" "A");
+  s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(4, 0) | 0x80));
+  s.Write("b");
+  struct Case {
+    Charset charset;
+    std::string rule;
+  };
+  for (const Case& c : {Case{Charset::kUtf8, "═"}, Case{Charset::kCp437, "\xcd"}, Case{Charset::kAscii, "\x1b(0q"}}) {
+    TermWriter w(Caps("xterm-256color"), c.charset);
+    const std::string reset = c.charset == Charset::kAscii ? "\x1b(B\x1b(B\x1b[m" : "\x1b(B\x1b[m";
+    const std::string row1 = "\x1b[0;93;44m" + c.rule + (c.charset == Charset::kAscii ? "\x1b(B" : "") +
+                             "A\x1b[31;40;5mb\x1b[25;37m" + std::string(77, ' ') + "\x1b(B\x1b[m\r\n";
+    const std::string row2 = "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b(B\x1b[m\r\n";
+    EXPECT_EQ(w.Lines(s, 2), row1 + row2) << console::CharsetName(c.charset);
+  }
+}
+
+}  // namespace
