@@ -153,15 +153,17 @@ void ShowLoadingPanel(console::Console& con, int width, int height) {
   con.Text("└───────────────────────────┘");
 }
 
-// Whether the file could be created: its folder exists and no directory or
-// other non-file stands where the file should be.
-bool CanCreate(std::string_view path) {
+// Why the file could not be created (an errno value), or 0 when it can: its
+// folder exists and no directory or other non-file stands where it should be.
+int CreateError(std::string_view path) {
   const std::string target = store::ResolvePath(path);
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return ::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  if (::stat(dir.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
 void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir,
@@ -170,9 +172,10 @@ void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std
   dialogs.ShowMessage(console::Cp437("Can not open:\n\r") + shown +
                       console::Cp437("\n\rCreating INI file with defaults"));
   if (reason != ENOENT) dialogs.TellReason(reason);
-  if (!CanCreate(path)) {
+  if (const int error = CreateError(path); error != 0) {
     dialogs.ShowMessage(console::Cp437("Could not create INI file:\n\r") + shown +
                         console::Cp437("\n\rDefaults Loaded"));
+    dialogs.TellReason(error);
     return;
   }
   WriteIniFile(dialogs, scheme, baseDir);

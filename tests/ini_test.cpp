@@ -2,6 +2,8 @@
 // then read, the reading rules line by line, the loading panel, a missing or
 // uncreatable file, and a save that fails part-way.
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -35,7 +37,9 @@ class RecordingDialogs : public console::Dialogs {
  public:
   void ShowMessage(std::string_view cp437Text) override { messages.emplace_back(cp437Text); }
   uint16_t WaitKey(int) override { return 0; }
+  void TellReason(int error) override { reasons.push_back(error); }
   std::vector<std::string> messages;
+  std::vector<int> reasons;  // the errno values told after the messages
 };
 
 // A headless 80-column screen with its console.
@@ -375,8 +379,10 @@ TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
     const char* label;
     std::string subdir;   // BaseDir below the tree
     bool dirInTheWay;     // a directory stands where the file should be
+    std::vector<int> reasons;  // why it could not be opened (when not missing), then created
   };
-  const Case cases[] = {{"its folder is missing", "nowhere/", false}, {"a directory in its place", "", true}};
+  const Case cases[] = {{"its folder is missing", "nowhere/", false, {ENOENT}},
+                        {"a directory in its place", "", true, {EISDIR, EISDIR}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     BbsTree tree;
@@ -389,6 +395,7 @@ TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
     config::ReadIniFile(*screen.con, dialogs, s, base);
     const std::string path = config::IniPath(base);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{CannotOpen(path), CannotCreate(path)}));
+    EXPECT_EQ(dialogs.reasons, c.reasons);
     EXPECT_EQ(s.TimeOut, 77);
     EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>(c.dirInTheWay ? 1 : 0, "lomvik.ini"));
     EXPECT_FALSE(std::filesystem::exists(tree.Path("nowhere")));
