@@ -377,7 +377,7 @@ TEST(EditColors, TimeOutEndsTheEditorKeepingTheChanges) {
 }
 
 TEST(EditColors, LeavingRedrawsTheSameWindow) {
-  for (uint16_t top : {0, 10}) {
+  for (const uint16_t top : {uint16_t{0}, uint16_t{10}}) {
     SCOPED_TRACE(top);
     EditorFixture f({"C  Paged SYSOP"}, 60, top);
     const std::string before = f.Screen();

@@ -94,8 +94,8 @@ TEST_P(SignalsOnTerminal, GiveTheShellBackAUsableTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(EveryEndingInEveryState, SignalsOnTerminal,
                          ::testing::Combine(::testing::ValuesIn(kEndings), ::testing::ValuesIn(kOpened)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "While" + std::get<1>(info.param).name;
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + "While" + std::get<1>(test.param).name;
                          });
 
 }  // namespace

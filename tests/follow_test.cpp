@@ -46,8 +46,8 @@ struct Following : Viewer {
     frame::LoadDayLog(P(), 0);
     frame::FollowShownDocument(P());
   }
-  void Append(const char* rel, const std::string& text) const {
-    std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << text;
+  void Append(const char* rel, const std::string& lines) const {
+    std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << lines;
   }
   // The change reported now, then taken as the viewer's wait takes it.
   bool Change() {

@@ -86,7 +86,7 @@ TEST_P(Moves, MoveTheWindowAndCurLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, Moves, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Moves, OneLineMovesDrawOneLineAndPageMovesReset) {
   // Down scrolls: the rows above keep their cells and only the bottom row is new.

@@ -165,7 +165,7 @@ TEST_P(WriterOnReference, RandomEditsShowExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WriterOnReference, ::testing::Range<size_t>(0, Variants().size()),
-                         [](const auto& info) { return std::string(Variants()[info.param].name); });
+                         [](const auto& test) { return std::string(Variants()[test.param].name); });
 
 // A back end that shows every update of the whole program on the reference
 // terminal and checks it there.

@@ -180,8 +180,8 @@ TEST_P(TerminalOutput, EveryCodeGoesOutAsItsGlyphNeverAsItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, TerminalOutput, ::testing::Values("xterm-256color", "screen", "linux"),
-                         [](const auto& info) {
-                           std::string n = info.param;
+                         [](const auto& test) {
+                           std::string n = test.param;
                            for (char& c : n)
                              if (c == '-') c = '_';
                            return n;
