@@ -12,7 +12,7 @@
 namespace {
 
 void BM_HeadlessTimeOut180s(benchmark::State& state) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     console::HeadlessBackend backend;
     backend.SetAvailableRows(25);
     auto program = std::make_unique<frame::Program>(backend);

@@ -62,7 +62,7 @@ void DrawPages(benchmark::State& state, const char* const (&lines)[N], bool logo
   store::Viewport view;
   view.DocRows = kPageRows;
   const colouring::LineContext ctx{con, scheme, doc, kind, view};
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     view.CurLine = 0;
     con.GotoXY(1, 1);
     colouring::DrawWindowFrom(ctx, doc);

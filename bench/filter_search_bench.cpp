@@ -63,7 +63,7 @@ void BM_FilterText12000Lines(benchmark::State& state) {
   TenFullDays days;
   testing_program::TestProgram t;
   LoadToday(t, days.tree);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     frame::ApplyFilter(t.P(), frame::FilterKind::kText, "john doe");
     frame::ClearFilter(t.P());
   }
@@ -75,7 +75,7 @@ void BM_FilterProblems12000Lines(benchmark::State& state) {
   TenFullDays days;
   testing_program::TestProgram t;
   LoadToday(t, days.tree);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     frame::ApplyFilter(t.P(), frame::FilterKind::kProblems, "");
     frame::ClearFilter(t.P());
   }
@@ -87,7 +87,9 @@ void BM_SearchTenDays(benchmark::State& state) {
   TenFullDays days;
   const std::string logs = days.tree.Base() + "DATA/LOGS/";
   size_t hits = 0;
-  for (auto _ : state) hits = frame::SearchDays(logs, TenFullDays::kToday, "hung up").hits.size();
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    hits = frame::SearchDays(logs, TenFullDays::kToday, "hung up").hits.size();
+  }
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_SearchTenDays)->Unit(benchmark::kMillisecond);
@@ -96,7 +98,7 @@ BENCHMARK(BM_SearchTenDays)->Unit(benchmark::kMillisecond);
 void BM_StatsTenDays(benchmark::State& state) {
   TenFullDays days;
   const std::string logs = days.tree.Base() + "DATA/LOGS/";
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     const auto figures = frame::GatherDayFigures(logs, TenFullDays::kToday, 10);
     benchmark::DoNotOptimize(stats::StatsTable(figures));
   }

@@ -35,7 +35,7 @@ void BM_QuietReload(benchmark::State& state) {
   frame::SetDocKind(p, 'B');
   frame::ReadFile(p);
   p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine);  // following the end
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     frame::QuietReload(p);
     benchmark::DoNotOptimize(p.doc.LastLine);
   }

@@ -39,7 +39,7 @@ void BM_ReadFile(benchmark::State& state) {
   t.UseTree(tree);
   frame::Program& p = t.P();
   p.con.Window(1, 2, 80, p.con.Rows());
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     p.paths.CurrentPath = tree.Path("data/logs/031596.log");
     frame::SetDocKind(p, 'B');
     frame::ReadFile(p);

@@ -37,7 +37,9 @@ struct BusyLog {
 
 void BM_CountEvents12000Lines(benchmark::State& state) {
   BusyLog log;
-  for (auto _ : state) benchmark::DoNotOptimize(stats::CountEvents(log.doc));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    benchmark::DoNotOptimize(stats::CountEvents(log.doc));
+  }
   state.SetItemsProcessed(state.iterations() * log.doc.FileLines);
 }
 BENCHMARK(BM_CountEvents12000Lines);
@@ -50,7 +52,9 @@ void BM_BuildWfcText(benchmark::State& state) {
   facts.errorLogFound = true;
   facts.userName = "JOHN DOE";
   facts.userLogons = 1090;
-  for (auto _ : state) benchmark::DoNotOptimize(stats::BuildWfcText(scheme, facts));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    benchmark::DoNotOptimize(stats::BuildWfcText(scheme, facts));
+  }
 }
 BENCHMARK(BM_BuildWfcText);
 

@@ -144,6 +144,7 @@ TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
     TestProgram t;
     LoadAs(t, tree, w.rel, w.kind);
     const std::string shown = WindowBytes(t.Con());
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): ESC and "c reset" are one text
     for (std::string_view seq : {"\x1b]0;PWNED\x07", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved", "\x1b" "c reset \x07\x07",
                                  "\x1b[6n", "\x1b]2;EVIL\x1b\\"})
       EXPECT_NE(shown.find(seq), std::string::npos) << testing::PrintToString(std::string(seq));
@@ -199,7 +200,7 @@ TEST(BadInput, NonRegularFilesAreRefusedAndThePreviousDocumentStays) {
   tree.Write("data/logs/010296.log", "E  Read mail\r\n++ (1) BOB\r\n");
   std::filesystem::create_directories(tree.Path("data/logs/dir.log"));
   ASSERT_EQ(::mkfifo(tree.Path("data/logs/fifo.log").c_str(), 0600), 0);
-  for (std::string path : {tree.Path("data/logs/dir.log"), tree.Path("data/logs/fifo.log"), std::string("/dev/zero")}) {
+  for (const std::string& path : {tree.Path("data/logs/dir.log"), tree.Path("data/logs/fifo.log"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     TestProgram t;
     LoadAs(t, tree, "data/logs/010296.log", 'B');

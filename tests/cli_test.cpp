@@ -70,6 +70,7 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
                          ::setresuid(how.uid, how.uid, how.uid) != 0))
       ::_exit(124);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string binary = LOMVIK_BINARY, arg = argument;

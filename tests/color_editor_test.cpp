@@ -166,7 +166,7 @@ struct EditorFixture {
     p.con.ClearWindow();
     colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
   }
-  void Keys(std::vector<uint8_t> keys) {
+  void Keys(const std::vector<uint8_t>& keys) {
     for (uint8_t k : keys) t.backend.AddKey(k);
   }
   void Edit() { colouring::EditColors(frame::LineCtx(p), p.panels, p.scheme, p.doc, p.paths.BaseDir); }

@@ -63,7 +63,7 @@ TEST_F(FilterAndSearchOnTerminal, QuickFiltersATextFilterAndTheTenDaySearch) {
   ASSERT_TRUE(pane.WaitFor("Filter logons")) << pane.Screen();
   for (int row = 4; row <= 25; ++row) {
     const std::string line = RowOf(pane.Screen(), row);
-    EXPECT_TRUE(line.rfind("++", 0) == 0 || line.rfind("@-", 0) == 0 || line.rfind("_", 0) == 0) << line;
+    EXPECT_TRUE(line.rfind("++", 0) == 0 || line.rfind("@-", 0) == 0 || line.rfind('_', 0) == 0) << line;
   }
 
   // f over a quick filter asks for a text; f again clears it.

@@ -41,7 +41,7 @@ void ExpectTerminalUsable(const Pane& pane) {
 int ProbePid(const Pane& pane) {
   const std::string s = pane.Screen();
   const size_t at = s.find("PID ");
-  return at == std::string::npos ? 0 : std::atoi(s.c_str() + at + 4);
+  return at == std::string::npos ? 0 : static_cast<int>(std::strtol(s.c_str() + at + 4, nullptr, 10));
 }
 
 class TerminalProbe : public ::testing::Test {
@@ -153,7 +153,7 @@ TEST_F(LomvikOnTerminal, ShowsTodaysLogAndLeavesTheWallpaperAfterF10) {
 }
 
 // The pid of the program the pane's shell runs.
-int ProgramPid(const Pane& pane) { return std::atoi(Output("pgrep -P " + pane.Format("#{pane_pid}")).c_str()); }
+int ProgramPid(const Pane& pane) { return static_cast<int>(std::strtol(Output("pgrep -P " + pane.Format("#{pane_pid}")).c_str(), nullptr, 10)); }
 
 TEST_F(LomvikOnTerminal, SigtermAndSighupPutTheTerminalBack) {
   struct Case {

@@ -151,6 +151,7 @@ TEST(FilterView, EscAtThePromptClearsAQuickFilterAndAnEmptyTextChangesNothing) {
 // Every third line of 300 holds MATCH: filtered line i is line 3i.
 std::vector<std::string> EveryThird() {
   std::vector<std::string> lines;
+  lines.reserve(300);
   for (int i = 0; i < 300; ++i) lines.push_back(Viewer::Numbered(i) + (i % 3 == 0 ? " MATCH" : ""));
   return lines;
 }

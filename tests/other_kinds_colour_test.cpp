@@ -57,6 +57,7 @@ TEST(LogonListColour, RatesAndTimesInTheTail) {
                                  K('G', &CS::Lol9600), K('A', &CS::Lol1200), K('W', &CS::Lol2400),
                                  K('E', &CS::Lol2880), K('R', &CS::Lol1400)};
   std::vector<ColourCase> cases;
+  cases.reserve(std::size(tails));
   for (const Tail& t : tails) cases.push_back({head + t.text, headColours + t.colours, keys});
   ExpectCases('L', cases, Plain);
 }
@@ -181,6 +182,7 @@ TEST(TelixLogColour, TimeStampAndEventColours) {
       {"Hangup, Log Closed", C('g', 7, 0)},
   };
   std::vector<ColourCase> cases;
+  cases.reserve(std::size(events));
   for (const Event& e : events) cases.push_back({kStamp + e.text, kStampColours + e.colour.letter + "*", {e.colour, grey, white}});
   // "-" and ":" turn white, other characters grey, and a blank keeps the colour.
   cases.push_back({"88-05-29 -  :  41   Hangup", "ggWggWgggWWWWWWgggggR*", {grey, white, C('R', 12, 0)}});

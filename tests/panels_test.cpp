@@ -26,6 +26,7 @@ std::string Same(const char* attr, int n) {
 // A document of full-width lines, so that what lies under a panel shows.
 void LoadWide(Viewer& v, int count = 100) {
   std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) lines.push_back(Viewer::Numbered(i) + std::string(68, '.'));
   v.Load(lines);
 }

@@ -37,6 +37,7 @@ TextScreen EveryCodeScreen() {
   TextScreen s;
   s.SetMode(console::kModeC80, 25);
   std::vector<Cell> cells;
+  cells.reserve(256);
   for (int code = 0; code < 256; ++code)
     cells.push_back(Cell{static_cast<uint8_t>(code), static_cast<uint8_t>(code)});
   s.Restore(console::Rect{1, 1, 64, 4}, cells);

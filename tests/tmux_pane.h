@@ -154,7 +154,7 @@ class Pane {
     do {
       const size_t semi = params.find(';', at);
       const std::string part = params.substr(at, semi == std::string::npos ? std::string::npos : semi - at);
-      codes.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
+      codes.push_back(part.empty() ? 0 : static_cast<int>(std::strtol(part.c_str(), nullptr, 10)));
       at = semi == std::string::npos ? std::string::npos : semi + 1;
     } while (at != std::string::npos);
     for (size_t k = 0; k < codes.size(); ++k) {

@@ -33,7 +33,7 @@ class RecordingBackend : public console::HeadlessBackend {
                                                                           static_cast<size_t>(right - left + 1)));
     }
     std::string Attrs(int row, int left = 1, int right = 80) const {
-      return attrs[static_cast<size_t>(row - 1)].substr(static_cast<size_t>(3 * (left - 1)),
+      return attrs[static_cast<size_t>(row - 1)].substr(3 * static_cast<size_t>(left - 1),
                                                         static_cast<size_t>(3 * (right - left + 1) - 1));
     }
   };
@@ -120,8 +120,9 @@ struct Viewer {
     colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
   }
   // Lines "line 00000" to "line <count - 1>"; those numbered in plus begin with "+".
-  void LoadNumbered(int count, char kind = 'B', std::vector<int> plus = {}) {
+  void LoadNumbered(int count, char kind = 'B', const std::vector<int>& plus = {}) {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) lines.push_back(Numbered(i));
     for (int i : plus) lines[static_cast<size_t>(i)] = "++ user " + std::to_string(i);
     Load(lines, kind);
