@@ -150,7 +150,7 @@ TEST(QuickStats, UserLogonsStandOutWhenTheyDifferFromConnections) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(c.connections + c.logons));
+    lines.reserve(static_cast<size_t>(c.connections) + static_cast<size_t>(c.logons));
     for (int i = 0; i < c.connections; ++i) lines.push_back("@  Node 1 300bps");
     for (int i = 0; i < c.logons; ++i) lines.push_back("++ (0012)  JOHN DOE");
     HandDocument log(lines);
