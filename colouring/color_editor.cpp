@@ -126,9 +126,7 @@ void MovePointer(Editor& ed) {
 // The line on row 4 in the colours as they now are.
 void Preview(const Editor& ed) {
   ed.Con().Window(1, 4, 79, 4);
-  ed.ctx.view.DrawLineEnd = 0;
-  DrawLine(ed.ctx, ed.line);
-  ed.ctx.view.DrawLineEnd = 1;
+  DrawLine(ed.ctx, ed.line, LineEnd::kNone);
 }
 
 void TakeFieldColours(Editor& ed) {
@@ -226,8 +224,7 @@ void Leave(const Editor& ed, store::Document& doc) {
   con.SetColors(ed.scheme.ForeGround, ed.scheme.BackGround);
   con.ClearWindow();
   const uint16_t above = static_cast<uint16_t>(view.DocRows - 1);
-  view.CurLine = view.CurLine >= above ? static_cast<uint16_t>(view.CurLine - above) : 0;
-  DrawWindowFrom(ed.ctx, doc);
+  DrawWindowFrom(ed.ctx, doc, view.CurLine >= above ? static_cast<uint16_t>(view.CurLine - above) : 0);
 }
 
 }  // namespace

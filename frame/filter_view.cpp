@@ -60,7 +60,7 @@ void ShowLineAtBottom(Program& p, int32_t n) {
   con.ClearWindow();
   v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   const int32_t above = v.DocRows - 1;
-  FillWindowFrom(p, static_cast<uint16_t>(n >= above ? n - above : 0));
+  DrawWindowFrom(p, static_cast<uint16_t>(n >= above ? n - above : 0));
 }
 
 void TrackUser(Program& p) {

@@ -21,11 +21,11 @@ namespace {
 
 constexpr int kFindInputChars = 26;
 
-// The document window from line `top` down; CurLine ends on the bottom row.
+// The document window cleared and drawn from line `top` down; CurLine ends
+// on the bottom row.
 void RedrawFrom(Program& p, uint16_t top) {
-  p.view.CurLine = top;
   p.con.ClearWindow();
-  colouring::DrawWindowFrom(LineCtx(p), p.doc);
+  DrawWindowFrom(p, top);
 }
 
 // --- FindText ---

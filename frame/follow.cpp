@@ -168,7 +168,7 @@ void AfterReload(Program& p) {
   p.con.Window(1, 4, console::kScreenWidth, p.con.Rows());
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   p.con.ClearWindow();
-  FillWindowFrom(p, top);
+  DrawWindowFrom(p, top);
   if (top != oldTop || p.follow.fromStart || v.UserLine > p.doc.LastLine) {
     // As after a page move: the logon line of the caller in view is looked for.
     v.UserLine = top;

@@ -15,8 +15,13 @@ namespace frame {
 inline colouring::LineContext LineCtx(Program& p) {
   return colouring::LineContext{p.con, p.scheme, p.doc, p.kind, p.view};
 }
-// ShowLine: FetchLine, then DrawLine.
-inline void ShowLine(Program& p, uint16_t n) { colouring::ShowLine(LineCtx(p), p.doc, n); }
+// The viewer's ShowLine: FetchLine, then DrawLine, the line ended as the
+// command being handled calls for (LineEndDuring).
+inline void ShowLine(Program& p, uint16_t n) {
+  colouring::ShowLine(LineCtx(p), p.doc, n, colouring::LineEndDuring(p.view.KeyCode));
+}
+// Fills the document window from line `top` (colouring::DrawWindowFrom).
+inline void DrawWindowFrom(Program& p, uint16_t top) { colouring::DrawWindowFrom(LineCtx(p), p.doc, top); }
 
 // --- start-up (startup.cpp) ---
 // The whole run: the argument (if any) and the value of SBBSNODE (null when

@@ -118,13 +118,9 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   con.Window(1, 4, panel.window.right, panel.window.bottom);
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
-  for (int i = 0; i + 1 < p.view.DocRows; ++i) {
-    ShowLine(p, p.view.CurLine);
-    if (p.view.CurLine <= p.doc.LastLine) ++p.view.CurLine;
-  }
-  p.view.DrawLineEnd = 0;
-  ShowLine(p, p.view.CurLine);
-  p.view.DrawLineEnd = 1;
+  DrawWindowFrom(p, p.view.CurLine);
+  // A shorter document leaves CurLine just past its last line.
+  if (int32_t{p.view.CurLine} > p.doc.LastLine + 1) p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine + 1);
 }
 
 // Everything of a load from the memory check to the first screen: the new

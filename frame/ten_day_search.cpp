@@ -153,8 +153,7 @@ class SearchPanel {
     dailyLog.Set('B');
     store::Viewport view;
     view.CurLine = static_cast<uint16_t>(hit.line);
-    view.DrawLineEnd = 0;
-    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day, dailyLog, view}, text);
+    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day, dailyLog, view}, text, colouring::LineEnd::kNone);
   }
 
   Program& p_;

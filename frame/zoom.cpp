@@ -47,7 +47,7 @@ void RedrawWholeScreen(Program& p) {
     const uint16_t above = static_cast<uint16_t>(v.DocRows - 1);
     v.CurLine = v.CurLine >= above ? static_cast<uint16_t>(v.CurLine - above) : 0;
   }
-  FillWindowFrom(p, v.CurLine);
+  DrawWindowFrom(p, v.CurLine);
 }
 
 void ToggleZoom(Program& p) {

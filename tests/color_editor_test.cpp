@@ -162,9 +162,8 @@ struct EditorFixture {
     p.con.Window(1, 4, 80, 25);
     p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
     p.view.DocRows = 22;
-    p.view.CurLine = top;
     p.con.ClearWindow();
-    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, top);
   }
   void Keys(std::vector<uint8_t> keys) {
     for (uint8_t k : keys) t.backend.AddKey(k);

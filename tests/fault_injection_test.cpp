@@ -138,7 +138,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
       p.view.KeyCode = 46;  // Alt-C
       p.view.DocRows = 22;
       p.con.Window(1, 4, 80, 25);
-      colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+      colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, p.view.CurLine);
       for (uint8_t k : {0, 77, 13}) tp.backend.AddKey(k);  // Right changes a colour, Enter saves
       colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, p.paths.BaseDir);
       return 0;

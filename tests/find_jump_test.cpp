@@ -41,9 +41,8 @@ void ShowFrom(frame::Program& p, uint16_t top) {
   p.con.Window(1, 4, 80, p.con.Rows());
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   p.view.DocRows = static_cast<uint16_t>(p.con.Rows() - 3);
-  p.view.CurLine = top;
   p.con.ClearWindow();
-  colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+  colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, top);
 }
 
 uint16_t TopLine(const frame::Program& p) { return static_cast<uint16_t>(p.view.CurLine - (p.view.DocRows - 1)); }
