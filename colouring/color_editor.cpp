@@ -219,8 +219,7 @@ void Open(Editor& ed) {
 void Leave(const Editor& ed, store::Document& doc) {
   console::Console& con = ed.Con();
   store::Viewport& view = ed.ctx.view;
-  const console::TextInfo info = con.Info();
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  con.DocumentWindow();
   con.SetColors(ed.scheme.ForeGround, ed.scheme.BackGround);
   con.ClearWindow();
   const uint16_t above = static_cast<uint16_t>(view.DocRows - 1);
@@ -239,7 +238,7 @@ void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::Color
   uint8_t first = 0;
   while (first != console::kKeyEsc && first != console::kKeyEnter && first != store::kQuitCode) {
     uint16_t key = store::kQuitCode;
-    if (dialogs.WaitKey(console::kWaitPeek) == store::kQuitCode) {
+    if (dialogs.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) {
       first = store::kQuitCode;  // the idle time-out
     } else {
       // An extended key acts by its scan code, but its first byte is 0, so

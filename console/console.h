@@ -38,6 +38,10 @@ class Console {
   int NaturalMode() const;
   void Window(int left, int top, int right, int bottom) { screen_.Window(left, top, right, bottom); }
   void Window(const Rect& r) { screen_.Window(r.left, r.top, r.right, r.bottom); }
+  // The viewer's document window: full width, row 4 to the last row.
+  Rect DocumentRect() const { return Rect{1, kDocumentTop, kScreenWidth, Rows()}; }
+  void DocumentWindow() { Window(DocumentRect()); }
+  static constexpr int kDocumentTop = 4;
   void ClearWindow() { screen_.ClearWindow(); }
   void ClearToEndOfRow() { screen_.ClearToEndOfRow(); }
   void InsertRow() { screen_.InsertRow(); }

@@ -58,7 +58,7 @@ bool PathFits(Program& p, const std::string& path) {
 }
 
 void ClearDocumentWindow(Program& p) {
-  p.con.Window(1, 4, 80, p.con.Rows());
+  p.con.DocumentWindow();
   p.con.ClearWindow();
 }
 

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "console/cells.h"
+#include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "frame/filter_view.h"
 #include "frame/frame.h"
 #include "frame/text_match.h"
+#include "frame/text_prompt.h"
 #include "store/document.h"
 
 namespace frame {
@@ -30,47 +32,20 @@ void RedrawFrom(Program& p, uint16_t top) {
 
 // --- FindText ---
 
-// The screen under the find panel: its place, its cells and the cursor to
-// put back when the panel goes.
-struct Covered {
-  console::Rect rect;
-  std::vector<console::Cell> cells;
-  int curX = 1;
-  int curY = 1;
-};
+// The find panel's place: 31 x 7 around the screen's middle.
+console::Rect FindPanelRect(const console::Console& con) { return console::CentredRect(con, 15, 3); }
 
-// Saves the cells under the panel (31 x 7 around the screen's middle) and
-// makes the panel the output window.
-Covered Cover(console::Console& con) {
-  const console::TextInfo info = con.Info();
-  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-  Covered c{{w - 15, h - 3, w + 15, h + 3}, {}, info.curX, info.curY};
-  c.cells = con.Save(c.rect);
-  con.Window(c.rect);
-  return c;
-}
-
-// Puts the cells back and returns to the document window and the cursor.
-void Uncover(console::Console& con, const Covered& c) {
-  con.Restore(c.rect, c.cells);
-  con.TextBackground(0);
-  const console::TextInfo info = con.Info();
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
-  con.GotoXY(c.curX, c.curY);
+// Takes the find panel away: the document window again, on background 0.
+void Uncover(console::Console& con, console::Overlay& panel) {
+  panel.Close(con.DocumentRect());
+  con.TextBackground(console::kBlack);
 }
 
 // Reads the text to find in the input panel.
 std::string AskSearchText(console::Console& con) {
-  con.TextBackground(1);
-  con.TextColor(14);
-  con.GotoXY(1, 1);
-  con.Text("┌────────────────────────────┐\n\r");
-  con.Text("│     Enter text to find     │\n\r");
-  con.Text("├────────────────────────────┤\n\r");
-  for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
-  con.Text("└────────────────────────────┘");
+  DrawPromptBox(con, "Enter text to find");
   con.GotoXY(3, 5);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
   std::string text = con.ReadLine(kFindInputChars);
   con.SetCursorShape(console::CursorShape::kHidden);
@@ -211,7 +186,7 @@ uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32
 
 void FindText(Program& p, int mode) {
   console::Console& con = p.con;
-  Covered covered = Cover(con);
+  console::Overlay covered(con, FindPanelRect(con));
   std::string text;
   uint16_t start = 0;
   if (mode == 1) {
@@ -229,7 +204,7 @@ void FindText(Program& p, int mode) {
       Uncover(con, covered);
       p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
       RedrawFrom(p, static_cast<uint16_t>(i));
-      covered = Cover(con);
+      covered.Open(FindPanelRect(con));
       DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));  // its number in the whole document
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
@@ -245,7 +220,7 @@ void JumpToLine(Program& p) {
   const console::TextInfo info = con.Info();
   const int32_t x = info.screenHeight - 4;
   const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  con.DocumentWindow();
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   RedrawFrom(p, top);
 }

@@ -3,6 +3,7 @@
 // first 25 rows, whatever the text mode, and saves them whole.
 #include <string_view>
 
+#include "console/overlay.h"
 #include "frame/frame.h"
 
 namespace frame {
@@ -65,8 +66,7 @@ void Column(console::Console& con, const console::Rect& window, const std::strin
 
 void ShowHelp(Program& p) {
   console::Console& con = p.con;
-  const int cx = con.WhereX(), cy = con.WhereY();
-  const auto saved = con.Save(kSavedArea);
+  console::Overlay panel(con, kSavedArea);
   DrawFrame(con);
   Column(con, {6, 5, 40, 23}, kLeftColumn);
   Column(con, {41, 5, 75, 23}, kRightColumn);
@@ -77,12 +77,10 @@ void ShowHelp(Program& p) {
   con.GotoXY(1, 14);
   for (std::string_view line : kMoves) con.Text(line);
 
-  p.panels.WaitKey(console::kWaitDiscard);
+  p.panels.WaitKey(console::WaitMode::kDiscard);
 
-  con.Restore(kSavedArea, saved);
-  con.TextBackground(0);
-  con.Window(1, 4, 80, con.Rows());
-  con.GotoXY(cx, cy);
+  panel.Close(con.DocumentRect());
+  con.TextBackground(console::kBlack);
 }
 
 }  // namespace frame

@@ -64,7 +64,7 @@ int FailStart(Program& p, std::string_view text) {
     return 1;
   }
   p.con.Text(text);
-  p.panels.WaitKey(console::kWaitPeek);
+  p.panels.WaitKey(console::WaitMode::kPeek);
   return 1;
 }
 

@@ -38,7 +38,7 @@ void RedrawWholeScreen(Program& p) {
   con.ClearWindow();
   DrawBanner(con);
   DrawStatusRows(p);
-  con.Window(1, 4, 80, con.Rows());
+  con.DocumentWindow();
   v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   const int mode = con.Mode();
   if (mode == console::kModeC80 || mode == console::kModeC4350) {

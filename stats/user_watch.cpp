@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "stats/line_view.h"
 #include "stats/panels.h"
@@ -15,36 +16,25 @@ namespace {
 
 constexpr int kEntryLength = 28;
 
-// The centred 37 x 9 rectangle both panels are drawn in, and what lay under it.
+// The centred 37 x 9 panel both dialogs are drawn in; when it goes, the
+// document window is the output window, on background 0.
 class WatchPanel {
  public:
-  WatchPanel(console::Console& con, uint8_t fore) : con_(con) {
-    const console::TextInfo info = con.Info();
-    cx_ = info.curX;
-    cy_ = info.curY;
-    const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-    rect_ = console::Rect{w - 18, h - 4, w + 18, h + 4};
-    saved_ = con.Save(rect_);
-    con.Window(rect_);
-    con.TextBackground(1);
+  WatchPanel(console::Console& con, uint8_t fore) : con_(con), overlay_(con, console::CentredRect(con, 18, 4)) {
+    con.TextBackground(console::kBlue);
     con.TextColor(fore);
     con.GotoXY(1, 1);
   }
   ~WatchPanel() {
-    con_.Restore(rect_, saved_);
-    con_.TextBackground(0);
-    const console::TextInfo info = con_.Info();
-    con_.Window(1, 4, info.screenWidth, info.screenHeight);
-    con_.GotoXY(cx_, cy_);
+    overlay_.Close(con_.DocumentRect());
+    con_.TextBackground(console::kBlack);
   }
   WatchPanel(const WatchPanel&) = delete;
   WatchPanel& operator=(const WatchPanel&) = delete;
 
  private:
   console::Console& con_;
-  console::Rect rect_{};
-  std::vector<console::Cell> saved_;
-  int cx_ = 1, cy_ = 1;
+  console::Overlay overlay_;
 };
 
 // "│ " and a light red field of 30 characters, closed in the frame's colour.
@@ -133,7 +123,7 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
   con.Text(" │\n\r");
   con.Text("└──────────────────────────────────┘");
   if (quiet) return 0;
-  uint8_t answer = static_cast<uint8_t>(dialogs.WaitKey(console::kWaitRead));
+  uint8_t answer = static_cast<uint8_t>(dialogs.WaitKey(console::WaitMode::kRead));
   if (answer >= 'a' && answer <= 'z') answer = static_cast<uint8_t>(answer - 'a' + 'A');
   return answer;
 }

@@ -125,7 +125,7 @@ class StopWhenKeysRunOut : public console::Dialogs {
  public:
   StopWhenKeysRunOut(console::Dialogs& real, const HeadlessBackend& keys) : real_(real), keys_(keys) {}
   void ShowMessage(std::string_view text) override { real_.ShowMessage(text); }
-  uint16_t WaitKey(int mode) override {
+  uint16_t WaitKey(console::WaitMode mode) override {
     if (keys_.KeysLeft() == 0) throw Stop{};
     return real_.WaitKey(mode);
   }

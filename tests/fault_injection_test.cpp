@@ -87,7 +87,7 @@ class RecordingDialogs : public console::Dialogs {
   void ShowMessage(std::string_view text) override {
     std::fprintf(stderr, "[box] %.*s\n", static_cast<int>(text.size()), text.data());
   }
-  uint16_t WaitKey(int mode) override { return inner_.WaitKey(mode); }
+  uint16_t WaitKey(console::WaitMode mode) override { return inner_.WaitKey(mode); }
 
  private:
   console::Dialogs& inner_;
