@@ -156,8 +156,8 @@ void OpenDailyLog(Program& p, int daysBack, bool recordPrevious) {
   if (recordPrevious) p.paths.PreviousPath = p.paths.CurrentPath;
   SetDocKind(p, 'B');
   LoadDayLog(p, daysBack);
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, false, false, p.paths.BaseDir,
-                   [&p] { FindText(p, 0); });
+  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir,
+                   [&p] { FindText(p, FindMode::kWatchedUser); });
 }
 
 }  // namespace frame

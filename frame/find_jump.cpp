@@ -184,12 +184,12 @@ uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32
 
 }  // namespace
 
-void FindText(Program& p, int mode) {
+void FindText(Program& p, FindMode mode) {
   console::Console& con = p.con;
   console::Overlay covered(con, FindPanelRect(con));
   std::string text;
   uint16_t start = 0;
-  if (mode == 1) {
+  if (mode == FindMode::kAsk) {
     text = AskSearchText(con);
     start = AskStartLine(con, p.view.CurLine);
   } else {

@@ -2,6 +2,7 @@
 // viewer's key loop and its panels. Each takes the Program it works on.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,7 +65,10 @@ void CheckErrorLog(Program& p);
 void ToggleZoom(Program& p);
 
 // --- find and jump (find_jump.cpp) ---
-void FindText(Program& p, int mode);  // 1 interactive, 0 the watched user
+// How find gets its text: by the user watch's name, from line 0 (0), or
+// asked for with the line to start from (1).
+enum class FindMode : uint8_t { kWatchedUser = 0, kAsk = 1 };
+void FindText(Program& p, FindMode mode);
 void JumpToLine(Program& p);
 
 }  // namespace frame

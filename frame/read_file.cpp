@@ -188,8 +188,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   if (p.kind.Is('B')) {
     // The logon list is looked for beside the log as found on disk (so by
     // its exact name first); CurrentPath ends in upper case as it would.
-    std::string logPath = disk;
-    store::Lol(next, con, logPath);
+    store::AppendLogonList(next, con, disk);
   }
   PutInPlace(p.doc, next);
   if (p.kind.Is('B')) {

@@ -111,7 +111,7 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   } else {
     ReadFile(p);
   }
-  stats::WatchUser(con, p.panels, p.scheme, p.doc, false, false, p.paths.BaseDir, [&p] { FindText(p, 0); });
+  stats::WatchUser(con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
   KeyLoop(p);
   OnExit(p);
 }

@@ -131,16 +131,16 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
 }  // namespace
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-              const store::Document& doc, bool edit, bool quiet, std::string_view baseDir,
+              const store::Document& doc, WatchOptions options, std::string_view baseDir,
               const std::function<void()>& findUser) {
-  if (edit) {
+  if (options.edit) {
     EditWatchName(con, dialogs, scheme, baseDir);
     return 0;
   }
   const int count = CountLogons(scheme.UserWatchName, doc);
   // Without a terminal nothing is drawn, and nobody could answer.
   if (count > 0 && con.Interactive()) {
-    const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, quiet);
+    const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, options.quiet);
     if (answer == 'Y' && findUser) findUser();
   }
   return count;

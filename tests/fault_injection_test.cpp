@@ -147,7 +147,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
       p.con.Window(1, 4, 80, 25);
       tp.backend.AddKeys("Jane Roe\rY");
       store::Document empty;
-      stats::WatchUser(p.con, dialogs, p.scheme, empty, true, false, p.paths.BaseDir, {});
+      stats::WatchUser(p.con, dialogs, p.scheme, empty, stats::WatchOptions{.edit = true}, p.paths.BaseDir, {});
       return 0;
     }
     case Writer::kBuildWfc:

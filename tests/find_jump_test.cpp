@@ -108,7 +108,7 @@ TEST_F(FindFixture, SearchesStartAndStopWhereTheKeysSay) {
     SCOPED_TRACE(c.name);
     ShowFrom(p, c.startTop);
     Keys(c.keys);
-    frame::FindText(p, 1);
+    frame::FindText(p, frame::FindMode::kAsk);
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
     EXPECT_EQ(TopLine(p), c.top);
     EXPECT_EQ(p.view.CurLine, c.top + 21);
@@ -127,7 +127,7 @@ TEST_F(FindFixture, SearchesStartAndStopWhereTheKeysSay) {
 // does for a break; what it showed is the screen last presented.
 TEST_F(FindFixture, InputPanelAndStartPrompt) {
   Keys("bob");
-  EXPECT_THROW(frame::FindText(p, 1), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_TRUE(ShowsViewFrom(p, doc, 0));  // left early: the cells, window and cursor back
   EXPECT_EQ(RowText(t.backend.LastShown(), 9, 25, 54), "┌────────────────────────────┐");
   EXPECT_EQ(RowText(t.backend.LastShown(), 10, 25, 54), "│     Enter text to find     │");
@@ -144,7 +144,7 @@ TEST_F(FindFixture, InputPanelAndStartPrompt) {
   doc.Into(t2.P());
   ShowFrom(t2.P(), 0);
   t2.backend.AddKeys("bob\r");
-  EXPECT_THROW(frame::FindText(t2.P(), 1), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(t2.P(), frame::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t2.backend.LastShown(), 12, 25, 54), "│C - Search from current line│");
   EXPECT_EQ(RowText(t2.backend.LastShown(), 14, 25, 54), "│Any key - To search global  │");
   EXPECT_EQ(RowAttrs(t2.backend.LastShown(), 12, 26, 27), "1F 1F");
@@ -153,7 +153,7 @@ TEST_F(FindFixture, InputPanelAndStartPrompt) {
 
 TEST_F(FindFixture, FoundPanelOverTheMatchOnTheTopRow) {
   Keys("bob\rx");
-  EXPECT_THROW(frame::FindText(p, 1), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 4, 1, 12), "xx BOB xx   ");
   EXPECT_EQ(RowText(t.backend.LastShown(), 9, 25, 54), "┌────────────────────────────┐");
   EXPECT_EQ(RowText(t.backend.LastShown(), 10, 25, 54), "│ Text found at line 30.     │");
@@ -169,7 +169,7 @@ TEST_F(FindFixture, FoundPanelOverTheMatchOnTheTopRow) {
 
 TEST_F(FindFixture, NotFoundTextsOverEitherPanel) {
   Keys("zzz\rx");
-  EXPECT_THROW(frame::FindText(p, 1), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 54), "│ Searching...               │");
   EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
   EXPECT_EQ(RowAttrs(t.backend.LastShown(), 12, 27, 28), "1F 1F");  // steady again
@@ -179,7 +179,7 @@ TEST_F(FindFixture, NotFoundTextsOverEitherPanel) {
   doc.Into(t2.P());
   ShowFrom(t2.P(), 0);
   t2.backend.AddKeys("bob\rx\r\r");
-  EXPECT_THROW(frame::FindText(t2.P(), 1), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(t2.P(), frame::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t2.backend.LastShown(), 10, 25, 54), "│ Text found at line 50.     │");
   EXPECT_EQ(RowText(t2.backend.LastShown(), 12, 25, 54), "│ Searching...               │");
   EXPECT_EQ(RowText(t2.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
@@ -195,7 +195,7 @@ TEST(FindText, ExtendedKeyAtThePromptIsReadWhole) {
   t.backend.AddKeys("q\r");
   t.backend.AddKey(0);
   t.backend.AddKey(HeadlessBackend::kDown);
-  EXPECT_THROW(frame::FindText(t.P(), 1), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(t.P(), frame::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
 }
 
@@ -203,14 +203,14 @@ TEST_F(FindFixture, WatchedUserIsSoughtFromTheFirstLineWithoutInput) {
   p.scheme.UserWatchName = "bob";
   ShowFrom(p, 40);
   Keys("q");
-  frame::FindText(p, 0);
+  frame::FindText(p, frame::FindMode::kWatchedUser);
   EXPECT_EQ(TopLine(p), 30);
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
 
   // Not found: the texts stand on the document without a frame.
   p.scheme.UserWatchName = "nobody";
   ShowFrom(p, 0);
-  EXPECT_THROW(frame::FindText(p, 0), console::ScriptExhausted);
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kWatchedUser), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 9, 1, 54), "line 00005" + std::string(44, ' '));
   EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 41), "  Searching...   ");
   EXPECT_EQ(RowText(t.backend.LastShown(), 14, 32, 48), " Text Not Found  ");
