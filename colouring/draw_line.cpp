@@ -44,8 +44,8 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
 // Sets the colour of a Ctrl-A code letter that follows its Ctrl-A: "h" white,
 // "n" cyan; any other letter leaves the colour.
 void SetCodeColour(Pen& pen, char letter) {
-  if (letter == 'h') pen.Fore(15);
-  else if (letter == 'n') pen.Fore(3);
+  if (letter == 'h') pen.Fore(console::kWhite);
+  else if (letter == 'n') pen.Fore(console::kCyan);
 }
 
 // A line that begins with a Synchronet colour code (Ctrl-A and a letter): the
@@ -54,7 +54,7 @@ void SetCodeColour(Pen& pen, char letter) {
 // when it is "h" or "n".
 void DrawColourCodes(Pen& pen, std::string_view line) {
   const int end = std::min(Length(line), kCodeLineLimit);
-  pen.Fore(2);
+  pen.Fore(console::kGreen);
   int i = 0;
   while (i < end) {
     const char c = line[static_cast<size_t>(i)];

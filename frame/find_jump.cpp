@@ -54,7 +54,7 @@ std::string AskSearchText(console::Console& con) {
 
 // C starts the search at the bottom row's line, any other key at line 0.
 uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.GotoXY(2, 4);
   con.Text("C - Search from current line");
   con.GotoXY(2, 6);
@@ -64,15 +64,15 @@ uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
   con.Print("%-28c", ' ');
   con.GotoXY(2, 6);
   con.Print("%-28c", ' ');
-  con.TextColor(143);
+  con.TextColor(console::kBlink | console::kWhite);
   con.GotoXY(3, 4);
   con.Text("Searching...");
   return (key == 'C' || key == 'c') ? curLine : 0;
 }
 
 void DrawFoundPanel(console::Console& con, uint16_t line) {
-  con.TextBackground(7);
-  con.TextColor(1);
+  con.TextBackground(console::kLightGray);
+  con.TextColor(console::kBlue);
   con.GotoXY(1, 1);
   con.Text("┌────────────────────────────┐\n\r");
   for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
@@ -83,7 +83,7 @@ void DrawFoundPanel(console::Console& con, uint16_t line) {
   con.Print(" Text found at line %i.", static_cast<int>(line));
   con.GotoXY(2, 3);
   con.Text(" Displayed at top of screen.");
-  con.TextColor(14);
+  con.TextColor(console::kYellow);
   con.GotoXY(2, 4);
   con.Text("    ENTER to find again ");
   con.GotoXY(2, 6);
@@ -93,10 +93,10 @@ void DrawFoundPanel(console::Console& con, uint16_t line) {
 // Written over whatever panel is up; without one (the user watch) on the
 // current background.
 void ShowNotFound(console::Console& con) {
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.GotoXY(3, 4);
   con.Print("%-27s", "Searching...");
-  con.TextColor(140);
+  con.TextColor(console::kBlink | console::kLightRed);
   con.GotoXY(8, 6);
   con.Text(" Text Not Found  ");
   con.ReadWholeKey();
@@ -108,8 +108,8 @@ constexpr int kJumpMaxDigits = 5;
 
 void DrawJumpPanel(console::Console& con) {
   con.Window(30, 9, 51, 14);  // the same place in every text mode
-  con.TextBackground(1);
-  con.TextColor(14);
+  con.TextBackground(console::kBlue);
+  con.TextColor(console::kYellow);
   con.GotoXY(1, 1);
   con.Text("┌");
   con.Repeat("─", 19);
@@ -120,9 +120,9 @@ void DrawJumpPanel(console::Console& con) {
     con.Text("│\n\r");
   }
   con.Text("│");
-  con.SetColors(0, 7);
+  con.SetColors(console::kBlack, console::kLightGray);
   con.Text(" Enter Line number ");
-  con.SetColors(14, 1);
+  con.SetColors(console::kYellow, console::kBlue);
   con.Text("│\n\r");
   con.Text("└");
   con.Repeat("─", 19);
@@ -134,7 +134,7 @@ void DrawJumpPanel(console::Console& con) {
 // when no digit was typed, or -1 for Esc.
 int32_t ReadLineNumber(console::Console& con) {
   con.GotoXY(8, 3);
-  con.SetColors(15, 1);
+  con.SetColors(console::kWhite, console::kBlue);
   con.Repeat("█", kJumpMaxDigits + 1);
   con.GotoXY(8, 3);
   std::array<char, 10> digits;

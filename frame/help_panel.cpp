@@ -33,7 +33,7 @@ constexpr std::string_view kMoves[] = {
 
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
-  con.SetColors(0, 7);
+  con.SetColors(console::kBlack, console::kLightGray);
   con.Text("┌");
   con.Repeat("─", kFrameInside);
   con.Text("┐\r\n");
@@ -44,12 +44,12 @@ void DrawFrame(console::Console& con) {
   }
   // The blue version row reaches one column past the right border.
   con.Text("│");
-  con.TextBackground(1);
+  con.TextBackground(console::kBlue);
   con.ClearToEndOfRow();
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.Print(" Lomvik %s", kVersion);
   con.GotoXY(71, con.WhereY());
-  con.SetColors(0, 7);
+  con.SetColors(console::kBlack, console::kLightGray);
   con.Text("│\n\r");
   con.Text("└");
   con.Repeat("─", kFrameInside);

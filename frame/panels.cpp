@@ -238,8 +238,8 @@ void Panels::ShowMessage(std::string_view cp437Text) {
   }
   console::Overlay box(con, console::CentredRect(con, 20, 3));
   const int w = box.Area().left + 20, h = box.Area().top + 3;
-  con.TextBackground(4);
-  con.TextColor(14);
+  con.TextBackground(console::kRed);
+  con.TextColor(console::kYellow);
   con.GotoXY(1, 1);
   con.Text("┌──────────────────────────────────────┐\n\r");
   con.Text("│      Attention:  Lomvik Message      │\n\r");
@@ -247,7 +247,7 @@ void Panels::ShowMessage(std::string_view cp437Text) {
   for (int i = 0; i < 3; ++i) con.Text("│                                      │\n\r");
   con.Text("└──────────┤ Touch any key ├───────────┘");
   con.Window(w - 17, h, w + 17, h + 3);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.Write(FitInBox(cp437Text));
   WaitKey(console::WaitMode::kDiscard);
   box.Close(con.DocumentRect());

@@ -129,7 +129,7 @@ class SearchPanel {
     console::Console& con = p_.con;
     ClearRow(con, row, p_.scheme.ForeGround, p_.scheme.BackGround);
     if (Count() == 0 && index == 0) {
-      con.TextColor(15);
+      con.TextColor(console::kWhite);
       RowText(con, "   No line of these days holds the text.");
       return;
     }

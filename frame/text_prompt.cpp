@@ -61,7 +61,7 @@ std::optional<std::string> AskText(console::Console& con, std::string_view title
   const console::Overlay prompt(con, console::CentredRect(con, 15, 3));
   DrawPromptBox(con, title);
   con.GotoXY(3, 5);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
   std::optional<std::string> text = ReadInput(con);
   con.SetCursorShape(console::CursorShape::kHidden);

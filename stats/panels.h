@@ -32,7 +32,7 @@ int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorSch
 
 // Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
 // Returns 0 when the file was written, -1 when it could not be.
-int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    const store::Document& doc, std::string_view baseDir);
 
 }  // namespace stats

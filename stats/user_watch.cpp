@@ -40,7 +40,7 @@ class WatchPanel {
 // "│ " and a light red field of 30 characters, closed in the frame's colour.
 void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
   con.Text("│ ");
-  con.TextColor(12);
+  con.TextColor(console::kLightRed);
   con.Print("%-30.30s   ", std::string(name).c_str());
   con.TextColor(frame);
   con.Text("│\n\r");
@@ -59,14 +59,14 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   con.Text("└──┤ Press Enter alone to abort ├──┘");
 
   con.GotoXY(3, 7);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
   const std::string entry = con.ReadLine(kEntryLength, false);  // Esc and other control keys are kept
   con.SetCursorShape(console::CursorShape::kHidden);
   if (entry.empty() || entry[0] == ' ' || entry[0] == console::kKeyEsc) return;
 
   con.GotoXY(1, 1);
-  con.SetColors(15, 1);
+  con.SetColors(console::kWhite, console::kBlue);
   con.Text("┌──────────────────────────────────┐\n\r");
   con.Text("│ Relpace:                         │\n\r");
   NameRow(con, scheme.UserWatchName, 15);
@@ -78,7 +78,9 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   const uint8_t key = con.ReadWholeKey();
   if (key != 'Y' && key != 'y') return;
   scheme.UserWatchName = entry;
-  config::WriteIniFile(dialogs, scheme, baseDir);
+  // A failed write has shown its message and left the file as it was; the
+  // new name still serves this run.
+  static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
 }
 
 int CountLogons(std::string& name, const store::Document& doc) {
@@ -109,17 +111,17 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
   NameRow(con, name, 14);
   con.Text("│ Logons:                          │\n\r");
   con.Text("│ ");
-  con.TextColor(12);
+  con.TextColor(console::kLightRed);
   con.Print("%-30.1d   ", count);
-  con.TextColor(14);
+  con.TextColor(console::kYellow);
   con.Text("│\n\r");
   con.Text("├──────────────────────────────────┤\n\r");
   con.Text("│");
-  con.TextColor(3);
+  con.TextColor(console::kCyan);
   con.Text(" Search for user?");
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.Text(" Press Y for YES");
-  con.TextColor(14);
+  con.TextColor(console::kYellow);
   con.Text(" │\n\r");
   con.Text("└──────────────────────────────────┘");
   if (quiet) return 0;
