@@ -111,22 +111,14 @@ void DrawJumpPanel(console::Console& con) {
   con.TextBackground(console::kBlue);
   con.TextColor(console::kYellow);
   con.GotoXY(1, 1);
-  con.Text("┌");
-  con.Repeat("─", 19);
-  con.Text("┐\n\r");
-  for (int i = 0; i < 3; ++i) {
-    con.Text("│");
-    con.Repeat(" ", 19);
-    con.Text("│\n\r");
-  }
+  con.BoxRow("┌", "─", 19, "┐\n\r");
+  for (int i = 0; i < 3; ++i) con.BoxRow("│", " ", 19, "│\n\r");
   con.Text("│");
   con.SetColors(console::kBlack, console::kLightGray);
   con.Text(" Enter Line number ");
   con.SetColors(console::kYellow, console::kBlue);
   con.Text("│\n\r");
-  con.Text("└");
-  con.Repeat("─", 19);
-  con.Text("┘");
+  con.BoxRow("└", "─", 19, "┘");
 }
 
 // Reads the digits typed into the block field. A sixth digit is shown, and

@@ -34,14 +34,8 @@ constexpr std::string_view kMoves[] = {
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
   con.SetColors(console::kBlack, console::kLightGray);
-  con.Text("┌");
-  con.Repeat("─", kFrameInside);
-  con.Text("┐\r\n");
-  for (int row = 2; row <= 19; ++row) {
-    con.Text("│");
-    con.Repeat(" ", kFrameInside);
-    con.Text("│\r\n");
-  }
+  con.BoxRow("┌", "─", kFrameInside, "┐\r\n");
+  for (int row = 2; row <= 19; ++row) con.BoxRow("│", " ", kFrameInside, "│\r\n");
   // The blue version row reaches one column past the right border.
   con.Text("│");
   con.TextBackground(console::kBlue);
@@ -51,9 +45,7 @@ void DrawFrame(console::Console& con) {
   con.GotoXY(71, con.WhereY());
   con.SetColors(console::kBlack, console::kLightGray);
   con.Text("│\n\r");
-  con.Text("└");
-  con.Repeat("─", kFrameInside);
-  con.Text("┘");
+  con.BoxRow("└", "─", kFrameInside, "┘");
 }
 
 template <size_t N>

@@ -37,21 +37,11 @@ void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
 }
 
 void DrawFrame(console::Console& con, const config::ColorScheme& scheme) {
-  con.Text("┌");
-  con.Repeat("─", 75);
-  con.Text("┐\n\r");
+  con.BoxRow("┌", "─", 75, "┐\n\r");
   DrawTitleRow(con, scheme);
-  con.Text("├");
-  con.Repeat("─", 75);
-  con.Text("┤\n\r");
-  for (int i = 0; i < 19; ++i) {
-    con.Text("│");
-    con.Repeat(" ", 75);
-    con.Text("│\n\r");
-  }
-  con.Text("└");
-  con.Repeat("─", 75);
-  con.Text("┘");
+  con.BoxRow("├", "─", 75, "┤\n\r");
+  for (int i = 0; i < 19; ++i) con.BoxRow("│", " ", 75, "│\n\r");
+  con.BoxRow("└", "─", 75, "┘");
 }
 
 // One column, row by row; the last row has no line end.
