@@ -18,7 +18,7 @@ void BM_HeadlessTimeOut180s(benchmark::State& state) {
     auto program = std::make_unique<frame::Program>(backend);
     program->scheme.TimeOut = 180;
     const uint32_t start = backend.Clock();
-    const uint16_t code = program->panels.WaitKey(console::kWaitRead);
+    const uint16_t code = program->panels.WaitKey(console::WaitMode::kRead);
     benchmark::DoNotOptimize(code);
     if (code != 68 || backend.Clock() - start != 180) state.SkipWithError("the wait did not time out after 180 s");
   }

@@ -63,9 +63,7 @@ void DrawPages(benchmark::State& state, const char* const (&lines)[N], bool logo
   view.DocRows = kPageRows;
   const colouring::LineContext ctx{con, scheme, doc, kind, view};
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    view.CurLine = 0;
-    con.GotoXY(1, 1);
-    colouring::DrawWindowFrom(ctx, doc);
+    colouring::DrawWindowFrom(ctx, doc, 0);
     benchmark::DoNotOptimize(con.Screen().At(1, 50));
   }
   state.SetItemsProcessed(state.iterations() * kPageRows);

@@ -63,28 +63,28 @@ void DrawPalette(console::Console& con) {
 
 void DrawFrameTop(console::Console& con) {
   con.Window(1, 5, 79, 14);
-  con.SetColors(1, 0);
+  con.SetColors(console::kBlue, console::kBlack);
   con.Repeat("▄", 79);
   con.Text("\n\r");
-  con.SetColors(7, 7);
+  con.SetColors(console::kLightGray, console::kLightGray);
   con.Repeat("─", 77);
 }
 
 void DrawNameLine(const Editor& ed) {
   console::Console& con = ed.Con();
   con.Window(5, 6, 75, 6);
-  con.SetColors(1, 7);
+  con.SetColors(console::kBlue, console::kLightGray);
   con.Text(" Sub Fields: ");
-  con.SetColors(14, 7);
+  con.SetColors(console::kYellow, console::kLightGray);
   con.Print("%s           ", std::string(ed.Current().name).c_str());
 }
 
 void DrawKeyLineAndFoot(console::Console& con) {
   con.Window(1, 5, 79, 14);
   con.GotoXY(2, 6);
-  con.SetColors(14, 1);
+  con.SetColors(console::kYellow, console::kBlue);
   con.Text("\n\rMove: Arrow Keys  | Field: Tab  | SAVE: Enter  | Blink: Space  |  Quit: Esc  \n\r");
-  con.SetColors(1, 7);
+  con.SetColors(console::kBlue, console::kLightGray);
   con.Repeat("─", 77);
   con.Text("\n\r");
   con.Repeat("▄", 77);
@@ -93,15 +93,15 @@ void DrawKeyLineAndFoot(console::Console& con) {
 void DrawStatus(const Editor& ed) {
   console::Console& con = ed.Con();
   con.Window(18, 13, 62, 13);
-  con.SetColors(1, 7);
+  con.SetColors(console::kBlue, console::kLightGray);
   con.Text(" -= Total Fields ");
-  con.SetColors(14, 7);
+  con.SetColors(console::kYellow, console::kLightGray);
   con.Print("%i", static_cast<int>(ed.fields.count));
-  con.SetColors(1, 7);
+  con.SetColors(console::kBlue, console::kLightGray);
   con.Text("    Current Field is ");
-  con.SetColors(14, 7);
+  con.SetColors(console::kYellow, console::kLightGray);
   con.Print("%i", ed.field);
-  con.SetColors(1, 7);
+  con.SetColors(console::kBlue, console::kLightGray);
   con.Text(" =-");
 }
 
@@ -112,7 +112,7 @@ void MovePointer(Editor& ed) {
   con.Window(1, 1, console::kScreenWidth, con.Rows());
   if (ed.pointerX != 0) {
     con.GotoXY(ed.pointerX, ed.pointerY);
-    con.SetColors(0, 0);
+    con.SetColors(console::kBlack, console::kBlack);
     con.PutChar(' ');
   }
   const int back = ed.B & 7;
@@ -126,9 +126,7 @@ void MovePointer(Editor& ed) {
 // The line on row 4 in the colours as they now are.
 void Preview(const Editor& ed) {
   ed.Con().Window(1, 4, 79, 4);
-  ed.ctx.view.DrawLineEnd = 0;
-  DrawLine(ed.ctx, ed.line);
-  ed.ctx.view.DrawLineEnd = 1;
+  DrawLine(ed.ctx, ed.line, LineEnd::kNone);
 }
 
 void TakeFieldColours(Editor& ed) {
@@ -205,7 +203,7 @@ void Open(Editor& ed) {
   console::Console& con = ed.Con();
   ed.line = TopRowLine(con);
   con.Window(1, 5, console::kScreenWidth, 13);
-  con.SetColors(0, 0);
+  con.SetColors(console::kBlack, console::kBlack);
   con.ClearWindow();
   DrawPalette(con);
   ed.fields = FindSubFields(ed.line, ed.scheme);
@@ -221,13 +219,11 @@ void Open(Editor& ed) {
 void Leave(const Editor& ed, store::Document& doc) {
   console::Console& con = ed.Con();
   store::Viewport& view = ed.ctx.view;
-  const console::TextInfo info = con.Info();
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  con.DocumentWindow();
   con.SetColors(ed.scheme.ForeGround, ed.scheme.BackGround);
   con.ClearWindow();
   const uint16_t above = static_cast<uint16_t>(view.DocRows - 1);
-  view.CurLine = view.CurLine >= above ? static_cast<uint16_t>(view.CurLine - above) : 0;
-  DrawWindowFrom(ed.ctx, doc);
+  DrawWindowFrom(ed.ctx, doc, view.CurLine >= above ? static_cast<uint16_t>(view.CurLine - above) : 0);
 }
 
 }  // namespace
@@ -242,7 +238,7 @@ void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::Color
   uint8_t first = 0;
   while (first != console::kKeyEsc && first != console::kKeyEnter && first != store::kQuitCode) {
     uint16_t key = store::kQuitCode;
-    if (dialogs.WaitKey(console::kWaitPeek) == store::kQuitCode) {
+    if (dialogs.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) {
       first = store::kQuitCode;  // the idle time-out
     } else {
       // An extended key acts by its scan code, but its first byte is 0, so
@@ -251,7 +247,9 @@ void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::Color
       key = first == 0 ? con.ReadKey() : first;
     }
     if (key == console::kKeyEnter) {
-      config::WriteIniFile(dialogs, scheme, baseDir);
+      // A failed write has shown its message and left the file as it was; the
+      // colours stay in force for this run and Enter may try again.
+      static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
     } else if (key == console::kKeyEsc) {
       config::ReadIniFile(con, dialogs, scheme, baseDir);
     } else {

@@ -125,8 +125,8 @@ void SetRowColour(Pen& pen, const DailyRow& row) {
   else pen.Normal();
   switch (row.tint) {
     case Tint::kNone: break;
-    case Tint::kLightRed: pen.Fore(12); break;
-    case Tint::kWhite: pen.Fore(15); break;
+    case Tint::kLightRed: pen.Fore(console::kLightRed); break;
+    case Tint::kWhite: pen.Fore(console::kWhite); break;
     case Tint::kBlink: {
       // A foreground that already carries blink (16 or more) is kept.
       const uint8_t fore = (pen.Scheme().*row.pair).Fore;

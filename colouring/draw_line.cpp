@@ -31,7 +31,7 @@ constexpr KindDrawer kKindDrawers[] = {
     {'F', DrawNewFilesLine},  {'V', DrawTelixLogLine}, {'H', DrawHelpFileLine},
 };
 
-// The keys whose moves write their own line breaks.
+// The commands whose moves write their own line breaks.
 constexpr uint16_t kMoveKeys[] = {console::kScanDown, console::kScanHome, console::kScanEnd, console::kScanPgDn,
                                    console::kScanPgUp};
 
@@ -44,8 +44,8 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
 // Sets the colour of a Ctrl-A code letter that follows its Ctrl-A: "h" white,
 // "n" cyan; any other letter leaves the colour.
 void SetCodeColour(Pen& pen, char letter) {
-  if (letter == 'h') pen.Fore(15);
-  else if (letter == 'n') pen.Fore(3);
+  if (letter == 'h') pen.Fore(console::kWhite);
+  else if (letter == 'n') pen.Fore(console::kCyan);
 }
 
 // A line that begins with a Synchronet colour code (Ctrl-A and a letter): the
@@ -54,7 +54,7 @@ void SetCodeColour(Pen& pen, char letter) {
 // when it is "h" or "n".
 void DrawColourCodes(Pen& pen, std::string_view line) {
   const int end = std::min(Length(line), kCodeLineLimit);
-  pen.Fore(2);
+  pen.Fore(console::kGreen);
   int i = 0;
   while (i < end) {
     const char c = line[static_cast<size_t>(i)];
@@ -76,25 +76,22 @@ Drawn Classify(const LineContext& ctx, Pen& pen, std::string_view line) {
   return DrawDailyLogLine(ctx, pen, line);
 }
 
-void EndLine(const LineContext& ctx) {
-  store::Viewport& v = ctx.view;
-  for (uint16_t key : kMoveKeys)
-    if (v.KeyCode == key) return;
-  if (v.DrawLineEnd != 1) return;
-  ctx.con.Write("\n\r");
-  v.DrawLineEnd = 1;
-}
-
 }  // namespace
 
-void DrawLine(const LineContext& ctx, std::string_view line) {
+LineEnd LineEndDuring(uint16_t keyCode) {
+  for (uint16_t key : kMoveKeys)
+    if (keyCode == key) return LineEnd::kNone;
+  return LineEnd::kBreak;
+}
+
+void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end) {
   Pen pen(ctx.con, ctx.scheme);
   pen.Normal();
   if (PastTheEnd(ctx, line)) pen.Write("_");
   else if (line.starts_with(kCtrlA)) DrawColourCodes(pen, line);
   else if (Classify(ctx, pen, line) == Drawn::kColourOnly) pen.Write(line);
   pen.Normal();
-  EndLine(ctx);
+  if (end == LineEnd::kBreak) ctx.con.Write("\n\r");
 }
 
 }  // namespace colouring

@@ -20,17 +20,26 @@ struct LineContext {
   const config::ColorScheme& scheme;
   const store::Document& doc;
   const store::DocKind& kind;
-  store::Viewport& view;  // CurLine, KeyCode read; DrawLineEnd read and reset
+  store::Viewport& view;  // CurLine read (a row past the end); the window fill moves it
 };
 
-void DrawLine(const LineContext& ctx, std::string_view line);
+// How a drawn line ends: with "\n\r" (the cursor to the next row, the
+// bottom row scrolling the window) or where its text ends.
+enum class LineEnd : uint8_t { kNone, kBreak };
 
-// Fetches line n and draws it (the viewer's ShowLine).
-void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n);
+// The line end of the viewer's ShowLine while a command runs: none while the
+// command is Home, PgUp, End, Down or PgDn (71, 73, 79, 80, 81), whose moves
+// write every line break themselves; a break otherwise.
+LineEnd LineEndDuring(uint16_t keyCode);
 
-// Fills the document window from its first row with the lines from CurLine
-// on: DocRows - 1 lines each ended with a line end, then the last row without
-// one. CurLine ends on the bottom row's line.
-void DrawWindowFrom(const LineContext& ctx, store::Document& doc);
+void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end);
+
+// Fetches line n and draws it.
+void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end);
+
+// Fills the document window from its first row with the lines from `top` on:
+// DocRows - 1 lines each ended with a break, then the last row without one.
+// CurLine ends on the bottom row's line. The window is not cleared first.
+void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top);
 
 }  // namespace colouring

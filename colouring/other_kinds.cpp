@@ -160,7 +160,7 @@ Drawn DrawGuruLogLine(Pen& pen, std::string_view line) {
 }
 
 Drawn DrawNewFilesLine(Pen& pen, std::string_view line) {
-  pen.Fore(3);
+  pen.Fore(console::kCyan);
   for (const NewFilesMark& m : kNewFilesMarks) {
     if (TextAt(line, m.at, m.text)) {
       pen.Fore(m.fore);
@@ -174,8 +174,8 @@ Drawn DrawTelixLogLine(Pen& pen, std::string_view line) {
   if (line.empty()) return Drawn::kWritten;
   const std::string_view stamp = line.substr(0, kTelixStampColumns);
   for (char c : stamp) {
-    if (c == '-' || c == ':') pen.Fore(15);
-    else if (c != ' ') pen.Fore(7);
+    if (c == '-' || c == ':') pen.Fore(console::kWhite);
+    else if (c != ' ') pen.Fore(console::kLightGray);
     pen.Put(c);
   }
   pen.Colors(3, 0);

@@ -2,19 +2,19 @@
 
 namespace colouring {
 
-void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n) {
-  DrawLine(ctx, store::FetchLine(doc, n));
+void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end) {
+  DrawLine(ctx, store::FetchLine(doc, n), end);
 }
 
-void DrawWindowFrom(const LineContext& ctx, store::Document& doc) {
+void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top) {
   store::Viewport& v = ctx.view;
+  ctx.con.GotoXY(1, 1);
+  v.CurLine = top;
   for (int i = 0; i + 1 < v.DocRows; ++i) {
-    ShowLine(ctx, doc, v.CurLine);
+    ShowLine(ctx, doc, v.CurLine, LineEnd::kBreak);
     ++v.CurLine;
   }
-  v.DrawLineEnd = 0;
-  ShowLine(ctx, doc, v.CurLine);
-  v.DrawLineEnd = 1;
+  ShowLine(ctx, doc, v.CurLine, LineEnd::kNone);
 }
 
 }  // namespace colouring

@@ -19,6 +19,6 @@ void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& 
 
 // Writes the whole configuration (159 lines) whole or not at all. Returns 0,
 // or -1 after showing "Could not creat INI file:" with the path.
-int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir);
+[[nodiscard]] int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir);
 
 }  // namespace config

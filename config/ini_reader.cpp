@@ -141,14 +141,14 @@ void ApplyLine(std::string_view line, ColorScheme& s, const std::vector<ColorKey
 // draws over it.
 void ShowLoadingPanel(console::Console& con, int width, int height) {
   con.Window(width / 2 - 15, height / 2 - 3, width / 2 + 15, height / 2 + 3);
-  con.SetColors(15, 1);
+  con.SetColors(console::kWhite, console::kBlue);
   con.Text("┌───────────────────────────┐\n\r");
   con.Text("│    Loading INI file..     │\n\r");
   con.Text("├───────────────────────────┤\n\r");
   con.Text("│        ");
-  con.TextColor(143);
+  con.TextColor(console::kBlink | console::kWhite);
   con.Text("Please Wait");
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.Text("        │\n\r");
   con.Text("└───────────────────────────┘");
 }
@@ -178,7 +178,9 @@ void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std
     dialogs.TellReason(error);
     return;
   }
-  WriteIniFile(dialogs, scheme, baseDir);
+  // A failed write has shown its message; the defaults in memory serve this
+  // run either way, so there is nothing more to do here.
+  static_cast<void>(WriteIniFile(dialogs, scheme, baseDir));
 }
 
 }  // namespace

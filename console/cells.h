@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -32,6 +33,26 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// The sixteen PC colours (foregrounds 0-15, backgrounds 0-7), and the bit
+// that makes a foreground blink.
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kBlue = 1;
+constexpr uint8_t kGreen = 2;
+constexpr uint8_t kCyan = 3;
+constexpr uint8_t kRed = 4;
+constexpr uint8_t kMagenta = 5;
+constexpr uint8_t kBrown = 6;
+constexpr uint8_t kLightGray = 7;
+constexpr uint8_t kDarkGray = 8;
+constexpr uint8_t kLightBlue = 9;
+constexpr uint8_t kLightGreen = 10;
+constexpr uint8_t kLightCyan = 11;
+constexpr uint8_t kLightRed = 12;
+constexpr uint8_t kLightMagenta = 13;
+constexpr uint8_t kYellow = 14;
+constexpr uint8_t kWhite = 15;
+constexpr uint8_t kBlink = 128;
+
 constexpr uint8_t MakeAttr(uint8_t fore, uint8_t back) {
   return static_cast<uint8_t>((fore & 0x8F) | ((back & 0x07) << 4));
 }
@@ -53,7 +74,7 @@ class CellBuffer {
   void Paste(const Rect& r, std::span<const Cell> cells);
 
  private:
-  static int Index(int x, int y) { return (y - 1) * kScreenWidth + (x - 1); }
+  static size_t Index(int x, int y) { return static_cast<size_t>((y - 1) * kScreenWidth + (x - 1)); }
   std::array<Cell, kScreenWidth * kMaxRows> cells_{};
   int rows_ = 25;
 };

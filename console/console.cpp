@@ -55,6 +55,12 @@ void Console::Repeat(std::string_view utf8, int n) {
   for (int i = 0; i < n; ++i) screen_.Write(s);
 }
 
+void Console::BoxRow(std::string_view left, std::string_view fill, int n, std::string_view right) {
+  Text(left);
+  Repeat(fill, n);
+  Text(right);
+}
+
 void Console::CheckBreak() {
   if (backend_.TakeBreakRequest() && onBreak_) onBreak_();
 }

@@ -38,6 +38,10 @@ class Console {
   int NaturalMode() const;
   void Window(int left, int top, int right, int bottom) { screen_.Window(left, top, right, bottom); }
   void Window(const Rect& r) { screen_.Window(r.left, r.top, r.right, r.bottom); }
+  // The viewer's document window: full width, row 4 to the last row.
+  Rect DocumentRect() const { return Rect{1, kDocumentTop, kScreenWidth, Rows()}; }
+  void DocumentWindow() { Window(DocumentRect()); }
+  static constexpr int kDocumentTop = 4;
   void ClearWindow() { screen_.ClearWindow(); }
   void ClearToEndOfRow() { screen_.ClearToEndOfRow(); }
   void InsertRow() { screen_.InsertRow(); }
@@ -61,6 +65,9 @@ class Console {
   void Print(const char* utf8Format, ...) __attribute__((format(printf, 2, 3)));
   // A text repeated n times.
   void Repeat(std::string_view utf8, int n);
+  // One row of a box: `left`, `fill` n times, then `right` (UTF-8; a row
+  // that is not the last ends its `right` with "\n\r").
+  void BoxRow(std::string_view left, std::string_view fill, int n, std::string_view right);
   std::vector<Cell> Save(const Rect& r) const { return screen_.Save(r); }
   void Restore(const Rect& r, std::span<const Cell> cells) { screen_.Restore(r, cells); }
   std::string ReadChars(int row, int left, int right) const { return screen_.ReadChars(row, left, right); }

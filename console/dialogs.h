@@ -8,10 +8,13 @@
 
 namespace console {
 
-// Modes of WaitKey.
-constexpr int kWaitDiscard = 0;  // wait, then read the key and discard it
-constexpr int kWaitPeek = 1;     // wait only; the key stays unread
-constexpr int kWaitRead = 5;     // wait, then read the key and return it
+// Modes of WaitKey, by their numbers in the DOS program; any other number
+// waits as kPeek does.
+enum class WaitMode : uint8_t {
+  kDiscard = 0,  // wait, then read the key and discard it
+  kPeek = 1,     // wait only; the key stays unread
+  kRead = 5,     // wait, then read the key and return it
+};
 
 class Dialogs {
  public:
@@ -21,7 +24,7 @@ class Dialogs {
   virtual void ShowMessage(std::string_view cp437Text) = 0;
   // Waits for a key with the idle time-out; 68 when it expired (KeyCode is
   // then 68 too), in mode 5 the key's first byte, otherwise 0.
-  virtual uint16_t WaitKey(int mode) = 0;
+  virtual uint16_t WaitKey(WaitMode mode) = 0;
   // Gives the system's reason (an errno value) for the failure just told,
   // where it can be read: on standard error in a run without a terminal.
   virtual void TellReason(int /*error*/) {}

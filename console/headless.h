@@ -13,6 +13,7 @@
 
 #include "console/backend.h"
 #include "console/pc_keys.h"
+#include "console/text_screen.h"
 
 namespace console {
 
@@ -61,6 +62,10 @@ class HeadlessBackend : public Backend {
   const std::string& WatchedPath() const { return watched_; }
   int FileChangesTaken() const { return changesTaken_; }
   int Presents() const { return presents_; }
+  // The cells of the screen as last presented: what a terminal showed while
+  // the program waited for a key (also after the script ran out and the
+  // panels that were up have put back what they covered).
+  const CellBuffer& LastShown() const { return shown_; }
   const std::vector<std::optional<uint32_t>>& WaitMoments() const { return waitMoments_; }
 
   bool KeyWaiting() override;
@@ -76,7 +81,10 @@ class HeadlessBackend : public Backend {
   void Bell() override { ++bells_; }
   void DelayMs(uint32_t ms) override { ms_ += ms; }
   uint64_t FreeMemory() override { return freeMemory_; }
-  void Present(const TextScreen&) override { ++presents_; }
+  void Present(const TextScreen& s) override {
+    ++presents_;
+    shown_ = s.Cells();
+  }
   int AvailableRows() override { return rows_; }
   bool TakeBreakRequest() override;
   bool Interactive() const override { return interactive_; }
@@ -105,6 +113,7 @@ class HeadlessBackend : public Backend {
   int rows_ = 50;
   int bells_ = 0;
   int presents_ = 0;
+  CellBuffer shown_;
   std::vector<std::optional<uint32_t>> waitMoments_;
   bool breakRequested_ = false;
   bool interactive_ = true;

@@ -58,7 +58,7 @@ bool PathFits(Program& p, const std::string& path) {
 }
 
 void ClearDocumentWindow(Program& p) {
-  p.con.Window(1, 4, 80, p.con.Rows());
+  p.con.DocumentWindow();
   p.con.ClearWindow();
 }
 
@@ -156,8 +156,8 @@ void OpenDailyLog(Program& p, int daysBack, bool recordPrevious) {
   if (recordPrevious) p.paths.PreviousPath = p.paths.CurrentPath;
   SetDocKind(p, 'B');
   LoadDayLog(p, daysBack);
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, false, false, p.paths.BaseDir,
-                   [&p] { FindText(p, 0); });
+  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir,
+                   [&p] { FindText(p, FindMode::kWatchedUser); });
 }
 
 }  // namespace frame

@@ -55,12 +55,12 @@ int32_t ShownLineFor(const std::vector<int32_t>& kept, int32_t n) {
 void ShowLineAtBottom(Program& p, int32_t n) {
   console::Console& con = p.con;
   store::Viewport& v = p.view;
-  con.Window(1, 4, 80, con.Rows());
+  con.DocumentWindow();
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
   v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   const int32_t above = v.DocRows - 1;
-  FillWindowFrom(p, static_cast<uint16_t>(n >= above ? n - above : 0));
+  DrawWindowFrom(p, static_cast<uint16_t>(n >= above ? n - above : 0));
 }
 
 void TrackUser(Program& p) {

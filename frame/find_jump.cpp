@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "console/cells.h"
+#include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "frame/filter_view.h"
 #include "frame/frame.h"
 #include "frame/text_match.h"
+#include "frame/text_prompt.h"
 #include "store/document.h"
 
 namespace frame {
@@ -21,56 +23,29 @@ namespace {
 
 constexpr int kFindInputChars = 26;
 
-// The document window from line `top` down; CurLine ends on the bottom row.
+// The document window cleared and drawn from line `top` down; CurLine ends
+// on the bottom row.
 void RedrawFrom(Program& p, uint16_t top) {
-  p.view.CurLine = top;
   p.con.ClearWindow();
-  colouring::DrawWindowFrom(LineCtx(p), p.doc);
+  DrawWindowFrom(p, top);
 }
 
 // --- FindText ---
 
-// The screen under the find panel: its place, its cells and the cursor to
-// put back when the panel goes.
-struct Covered {
-  console::Rect rect;
-  std::vector<console::Cell> cells;
-  int curX = 1;
-  int curY = 1;
-};
+// The find panel's place: 31 x 7 around the screen's middle.
+console::Rect FindPanelRect(const console::Console& con) { return console::CentredRect(con, 15, 3); }
 
-// Saves the cells under the panel (31 x 7 around the screen's middle) and
-// makes the panel the output window.
-Covered Cover(console::Console& con) {
-  const console::TextInfo info = con.Info();
-  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-  Covered c{{w - 15, h - 3, w + 15, h + 3}, {}, info.curX, info.curY};
-  c.cells = con.Save(c.rect);
-  con.Window(c.rect);
-  return c;
-}
-
-// Puts the cells back and returns to the document window and the cursor.
-void Uncover(console::Console& con, const Covered& c) {
-  con.Restore(c.rect, c.cells);
-  con.TextBackground(0);
-  const console::TextInfo info = con.Info();
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
-  con.GotoXY(c.curX, c.curY);
+// Takes the find panel away: the document window again, on background 0.
+void Uncover(console::Console& con, console::Overlay& panel) {
+  panel.Close(con.DocumentRect());
+  con.TextBackground(console::kBlack);
 }
 
 // Reads the text to find in the input panel.
 std::string AskSearchText(console::Console& con) {
-  con.TextBackground(1);
-  con.TextColor(14);
-  con.GotoXY(1, 1);
-  con.Text("┌────────────────────────────┐\n\r");
-  con.Text("│     Enter text to find     │\n\r");
-  con.Text("├────────────────────────────┤\n\r");
-  for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
-  con.Text("└────────────────────────────┘");
+  DrawPromptBox(con, "Enter text to find");
   con.GotoXY(3, 5);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
   std::string text = con.ReadLine(kFindInputChars);
   con.SetCursorShape(console::CursorShape::kHidden);
@@ -79,7 +54,7 @@ std::string AskSearchText(console::Console& con) {
 
 // C starts the search at the bottom row's line, any other key at line 0.
 uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.GotoXY(2, 4);
   con.Text("C - Search from current line");
   con.GotoXY(2, 6);
@@ -89,15 +64,15 @@ uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
   con.Print("%-28c", ' ');
   con.GotoXY(2, 6);
   con.Print("%-28c", ' ');
-  con.TextColor(143);
+  con.TextColor(console::kBlink | console::kWhite);
   con.GotoXY(3, 4);
   con.Text("Searching...");
   return (key == 'C' || key == 'c') ? curLine : 0;
 }
 
 void DrawFoundPanel(console::Console& con, uint16_t line) {
-  con.TextBackground(7);
-  con.TextColor(1);
+  con.TextBackground(console::kLightGray);
+  con.TextColor(console::kBlue);
   con.GotoXY(1, 1);
   con.Text("┌────────────────────────────┐\n\r");
   for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
@@ -108,7 +83,7 @@ void DrawFoundPanel(console::Console& con, uint16_t line) {
   con.Print(" Text found at line %i.", static_cast<int>(line));
   con.GotoXY(2, 3);
   con.Text(" Displayed at top of screen.");
-  con.TextColor(14);
+  con.TextColor(console::kYellow);
   con.GotoXY(2, 4);
   con.Text("    ENTER to find again ");
   con.GotoXY(2, 6);
@@ -118,10 +93,10 @@ void DrawFoundPanel(console::Console& con, uint16_t line) {
 // Written over whatever panel is up; without one (the user watch) on the
 // current background.
 void ShowNotFound(console::Console& con) {
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.GotoXY(3, 4);
   con.Print("%-27s", "Searching...");
-  con.TextColor(140);
+  con.TextColor(console::kBlink | console::kLightRed);
   con.GotoXY(8, 6);
   con.Text(" Text Not Found  ");
   con.ReadWholeKey();
@@ -133,25 +108,17 @@ constexpr int kJumpMaxDigits = 5;
 
 void DrawJumpPanel(console::Console& con) {
   con.Window(30, 9, 51, 14);  // the same place in every text mode
-  con.TextBackground(1);
-  con.TextColor(14);
+  con.TextBackground(console::kBlue);
+  con.TextColor(console::kYellow);
   con.GotoXY(1, 1);
-  con.Text("┌");
-  con.Repeat("─", 19);
-  con.Text("┐\n\r");
-  for (int i = 0; i < 3; ++i) {
-    con.Text("│");
-    con.Repeat(" ", 19);
-    con.Text("│\n\r");
-  }
+  con.BoxRow("┌", "─", 19, "┐\n\r");
+  for (int i = 0; i < 3; ++i) con.BoxRow("│", " ", 19, "│\n\r");
   con.Text("│");
-  con.SetColors(0, 7);
+  con.SetColors(console::kBlack, console::kLightGray);
   con.Text(" Enter Line number ");
-  con.SetColors(14, 1);
+  con.SetColors(console::kYellow, console::kBlue);
   con.Text("│\n\r");
-  con.Text("└");
-  con.Repeat("─", 19);
-  con.Text("┘");
+  con.BoxRow("└", "─", 19, "┘");
 }
 
 // Reads the digits typed into the block field. A sixth digit is shown, and
@@ -159,7 +126,7 @@ void DrawJumpPanel(console::Console& con) {
 // when no digit was typed, or -1 for Esc.
 int32_t ReadLineNumber(console::Console& con) {
   con.GotoXY(8, 3);
-  con.SetColors(15, 1);
+  con.SetColors(console::kWhite, console::kBlue);
   con.Repeat("█", kJumpMaxDigits + 1);
   con.GotoXY(8, 3);
   std::array<char, 10> digits;
@@ -209,12 +176,12 @@ uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32
 
 }  // namespace
 
-void FindText(Program& p, int mode) {
+void FindText(Program& p, FindMode mode) {
   console::Console& con = p.con;
-  Covered covered = Cover(con);
+  console::Overlay covered(con, FindPanelRect(con));
   std::string text;
   uint16_t start = 0;
-  if (mode == 1) {
+  if (mode == FindMode::kAsk) {
     text = AskSearchText(con);
     start = AskStartLine(con, p.view.CurLine);
   } else {
@@ -229,7 +196,7 @@ void FindText(Program& p, int mode) {
       Uncover(con, covered);
       p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
       RedrawFrom(p, static_cast<uint16_t>(i));
-      covered = Cover(con);
+      covered.Open(FindPanelRect(con));
       DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));  // its number in the whole document
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
@@ -245,7 +212,7 @@ void JumpToLine(Program& p) {
   const console::TextInfo info = con.Info();
   const int32_t x = info.screenHeight - 4;
   const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
+  con.DocumentWindow();
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   RedrawFrom(p, top);
 }

@@ -165,10 +165,10 @@ void AfterReload(Program& p) {
   bottom = std::min(bottom, std::max<int32_t>(p.doc.LastLine, rows - 1));
   const uint16_t top = static_cast<uint16_t>(std::max(0, bottom - (rows - 1)));
 
-  p.con.Window(1, 4, console::kScreenWidth, p.con.Rows());
+  p.con.DocumentWindow();
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   p.con.ClearWindow();
-  FillWindowFrom(p, top);
+  DrawWindowFrom(p, top);
   if (top != oldTop || p.follow.fromStart || v.UserLine > p.doc.LastLine) {
     // As after a page move: the logon line of the caller in view is looked for.
     v.UserLine = top;

@@ -3,6 +3,7 @@
 // first 25 rows, whatever the text mode, and saves them whole.
 #include <string_view>
 
+#include "console/overlay.h"
 #include "frame/frame.h"
 
 namespace frame {
@@ -32,27 +33,19 @@ constexpr std::string_view kMoves[] = {
 
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
-  con.SetColors(0, 7);
-  con.Text("┌");
-  con.Repeat("─", kFrameInside);
-  con.Text("┐\r\n");
-  for (int row = 2; row <= 19; ++row) {
-    con.Text("│");
-    con.Repeat(" ", kFrameInside);
-    con.Text("│\r\n");
-  }
+  con.SetColors(console::kBlack, console::kLightGray);
+  con.BoxRow("┌", "─", kFrameInside, "┐\r\n");
+  for (int row = 2; row <= 19; ++row) con.BoxRow("│", " ", kFrameInside, "│\r\n");
   // The blue version row reaches one column past the right border.
   con.Text("│");
-  con.TextBackground(1);
+  con.TextBackground(console::kBlue);
   con.ClearToEndOfRow();
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.Print(" Lomvik %s", kVersion);
   con.GotoXY(71, con.WhereY());
-  con.SetColors(0, 7);
+  con.SetColors(console::kBlack, console::kLightGray);
   con.Text("│\n\r");
-  con.Text("└");
-  con.Repeat("─", kFrameInside);
-  con.Text("┘");
+  con.BoxRow("└", "─", kFrameInside, "┘");
 }
 
 template <size_t N>
@@ -65,8 +58,7 @@ void Column(console::Console& con, const console::Rect& window, const std::strin
 
 void ShowHelp(Program& p) {
   console::Console& con = p.con;
-  const int cx = con.WhereX(), cy = con.WhereY();
-  const auto saved = con.Save(kSavedArea);
+  console::Overlay panel(con, kSavedArea);
   DrawFrame(con);
   Column(con, {6, 5, 40, 23}, kLeftColumn);
   Column(con, {41, 5, 75, 23}, kRightColumn);
@@ -77,12 +69,10 @@ void ShowHelp(Program& p) {
   con.GotoXY(1, 14);
   for (std::string_view line : kMoves) con.Text(line);
 
-  p.panels.WaitKey(console::kWaitDiscard);
+  p.panels.WaitKey(console::WaitMode::kDiscard);
 
-  con.Restore(kSavedArea, saved);
-  con.TextBackground(0);
-  con.Window(1, 4, 80, con.Rows());
-  con.GotoXY(cx, cy);
+  panel.Close(con.DocumentRect());
+  con.TextBackground(console::kBlack);
 }
 
 }  // namespace frame

@@ -28,8 +28,8 @@ void QuickStats(Program& p) {
   if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p));
 }
 void EditWatch(Program& p) {
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, true, false, p.paths.BaseDir,
-                   [&p] { FindText(p, 0); });
+  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,
+                   [&p] { FindText(p, FindMode::kWatchedUser); });
 }
 void Colors(Program& p) {
   if (p.kind.Is('B')) colouring::EditColors(LineCtx(p), p.panels, p.scheme, p.doc, p.paths.BaseDir);
@@ -45,7 +45,7 @@ void Open(Program& p) {
 }
 void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
 void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
-void Find(Program& p) { FindText(p, 1); }
+void Find(Program& p) { FindText(p, FindMode::kAsk); }
 
 // Where an Alt scan code and a plain key share a code, either key runs the
 // command: Alt-Q is also Ctrl-P, Alt-B the digit 0, Home the letter G.

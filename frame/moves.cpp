@@ -17,12 +17,12 @@ bool DailyLog(const Program& p) { return p.kind.Is('B'); }
 
 bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc, n) == '+'; }
 
-void LineEnd(Program& p) { p.con.Write("\n\r"); }
+void WriteLineBreak(Program& p) { p.con.Write("\n\r"); }
 
 // A page from line s down: the window cleared, R rows, C on the bottom one.
 void DrawPageFrom(Program& p, uint16_t s) {
   p.con.ClearWindow();
-  FillWindowFrom(p, s);
+  DrawWindowFrom(p, s);
 }
 
 // The last page: lines L - R + 1 to L, C = L (in 16 bits, as the moves count).
@@ -40,20 +40,6 @@ void TrackUserAfterPage(Program& p) {
 
 }  // namespace
 
-void FillWindowFrom(Program& p, uint16_t s) {
-  store::Viewport& v = p.view;
-  p.con.GotoXY(1, 1);
-  v.CurLine = s;
-  v.DrawLineEnd = 0;
-  for (uint16_t i = 1; i < v.DocRows; ++i) {
-    ShowLine(p, v.CurLine);
-    LineEnd(p);
-    ++v.CurLine;
-  }
-  ShowLine(p, v.CurLine);
-  v.DrawLineEnd = 1;
-}
-
 void UserSearchBack(Program& p, int32_t floor) {
   int32_t& u = p.view.UserLine;
   if (u > floor) --u;
@@ -65,7 +51,7 @@ void LineDown(Program& p) {
   const uint16_t next = static_cast<uint16_t>(v.CurLine + 1);
   if (int32_t{next} <= p.doc.LastLine) {
     v.CurLine = next;
-    LineEnd(p);
+    WriteLineBreak(p);
     ShowLine(p, v.CurLine);
   }
   if (DailyLog(p) && v.CurLine >= v.DocRows) {

@@ -18,11 +18,6 @@ void LastPage(Program& p);   // End, O
 void PageUp(Program& p);     // PgUp, I
 void PageDown(Program& p);   // PgDn, Q
 
-// Fills the document window from its top row with DocRows lines from line s
-// on; CurLine ends on the bottom row's line. Every line end is written here,
-// whatever the command being handled.
-void FillWindowFrom(Program& p, uint16_t s);
-
 // Moves UserLine back to the nearest line above it that begins with "+"
 // (or to line 0); it first steps back one line when above `floor`.
 void UserSearchBack(Program& p, int32_t floor);

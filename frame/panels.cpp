@@ -5,12 +5,12 @@
 // second and an idle program makes no wake-ups at all.
 #include <algorithm>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/overlay.h"
 #include "frame/frame.h"
 #include "frame/key_loop.h"
 #include "frame/program.h"
@@ -73,22 +73,48 @@ std::string FitInBox(std::string_view text) {
 }
 
 // The countdown panel "Ten seconds to Synchronet", 31 x 7 cells in the
-// middle of the screen, and what lies under it.
+// middle of the screen, over what it covers, and how far it has counted.
 class CountdownPanel {
  public:
-  explicit CountdownPanel(console::Console& con) : con_(con) { Cover(); }
+  explicit CountdownPanel(console::Console& con) : con_(con), overlay_(con, Place(con)) {}
 
-  void Cover() {
-    const console::TextInfo info = con_.Info();
-    const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-    rect_ = console::Rect{w - 15, h - 3, w + 15, h + 3};
-    saved_ = con_.Save(rect_);
-    con_.Window(rect_);
+  bool Drawn() const { return drawn_; }
+  int NextStep() const { return next_; }
+
+  // The frame, a refresh so that it is seen, and the tone.
+  void Show() {
+    DrawFrame();
+    con_.Refresh();
+    con_.Tone(1500, 75);
+    drawn_ = true;
   }
-  void Uncover() { con_.Restore(rect_, saved_); }
+  // The next step of the countdown, after the one before it.
+  void Step() { WriteStep(next_++); }
+
+  // Takes the panel away, runs `redraw` over the screen under it and puts
+  // the panel back as far as it had come. When `redraw` says it drew
+  // nothing, the output window and cursor stay those from before it.
+  template <class Redraw>
+  void RedrawUnder(Redraw redraw) {
+    overlay_.Close();
+    const console::TextInfo before = con_.Info();
+    if (!redraw()) {
+      con_.Window(before.winLeft, before.winTop, before.winRight, before.winBottom);
+      con_.GotoXY(before.curX, before.curY);
+    }
+    overlay_.Open(Place(con_));
+    if (!drawn_) return;
+    DrawFrame();
+    for (int n = 1; n < next_; ++n) WriteStep(n);
+  }
+
+  void Close() { overlay_.Close(); }
+
+ private:
+  static console::Rect Place(const console::Console& con) { return console::CentredRect(con, 15, 3); }
 
   void DrawFrame() {
-    con_.SetColors(15, 1);
+    con_.SetColors(console::kWhite, console::kBlue);
     con_.GotoXY(1, 1);
     con_.Text("┌───────────────────────────┐\n\r");
     con_.Text("│ Ten seconds to Synchronet │\n\r");
@@ -101,7 +127,7 @@ class CountdownPanel {
   void WriteStep(int n) {
     if (n == 1) {
       con_.GotoXY(2, 4);
-      con_.TextColor(11);
+      con_.TextColor(console::kLightCyan);
     }
     if (n < 10) {
       con_.Print("%d∙", n);
@@ -110,10 +136,18 @@ class CountdownPanel {
     }
   }
 
- private:
   console::Console& con_;
-  console::Rect rect_{};
-  std::vector<console::Cell> saved_;
+  console::Overlay overlay_;
+  bool drawn_ = false;
+  int next_ = 1;  // the next countdown step
+};
+
+// The time-out's clock: when the wait began and how long it may last.
+struct TimeOut {
+  uint32_t start;
+  int32_t limit;
+  int32_t Elapsed(console::Console& con) const { return static_cast<int32_t>(con.NowSeconds() - start); }
+  int32_t PanelSecond() const { return limit - 11; }  // the countdown panel appears
 };
 
 // The next moment the countdown must change the screen: the panel's first
@@ -130,86 +164,67 @@ uint32_t NextMoment(uint32_t start, int32_t limit, bool drawn, int state, uint32
   return static_cast<uint32_t>(std::max<int64_t>(next, 0));
 }
 
-// WaitKey; with followResize (the viewer's own wait), a change of the
-// display's size refits and redraws the screen under the panel, a change of
-// the file shown reloads it, and the countdown carries on.
-uint16_t WaitWithTimeOut(Program& p, int mode, bool followResize) {
+// The viewer's own wait follows the display and the file shown: a change of
+// the display's size refits and redraws the screen under the panel, a change
+// of the file reloads it. Under any other panel a change of the file waits
+// until the panel has closed. The time-out counts on; new lines are not keys.
+void FollowUnderPanel(Program& p, CountdownPanel& panel) {
+  console::Backend& backend = p.con.GetBackend();
+  if (backend.TakeResize()) {
+    panel.RedrawUnder([&p] {
+      RefitScreen(p);
+      DrawStatusRows(p);
+      return true;
+    });
+  }
+  if (backend.TakeFileChange()) panel.RedrawUnder([&p] { return FollowChanges(p); });
+}
+
+// The panel in the last eleven seconds, and at most one step a pass, each in
+// its own second after the one before.
+void Count(CountdownPanel& panel, const TimeOut& t, int32_t elapsed) {
+  if (elapsed < t.PanelSecond()) return;
+  if (!panel.Drawn()) panel.Show();
+  if (panel.NextStep() <= 10 && elapsed == t.PanelSecond() + panel.NextStep()) panel.Step();
+}
+
+// Waits under the countdown panel until a key is waiting (true) or the time
+// runs out (false).
+bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bool follow) {
+  console::Console& con = p.con;
+  while (!con.KeyWaiting()) {
+    if (follow) FollowUnderPanel(p, panel);
+    const int32_t elapsed = t.Elapsed(con);
+    Count(panel, t, elapsed);
+    if (elapsed >= t.limit) return false;
+    con.WaitForKey(NextMoment(t.start, t.limit, panel.Drawn(), panel.NextStep(), con.NowSeconds()));
+  }
+  return true;
+}
+
+// The key a wait ends with, as its mode asks.
+uint16_t TakeKey(console::Console& con, console::WaitMode mode) {
+  if (mode == console::WaitMode::kDiscard) con.ReadWholeKey();
+  if (mode == console::WaitMode::kRead) return con.ReadWholeKey();
+  return 0;
+}
+
+// WaitKey; with `follow` (the viewer's own wait) also the display's size and
+// the file shown are followed while it waits.
+uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow) {
   console::Console& con = p.con;
   if (!con.Interactive()) return 0;
-  con.SetColors(15, 1);
-  const int32_t limit = p.scheme.TimeOut;
-  const uint32_t start = con.NowSeconds();
-  int state = 1;  // the next countdown step
-  bool drawn = false;
-  bool timedOut = false;
-  uint16_t result = 0;
-
-  const console::TextInfo info = con.Info();
-  console::Rect oldWindow{info.winLeft, info.winTop, info.winRight, info.winBottom};
-  int cx = info.curX, cy = info.curY;
+  con.SetColors(console::kWhite, console::kBlue);
+  const TimeOut t{con.NowSeconds(), p.scheme.TimeOut};
   CountdownPanel panel(con);
-
-  // Redraws the viewer under the countdown panel, which then carries on.
-  const auto redrawUnderPanel = [&](auto redraw) {
-    panel.Uncover();
-    con.Window(oldWindow);
-    con.GotoXY(cx, cy);
-    if (redraw()) {
-      const console::TextInfo now = con.Info();
-      oldWindow = {now.winLeft, now.winTop, now.winRight, now.winBottom};
-      cx = now.curX;
-      cy = now.curY;
-    }
-    panel.Cover();
-    if (drawn) {
-      panel.DrawFrame();
-      for (int n = 1; n < state; ++n) panel.WriteStep(n);
-    }
-  };
-
-  while (!con.KeyWaiting()) {
-    if (followResize && con.GetBackend().TakeResize()) {
-      redrawUnderPanel([&p] {
-        RefitScreen(p);
-        DrawStatusRows(p);
-        return true;
-      });
-    }
-    // The viewer's own wait is the one place a change of the file shown is
-    // taken: under any other panel it waits until the panel has closed. The
-    // time-out counts on; new lines are not keys.
-    if (followResize && con.GetBackend().TakeFileChange()) redrawUnderPanel([&p] { return FollowChanges(p); });
-    const int32_t elapsed = static_cast<int32_t>(con.NowSeconds() - start);
-    if (elapsed >= limit - 11) {
-      if (!drawn) {
-        panel.DrawFrame();
-        con.Refresh();
-        con.Tone(1500, 75);
-        drawn = true;
-      }
-      // At most one step a pass, each in its own second after the one before.
-      if (state <= 10 && elapsed == limit - 11 + state) {
-        panel.WriteStep(state);
-        ++state;
-      }
-    }
-    if (elapsed >= limit) {
-      p.view.KeyCode = store::kQuitCode;
-      result = store::kQuitCode;
-      timedOut = true;
-      break;
-    }
-    con.WaitForKey(NextMoment(start, limit, drawn, state, con.NowSeconds()));
+  uint16_t result = store::kQuitCode;
+  if (WaitForKeyOrTimeOut(p, panel, t, follow)) {
+    result = TakeKey(con, mode);
+  } else {
+    p.view.KeyCode = store::kQuitCode;
   }
-
-  if (!timedOut) {
-    if (mode == console::kWaitDiscard) con.ReadWholeKey();
-    if (mode == console::kWaitRead) result = con.ReadWholeKey();
-  }
-  panel.Uncover();
-  con.Window(oldWindow);
+  panel.Close();
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
-  con.GotoXY(cx, cy);
   return result;
 }
 
@@ -221,14 +236,10 @@ void Panels::ShowMessage(std::string_view cp437Text) {
     ToStandardError(cp437Text);
     return;
   }
-  const console::TextInfo info = con.Info();
-  const int cx = info.curX, cy = info.curY;
-  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-  const console::Rect box{w - 20, h - 3, w + 20, h + 3};
-  const auto saved = con.Save(box);
-  con.Window(box);
-  con.TextBackground(4);
-  con.TextColor(14);
+  console::Overlay box(con, console::CentredRect(con, 20, 3));
+  const int w = box.Area().left + 20, h = box.Area().top + 3;
+  con.TextBackground(console::kRed);
+  con.TextColor(console::kYellow);
   con.GotoXY(1, 1);
   con.Text("┌──────────────────────────────────────┐\n\r");
   con.Text("│      Attention:  Lomvik Message      │\n\r");
@@ -236,22 +247,19 @@ void Panels::ShowMessage(std::string_view cp437Text) {
   for (int i = 0; i < 3; ++i) con.Text("│                                      │\n\r");
   con.Text("└──────────┤ Touch any key ├───────────┘");
   con.Window(w - 17, h, w + 17, h + 3);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.Write(FitInBox(cp437Text));
-  WaitKey(console::kWaitDiscard);
-  con.Restore(box, saved);
+  WaitKey(console::WaitMode::kDiscard);
+  box.Close(con.DocumentRect());
   con.SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
-  const console::TextInfo now = con.Info();
-  con.Window(1, 4, now.screenWidth, now.screenHeight);
-  con.GotoXY(cx, cy);
 }
 
 void Panels::TellReason(int error) {
   if (!p_.con.Interactive()) std::fprintf(stderr, "Reason: %s\n", std::strerror(error));
 }
 
-uint16_t Panels::WaitKey(int mode) { return WaitWithTimeOut(p_, mode, false); }
+uint16_t Panels::WaitKey(console::WaitMode mode) { return WaitWithTimeOut(p_, mode, false); }
 
-uint16_t ViewerWaitKey(Program& p) { return WaitWithTimeOut(p, console::kWaitPeek, true); }
+uint16_t ViewerWaitKey(Program& p) { return WaitWithTimeOut(p, console::WaitMode::kPeek, true); }
 
 }  // namespace frame

@@ -48,7 +48,7 @@ class Panels : public console::Dialogs {
  public:
   explicit Panels(struct Program& p) : p_(p) {}
   void ShowMessage(std::string_view cp437Text) override;
-  uint16_t WaitKey(int mode) override;
+  uint16_t WaitKey(console::WaitMode mode) override;
   void TellReason(int error) override;
 
  private:

@@ -57,26 +57,26 @@ void OpenPanel(Program& p, PanelState& panel) {
   panel.window = console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom};
   panel.under = con.Save(kPanelFrame);
   con.Window(kPanelFrame);
-  con.TextBackground(7);
+  con.TextBackground(console::kLightGray);
   con.ClearWindow();
   con.Window(kPanelInside);
-  con.TextBackground(0);
+  con.TextBackground(console::kBlack);
   con.ClearWindow();
   con.Window(kPanelText);
 }
 
 void DrawBarFrame(Program& p) {
   console::Console& con = p.con;
-  con.SetColors(130, 0);
+  con.SetColors(console::kBlink | console::kGreen, console::kBlack);
   con.Text("\n\rLoading ");
-  con.SetColors(15, 0);
+  con.SetColors(console::kWhite, console::kBlack);
   con.Print("  %s\n\r", ShownPath(p).c_str());
-  con.SetColors(10, 0);
+  con.SetColors(console::kLightGreen, console::kBlack);
   con.Text("[");
   con.Repeat(" ", store::kBarCells);
   con.Text("]");
   con.GotoXY(2, con.WhereY());
-  con.SetColors(5, 0);
+  con.SetColors(console::kMagenta, console::kBlack);
 }
 
 }  // namespace
@@ -118,13 +118,9 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   con.Window(1, 4, panel.window.right, panel.window.bottom);
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
-  for (int i = 0; i + 1 < p.view.DocRows; ++i) {
-    ShowLine(p, p.view.CurLine);
-    if (p.view.CurLine <= p.doc.LastLine) ++p.view.CurLine;
-  }
-  p.view.DrawLineEnd = 0;
-  ShowLine(p, p.view.CurLine);
-  p.view.DrawLineEnd = 1;
+  DrawWindowFrom(p, p.view.CurLine);
+  // A shorter document leaves CurLine just past its last line.
+  if (int32_t{p.view.CurLine} > p.doc.LastLine + 1) p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine + 1);
 }
 
 // Everything of a load from the memory check to the first screen: the new
@@ -134,7 +130,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
                 const std::function<void()>& panelDone) {
   console::Console& con = p.con;
   const uint32_t length = reader.Length();
-  con.SetColors(3, 0);
+  con.SetColors(console::kCyan, console::kBlack);
   con.Print("File length                : %ld bytes\n\r", static_cast<long>(length));
 
   // One reading of the free memory serves the check and the panel's
@@ -143,7 +139,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   store::MemoryClass& old = p.doc.Mem;
   old.MemFree = con.FreeMemory();
   if (old.MemFree + old.MemAllocated < length) {
-    con.SetColors(3, 0);
+    con.SetColors(console::kCyan, console::kBlack);
     con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
     p.panels.ShowMessage(kLargerThanFreeMemory);
     AbandonLoad(p, panel);
@@ -158,14 +154,14 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   // above counted: the free memory and the blocks that would be released.
   mem.HeapLimit = mem.MemFree + old.MemAllocated;
   con.Print("Memory availible           : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
-  con.SetColors(11, 0);
+  con.SetColors(console::kLightCyan, console::kBlack);
   con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(mem.FileLength));
   if (store::SizeIndex(mem) < 0) {
     p.panels.ShowMessage(kBlocksNotHad);
     AbandonLoad(p, panel);
     return false;
   }
-  con.SetColors(3, 0);
+  con.SetColors(console::kCyan, console::kBlack);
   mem.MemFree = con.FreeMemory();
   con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
 
@@ -183,17 +179,16 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   }
   reader.Close();
 
-  con.SetColors(2, 0);
+  con.SetColors(console::kGreen, console::kBlack);
   con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(next.LastLine) + 1);
   if (next.Truncated) {
-    con.SetColors(14, 0);
+    con.SetColors(console::kYellow, console::kBlack);
     con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
   }
   if (p.kind.Is('B')) {
     // The logon list is looked for beside the log as found on disk (so by
     // its exact name first); CurrentPath ends in upper case as it would.
-    std::string logPath = disk;
-    store::Lol(next, con, logPath);
+    store::AppendLogonList(next, con, disk);
   }
   PutInPlace(p.doc, next);
   if (p.kind.Is('B')) {
@@ -214,7 +209,7 @@ void ReadFile(Program& p) { ReadFile(p, {}); }
 void ReadFile(Program& p, const std::function<void()>& panelDone) {
   console::Console& con = p.con;
   const std::string& path = p.paths.CurrentPath;
-  con.SetColors(7, 0);
+  con.SetColors(console::kLightGray, console::kBlack);
   if (path.size() > kMaxPath) {
     Fail(p, "Path too long:\n\r" + path);
     return;
@@ -233,7 +228,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   if (!reader.Open(disk, p.files)) {
     const int reason = reader.Error();
     if (path.find("lomvik.hlp") != std::string::npos) {
-      con.SetColors(4, 0);
+      con.SetColors(console::kRed, console::kBlack);
       Fail(p, "ERROR: Failed to open:\n\r" + disk + "\n\rPlease read the Install.doc file", reason);
     } else {
       Fail(p, "Can not open:\n\r" + disk, reason);

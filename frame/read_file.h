@@ -9,6 +9,9 @@
 
 namespace frame {
 
+// Loads CurrentPath: the loading panel, the new document beside the shown
+// one, then its first screen.
+void ReadFile(Program& p);
 void ReadFile(Program& p, const std::function<void()>& panelDone);
 
 // Puts a complete new document in place of the one shown, whose blocks go.

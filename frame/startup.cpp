@@ -64,7 +64,7 @@ int FailStart(Program& p, std::string_view text) {
     return 1;
   }
   p.con.Text(text);
-  p.panels.WaitKey(console::kWaitPeek);
+  p.panels.WaitKey(console::WaitMode::kPeek);
   return 1;
 }
 
@@ -92,7 +92,7 @@ void ClearWholeScreen(console::Console& con) {
 // Steps 9 to 15 of a viewer run: banner, first document, user watch, keys.
 void ViewerRun(Program& p, const AbortRun& abort) {
   console::Console& con = p.con;
-  con.SetColors(0, 0);
+  con.SetColors(console::kBlack, console::kBlack);
   ClearWholeScreen(con);
   p.doc.Mem.MemAtStart = con.FreeMemory();
   // A small first block, so that the first load has something to release.
@@ -111,7 +111,7 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   } else {
     ReadFile(p);
   }
-  stats::WatchUser(con, p.panels, p.scheme, p.doc, false, false, p.paths.BaseDir, [&p] { FindText(p, 0); });
+  stats::WatchUser(con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
   KeyLoop(p);
   OnExit(p);
 }
@@ -148,12 +148,12 @@ std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_
 
 void DrawWallpaper(console::Console& con) {
   for (int round = 0; con.WhereY() < con.Rows() && round < 100; ++round) {
-    con.SetColors(3, 0);
+    con.SetColors(console::kCyan, console::kBlack);
     con.Text("Harrowgate Softcrafts  ");
-    con.TextColor(11);
+    con.TextColor(console::kLightCyan);
     con.Print("  Lomvik %s    ", kVersion);
   }
-  con.SetColors(14, 0);
+  con.SetColors(console::kYellow, console::kBlack);
   con.GotoXY(1, 1);
   con.Repeat("═", 80);
   // 79, not 80: a character in the last cell would scroll the screen.
@@ -163,14 +163,14 @@ void DrawWallpaper(console::Console& con) {
 
 void DrawBanner(console::Console& con) {
   WriteCapitalsLit(con, "Lomvik ", 11, 3);
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.Text("   REZO Dod Uvoviv ");
-  con.TextColor(13);
+  con.TextColor(console::kLightMagenta);
   con.Print("V %s ", kVersion);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.Text("      ");
   WriteCapitalsLit(con, "Harrowgate Softcrafts", 11, 3);
-  con.TextColor(3);
+  con.TextColor(console::kCyan);
   con.Text("\r\n");
 }
 

@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "frame/program.h"
 
 namespace frame {
@@ -18,8 +20,18 @@ using AbortRun = std::function<void(std::string_view message)>;
 // The text OnBreak leaves behind.
 inline constexpr std::string_view kBreakMessage = "\nUser Abort: Shuting Down... - Done.";
 
+// The whole run: the argument (if any) and the value of SBBSNODE (null when
+// unset). Returns the exit code.
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode);
 // RunLomvik with the way a break request ends the process.
 int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, AbortRun abort);
+
+// BaseDir from SBBSNODE: a relative value made absolute against cwd, the
+// node directory cut off (found in upper case, the text keeps its case),
+// ending in "/"; nothing when the value holds no "NODE".
+std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd = {});
+void DrawWallpaper(console::Console& con);
+void DrawBanner(console::Console& con);
 
 // Releases the blocks, writes "----= DONE! =----" at the cursor and shows the
 // normal cursor: the end of every ordinary run.

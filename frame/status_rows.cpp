@@ -111,7 +111,7 @@ void DrawStatusRows(Program& p) {
     con.WriteGlyphs(SecondRowText(p));
   }
   con.ClearToEndOfRow();
-  con.Window(1, 4, 80, con.Rows());
+  con.DocumentWindow();
   con.GotoXY(cx, cy);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "colouring/draw_line.h"
+#include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "frame/filter_view.h"
 #include "frame/frame.h"
@@ -68,7 +69,7 @@ class SearchPanel {
   std::optional<DayHit> Run() {
     for (;;) {
       Draw();
-      if (p_.panels.WaitKey(console::kWaitPeek) == store::kQuitCode) return std::nullopt;
+      if (p_.panels.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) return std::nullopt;
       uint8_t key = p_.con.ReadKey();
       const uint8_t scan = key == 0 ? p_.con.ReadKey() : 0;
       if (key == console::kKeyEsc) return std::nullopt;
@@ -120,7 +121,7 @@ class SearchPanel {
     std::snprintf(keys, sizeof keys, " Up Down PgUp PgDn Home End: choose  Enter: open that day  Esc: back   %d/%d",
                   Count() == 0 ? 0 : chosen_ + 1, Count());
     RowText(con, keys);
-    con.Window(1, 4, 80, con.Rows());
+    con.DocumentWindow();
     con.SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
   }
 
@@ -128,7 +129,7 @@ class SearchPanel {
     console::Console& con = p_.con;
     ClearRow(con, row, p_.scheme.ForeGround, p_.scheme.BackGround);
     if (Count() == 0 && index == 0) {
-      con.TextColor(15);
+      con.TextColor(console::kWhite);
       RowText(con, "   No line of these days holds the text.");
       return;
     }
@@ -153,8 +154,7 @@ class SearchPanel {
     dailyLog.Set('B');
     store::Viewport view;
     view.CurLine = static_cast<uint16_t>(hit.line);
-    view.DrawLineEnd = 0;
-    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day, dailyLog, view}, text);
+    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day, dailyLog, view}, text, colouring::LineEnd::kNone);
   }
 
   Program& p_;
@@ -200,13 +200,11 @@ void SearchTenDays(Program& p) {
   if (!text || text->empty()) return;
   DaySearch search = SearchDays(p.paths.LogsDir, p.con.Today(), *text);
   console::Console& con = p.con;
-  const console::TextInfo info = con.Info();
-  const console::Rect whole{1, 1, info.screenWidth, info.screenHeight};
-  const std::vector<console::Cell> under = con.Save(whole);
-  const std::optional<DayHit> chosen = SearchPanel(p, search).Run();
-  con.Restore(whole, under);
-  con.Window(info.winLeft, info.winTop, info.winRight, info.winBottom);
-  con.GotoXY(info.curX, info.curY);
+  std::optional<DayHit> chosen;
+  {
+    const console::Overlay panel(con, console::Rect{1, 1, console::kScreenWidth, con.Rows()});
+    chosen = SearchPanel(p, search).Run();
+  }
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   if (chosen) OpenDayAt(p, *chosen);
 }

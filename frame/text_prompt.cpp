@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/cells.h"
+#include "console/overlay.h"
 #include "console/pc_keys.h"
 
 namespace frame {
@@ -10,9 +11,11 @@ namespace {
 
 constexpr int kInside = 28;
 
-void DrawPrompt(console::Console& con, std::string_view title) {
-  con.TextBackground(1);
-  con.TextColor(14);
+}  // namespace
+
+void DrawPromptBox(console::Console& con, std::string_view title) {
+  con.TextBackground(console::kBlue);
+  con.TextColor(console::kYellow);
   con.GotoXY(1, 1);
   con.Text("┌────────────────────────────┐\n\r");
   con.Text("│                            │\n\r");
@@ -25,6 +28,8 @@ void DrawPrompt(console::Console& con, std::string_view title) {
   con.GotoXY(2 + (kInside - glyphs) / 2, 2);
   con.Text(title);
 }
+
+namespace {
 
 // Returns the text, or nothing on Esc.
 std::optional<std::string> ReadInput(console::Console& con) {
@@ -53,20 +58,13 @@ std::optional<std::string> ReadInput(console::Console& con) {
 }  // namespace
 
 std::optional<std::string> AskText(console::Console& con, std::string_view title) {
-  const console::TextInfo info = con.Info();
-  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-  const console::Rect rect{w - 15, h - 3, w + 15, h + 3};
-  const std::vector<console::Cell> under = con.Save(rect);
-  con.Window(rect);
-  DrawPrompt(con, title);
+  const console::Overlay prompt(con, console::CentredRect(con, 15, 3));
+  DrawPromptBox(con, title);
   con.GotoXY(3, 5);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
   std::optional<std::string> text = ReadInput(con);
   con.SetCursorShape(console::CursorShape::kHidden);
-  con.Restore(rect, under);
-  con.Window(info.winLeft, info.winTop, info.winRight, info.winBottom);
-  con.GotoXY(info.curX, info.curY);
   return text;
 }
 

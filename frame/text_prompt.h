@@ -18,4 +18,9 @@ constexpr int kPromptChars = 26;
 // 28 characters.
 std::optional<std::string> AskText(console::Console& con, std::string_view title);
 
+// The prompt's box in the output window (a panel of 30 x 7, yellow on blue)
+// with its title centred on the second row; find draws its own input panel
+// with it too.
+void DrawPromptBox(console::Console& con, std::string_view title);
+
 }  // namespace frame

@@ -1,33 +1,13 @@
-// The error-log notice and the zoom. CheckErrorLog looks once, at start-up,
-// for Synchronet's error log and tells the operator; the status row then
-// keeps the notice up (ErrorLogFound). The zoom switches between the 25-row
-// mode (24 rows on a 24-row display) and the tall mode, the display's whole
-// height, and redraws the whole screen so that the line at the bottom of the
-// document window stays at the bottom; a change of the display's size is
-// followed the same way.
-#include <fstream>
-#include <string>
+// The zoom switches between the 25-row mode (24 rows on a 24-row display)
+// and the tall mode, the display's whole height, and redraws the whole
+// screen so that the line at the bottom of the document window stays at the
+// bottom; a change of the display's size is followed the same way.
+#include "frame/zoom.h"
 
 #include "frame/frame.h"
-#include "frame/key_loop.h"
 #include "frame/moves.h"
-#include "store/text_file.h"
 
 namespace frame {
-
-void CheckErrorLog(Program& p) {
-  const std::string path = p.paths.BaseDir + "data/error.log";
-  p.run.ErrorLogFound = 0;
-  if (path.size() > kMaxPath) {
-    p.panels.ShowMessage("Path too long:\n\r" + path);
-    return;
-  }
-  if (!store::IsRegularFile(path, p.files)) return;
-  std::ifstream probe(p.files.Resolve(path));
-  if (!probe.is_open()) return;
-  p.run.ErrorLogFound = 1;
-  p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");
-}
 
 void RedrawWholeScreen(Program& p) {
   console::Console& con = p.con;
@@ -38,7 +18,7 @@ void RedrawWholeScreen(Program& p) {
   con.ClearWindow();
   DrawBanner(con);
   DrawStatusRows(p);
-  con.Window(1, 4, 80, con.Rows());
+  con.DocumentWindow();
   v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   const int mode = con.Mode();
   if (mode == console::kModeC80 || mode == console::kModeC4350) {
@@ -47,7 +27,7 @@ void RedrawWholeScreen(Program& p) {
     const uint16_t above = static_cast<uint16_t>(v.DocRows - 1);
     v.CurLine = v.CurLine >= above ? static_cast<uint16_t>(v.CurLine - above) : 0;
   }
-  FillWindowFrom(p, v.CurLine);
+  DrawWindowFrom(p, v.CurLine);
 }
 
 void ToggleZoom(Program& p) {

@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.Mem.LolLoaded = (data[1] >> 4) & 1;
   doc.Mem.LolStart = (data[1] >> 5) & 7;
   view.CurLine = data[2] & 0x1F;
-  view.KeyCode = (data[2] & 0x80) ? 81 : 32;
-  view.DrawLineEnd = (data[2] >> 6) & 1;
+  const colouring::LineEnd end = ((data[2] >> 6) & 1) != 0 ? colouring::LineEndDuring((data[2] & 0x80) ? 81 : 32)
+                                                            : colouring::LineEnd::kNone;
   // A fetched line: at most LineBuffer's 78 characters, ending before its
   // line feed or terminating zero.
   std::string_view line(reinterpret_cast<const char*>(data) + 3, size - 3);
   line = line.substr(0, std::min(line.find_first_of(std::string_view("\n\0", 2)), store::kLineBufferSize));
   con.Window(1, 4, 80, 25);
   con.GotoXY(1 + (data[0] >> 4) * 5, 1 + (data[1] % 22));
-  colouring::DrawLine(colouring::LineContext{con, scheme, doc, kind, view}, line);
+  colouring::DrawLine(colouring::LineContext{con, scheme, doc, kind, view}, line, end);
   return 0;
 }

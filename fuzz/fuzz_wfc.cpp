@@ -11,6 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.scheme.UserWatchName = "JOHN DOE";  // a user the seeds call in
   frame::ReadFile(p);  // no kind set: nothing is appended, as in a BUILD.WFC run
   stats::CountEvents(p.doc);
-  stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir);
+  static_cast<void>(stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir));  // either result is fine
   return 0;
 }

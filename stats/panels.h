@@ -16,17 +16,23 @@ namespace stats {
 void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
                     const store::Document& doc);
 
-// The user watch. edit: the Alt-W dialog (writes the INI file after a
+// What the user watch is asked to do.
+struct WatchOptions {
+  bool edit = false;   // the Alt-W dialog instead of the count
+  bool quiet = false;  // the alert removed at once, unanswered (the WFC.ANS run)
+};
+
+// The user watch. With edit: the Alt-W dialog (writes the INI file after a
 // confirmed change), returns 0. Otherwise counts the watched user's logons,
-// shows the alert when there are any (quiet: removed at once) and runs
-// findUser when the answer is "Y". Returns the count.
+// shows the alert when there are any and runs findUser when the answer is
+// "Y". Returns the count.
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-              const store::Document& doc, bool edit, bool quiet, std::string_view baseDir,
+              const store::Document& doc, WatchOptions options, std::string_view baseDir,
               const std::function<void()>& findUser);
 
 // Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
 // Returns 0 when the file was written, -1 when it could not be.
-int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    const store::Document& doc, std::string_view baseDir);
 
 }  // namespace stats

@@ -3,6 +3,7 @@
 // panel, then the two columns are written over it. The panel waits for a key
 // without reading it, so that key, once the panel is gone, is an ordinary
 // viewer command.
+#include "console/overlay.h"
 #include "stats/panels.h"
 #include "stats/stat_rows.h"
 
@@ -36,21 +37,11 @@ void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
 }
 
 void DrawFrame(console::Console& con, const config::ColorScheme& scheme) {
-  con.Text("┌");
-  con.Repeat("─", 75);
-  con.Text("┐\n\r");
+  con.BoxRow("┌", "─", 75, "┐\n\r");
   DrawTitleRow(con, scheme);
-  con.Text("├");
-  con.Repeat("─", 75);
-  con.Text("┤\n\r");
-  for (int i = 0; i < 19; ++i) {
-    con.Text("│");
-    con.Repeat(" ", 75);
-    con.Text("│\n\r");
-  }
-  con.Text("└");
-  con.Repeat("─", 75);
-  con.Text("┘");
+  con.BoxRow("├", "─", 75, "┤\n\r");
+  for (int i = 0; i < 19; ++i) con.BoxRow("│", " ", 75, "│\n\r");
+  con.BoxRow("└", "─", 75, "┘");
 }
 
 // One column, row by row; the last row has no line end.
@@ -76,9 +67,8 @@ void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const 
 
 void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
                     const store::Document& doc) {
-  const int cx = con.WhereX(), cy = con.WhereY();
   const int up = RowsUp(con);
-  const auto saved = con.Save(kSaved);
+  console::Overlay panel(con, kSaved);
   con.Window(1, 3 - up, 79, 25 - up);
   SetPair(con, scheme.QwikBord);
   con.GotoXY(1, 1);
@@ -100,11 +90,9 @@ void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const conf
   con.Window(41, 6 - up, 77, 24 - up);
   DrawColumn(con, scheme, counts, kRightColumn);
 
-  const console::TextInfo info = con.Info();
-  con.Window(1, 4, info.screenWidth, info.screenHeight);
-  dialogs.WaitKey(console::kWaitPeek);
-  con.Restore(kSaved, saved);
-  con.GotoXY(cx, cy);
+  con.DocumentWindow();
+  dialogs.WaitKey(console::WaitMode::kPeek);
+  panel.Close(con.DocumentRect());
 }
 
 }  // namespace stats

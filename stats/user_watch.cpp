@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "stats/line_view.h"
 #include "stats/panels.h"
@@ -15,42 +16,31 @@ namespace {
 
 constexpr int kEntryLength = 28;
 
-// The centred 37 x 9 rectangle both panels are drawn in, and what lay under it.
+// The centred 37 x 9 panel both dialogs are drawn in; when it goes, the
+// document window is the output window, on background 0.
 class WatchPanel {
  public:
-  WatchPanel(console::Console& con, uint8_t fore) : con_(con) {
-    const console::TextInfo info = con.Info();
-    cx_ = info.curX;
-    cy_ = info.curY;
-    const int w = info.screenWidth / 2, h = info.screenHeight / 2;
-    rect_ = console::Rect{w - 18, h - 4, w + 18, h + 4};
-    saved_ = con.Save(rect_);
-    con.Window(rect_);
-    con.TextBackground(1);
+  WatchPanel(console::Console& con, uint8_t fore) : con_(con), overlay_(con, console::CentredRect(con, 18, 4)) {
+    con.TextBackground(console::kBlue);
     con.TextColor(fore);
     con.GotoXY(1, 1);
   }
   ~WatchPanel() {
-    con_.Restore(rect_, saved_);
-    con_.TextBackground(0);
-    const console::TextInfo info = con_.Info();
-    con_.Window(1, 4, info.screenWidth, info.screenHeight);
-    con_.GotoXY(cx_, cy_);
+    overlay_.Close(con_.DocumentRect());
+    con_.TextBackground(console::kBlack);
   }
   WatchPanel(const WatchPanel&) = delete;
   WatchPanel& operator=(const WatchPanel&) = delete;
 
  private:
   console::Console& con_;
-  console::Rect rect_{};
-  std::vector<console::Cell> saved_;
-  int cx_ = 1, cy_ = 1;
+  console::Overlay overlay_;
 };
 
 // "│ " and a light red field of 30 characters, closed in the frame's colour.
 void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
   con.Text("│ ");
-  con.TextColor(12);
+  con.TextColor(console::kLightRed);
   con.Print("%-30.30s   ", std::string(name).c_str());
   con.TextColor(frame);
   con.Text("│\n\r");
@@ -69,14 +59,14 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   con.Text("└──┤ Press Enter alone to abort ├──┘");
 
   con.GotoXY(3, 7);
-  con.TextColor(11);
+  con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
   const std::string entry = con.ReadLine(kEntryLength, false);  // Esc and other control keys are kept
   con.SetCursorShape(console::CursorShape::kHidden);
   if (entry.empty() || entry[0] == ' ' || entry[0] == console::kKeyEsc) return;
 
   con.GotoXY(1, 1);
-  con.SetColors(15, 1);
+  con.SetColors(console::kWhite, console::kBlue);
   con.Text("┌──────────────────────────────────┐\n\r");
   con.Text("│ Relpace:                         │\n\r");
   NameRow(con, scheme.UserWatchName, 15);
@@ -88,7 +78,9 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   const uint8_t key = con.ReadWholeKey();
   if (key != 'Y' && key != 'y') return;
   scheme.UserWatchName = entry;
-  config::WriteIniFile(dialogs, scheme, baseDir);
+  // A failed write has shown its message and left the file as it was; the
+  // new name still serves this run.
+  static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
 }
 
 int CountLogons(std::string& name, const store::Document& doc) {
@@ -119,21 +111,21 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
   NameRow(con, name, 14);
   con.Text("│ Logons:                          │\n\r");
   con.Text("│ ");
-  con.TextColor(12);
+  con.TextColor(console::kLightRed);
   con.Print("%-30.1d   ", count);
-  con.TextColor(14);
+  con.TextColor(console::kYellow);
   con.Text("│\n\r");
   con.Text("├──────────────────────────────────┤\n\r");
   con.Text("│");
-  con.TextColor(3);
+  con.TextColor(console::kCyan);
   con.Text(" Search for user?");
-  con.TextColor(15);
+  con.TextColor(console::kWhite);
   con.Text(" Press Y for YES");
-  con.TextColor(14);
+  con.TextColor(console::kYellow);
   con.Text(" │\n\r");
   con.Text("└──────────────────────────────────┘");
   if (quiet) return 0;
-  uint8_t answer = static_cast<uint8_t>(dialogs.WaitKey(console::kWaitRead));
+  uint8_t answer = static_cast<uint8_t>(dialogs.WaitKey(console::WaitMode::kRead));
   if (answer >= 'a' && answer <= 'z') answer = static_cast<uint8_t>(answer - 'a' + 'A');
   return answer;
 }
@@ -141,16 +133,16 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
 }  // namespace
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-              const store::Document& doc, bool edit, bool quiet, std::string_view baseDir,
+              const store::Document& doc, WatchOptions options, std::string_view baseDir,
               const std::function<void()>& findUser) {
-  if (edit) {
+  if (options.edit) {
     EditWatchName(con, dialogs, scheme, baseDir);
     return 0;
   }
   const int count = CountLogons(scheme.UserWatchName, doc);
   // Without a terminal nothing is drawn, and nobody could answer.
   if (count > 0 && con.Interactive()) {
-    const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, quiet);
+    const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, options.quiet);
     if (answer == 'Y' && findUser) findUser();
   }
   return count;

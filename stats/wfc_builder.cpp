@@ -168,7 +168,7 @@ int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::Col
   facts.errorLogFound = CanRead(std::string(baseDir) + "data/error.log");
   facts.counts = CountEvents(doc);
   ToCapitals(scheme.UserWatchName);
-  facts.userLogons = WatchUser(con, dialogs, scheme, doc, false, true, baseDir, {});
+  facts.userLogons = WatchUser(con, dialogs, scheme, doc, WatchOptions{.quiet = true}, baseDir, {});
   facts.userName = scheme.UserWatchName;
   const std::string path = WfcPath(baseDir);
   if (const store::FileResult written = store::WriteFileWhole(path, BuildWfcText(scheme, facts)); !written) {

@@ -85,10 +85,10 @@ struct Document {
 // kMostKeptText is sized as that much) and allocates the blocks.
 // Returns 0, or -1 when a block was not obtained (the blocks already had
 // are kept until FreeBlocks).
-int SizeIndex(MemoryClass& mem);
+[[nodiscard]] int SizeIndex(MemoryClass& mem);
 // Allocates the block of mode 0 (slot BlockNo) or the eight of mode 1;
 // 0 if they were all had, else -1.
-int AllocateBlocks(MemoryClass& mem, int mode);
+[[nodiscard]] int AllocateBlocks(MemoryClass& mem, int mode);
 // Makes the next block the one being filled; past the last block a further
 // block of BlockSize is added, so indexed text is never overwritten.
 void NextBlock(MemoryClass& mem);

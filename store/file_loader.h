@@ -41,7 +41,7 @@ struct ProgressBar {
 // after line 11,998, the index's last line. Returns 0, or -1 when a further
 // block could not be had (the document is then incomplete and not to be
 // shown).
-int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell);
+[[nodiscard]] int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell);
 
 // The consistency messages over the indexed lines 0 to LastLine - 1: a line
 // whose text begins with a line feed or with a zero byte.

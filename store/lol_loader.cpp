@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -130,9 +131,10 @@ std::vector<uint32_t> CopyList(TextReader& list, Document& doc, size_t expected)
 
 }  // namespace
 
-void Lol(Document& doc, console::Console& con, std::string& currentPath) {
+void AppendLogonList(Document& doc, console::Console& con, std::string_view logPath) {
   MemoryClass& mem = doc.Mem;
   const int32_t first = doc.LastLine + 1;
+  std::string currentPath(logPath);
   for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (currentPath.find("LOGS") == std::string::npos) {
     mem.LolLoaded = 0;

@@ -2,15 +2,17 @@
 // "lol" for its extension) below a daily log, framed by a header and a ruler.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "store/document.h"
 
 namespace store {
 
-// Appends the list for the log at currentPath (which it turns to upper case)
-// and writes its one line into the loading panel at the cursor.
-void Lol(Document& doc, console::Console& con, std::string& currentPath);
+// Appends the list for the log at logPath and writes its one line into the
+// loading panel at the cursor. The list is looked for by the path in upper
+// case, as the DOS program had it; logPath itself is left as it is (a caller
+// that keeps the path in upper case after a daily log turns it itself).
+void AppendLogonList(Document& doc, console::Console& con, std::string_view logPath);
 
 }  // namespace store

@@ -30,8 +30,7 @@ int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Docu
       // into a screen that nobody sees.
       console::BatchBackend unseen;
       console::Console con(unseen);
-      std::string beside(logPath);
-      Lol(doc, con, beside);
+      AppendLogonList(doc, con, logPath);
     }
     return 0;
   } catch (const std::bad_alloc&) {

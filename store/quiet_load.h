@@ -15,7 +15,7 @@ namespace store {
 // Loads the file at path into doc (which should be empty); dailyLog appends
 // the logon list as the viewer does for a daily log. Returns 0, or -1 when
 // the file cannot be opened or its blocks cannot be had.
-int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
+[[nodiscard]] int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
 
 class TextReader;
 
@@ -23,6 +23,6 @@ class TextReader;
 // caller's to set; for a daily log the logon list is looked for beside
 // logPath. Returns 0, or -1 when the blocks or any memory cannot be had
 // (doc then holds nothing to show).
-int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc);
+[[nodiscard]] int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc);
 
 }  // namespace store

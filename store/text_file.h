@@ -84,9 +84,9 @@ WriteTarget ChooseWriteTarget(const std::string& target, const WriterIdentity& w
 // existing entry that matches without regard to case is replaced). On any
 // failure the old file stays exactly as it was, no temporary file is left,
 // and the result holds the reason.
-FileResult WriteFileWhole(std::string_view path, std::string_view bytes);
-FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths);
-FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths,
+[[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes);
+[[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths);
+[[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths,
                           const WriterIdentity& who);
 
 }  // namespace store

@@ -1,5 +1,4 @@
-// The viewer's position in the loaded document, and the two values that the
-// line drawer reads from the key being handled.
+// The viewer's position in the loaded document and the key being handled.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,6 @@ struct Viewport {
   int32_t UserLine = 0;    // a daily-log line beginning with "+", 0 = none
   uint16_t KeyCode = 32;   // command code of the last key; 68 = quit
   uint16_t RawKey = 0;     // first byte read for the last key
-  uint8_t DrawLineEnd = 1; // 1: DrawLine ends the line with "\n\r"
 };
 
 constexpr uint16_t kQuitCode = 68;

@@ -125,7 +125,7 @@ class StopWhenKeysRunOut : public console::Dialogs {
  public:
   StopWhenKeysRunOut(console::Dialogs& real, const HeadlessBackend& keys) : real_(real), keys_(keys) {}
   void ShowMessage(std::string_view text) override { real_.ShowMessage(text); }
-  uint16_t WaitKey(int mode) override {
+  uint16_t WaitKey(console::WaitMode mode) override {
     if (keys_.KeysLeft() == 0) throw Stop{};
     return real_.WaitKey(mode);
   }
@@ -162,9 +162,8 @@ struct EditorFixture {
     p.con.Window(1, 4, 80, 25);
     p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
     p.view.DocRows = 22;
-    p.view.CurLine = top;
     p.con.ClearWindow();
-    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, top);
   }
   void Keys(const std::vector<uint8_t>& keys) {
     for (uint8_t k : keys) t.backend.AddKey(k);

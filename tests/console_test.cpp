@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "console/overlay.h"
 #include "tests/screen_text.h"
 
 namespace {
@@ -199,3 +201,57 @@ TEST(Headless, ReadLineEditsAndLimits) {
 }
 
 }  // namespace
+
+// An overlay puts back the cells, window, cursor and colours it covered,
+// when closed, again after reopening, and when its scope is left by an
+// exception.
+TEST(Overlay, PutsBackWhatItCoveredOnCloseAndOnEarlyExit) {
+  console::HeadlessBackend backend;
+  console::Console con(backend);
+  con.SetTextMode(console::kModeC80);
+  con.SetColors(console::kLightGray, console::kBlack);
+  con.Window(1, 4, 80, 25);
+  con.Text("under the panel");
+  const console::CellBuffer before = con.Screen().Cells();
+  const auto unchanged = [&] {
+    for (int y = 1; y <= 25; ++y)
+      for (int x = 1; x <= 80; ++x)
+        if (!(con.Screen().At(x, y) == before.At(x, y))) return false;
+    const console::TextInfo info = con.Info();
+    return info.winTop == 4 && info.winLeft == 1 && info.curX == 16 && info.curY == 1 &&
+           info.attribute == console::MakeAttr(console::kLightGray, console::kBlack);
+  };
+  const console::Rect area = console::CentredRect(con, 15, 3);
+  EXPECT_EQ(area, (console::Rect{25, 9, 55, 15}));
+  const auto scribble = [&con] {
+    con.SetColors(console::kYellow, console::kBlue);
+    con.ClearWindow();
+    con.Text("panel");
+  };
+  {
+    console::Overlay panel(con, area);
+    EXPECT_EQ(con.Screen().CurrentWindow(), area);
+    scribble();
+    panel.Close();
+    EXPECT_TRUE(unchanged());
+    panel.Open(area);
+    scribble();
+    panel.Close();
+    panel.Close();  // a second close changes nothing
+    EXPECT_TRUE(unchanged());
+  }
+  EXPECT_THROW(
+      {
+        console::Overlay panel(con, area);
+        scribble();
+        throw std::runtime_error("break");
+      },
+      std::runtime_error);
+  EXPECT_TRUE(unchanged());
+
+  // Closed into another window: the cursor goes to its saved place there.
+  console::Overlay panel(con, area);
+  panel.Close(console::Rect{1, 2, 80, 25});
+  EXPECT_EQ(con.Screen().CurrentWindow(), (console::Rect{1, 2, 80, 25}));
+  EXPECT_EQ(con.WhereX(), 16);
+}

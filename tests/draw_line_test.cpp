@@ -35,10 +35,12 @@ TEST(DrawLine, RowsPastTheEndShowAnUnderscore) {
   EXPECT_EQ(codes.Shown(0, 3), "_  ");
 }
 
+// The viewer's line end: a break unless the command is a move that writes
+// its own, and only when one is asked for.
 TEST(DrawLine, LineEndOnlyOutsideMovesAndWhenAsked) {
   struct Case {
     uint16_t key;
-    uint8_t lineEnd;
+    uint8_t lineEnd;  // 1: the caller asks for the viewer's line end, 0: for none
     bool ended;
   };
   for (const Case c : {Case{32, 1, true}, Case{72, 1, true}, Case{32, 0, false}, Case{80, 1, false},
@@ -46,11 +48,9 @@ TEST(DrawLine, LineEndOnlyOutsideMovesAndWhenAsked) {
                        Case{81, 0, false}}) {
     LineDrawing d;
     d.view.KeyCode = c.key;
-    d.view.DrawLineEnd = c.lineEnd;
-    d.Draw("P+ Posted on MAIN");
+    d.Draw("P+ Posted on MAIN", c.lineEnd == 1 ? colouring::LineEndDuring(c.key) : colouring::LineEnd::kNone);
     EXPECT_EQ(d.con.WhereY(), c.ended ? 2 : 1) << c.key << "/" << int{c.lineEnd};
     EXPECT_EQ(d.con.WhereX(), c.ended ? 1 : 18) << c.key << "/" << int{c.lineEnd};
-    EXPECT_EQ(d.view.DrawLineEnd, c.lineEnd) << c.key;
     // The normal colour is set again, whatever the line ended in.
     EXPECT_EQ(d.con.Screen().Attribute(), d.Normal()) << c.key;
   }
@@ -111,10 +111,8 @@ TEST(DrawLine, DrawWindowFromFillsTheWindow) {
   const char* lines[] = {"@! DCD high\n", "++ (12)  JOHN DOE\n", longLine.c_str(), "   Hung up\n"};
   for (size_t i = 0; i < std::size(lines); ++i) d.doc.FileIndex[i] = lines[i];
   d.doc.LastLine = 3;
-  d.view.CurLine = 0;
   d.view.DocRows = 22;
-  d.con.GotoXY(1, 1);
-  colouring::DrawWindowFrom(d.Ctx(), d.doc);
+  colouring::DrawWindowFrom(d.Ctx(), d.doc, 0);
 
   EXPECT_EQ(testing_screen::RowText(d.con, 4, 1, 12), "@! DCD high ");
   EXPECT_EQ(testing_screen::Attr(d.con, 1, 4), d.A(&CS::ModemError));
@@ -124,7 +122,6 @@ TEST(DrawLine, DrawWindowFromFillsTheWindow) {
   EXPECT_EQ(testing_screen::RowText(d.con, 7, 1, 10), "   Hung up");
   for (int row = 8; row <= 25; ++row) EXPECT_EQ(testing_screen::RowText(d.con, row, 1, 2), "_ ") << row;
   EXPECT_EQ(d.view.CurLine, 21);
-  EXPECT_EQ(d.view.DrawLineEnd, 1);
   EXPECT_EQ(d.con.WhereY(), 22);
   EXPECT_EQ(d.con.WhereX(), 2);
 }

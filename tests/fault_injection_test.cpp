@@ -87,7 +87,7 @@ class RecordingDialogs : public console::Dialogs {
   void ShowMessage(std::string_view text) override {
     std::fprintf(stderr, "[box] %.*s\n", static_cast<int>(text.size()), text.data());
   }
-  uint16_t WaitKey(int mode) override { return inner_.WaitKey(mode); }
+  uint16_t WaitKey(console::WaitMode mode) override { return inner_.WaitKey(mode); }
 
  private:
   console::Dialogs& inner_;
@@ -138,7 +138,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
       p.view.KeyCode = 46;  // Alt-C
       p.view.DocRows = 22;
       p.con.Window(1, 4, 80, 25);
-      colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+      colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, p.view.CurLine);
       for (const uint8_t k : {uint8_t{0}, uint8_t{77}, uint8_t{13}}) tp.backend.AddKey(k);  // Right changes a colour, Enter saves
       colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, p.paths.BaseDir);
       return 0;
@@ -147,7 +147,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
       p.con.Window(1, 4, 80, 25);
       tp.backend.AddKeys("Jane Roe\rY");
       store::Document empty;
-      stats::WatchUser(p.con, dialogs, p.scheme, empty, true, false, p.paths.BaseDir, {});
+      stats::WatchUser(p.con, dialogs, p.scheme, empty, stats::WatchOptions{.edit = true}, p.paths.BaseDir, {});
       return 0;
     }
     case Writer::kBuildWfc:

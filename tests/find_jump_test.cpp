@@ -41,9 +41,8 @@ void ShowFrom(frame::Program& p, uint16_t top) {
   p.con.Window(1, 4, 80, p.con.Rows());
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   p.view.DocRows = static_cast<uint16_t>(p.con.Rows() - 3);
-  p.view.CurLine = top;
   p.con.ClearWindow();
-  colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+  colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, top);
 }
 
 uint16_t TopLine(const frame::Program& p) { return static_cast<uint16_t>(p.view.CurLine - (p.view.DocRows - 1)); }
@@ -109,7 +108,7 @@ TEST_F(FindFixture, SearchesStartAndStopWhereTheKeysSay) {
     SCOPED_TRACE(c.name);
     ShowFrom(p, c.startTop);
     Keys(c.keys);
-    frame::FindText(p, 1);
+    frame::FindText(p, frame::FindMode::kAsk);
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
     EXPECT_EQ(TopLine(p), c.top);
     EXPECT_EQ(p.view.CurLine, c.top + 21);
@@ -124,64 +123,67 @@ TEST_F(FindFixture, SearchesStartAndStopWhereTheKeysSay) {
   }
 }
 
+// When the keys run out the panel that was waiting takes itself away, as it
+// does for a break; what it showed is the screen last presented.
 TEST_F(FindFixture, InputPanelAndStartPrompt) {
   Keys("bob");
-  EXPECT_THROW(frame::FindText(p, 1), console::ScriptExhausted);
-  EXPECT_EQ(RowText(p.con, 9, 25, 54), "┌────────────────────────────┐");
-  EXPECT_EQ(RowText(p.con, 10, 25, 54), "│     Enter text to find     │");
-  EXPECT_EQ(RowText(p.con, 11, 25, 54), "├────────────────────────────┤");
-  EXPECT_EQ(RowText(p.con, 12, 25, 54), "│                            │");
-  EXPECT_EQ(RowText(p.con, 13, 25, 54), "│ bob                        │");
-  EXPECT_EQ(RowText(p.con, 15, 25, 54), "└────────────────────────────┘");
-  EXPECT_EQ(RowAttrs(p.con, 13, 25, 30), "1E 1E 1B 1B 1B 1E");
-  EXPECT_EQ(RowAttrs(p.con, 10, 25, 26), "1E 1E");
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_TRUE(ShowsViewFrom(p, doc, 0));  // left early: the cells, window and cursor back
+  EXPECT_EQ(RowText(t.backend.LastShown(), 9, 25, 54), "┌────────────────────────────┐");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 10, 25, 54), "│     Enter text to find     │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 11, 25, 54), "├────────────────────────────┤");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 54), "│                            │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 13, 25, 54), "│ bob                        │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 15, 25, 54), "└────────────────────────────┘");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 13, 25, 30), "1E 1E 1B 1B 1B 1E");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 10, 25, 26), "1E 1E");
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kSolid);
-  EXPECT_EQ(RowText(p.con, 9, 55, 56), "  ");  // the window's last column stays as it was
+  EXPECT_EQ(RowText(t.backend.LastShown(), 9, 55, 56), "  ");  // the window's last column stays as it was
 
   TestProgram t2{25};
   doc.Into(t2.P());
   ShowFrom(t2.P(), 0);
   t2.backend.AddKeys("bob\r");
-  EXPECT_THROW(frame::FindText(t2.P(), 1), console::ScriptExhausted);
-  EXPECT_EQ(RowText(t2.Con(), 12, 25, 54), "│C - Search from current line│");
-  EXPECT_EQ(RowText(t2.Con(), 14, 25, 54), "│Any key - To search global  │");
-  EXPECT_EQ(RowAttrs(t2.Con(), 12, 26, 27), "1F 1F");
+  EXPECT_THROW(frame::FindText(t2.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_EQ(RowText(t2.backend.LastShown(), 12, 25, 54), "│C - Search from current line│");
+  EXPECT_EQ(RowText(t2.backend.LastShown(), 14, 25, 54), "│Any key - To search global  │");
+  EXPECT_EQ(RowAttrs(t2.backend.LastShown(), 12, 26, 27), "1F 1F");
   EXPECT_EQ(t2.Con().Screen().Shape(), console::CursorShape::kHidden);
 }
 
 TEST_F(FindFixture, FoundPanelOverTheMatchOnTheTopRow) {
   Keys("bob\rx");
-  EXPECT_THROW(frame::FindText(p, 1), console::ScriptExhausted);
-  EXPECT_EQ(RowText(p.con, 4, 1, 12), "xx BOB xx   ");
-  EXPECT_EQ(RowText(p.con, 9, 25, 54), "┌────────────────────────────┐");
-  EXPECT_EQ(RowText(p.con, 10, 25, 54), "│ Text found at line 30.     │");
-  EXPECT_EQ(RowText(p.con, 11, 25, 54), "│ Displayed at top of screen.│");
-  EXPECT_EQ(RowText(p.con, 12, 25, 54), "│    ENTER to find again     │");
-  EXPECT_EQ(RowText(p.con, 13, 25, 54), "├────────────────────────────┤");
-  EXPECT_EQ(RowText(p.con, 14, 25, 54), "│      Any key to Quit       │");
-  EXPECT_EQ(RowText(p.con, 15, 25, 54), "└────────────────────────────┘");
-  EXPECT_EQ(RowAttrs(p.con, 10, 25, 27), "71 71 71");
-  EXPECT_EQ(RowAttrs(p.con, 12, 29, 30), "7E 7E");
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_EQ(RowText(t.backend.LastShown(), 4, 1, 12), "xx BOB xx   ");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 9, 25, 54), "┌────────────────────────────┐");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 10, 25, 54), "│ Text found at line 30.     │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 11, 25, 54), "│ Displayed at top of screen.│");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 54), "│    ENTER to find again     │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 13, 25, 54), "├────────────────────────────┤");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│      Any key to Quit       │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 15, 25, 54), "└────────────────────────────┘");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 10, 25, 27), "71 71 71");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 12, 29, 30), "7E 7E");
   EXPECT_EQ(p.view.CurLine, 51);
 }
 
 TEST_F(FindFixture, NotFoundTextsOverEitherPanel) {
   Keys("zzz\rx");
-  EXPECT_THROW(frame::FindText(p, 1), console::ScriptExhausted);
-  EXPECT_EQ(RowText(p.con, 12, 25, 54), "│ Searching...               │");
-  EXPECT_EQ(RowText(p.con, 14, 25, 54), "│       Text Not Found       │");
-  EXPECT_EQ(RowAttrs(p.con, 12, 27, 28), "1F 1F");  // steady again
-  EXPECT_EQ(RowAttrs(p.con, 14, 32, 33), "9C 9C");  // light red, blinking
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 54), "│ Searching...               │");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 12, 27, 28), "1F 1F");  // steady again
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 14, 32, 33), "9C 9C");  // light red, blinking
 
   TestProgram t2{25};
   doc.Into(t2.P());
   ShowFrom(t2.P(), 0);
   t2.backend.AddKeys("bob\rx\r\r");
-  EXPECT_THROW(frame::FindText(t2.P(), 1), console::ScriptExhausted);
-  EXPECT_EQ(RowText(t2.Con(), 10, 25, 54), "│ Text found at line 50.     │");
-  EXPECT_EQ(RowText(t2.Con(), 12, 25, 54), "│ Searching...               │");
-  EXPECT_EQ(RowText(t2.Con(), 14, 25, 54), "│       Text Not Found       │");
-  EXPECT_EQ(RowAttrs(t2.Con(), 14, 32, 33), "FC FC");
+  EXPECT_THROW(frame::FindText(t2.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_EQ(RowText(t2.backend.LastShown(), 10, 25, 54), "│ Text found at line 50.     │");
+  EXPECT_EQ(RowText(t2.backend.LastShown(), 12, 25, 54), "│ Searching...               │");
+  EXPECT_EQ(RowText(t2.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
+  EXPECT_EQ(RowAttrs(t2.backend.LastShown(), 14, 32, 33), "FC FC");
 }
 
 TEST(FindText, ExtendedKeyAtThePromptIsReadWhole) {
@@ -193,27 +195,27 @@ TEST(FindText, ExtendedKeyAtThePromptIsReadWhole) {
   t.backend.AddKeys("q\r");
   t.backend.AddKey(0);
   t.backend.AddKey(HeadlessBackend::kDown);
-  EXPECT_THROW(frame::FindText(t.P(), 1), console::ScriptExhausted);
-  EXPECT_EQ(RowText(t.Con(), 14, 25, 54), "│       Text Not Found       │");
+  EXPECT_THROW(frame::FindText(t.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
 }
 
 TEST_F(FindFixture, WatchedUserIsSoughtFromTheFirstLineWithoutInput) {
   p.scheme.UserWatchName = "bob";
   ShowFrom(p, 40);
   Keys("q");
-  frame::FindText(p, 0);
+  frame::FindText(p, frame::FindMode::kWatchedUser);
   EXPECT_EQ(TopLine(p), 30);
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
 
   // Not found: the texts stand on the document without a frame.
   p.scheme.UserWatchName = "nobody";
   ShowFrom(p, 0);
-  EXPECT_THROW(frame::FindText(p, 0), console::ScriptExhausted);
-  EXPECT_EQ(RowText(p.con, 9, 1, 54), "line 00005" + std::string(44, ' '));
-  EXPECT_EQ(RowText(p.con, 12, 25, 41), "  Searching...   ");
-  EXPECT_EQ(RowText(p.con, 14, 32, 48), " Text Not Found  ");
-  EXPECT_EQ(RowAttrs(p.con, 12, 27, 27), "0F");
-  EXPECT_EQ(RowAttrs(p.con, 14, 33, 33), "8C");
+  EXPECT_THROW(frame::FindText(p, frame::FindMode::kWatchedUser), console::ScriptExhausted);
+  EXPECT_EQ(RowText(t.backend.LastShown(), 9, 1, 54), "line 00005" + std::string(44, ' '));
+  EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 41), "  Searching...   ");
+  EXPECT_EQ(RowText(t.backend.LastShown(), 14, 32, 48), " Text Not Found  ");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 12, 27, 27), "0F");
+  EXPECT_EQ(RowAttrs(t.backend.LastShown(), 14, 33, 33), "8C");
 }
 
 // --- JumpToLine ---

@@ -15,7 +15,7 @@ TEST(IdleWait, TheWaitAsksOnlyForTheMomentsTheCountdownChanges) {
   v.Load({"a line"});
   v.P().scheme.TimeOut = 180;
   const uint32_t start = v.backend.Clock();
-  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 68);
+  EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 68);
   std::vector<uint32_t> moments;
   for (const std::optional<uint32_t>& m : v.backend.WaitMoments()) {
     ASSERT_TRUE(m.has_value()) << "a wait of the countdown without its moment";

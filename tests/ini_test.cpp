@@ -36,7 +36,7 @@ using testing_program::BbsTree;
 class RecordingDialogs : public console::Dialogs {
  public:
   void ShowMessage(std::string_view cp437Text) override { messages.emplace_back(cp437Text); }
-  uint16_t WaitKey(int) override { return 0; }
+  uint16_t WaitKey(console::WaitMode) override { return 0; }
   void TellReason(int error) override { reasons.push_back(error); }
   std::vector<std::string> messages;
   std::vector<int> reasons;  // the errno values told after the messages

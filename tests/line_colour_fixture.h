@@ -62,9 +62,9 @@ struct LineDrawing {
   colouring::LineContext Ctx() { return {con, scheme, doc, kind, view}; }
 
   // Draws the line on the window's first row.
-  void Draw(std::string_view line) {
+  void Draw(std::string_view line, colouring::LineEnd end = colouring::LineEnd::kBreak) {
     con.GotoXY(1, 1);
-    colouring::DrawLine(Ctx(), line);
+    colouring::DrawLine(Ctx(), line, end);
   }
 
   uint8_t A(colouring::PairRef pair) const {

@@ -65,7 +65,7 @@ TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   Fixture f(5);
   f.WriteList(Calls(10));
   f.con.Window(5, 6, 60, 16);
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
 
   EXPECT_EQ(f.doc.LastLine, 4 + 18);
   EXPECT_EQ(f.doc.Mem.LolStart, 5);
@@ -75,7 +75,7 @@ TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   for (int i = 12; i < 22; ++i) EXPECT_EQ(f.Line(i), std::string("| ") + kCall) << "list line " << i;
   EXPECT_EQ(f.Line(22), kHeaderUtf8[6]);
   EXPECT_EQ(f.Line(4), kLogLine);  // the log itself is untouched
-  EXPECT_EQ(f.path, Upper(f.tree.Path("data/logs/010296.log")));
+  EXPECT_EQ(f.path, f.tree.Path("data/logs/010296.log"));  // the caller's path as it was
 
   // The one line of the loading panel, green on black, below the cursor.
   const std::string row = testing_screen::RowText(f.con, 7, 5, 60);
@@ -88,7 +88,7 @@ TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
 TEST(Lol, EmptyListLineShowsAsTildeAndHeaderIsNotCopied) {
   Fixture f(1);
   f.WriteList(Calls(2) + "\r\n" + Calls(1));
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
   ASSERT_EQ(f.doc.LastLine, 0 + 7 + 4 + 1);
   EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
   EXPECT_EQ(f.Line(10), "~");
@@ -104,16 +104,16 @@ TEST(Lol, PathWithoutLogsAppendsNothing) {
   f.tree.Write("data/010296.lol", Calls(10));
   std::string path = f.tree.Path("data/010296.log");
   f.doc.Mem.LolLoaded = 1;
-  store::Lol(f.doc, f.con, path);
+  store::AppendLogonList(f.doc, f.con, path);
   EXPECT_EQ(f.doc.LastLine, 2);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
-  EXPECT_EQ(path, Upper(f.tree.Path("data/010296.log")));
+  EXPECT_EQ(path, f.tree.Path("data/010296.log"));
 }
 
 TEST(Lol, MissingListAppendsTheNotFoundLine) {
   Fixture f(3);
   f.doc.Mem.LolLoaded = 1;
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
   ASSERT_EQ(f.doc.LastLine, 3);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
   EXPECT_EQ(f.doc.Mem.LolStart, 3);
@@ -125,7 +125,7 @@ TEST(Lol, ListTooLargeForFreeMemoryAppendsTheMemoryLine) {
   Fixture f(3);
   f.WriteList(Calls(10));
   f.backend.SetFreeMemory(1000);
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
   ASSERT_EQ(f.doc.LastLine, 3);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
   EXPECT_EQ(f.Line(3), " Not enough memory to load > " + Upper(f.tree.Path("data/logs/010296.")) + "lol");
@@ -140,7 +140,7 @@ TEST(Lol, ListBelowSeventyBytesAppendsNothing) {
     Fixture f(3);
     // One call line cut to size, with its line end.
     f.WriteList(std::string(kCall).substr(0, c.bytes - 2) + "\r\n");
-    store::Lol(f.doc, f.con, f.path);
+    store::AppendLogonList(f.doc, f.con, f.path);
     EXPECT_EQ(f.doc.LastLine, 2 + c.appended) << c.bytes << " bytes";
     EXPECT_EQ(f.doc.Mem.LolStart, 3) << c.bytes << " bytes";
   }
@@ -153,7 +153,7 @@ TEST(Lol, ManyShortLinesLoseNoCharacter) {
   for (int i = 0; i < 2000; ++i) text += std::string(1, static_cast<char>('A' + i % 26)) + "\r\n";
   text += "LAST";  // a last line without a line end
   f.WriteList(text);
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
   ASSERT_EQ(f.doc.LastLine, 1 + 7 + 2001 + 1);
   for (int i = 0; i < 2000; ++i)
     ASSERT_EQ(f.Line(9 + i), std::string("| ") + static_cast<char>('A' + i % 26)) << "list line " << i;
@@ -164,7 +164,7 @@ TEST(Lol, ManyShortLinesLoseNoCharacter) {
 TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
   Fixture f(2);
   f.WriteList(Calls(1000));  // 74,000 bytes
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
   ASSERT_EQ(f.doc.LastLine, 1 + 7 + 1000 + 1);
   EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
   EXPECT_EQ(f.Line(1008), "| " + std::string(kCall));
@@ -177,7 +177,7 @@ TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
 TEST(Lol, AListBelowAFullIndexIsKeptWhole) {
   Fixture f(store::kIndexedLines - 9);  // last line 11,989
   f.WriteList(Calls(10));
-  store::Lol(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.con, f.path);
   EXPECT_EQ(f.doc.LastLine, store::kIndexedLines - 9 + 17);
   EXPECT_FALSE(f.doc.Truncated);
   for (int32_t n = store::kIndexedLines - 2; n < store::kIndexedLines - 9 + 17; ++n)
@@ -186,7 +186,7 @@ TEST(Lol, AListBelowAFullIndexIsKeptWhole) {
 
   Fixture g(3);
   g.WriteList(Calls(store::kIndexedLines + 5));
-  store::Lol(g.doc, g.con, g.path);
+  store::AppendLogonList(g.doc, g.con, g.path);
   EXPECT_EQ(g.doc.LastLine, 2 + 7 + store::kIndexedLines + 1);
   EXPECT_TRUE(g.doc.Truncated);
   EXPECT_EQ(g.Line(g.doc.LastLine - 1), "| " + std::string(kCall));

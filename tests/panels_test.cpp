@@ -52,7 +52,7 @@ TEST(WaitKey, CountdownWithTimeOut180) {
   const auto before = WholeScreen(v.Con());
   v.backend.record = true;
   const uint32_t start = v.backend.Clock();
-  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 68);
+  EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 68);
   EXPECT_EQ(v.View().KeyCode, 68);
   EXPECT_EQ(v.backend.Clock(), start + 180);
   EXPECT_EQ(v.backend.bellSeconds, std::vector<uint32_t>{start + 169});
@@ -99,7 +99,7 @@ TEST(WaitKey, ShortTimeOuts) {
     v.P().scheme.TimeOut = c.timeOut;
     v.backend.record = true;
     const uint32_t start = v.backend.Clock();
-    EXPECT_EQ(v.P().panels.WaitKey(console::kWaitDiscard), 68);
+    EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kDiscard), 68);
     EXPECT_EQ(v.backend.Clock(), start + c.timeOut) << c.timeOut;
     EXPECT_EQ(v.backend.bellSeconds, std::vector<uint32_t>{start}) << c.timeOut;
     const RecordingBackend::Frame* f = v.backend.LastAt(start);
@@ -120,11 +120,11 @@ TEST(WaitKey, TimeOutZeroEndsAtOnceUnlessAKeyIsWaiting) {
   LoadWide(v);
   v.P().scheme.TimeOut = 0;
   const uint32_t start = v.backend.Clock();
-  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 68);
+  EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 68);
   EXPECT_EQ(v.backend.Clock(), start);
   v.View().KeyCode = 32;
   v.backend.AddKey('x');
-  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 0);
+  EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 0);
   EXPECT_EQ(v.View().KeyCode, 32);
   EXPECT_EQ(v.backend.KeysLeft(), 1u);
 }
@@ -139,7 +139,7 @@ TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {
   v.backend.record = true;
   const uint32_t start = v.backend.Clock();
   v.backend.AddKey('k', start + 175);
-  EXPECT_EQ(v.P().panels.WaitKey(console::kWaitPeek), 0);
+  EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 0);
   EXPECT_EQ(v.backend.Clock(), start + 175);
   ASSERT_NE(v.backend.LastAt(start + 174), nullptr);
   EXPECT_EQ(CountRow(*v.backend.LastAt(start + 174)), kSteps.substr(0, 20) + std::string(17, ' '));
@@ -155,21 +155,21 @@ TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {
 
 TEST(WaitKey, ModesReadTheKeyOrLeaveIt) {
   struct Case {
-    int mode;
+    console::WaitMode mode;
     std::vector<uint8_t> key;
     uint16_t result;
     size_t left;
   };
   const Case cases[] = {
-      {console::kWaitDiscard, {'a'}, 0, 0}, {console::kWaitDiscard, {0, 68}, 0, 0},  // F10 read whole
-      {console::kWaitPeek, {'a'}, 0, 1},    {2, {'a'}, 0, 1},                        // any other mode: as 1
-      {console::kWaitRead, {'y'}, 'y', 0},  {console::kWaitRead, {0, 81}, 0, 0},
+      {console::WaitMode::kDiscard, {'a'}, 0, 0}, {console::WaitMode::kDiscard, {0, 68}, 0, 0},  // F10 read whole
+      {console::WaitMode::kPeek, {'a'}, 0, 1},    {console::WaitMode{2}, {'a'}, 0, 1},                      // any other mode: as 1
+      {console::WaitMode::kRead, {'y'}, 'y', 0},  {console::WaitMode::kRead, {0, 81}, 0, 0},
   };
   for (const Case& c : cases) {
     Viewer v;
     for (uint8_t k : c.key) v.backend.AddKey(k);
-    EXPECT_EQ(v.P().panels.WaitKey(c.mode), c.result) << c.mode;
-    EXPECT_EQ(v.backend.KeysLeft(), c.left) << c.mode;
+    EXPECT_EQ(v.P().panels.WaitKey(c.mode), c.result) << static_cast<int>(c.mode);
+    EXPECT_EQ(v.backend.KeysLeft(), c.left) << static_cast<int>(c.mode);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ using testing_document::HandDocument;
 struct CapturingDialogs : console::Dialogs {
   explicit CapturingDialogs(console::Console& c) : con(c) {}
   void ShowMessage(std::string_view text) override { ADD_FAILURE() << "message: " << text; }
-  uint16_t WaitKey(int m) override {
+  uint16_t WaitKey(console::WaitMode m) override {
     mode = m;
     screen = con.Screen().Cells();
     window = con.Screen().CurrentWindow();
@@ -39,7 +40,7 @@ struct CapturingDialogs : console::Dialogs {
   console::Console& con;
   console::CellBuffer screen;
   console::Rect window{};
-  int mode = -1;
+  std::optional<console::WaitMode> mode;
   int waits = 0;
 };
 
@@ -75,7 +76,7 @@ TEST(QuickStats, PanelCellByCell) {
   t.Show(log.doc);
   const CapturingDialogs& s = t.dialogs;
   ASSERT_EQ(s.waits, 1);
-  EXPECT_EQ(s.mode, console::kWaitPeek);
+  EXPECT_TRUE(s.mode == console::WaitMode::kPeek);
   EXPECT_EQ(s.window, (console::Rect{1, 4, 80, 25}));  // the viewer's window while it waits
 
   std::string dashes;

@@ -41,7 +41,7 @@ struct Watch {
     p.con.Window(1, 4, 80, 25);
   }
   int Run(const store::Document& doc, bool edit, bool quiet) {
-    return stats::WatchUser(p.con, p.panels, p.scheme, doc, edit, quiet, p.paths.BaseDir,
+    return stats::WatchUser(p.con, p.panels, p.scheme, doc, stats::WatchOptions{.edit = edit, .quiet = quiet}, p.paths.BaseDir,
                             [this] { ++searches; });
   }
   // The last screen shown that holds the text at the given row.

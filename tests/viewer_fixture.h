@@ -114,10 +114,9 @@ struct Viewer {
     p.view.UserLine = 0;
     p.view.KeyCode = 32;
     p.view.DocRows = static_cast<uint16_t>(Con().Rows() - 3);
-    p.view.CurLine = 0;
     Con().Window(1, 4, 80, Con().Rows());
     Con().ClearWindow();
-    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc);
+    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, 0);
   }
   // Lines "line 00000" to "line <count - 1>"; those numbered in plus begin with "+".
   void LoadNumbered(int count, char kind = 'B', const std::vector<int>& plus = {}) {
