@@ -15,7 +15,8 @@ std::string Log(int lines) {
   std::string text;
   char line[96];
   for (int i = 0; i < lines; ++i) {
-    std::snprintf(line, sizeof line, "++ (0012)  JOHN DOE                   Logon 1234 - 1      call number %05d\r\n", i);
+    std::snprintf(line, sizeof line, "++ (0012)  JOHN DOE                   Logon 1234 - 1      call number %05d\r\n",
+                  i);
     text += i % 3 == 0 ? line : "   E,ER,F,FD,FL,FN,FS,Q,D,DD,DL,DN,DS,E,ER,M,MA,MR,S,X,Y,Z  key press\r\n";
   }
   return text;
@@ -35,7 +36,7 @@ void BM_QuietReload(benchmark::State& state) {
   frame::SetDocKind(p, 'B');
   frame::ReadFile(p);
   p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine);  // following the end
-  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+  for (auto _ : state) {                                   // NOLINT(clang-analyzer-deadcode.DeadStores)
     frame::QuietReload(p);
     benchmark::DoNotOptimize(p.doc.LastLine);
   }

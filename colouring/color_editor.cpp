@@ -12,8 +12,8 @@
 #include <string>
 
 #include "colouring/sub_fields.h"
-#include "console/pc_keys.h"
 #include "config/ini_file.h"
+#include "console/pc_keys.h"
 #include "store/text_file.h"
 
 namespace colouring {
@@ -194,10 +194,12 @@ struct KeyAction {
 };
 
 // The editing keys; Enter, Esc, D and the time-out end the editor instead.
+// clang-format off
 constexpr KeyAction kKeyActions[] = {
     {console::kKeyTab, NextField},     {console::kKeySpace, ToggleBlink}, {console::kScanUp, MoveUp},
     {console::kScanDown, MoveDown},    {console::kScanLeft, MoveLeft},    {console::kScanRight, MoveRight},
 };
+// clang-format on
 
 void Open(Editor& ed) {
   console::Console& con = ed.Con();
@@ -228,8 +230,8 @@ void Leave(const Editor& ed, store::Document& doc) {
 
 }  // namespace
 
-void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::ColorScheme& scheme,
-                store::Document& doc, std::string_view baseDir) {
+void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::ColorScheme& scheme, store::Document& doc,
+                std::string_view baseDir) {
   console::Console& con = ctx.con;
   const int cursorX = con.WhereX(), cursorY = con.WhereY();
   Editor ed{ctx, scheme, {}, {}};

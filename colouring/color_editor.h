@@ -9,7 +9,7 @@
 
 namespace colouring {
 
-void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::ColorScheme& scheme,
-                store::Document& doc, std::string_view baseDir);
+void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::ColorScheme& scheme, store::Document& doc,
+                std::string_view baseDir);
 
 }  // namespace colouring

@@ -178,12 +178,8 @@ void MarkDownload(Pen& pen, std::string_view line, int i) {
 
 void WriteByRow(Pen& pen, const DailyRow& row, std::string_view line) {
   switch (row.way) {
-    case Way::kModemCon:
-      WriteMarked(pen, line, [&](int i) { MarkModemConnect(pen, row, line, i); });
-      break;
-    case Way::kModemTer:
-      WriteMarked(pen, line, [&](int i) { MarkModemTerminate(pen, row, line, i); });
-      break;
+    case Way::kModemCon: WriteMarked(pen, line, [&](int i) { MarkModemConnect(pen, row, line, i); }); break;
+    case Way::kModemTer: WriteMarked(pen, line, [&](int i) { MarkModemTerminate(pen, row, line, i); }); break;
     case Way::kLogon: WriteMarked(pen, line, [&](int i) { MarkLogon(pen, line, i); }); break;
     case Way::kAfterMarker:
       WriteMarked(pen, line, [&](int i) {
@@ -267,6 +263,7 @@ struct LolColumn {
   char notThen;  // the character that must not follow `next`, or 0
   PairRef pair;
 };
+// clang-format off
 constexpr LolColumn kLolColumns[] = {
     {'1', {"20"}, 0, &CS::Lol1200},
     {'1', {"44", "4."}, 0, &CS::Lol1400},
@@ -275,6 +272,7 @@ constexpr LolColumn kLolColumns[] = {
     {'9', {"60"}, 0, &CS::Lol9600},
     {'L', {"oca"}, 0, &CS::LolLocl},
 };
+// clang-format on
 
 bool MatchesColumn(const LolColumn& col, std::string_view line, int i) {
   if (!IsAt(line, i, col.at)) return false;

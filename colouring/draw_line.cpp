@@ -8,8 +8,8 @@
 
 #include "colouring/daily_log.h"
 #include "colouring/error_log.h"
-#include "colouring/other_kinds.h"
 #include "colouring/line_probe.h"
+#include "colouring/other_kinds.h"
 #include "colouring/pen.h"
 #include "console/pc_keys.h"
 
@@ -26,14 +26,16 @@ struct KindDrawer {
   char letter;
   Drawn (*draw)(Pen&, std::string_view);
 };
+// clang-format off
 constexpr KindDrawer kKindDrawers[] = {
     {'L', DrawLogonListLine}, {'O', DrawQwkHelloLine}, {'G', DrawGuruLogLine}, {'E', DrawErrorLogLine},
     {'F', DrawNewFilesLine},  {'V', DrawTelixLogLine}, {'H', DrawHelpFileLine},
 };
+// clang-format on
 
 // The commands whose moves write their own line breaks.
 constexpr uint16_t kMoveKeys[] = {console::kScanDown, console::kScanHome, console::kScanEnd, console::kScanPgDn,
-                                   console::kScanPgUp};
+                                  console::kScanPgUp};
 
 // A row past the last line shows "_"; a logon-list line ("|") is still drawn
 // there, for the colour editor's preview.

@@ -13,6 +13,7 @@
 namespace colouring {
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, 37> kDosErrorCauses = {
     "Error = 0.",
     "Invalid function number.",
@@ -43,6 +44,7 @@ constexpr std::array<std::string_view, 37> kDosErrorCauses = {
     "The file already exists.",
     "There was a locking violation",
 };
+// clang-format on
 
 // A field label by the two letters before its colon. The endings differ, so
 // at most one row fits.

@@ -23,6 +23,7 @@ struct RateColumn {
   std::string_view next;
   PairRef pair;  // nullptr: the "24" rule, which looks further on
 };
+// clang-format off
 constexpr RateColumn kRateColumns[] = {
     {65, "28", &CS::Lol2880},
     {65, "14", &CS::Lol1400},
@@ -30,6 +31,7 @@ constexpr RateColumn kRateColumns[] = {
     {0, "24", nullptr},
     {0, "120", &CS::Lol1200},
 };
+// clang-format on
 
 // " 24000" and " 24.0" are 28800 rates, " 2400" a 2400 one; anything else
 // after "24" changes nothing.
@@ -82,10 +84,12 @@ struct TelixEvent {
   uint8_t fore;
   uint8_t back = kKeepBack;
 };
+// clang-format off
 constexpr TelixEvent kTelixEvents[] = {
     {"Log Closed", 7},  {"Log Opened", 15, 3}, {"g VERT", 10},          {"Elapsed", 2},   {"Upload", 11},
     {"Download", 11},   {"Hangup", 12},        {"Transfer aborted", 140}, {"Created", 14},
 };
+// clang-format on
 
 constexpr int kTelixStampColumns = 20;
 

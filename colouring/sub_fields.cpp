@@ -36,6 +36,7 @@ struct PrefixRow {
 };
 
 // Tried from the top; the first row whose prefix begins the line wins.
+// clang-format off
 constexpr PrefixRow kPrefixRows[] = {
     {"@ ", 2, {{{&ColorScheme::ModemConOdd, "ModemConOddFore & ModemConOddBack"},
                 {&ColorScheme::ModemConEven, "ModemConEvenFore & ModemConEvenBack"}}}},
@@ -95,6 +96,7 @@ constexpr PrefixRow kPrefixRows[] = {
     {"\xC8\xCD", 1, {{kLolBord}}},   // "╚═"
     {"\xC4\xC4", 1, {{{&ColorScheme::LolLine, "LolLineFore & LolLineBack"}}}},  // "──"
 };
+// clang-format on
 
 // Continuation lines: a word at position 3 names the message's pair.
 struct MessageWord {
@@ -112,8 +114,7 @@ constexpr MessageWord kMessageWords[] = {
 constexpr std::string_view kErrorWords[] = {"file:", "action:", "object:", "access:", "line:", "doserr:"};
 
 constexpr FieldSpec kUserKeyPress{&ColorScheme::UserKeyPress, "UserKeyPressFore & UserKeyPressBack"};
-constexpr FieldSpec kUserKeyPressComa{&ColorScheme::UserKeyPressComa,
-                                      "UserKeyPressCommaFore & UserKeyPressCommaBack"};
+constexpr FieldSpec kUserKeyPressComa{&ColorScheme::UserKeyPressComa, "UserKeyPressCommaFore & UserKeyPressCommaBack"};
 constexpr FieldSpec kSbbsTextDefault{&ColorScheme::SbbsTextDefault, "SbbsTextDefaultFore & SbbsTextDefaultBack"};
 
 // Logon-list lines: the connection rate's pair, from a digit and what

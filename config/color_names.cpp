@@ -11,10 +11,12 @@ namespace {
 constexpr uint8_t kBlink = 128;
 
 // Names by colour value.
+// clang-format off
 constexpr std::array<std::string_view, 16> kColorNames = {
     "BLACK", "BLUE",     "GREEN",     "CYAN",       "RED",       "MAGENTA",  "BROWN",        "LIGHTGRAY",
     "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE",
 };
+// clang-format on
 
 struct NamedColor {
   std::string_view name;
@@ -23,12 +25,14 @@ struct NamedColor {
 
 // The order in which a line is searched: the compound names first, so that
 // "LIGHTBLUE" is never taken for "BLUE" nor "LIGHTRED" for "RED".
+// clang-format off
 constexpr std::array<NamedColor, 16> kSearchOrder = {{
     {"LIGHTGRAY", 7},     {"DARKGRAY", 8}, {"LIGHTBLUE", 9}, {"LIGHTGREEN", 10},
     {"LIGHTCYAN", 11},    {"LIGHTRED", 12}, {"LIGHTMAGENTA", 13}, {"BLACK", 0},
     {"BLUE", 1},          {"GREEN", 2},    {"CYAN", 3},      {"RED", 4},
     {"MAGENTA", 5},       {"BROWN", 6},    {"YELLOW", 14},   {"WHITE", 15},
 }};
+// clang-format on
 
 constexpr std::string_view kBlinkSuffix = "+BLINK";
 constexpr std::string_view kNoColor = "MAGENTA+BLINK";

@@ -109,7 +109,7 @@ struct ColorScheme {
   uint16_t TimeOut = 180;
   int16_t DispErrorLog = 1;
   std::string UserWatchName = "Harrowgate Softcrafts        ";  // at most 30 characters
-  std::string TelixLog = "Vert";                              // at most 30, no blanks
+  std::string TelixLog = "Vert";                                // at most 30, no blanks
 
   ColorPair Normal() const { return {ForeGround, BackGround}; }
 };

@@ -8,9 +8,8 @@
 // "TelixLog=": it is the option's value, never searched for keys.
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include <array>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +47,8 @@ std::optional<uint64_t> NumberAfterEquals(std::string_view line) {
   bool negative = false;
   if (i < rest->size() && ((*rest)[i] == '-' || (*rest)[i] == '+')) negative = (*rest)[i++] == '-';
   uint64_t n = 0;
-  for (; i < rest->size() && (*rest)[i] >= '0' && (*rest)[i] <= '9'; ++i) n = n * 10 + static_cast<uint64_t>((*rest)[i] - '0');
+  for (; i < rest->size() && (*rest)[i] >= '0' && (*rest)[i] <= '9'; ++i)
+    n = n * 10 + static_cast<uint64_t>((*rest)[i] - '0');
   return negative ? uint64_t{0} - n : n;
 }
 

@@ -76,8 +76,8 @@ class Console {
   // Keyboard. A break request seen while testing or reading the keyboard
   // runs the break handler, when one is installed.
   bool KeyWaiting();
-  uint8_t ReadKey();            // without echo
-  uint8_t ReadKeyEcho();        // with echo of a printable key
+  uint8_t ReadKey();      // without echo
+  uint8_t ReadKeyEcho();  // with echo of a printable key
   // Reads one whole key: an extended key is its 0 byte and its scan code, so
   // the scan code cannot come back later as a key of its own. Returns the
   // first byte (0 for an extended key).

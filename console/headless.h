@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +27,19 @@ class HeadlessBackend : public Backend {
  public:
   // Scan codes of extended keys, for scripts.
   enum Scan : uint8_t {
-    kF1 = kScanF1, kF2 = kScanF2, kF10 = kScanF10, kHome = kScanHome, kUp = kScanUp,
-    kPgUp = kScanPgUp, kLeft = kScanLeft, kRight = kScanRight, kEnd = kScanEnd,
-    kDown = kScanDown, kPgDn = kScanPgDn, kIns = kScanIns, kDel = kScanDel,
+    kF1 = kScanF1,
+    kF2 = kScanF2,
+    kF10 = kScanF10,
+    kHome = kScanHome,
+    kUp = kScanUp,
+    kPgUp = kScanPgUp,
+    kLeft = kScanLeft,
+    kRight = kScanRight,
+    kEnd = kScanEnd,
+    kDown = kScanDown,
+    kPgDn = kScanPgDn,
+    kIns = kScanIns,
+    kDel = kScanDel,
   };
 
   HeadlessBackend() = default;

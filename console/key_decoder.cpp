@@ -22,16 +22,20 @@ struct FinalKey {
 
 // ESC [ x, also with parameters (ESC [ 1 ; 5 A is Ctrl+Up and counts as Up).
 // K, V, U and @ are the editing keys of BBS terminals (SyncTERM and its kind).
+// clang-format off
 constexpr std::array<FinalKey, 10> kCsiFinals = {{
     {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
     {'K', kScanEnd}, {'V', kScanPgUp}, {'U', kScanPgDn}, {'@', kScanIns},
 }};
+// clang-format on
 
 // ESC O x: cursor keys in application mode, and F1-F4.
+// clang-format off
 constexpr std::array<FinalKey, 10> kSs3Finals = {{
     {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
     {'P', kScanF1}, {'Q', kScanF1 + 1}, {'R', kScanF1 + 2}, {'S', kScanF1 + 3},
 }};
+// clang-format on
 
 struct TildeKey {
   int number;
@@ -39,12 +43,14 @@ struct TildeKey {
 };
 
 // ESC [ n ~ (the VT220 editing keys and function keys).
+// clang-format off
 constexpr std::array<TildeKey, 18> kTildeKeys = {{
     {1, kScanHome}, {2, kScanIns}, {3, kScanDel}, {4, kScanEnd},
     {5, kScanPgUp}, {6, kScanPgDn}, {7, kScanHome}, {8, kScanEnd},
     {11, kScanF1}, {12, kScanF1 + 1}, {13, kScanF1 + 2}, {14, kScanF1 + 3}, {15, kScanF1 + 4},
     {17, kScanF1 + 5}, {18, kScanF1 + 6}, {19, kScanF1 + 7}, {20, kScanF1 + 8}, {21, kScanF10},
 }};
+// clang-format on
 
 template <size_t N>
 uint8_t LookUp(const std::array<FinalKey, N>& table, uint8_t final) {
@@ -131,9 +137,7 @@ void KeyDecoder::Byte(uint8_t b) {
 
 void KeyDecoder::Plain(uint8_t b) {
   switch (b) {
-    case kEsc:
-      pending_.assign(1, static_cast<char>(b));
-      return;
+    case kEsc: pending_.assign(1, static_cast<char>(b)); return;
     case 0:  // the doorway form: the scan code follows
       pending_.assign(1, '\0');
       return;
@@ -142,15 +146,10 @@ void KeyDecoder::Plain(uint8_t b) {
       Emit(3);
       return;
     case '\n':
-    case '\r':
-      Emit(kKeyEnter);
-      return;
+    case '\r': Emit(kKeyEnter); return;
     case 127:
-    case 8:
-      Emit(kKeyBackspace);
-      return;
-    default:
-      break;
+    case 8: Emit(kKeyBackspace); return;
+    default: break;
   }
   if (b < 0x80) {
     Emit(b);

@@ -17,12 +17,12 @@ void TextScreen::SetMode(int mode, int rows) {
 
 TextInfo TextScreen::Info() const {
   return TextInfo{window_.left, window_.top, window_.right, window_.bottom, attr_,
-                  mode_,        Rows(),      kScreenWidth,  curX_,         curY_};
+                  mode_,        Rows(),      kScreenWidth,  curX_,          curY_};
 }
 
 bool TextScreen::ValidRect(const Rect& r) const {
-  return r.left >= 1 && r.top >= 1 && r.right <= kScreenWidth && r.bottom <= Rows() &&
-         r.left <= r.right && r.top <= r.bottom;
+  return r.left >= 1 && r.top >= 1 && r.right <= kScreenWidth && r.bottom <= Rows() && r.left <= r.right &&
+         r.top <= r.bottom;
 }
 
 void TextScreen::Window(int left, int top, int right, int bottom) {
@@ -40,9 +40,7 @@ void TextScreen::GotoXY(int x, int y) {
 
 void TextScreen::TextColor(uint8_t color) { attr_ = static_cast<uint8_t>((attr_ & 0x70) | (color & 0x8F)); }
 
-void TextScreen::TextBackground(uint8_t color) {
-  attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((color & 0x07) << 4));
-}
+void TextScreen::TextBackground(uint8_t color) { attr_ = static_cast<uint8_t>((attr_ & 0x8F) | ((color & 0x07) << 4)); }
 
 void TextScreen::FillRow(int y, int fromX, int toX) {
   for (int x = fromX; x <= toX; ++x) cells_.At(x, y) = Cell{' ', attr_};
@@ -66,7 +64,9 @@ void TextScreen::PutChar(uint8_t ch) {
   switch (ch) {
     case '\n': LineFeed(); return;
     case '\r': curX_ = 1; return;
-    case '\b': if (curX_ > 1) --curX_; return;
+    case '\b':
+      if (curX_ > 1) --curX_;
+      return;
     case '\a': ++bells_; return;
     default: break;
   }

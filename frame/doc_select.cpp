@@ -26,6 +26,7 @@ struct KindFile {
   bool telixStem;
   std::string_view tail;
 };
+// clang-format off
 constexpr KindFile kKindFiles[] = {
     {'E', "data/error.log", false, ""},
     {'G', "data/guru.log", false, ""},
@@ -36,6 +37,7 @@ constexpr KindFile kKindFiles[] = {
     {'H', "exec/lomvik.hlp", false, ""},
     {'N', "data/hungup.log", false, ""},
 };
+// clang-format on
 
 // The path of a kind's file, or nothing for a letter without one.
 std::optional<std::string> KindPath(const Program& p, char kind) {

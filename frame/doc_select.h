@@ -16,7 +16,7 @@ void SetDocKind(Program& p, char letter);
 std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack);
 void LoadDayLog(Program& p, int daysBack);
 // The key loop's document commands.
-void OpenDocument(Program& p, char kind);           // E, G, L, O, H, N
+void OpenDocument(Program& p, char kind);             // E, G, L, O, H, N
 void OpenTelixOrNewFiles(Program& p, bool newFiles);  // v (false) and n (true)
 void OpenDailyLog(Program& p, int daysBack, bool recordPrevious);
 

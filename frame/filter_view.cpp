@@ -98,15 +98,11 @@ bool Replaced(const Program& p) { return p.doc.FileIndex.data() != p.filter.show
 
 FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
   switch (k) {
-    case FilterKind::kProblems:
-      return FilterKind::kLogons;
-    case FilterKind::kLogons:
-      return haveWatchedUser ? FilterKind::kWatchedUser : FilterKind::kOff;
-    case FilterKind::kWatchedUser:
-      return FilterKind::kOff;
+    case FilterKind::kProblems: return FilterKind::kLogons;
+    case FilterKind::kLogons: return haveWatchedUser ? FilterKind::kWatchedUser : FilterKind::kOff;
+    case FilterKind::kWatchedUser: return FilterKind::kOff;
     case FilterKind::kOff:
-    case FilterKind::kText:
-      break;
+    case FilterKind::kText: break;
   }
   return FilterKind::kProblems;
 }
@@ -194,10 +190,12 @@ void DrawFilterStatusRow(Program& p) {
   if (name.size() > kNameRoom) name = name.substr(0, kNameRoom - 3) + "...";
   char figures[80];
   if (f.real.empty()) {
-    std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld", static_cast<long>(DayDocument(p).LastLine));
+    std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld",
+                  static_cast<long>(DayDocument(p).LastLine));
   } else {
-    std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(), f.real.size() == 1 ? "" : "s",
-                  static_cast<long>(RealLineAtBottom(p)), static_cast<long>(DayDocument(p).LastLine));
+    std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(),
+                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
+                  static_cast<long>(DayDocument(p).LastLine));
   }
   con.TextColor(kBlack);
   con.Text("Filter ");

@@ -25,13 +25,13 @@ struct FileStamp {
 };
 
 struct FollowState {
-  std::string watched;      // CurrentPath the watch was set for
-  bool today = false;       // it was today's daily log when it was loaded
-  FileStamp log, lol;       // the file and its logon list as last loaded
+  std::string watched;               // CurrentPath the watch was set for
+  bool today = false;                // it was today's daily log when it was loaded
+  FileStamp log, lol;                // the file and its logon list as last loaded
   std::string logOnDisk, lolOnDisk;  // their paths as found on disk
-  bool wasAtEnd = false;    // before the reload in progress: the window showed the file's last line
-  bool fromStart = false;   // the reload in progress read a file that shrank or was replaced
-  uint64_t lastReloadMs = 0;  // the back end's steady clock at the last reload
+  bool wasAtEnd = false;             // before the reload in progress: the window showed the file's last line
+  bool fromStart = false;            // the reload in progress read a file that shrank or was replaced
+  uint64_t lastReloadMs = 0;         // the back end's steady clock at the last reload
 };
 
 // The least time between two reloads: a change after a quiet spell is shown

@@ -12,17 +12,21 @@ namespace {
 constexpr console::Rect kSavedArea{1, 1, 80, 25};
 constexpr int kFrameInside = 69;
 
+// clang-format off
 constexpr std::string_view kLeftColumn[] = {
     " 0-9   │ Log # of days back\n\r", " Alt C │ Edit Colors\n\r",        " E     │ View ERROR log\n\r",
     " Alt F │ Find text in log\n\r",   " G     │ View GURU log\n\r",      " H     │ View HANG UP log\n\r",
     " Alt J │ Jump to line number\n\r", " L     │ View LOGON List\n\r",
 };
+// clang-format on
+// clang-format off
 constexpr std::string_view kRightColumn[] = {
     " N     │ New Files via QWK\n\r",       " O     │ View QWK HELLO\n\r",
     " Q     │ Qwick Stats \n\r",            " T     │ Todays Log [Or 0]\n\r",
     " V     │ Toggle Telix & NewFiles\n\r", " Alt W │ Edit User Watch \n\r",
     " Y     │ Yesterdays Log [Or 1]\n\r",   " Z     │ Toggle Zoom [In-Out]\n\r",
 };
+// clang-format on
 constexpr std::string_view kMoves[] = {
     " This screen         F1         │ Up one Page         Pg Up\n\r",
     " Lomvik Help file    F2         │ Down one Page       Pg Down \n\r",

@@ -49,6 +49,7 @@ void Find(Program& p) { FindText(p, FindMode::kAsk); }
 
 // Where an Alt scan code and a plain key share a code, either key runs the
 // command: Alt-Q is also Ctrl-P, Alt-B the digit 0, Home the letter G.
+// clang-format off
 constexpr CommandCode kCommands[] = {
     {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
     {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
@@ -82,6 +83,7 @@ constexpr CommandCode kCommands[] = {
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
 };
+// clang-format on
 
 }  // namespace
 

@@ -19,8 +19,8 @@ constexpr std::array<std::string_view, 16> kProblemCodes = {
 
 // At the fourth character of a continuation line: hung up, interrupted, inactive.
 constexpr std::array<std::string_view, 3> kHangUpWords = {"Hung", "Inte", "Inac"};
-constexpr std::array<std::string_view, 6> kErrorDetails = {"file:", "action:", "object:",
-                                                           "access:", "line:", "doserr:"};
+constexpr std::array<std::string_view, 6> kErrorDetails = {
+    "file:", "action:", "object:", "access:", "line:", "doserr:"};
 
 bool Contains(std::string_view line, std::string_view t) { return line.find(t) != std::string_view::npos; }
 
@@ -100,30 +100,21 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
       const std::string wanted = UpperCase(text);
       return LinesWhere(doc, [&wanted](std::string_view line) { return TextHolds(line, wanted); });
     }
-    case FilterKind::kProblems:
-      return LinesWhere(doc, IsProblemLine);
-    case FilterKind::kLogons:
-      return LinesWhere(doc, IsLogonLine);
-    case FilterKind::kWatchedUser:
-      return WatchedUserLines(doc, text);
-    case FilterKind::kOff:
-      break;
+    case FilterKind::kProblems: return LinesWhere(doc, IsProblemLine);
+    case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);
+    case FilterKind::kWatchedUser: return WatchedUserLines(doc, text);
+    case FilterKind::kOff: break;
   }
   return {};
 }
 
 std::string FilterName(FilterKind kind, std::string_view text) {
   switch (kind) {
-    case FilterKind::kText:
-      return std::string(1, '"').append(text).append(1, '"');
-    case FilterKind::kProblems:
-      return "problems";
-    case FilterKind::kLogons:
-      return "logons";
-    case FilterKind::kWatchedUser:
-      return std::string("user ").append(text);
-    case FilterKind::kOff:
-      break;
+    case FilterKind::kText: return std::string(1, '"').append(text).append(1, '"');
+    case FilterKind::kProblems: return "problems";
+    case FilterKind::kLogons: return "logons";
+    case FilterKind::kWatchedUser: return std::string("user ").append(text);
+    case FilterKind::kOff: break;
   }
   return {};
 }

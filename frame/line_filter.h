@@ -25,12 +25,12 @@ enum class FilterKind : uint8_t {
 
 struct LineFilter {
   FilterKind kind = FilterKind::kOff;
-  std::string text;                // kText: the text typed; kWatchedUser: the name
-  store::Document whole;           // the loaded document while a filter is on
-  std::vector<int32_t> real;       // shown line -> its number in `whole`
+  std::string text;                         // kText: the text typed; kWatchedUser: the name
+  store::Document whole;                    // the loaded document while a filter is on
+  std::vector<int32_t> real;                // shown line -> its number in `whole`
   const char* const* shownIndex = nullptr;  // FileIndex of the shown document
-  int32_t bottomReal = 0;          // the bottom row's line, in `whole`, after the last command
-  bool atEnd = false;              // the bottom row showed the last matching line
+  int32_t bottomReal = 0;                   // the bottom row's line, in `whole`, after the last command
+  bool atEnd = false;                       // the bottom row showed the last matching line
 
   bool On() const { return kind != FilterKind::kOff; }
 };

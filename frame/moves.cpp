@@ -26,9 +26,7 @@ void DrawPageFrom(Program& p, uint16_t s) {
 }
 
 // The last page: lines L - R + 1 to L, C = L (in 16 bits, as the moves count).
-void DrawLastPage(Program& p) {
-  DrawPageFrom(p, static_cast<uint16_t>(p.doc.LastLine - p.view.DocRows + 1));
-}
+void DrawLastPage(Program& p) { DrawPageFrom(p, static_cast<uint16_t>(p.doc.LastLine - p.view.DocRows + 1)); }
 
 // After a page move: the top line becomes the user line, then, in a daily
 // log whose window is full, the logon line above it is looked for.
@@ -90,8 +88,7 @@ void LastPage(Program& p) {
   v.DocRows = ScreenDocRows(p);
   DrawLastPage(p);
   v.UserLine = last - 1;
-  if (DailyLog(p) && v.CurLine >= v.DocRows &&
-      v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
+  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
     UserSearchBack(p, 2);
 }
 

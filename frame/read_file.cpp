@@ -4,6 +4,8 @@
 // once it is complete, so any failure - the file cannot be opened, does not
 // fit, its blocks cannot be had, or memory runs out on the way - leaves the
 // previous document, path and kind as they were.
+#include "frame/read_file.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -13,7 +15,6 @@
 #include <string_view>
 
 #include "frame/frame.h"
-#include "frame/read_file.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
 #include "store/text_file.h"
@@ -31,7 +32,7 @@ constexpr std::string_view kBlocksNotHad = "Memory Class>SizeIndex:\n\r Failed t
 
 // What ReadFile needs to put the screen back when a load goes wrong.
 struct PanelState {
-  console::Rect window;  // the output window found on entry
+  console::Rect window;              // the output window found on entry
   std::vector<console::Cell> under;  // the cells under the panel
 };
 

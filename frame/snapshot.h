@@ -12,11 +12,11 @@ namespace frame {
 struct Program;
 
 struct ScreenSnapshot {
-  uint32_t line = 0;    // CurLine then
-  uint32_t length = 0;  // FileLength of the document then loaded
+  uint32_t line = 0;                 // CurLine then
+  uint32_t length = 0;               // FileLength of the document then loaded
   std::vector<console::Cell> cells;  // the whole screen, row after row
   int rows = 25;
-  int cursorX = 1, cursorY = 1;      // within the output window
+  int cursorX = 1, cursorY = 1;  // within the output window
   console::Rect window{};
 };
 

@@ -2,6 +2,8 @@
 // wallpaper and banner, the configuration, then either the BUILD.WFC run or
 // the viewer; and the two handlers that release the document memory, one at
 // the ordinary end and one for a break request.
+#include "frame/startup.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 
 #include "config/ini_file.h"
 #include "frame/frame.h"
-#include "frame/startup.h"
 #include "frame/wfc_run.h"
 #include "stats/panels.h"
 #include "store/text_file.h"

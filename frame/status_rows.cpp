@@ -5,8 +5,8 @@
 // when the file had more lines than the viewer holds.
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -36,8 +36,9 @@ std::string MemoryText(uint64_t atStart, uint64_t now) {
   std::string text;
   for (size_t u = 0; u < std::size(kUnits); ++u) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "Memory Free: %.*s at run time %llu, now %-10llu", static_cast<int>(kUnits[u].size()),
-                  kUnits[u].data(), static_cast<unsigned long long>(atStart >> (10 * u)),
+    std::snprintf(buf, sizeof buf, "Memory Free: %.*s at run time %llu, now %-10llu",
+                  static_cast<int>(kUnits[u].size()), kUnits[u].data(),
+                  static_cast<unsigned long long>(atStart >> (10 * u)),
                   static_cast<unsigned long long>(now >> (10 * u)));
     text = buf;
     if (text.size() + kKeyReminderCells <= console::kScreenWidth) break;

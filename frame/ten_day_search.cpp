@@ -114,7 +114,8 @@ class SearchPanel {
     ClearRow(con, 4, kTitleFore, kTitleBack);
     RowText(con, title);
     ClearRow(con, 5, 15, kTitleBack);
-    RowText(con, missing.empty() ? std::string(" Every day was read.") : std::string(" Not found, skipped:").append(missing));
+    RowText(con, missing.empty() ? std::string(" Every day was read.")
+                                 : std::string(" Not found, skipped:").append(missing));
     for (int r = 0; r < BodyRows(); ++r) DrawMatchRow(6 + r, top_ + r);
     ClearRow(con, con.Rows(), kKeysFore, kKeysBack);
     char keys[100];

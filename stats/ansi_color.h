@@ -13,6 +13,8 @@ namespace stats {
 // its colour without blink; a background of 8-15 writes no background
 // sequence, only the foreground one.
 void WriteAnsiColor(std::string& out, uint8_t fore, uint8_t back);
-inline void WriteAnsiColor(std::string& out, const config::ColorPair& pair) { WriteAnsiColor(out, pair.Fore, pair.Back); }
+inline void WriteAnsiColor(std::string& out, const config::ColorPair& pair) {
+  WriteAnsiColor(out, pair.Fore, pair.Back);
+}
 
 }  // namespace stats

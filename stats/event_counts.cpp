@@ -62,11 +62,13 @@ struct TextRule {
 };
 
 // Tested in every "@" line, whatever its second character.
+// clang-format off
 constexpr TextRule kSpeedRules[] = {
     {"14400bps", Event::Connection14400}, {"9600bps", Event::Connection9600},
     {"2400bps", Event::Connection2400},   {"22000bps", Event::Connection28800},
     {"24000bps", Event::Connection28800}, {"28800bps", Event::Connection28800},
 };
+// clang-format on
 
 // Tested in every line that does not begin with a prefix character.
 constexpr TextRule kTextRules[] = {

@@ -57,6 +57,7 @@ enum class Event : uint8_t {
 constexpr size_t kEventCount = 39;
 
 // The name of each count, in the order of Event.
+// clang-format off
 inline constexpr std::array<std::string_view, kEventCount> kEventLabels = {
     "Modem Connection Established", "Modem Connection Terminated", "Modem Error",
     "Modem Connection RipScript", "14400 Connection", "9600  Connection", "2400  Connection",
@@ -68,6 +69,7 @@ inline constexpr std::array<std::string_view, kEventCount> kEventLabels = {
     "External program execution", "Lost credits", "Gained credits", "Gained minutes", "Lost minutes",
     "Read file in Text section", "Node ERROR", "Auto deleted user", "User Hang up", "User Inactive",
 };
+// clang-format on
 
 struct EventCounts {
   std::array<uint16_t, kEventCount> n{};

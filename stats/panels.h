@@ -26,13 +26,12 @@ struct WatchOptions {
 // confirmed change), returns 0. Otherwise counts the watched user's logons,
 // shows the alert when there are any and runs findUser when the answer is
 // "Y". Returns the count.
-int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-              const store::Document& doc, WatchOptions options, std::string_view baseDir,
-              const std::function<void()>& findUser);
+int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
+              WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser);
 
 // Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
 // Returns 0 when the file was written, -1 when it could not be.
 [[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-                   const store::Document& doc, std::string_view baseDir);
+                                 const store::Document& doc, std::string_view baseDir);
 
 }  // namespace stats

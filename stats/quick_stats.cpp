@@ -23,10 +23,12 @@ void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
     std::string_view text;
   };
   // The product and panel names with their capitals picked out.
+  // clang-format off
   constexpr Piece kTitle[] = {
       {11, "   L"}, {3, "o"}, {11, "m"}, {3, "vik "}, {11, "Q"}, {3, "wick "}, {11, "S"}, {3, "tats "},
       {15, "    Listing total number of events for current log"},
   };
+  // clang-format on
   con.Text("│");
   for (const Piece& p : kTitle) {
     con.TextColor(p.color);

@@ -76,8 +76,7 @@ inline constexpr std::array<StatRow, kStatRows> kRightColumn = {{
 // The pair a non-zero count of the row is shown in.
 inline const config::ColorPair& CountPair(const StatRow& row, const config::ColorScheme& scheme,
                                           const EventCounts& counts) {
-  if (row.event == Event::UserLogons &&
-      counts[Event::UserLogons] != counts[Event::ModemConnectionEstablished])
+  if (row.event == Event::UserLogons && counts[Event::UserLogons] != counts[Event::ModemConnectionEstablished])
     return scheme.QwikSpe;
   return scheme.*row.countPair;
 }

@@ -11,6 +11,7 @@ constexpr int kLabelWidth = 30;
 constexpr int kDayWidth = 10;
 
 // The JSON name of each count, in the order of Event.
+// clang-format off
 constexpr std::array<std::string_view, kEventCount> kJsonKeys = {
     "modem_connection_established", "modem_connection_terminated", "modem_error",
     "modem_connection_ripscript", "connection_14400", "connection_9600", "connection_2400",
@@ -22,6 +23,7 @@ constexpr std::array<std::string_view, kEventCount> kJsonKeys = {
     "gained_credits", "gained_minutes", "lost_minutes", "read_text_file", "node_error",
     "auto_deleted_user", "user_hang_up", "user_inactive",
 };
+// clang-format on
 
 constexpr std::array<ReportFigure, 38> MakeFigures() {
   std::array<ReportFigure, 38> out{};

@@ -17,9 +17,9 @@ namespace stats {
 
 struct DayFigures {
   console::Date date;
-  std::string log;          // the log's path as found on disk (or as looked for)
+  std::string log;  // the log's path as found on disk (or as looked for)
   bool found = false;
-  int32_t totalLines = 0;   // Quick Stats' "Total Lines": the number of the document's last line
+  int32_t totalLines = 0;  // Quick Stats' "Total Lines": the number of the document's last line
   EventCounts counts;
 };
 

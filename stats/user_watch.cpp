@@ -102,8 +102,7 @@ int CountLogons(std::string& name, const store::Document& doc) {
 }
 
 // The alert; returns the answer in capitals (0 when there was none).
-uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_view name, int count,
-                  bool quiet) {
+uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_view name, int count, bool quiet) {
   WatchPanel panel(con, 14);
   con.Text("┌────┤ -= User Watch Alert =- ├────┐\n\r");
   con.Text("├──────────────────────────────────┤\n\r");
@@ -132,9 +131,8 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
 
 }  // namespace
 
-int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-              const store::Document& doc, WatchOptions options, std::string_view baseDir,
-              const std::function<void()>& findUser) {
+int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
+              WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser) {
   if (options.edit) {
     EditWatchName(con, dialogs, scheme, baseDir);
     return 0;

@@ -27,6 +27,7 @@ struct Item {
 };
 
 // The BBS's waiting-for-caller commands; "singnal" is as the BBS's sysops know it.
+// clang-format off
 constexpr Item kCommandRows[] = {
     {3, "today's "}, {14, "L"}, {3, "og ■ "}, {14, "Y"}, {3, "esterday's log ■ "}, {14, "S"},
     {3, "ystem stats ■ "}, {14, "N"}, {3, "ode stats   ■ "}, {14, "C"}, {3, "onfigure Bbs\n\r"},
@@ -36,6 +37,7 @@ constexpr Item kCommandRows[] = {
     {3, "s"}, {14, "E"}, {3, "nd mail   ■ "}, {-1, "e"}, {14, "X"}, {3, "it (caller hears phone ring) ■ "},
     {14, "Q"}, {3, "uit (caller hears busy singnal)"},
 };
+// clang-format on
 
 void Color(std::string& out, int fore, int back = 0) {
   WriteAnsiColor(out, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
@@ -57,8 +59,7 @@ void Cell(std::string& out, const config::ColorScheme& scheme, const EventCounts
   if (!right) out += "   ";
   out += console::Cp437(row.label);
   const uint16_t n = counts[row.event];
-  const bool logonsDiffer = row.event == Event::UserLogons &&
-                            n != counts[Event::ModemConnectionEstablished];
+  const bool logonsDiffer = row.event == Event::UserLogons && n != counts[Event::ModemConnectionEstablished];
   if (logonsDiffer) WriteAnsiColor(out, scheme.QwikSpe);
   if (n == 0) {
     WriteAnsiColor(out, scheme.QwikZero);

@@ -50,7 +50,8 @@ const std::string kHostileLog =
     "\x1b]0;PWNED\x07@  title\r\n"
     "\x1b[2J\x1b[H++ (0012)  JOHN DOE  Logon 1 - 1\r\n"
     "   \x1b[10;10Hmoved\r\n"
-    "\x1b" "c reset \x07\x07 bell \x1b[6n\r\n"
+    "\x1b"
+    "c reset \x07\x07 bell \x1b[6n\r\n"
     "| JOHN DOE \x1b]2;EVIL\x1b\\ 14400\r\n";
 
 struct BadFile {
@@ -66,7 +67,7 @@ std::vector<BadFile> BadFiles() {
       {"no line end at the end", "++ (0012)  JOHN DOE  Logon 1 - 1\r\nE  Read mail", 2},
       {"CR-only line ends", "@  07:15p\rE  Read mail\r++ (1) BOB\r", 1},
       {"NUL bytes", std::string("E  Re\0ad\r\n\0\0\0\r\n@  x\0y\r\n", 22), 3},
-      {"every byte 0-255", EveryByte() + "\r\n" + EveryByte(), 4},  // 0-10, 11-255, 0-10, 11-255
+      {"every byte 0-255", EveryByte() + "\r\n" + EveryByte(), 4},           // 0-10, 11-255, 0-10, 11-255
       {"1 MB single line", std::string(1 << 20, 'x'), (1 << 20) / 255 + 1},  // pieces of 255
       {"100,000 short lines", ManyShortLines(100000), store::kIndexedLines},
       {"ESC sequences", kHostileLog, 5},
@@ -135,8 +136,11 @@ TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
     char kind;
     const char* rel;
   };
-  const Where places[] = {{'B', "data/logs/010296.log"}, {'E', "data/error.log"}, {'L', "data/logon.lst"},
-                          {'N', "data/hungup.log"}, {'G', "data/guru.log"}};
+  const Where places[] = {{'B', "data/logs/010296.log"},
+                          {'E', "data/error.log"},
+                          {'L', "data/logon.lst"},
+                          {'N', "data/hungup.log"},
+                          {'G', "data/guru.log"}};
   for (const Where& w : places) {
     SCOPED_TRACE(w.kind);
     BbsTree tree;
@@ -145,7 +149,9 @@ TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
     LoadAs(t, tree, w.rel, w.kind);
     const std::string shown = WindowBytes(t.Con());
     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): ESC and "c reset" are one text
-    for (std::string_view seq : {"\x1b]0;PWNED\x07", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved", "\x1b" "c reset \x07\x07",
+    for (std::string_view seq : {"\x1b]0;PWNED\x07", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved",
+                                 "\x1b"
+                                 "c reset \x07\x07",
                                  "\x1b[6n", "\x1b]2;EVIL\x1b\\"})
       EXPECT_NE(shown.find(seq), std::string::npos) << testing::PrintToString(std::string(seq));
     EXPECT_EQ(t.backend.Bells(), 0);
@@ -200,7 +206,8 @@ TEST(BadInput, NonRegularFilesAreRefusedAndThePreviousDocumentStays) {
   tree.Write("data/logs/010296.log", "E  Read mail\r\n++ (1) BOB\r\n");
   std::filesystem::create_directories(tree.Path("data/logs/dir.log"));
   ASSERT_EQ(::mkfifo(tree.Path("data/logs/fifo.log").c_str(), 0600), 0);
-  for (const std::string& path : {tree.Path("data/logs/dir.log"), tree.Path("data/logs/fifo.log"), std::string("/dev/zero")}) {
+  for (const std::string& path :
+       {tree.Path("data/logs/dir.log"), tree.Path("data/logs/fifo.log"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     TestProgram t;
     LoadAs(t, tree, "data/logs/010296.log", 'B');
@@ -303,17 +310,24 @@ TEST(BadInputOnTerminal, NoneOfALogsSequencesOrControlBytesReachTheTerminal) {
   tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
   std::string log = kHostileLog;
   for (int c = 1; c < 32; ++c)
-    if (c != '\n' && c != '\r') log += "E  code " + std::to_string(c) + " [" + std::string(1, static_cast<char>(c)) + "]\r\n";
-  log += "E  delete [\x7f] csi [\x9b" "31m] last line\r\n";
+    if (c != '\n' && c != '\r')
+      log += "E  code " + std::to_string(c) + " [" + std::string(1, static_cast<char>(c)) + "]\r\n";
+  log +=
+      "E  delete [\x7f] csi [\x9b"
+      "31m] last line\r\n";
   tree.Write("data/some.log", log);
 
   // The OSC title's text shown after the glyph of its ESC ("←"), then End
   // and the log's last line, then F10.
-  const std::string out = RunOnPty(tree, tree.Path("data/some.log"),
-                                   {{"\u2190]0;PWNED", "\x1b[F"}, {"last line", "\x1b[21~"}});
+  const std::string out =
+      RunOnPty(tree, tree.Path("data/some.log"), {{"\u2190]0;PWNED", "\x1b[F"}, {"last line", "\x1b[21~"}});
   ASSERT_FALSE(out.empty()) << "the whole log was never shown";
-  for (std::string_view seq : {"\x1b]0;PWNED", "\x1b]2;EVIL", "\x1b[2J\x1b[H++", "\x1b[10;10Hmoved", "\x1b" "c reset",
-                               "\x1b[6n", "\x9b" "31m"})
+  for (std::string_view seq : {"\x1b]0;PWNED", "\x1b]2;EVIL", "\x1b[2J\x1b[H++", "\x1b[10;10Hmoved",
+                               "\x1b"
+                               "c reset",
+                               "\x1b[6n",
+                               "\x9b"
+                               "31m"})
     EXPECT_EQ(out.find(seq), std::string::npos) << testing::PrintToString(std::string(seq));
   // No BEL at all, and none of the control bytes the program never sends
   // itself: the log's codes went out as their glyphs.
@@ -323,7 +337,8 @@ TEST(BadInputOnTerminal, NoneOfALogsSequencesOrControlBytesReachTheTerminal) {
   }
   EXPECT_EQ(out.find('\x7f'), std::string::npos);
   // What was sent instead: the glyphs.
-  for (std::string_view glyphs : {"\u2190]2;EVIL", "\u2190[6n", "\u2190[10;10Hmoved", "\u2190c reset \u2022\u2022 bell"})
+  for (std::string_view glyphs :
+       {"\u2190]2;EVIL", "\u2190[6n", "\u2190[10;10Hmoved", "\u2190c reset \u2022\u2022 bell"})
     EXPECT_NE(out.find(glyphs), std::string::npos) << glyphs;
   EXPECT_NE(out.find("[\u263a]"), std::string::npos);  // code 1 as its smiley
   EXPECT_NE(out.find("[\u2022]"), std::string::npos);  // code 7 as its bullet

@@ -6,8 +6,8 @@
 // viewer run would write into the BBS tree SBBSNODE names. BUILD.WFC still
 // goes to the program: its writes against every way the target can be set up.
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,9 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"--version", 0, "Lomvik 1.2\n", ""},
                       OptionCase{"--bogus", 2, "", "lomvik: unknown option --bogus\nusage: lomvik [FILE]\n"},
                       OptionCase{"-x", 2, "", "lomvik: unknown option -x\n"},
-                      OptionCase{"-", 1, "", kNoTerminal},     // a file named "-", for the viewer
-                      OptionCase{"../data/-x", 1, "", kNoTerminal},
-                      OptionCase{"./-x", 1, "", kNoTerminal}));
+                      OptionCase{"-", 1, "", kNoTerminal},  // a file named "-", for the viewer
+                      OptionCase{"../data/-x", 1, "", kNoTerminal}, OptionCase{"./-x", 1, "", kNoTerminal}));
 
 // Standard output redirected while standard input is a terminal: refused
 // in one line, nothing written to the file.
@@ -216,9 +215,9 @@ enum class Setup {
 struct TargetCase {
   Setup setup;
   const char* what;
-  int code;        // of the BUILD.WFC run
-  int reason;      // errno told on standard error, 0 when written
-  bool written;    // the new screen is in WFC.ANS (or where its link points)
+  int code;      // of the BUILD.WFC run
+  int reason;    // errno told on standard error, 0 when written
+  bool written;  // the new screen is in WFC.ANS (or where its link points)
 };
 
 constexpr uid_t kOtherUser = 65534;
@@ -227,11 +226,8 @@ const std::string kOldScreen = "last night's screen\r\n";
 void SetUpTarget(const testing_program::BbsTree& tree, Setup s) {
   const std::string menu = tree.Path("text/menu"), wfc = tree.Path("text/menu/WFC.ANS");
   switch (s) {
-    case Setup::kNoFile:
-      break;
-    case Setup::kPlainFile:
-      tree.Write("text/menu/WFC.ANS", kOldScreen);
-      break;
+    case Setup::kNoFile: break;
+    case Setup::kPlainFile: tree.Write("text/menu/WFC.ANS", kOldScreen); break;
     case Setup::kOwnLinkInPrivateFolder:
     case Setup::kOtherUsersLink:
     case Setup::kLinkInFolderOthersCanWrite:
@@ -247,12 +243,8 @@ void SetUpTarget(const testing_program::BbsTree& tree, Setup s) {
       ::chmod(wfc.c_str(), 0444);
       ::chown(menu.c_str(), kOtherUser, kOtherUser);
       break;
-    case Setup::kDirectoryInPlace:
-      fs::create_directories(wfc);
-      break;
-    case Setup::kFolderMissing:
-      fs::remove_all(menu);
-      break;
+    case Setup::kDirectoryInPlace: fs::create_directories(wfc); break;
+    case Setup::kFolderMissing: fs::remove_all(menu); break;
   }
 }
 

@@ -287,7 +287,8 @@ TEST(EditColors, PointerFollowsTheColourOnBothPaletteRows) {
     // Exactly one pointer on the two pointer rows; the old one is blanked.
     int pointers = 0;
     for (int y : {7, 10})
-      for (int x = 1; x <= 80; ++x) pointers += testing_screen::Char(f.p.con, x, y) == 24 || testing_screen::Char(f.p.con, x, y) == 25;
+      for (int x = 1; x <= 80; ++x)
+        pointers += testing_screen::Char(f.p.con, x, y) == 24 || testing_screen::Char(f.p.con, x, y) == 25;
     EXPECT_EQ(pointers, 1);
     if (!c.keys.empty()) {
       const int oldX = 7 + 16 * (c.from.Back % 4) + (c.from.Fore & 15), oldY = c.from.Back < 4 ? 7 : 10;

@@ -41,6 +41,7 @@ TEST(ColorNames, LineSearchOrderAndBlink) {
     const char* line;
     std::optional<uint8_t> want;
   };
+  // clang-format off
   const Case cases[] = {
       {"ChatFore=BLUE LIGHTRED", 12},  // the earlier name of the search order wins
       {"ChatFore=RED ChatBack=BLUE", 1},
@@ -62,6 +63,7 @@ TEST(ColorNames, LineSearchOrderAndBlink) {
       {"BrownFore=Yellow", std::nullopt},  // mixed-case keys never supply a name
       {"", std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(TextToColor(c.line), c.want) << c.line;
 }
 

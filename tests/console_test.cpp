@@ -100,11 +100,13 @@ TEST(TextScreen, TextModesFollowTheDisplay) {
     int available, mode, rows, startMode, startRows;
     bool set;
   };
+  // clang-format off
   const Case cases[] = {
       {24, 64, 24, 3, 24, false}, {25, 64, 25, 3, 25, false}, {26, 3, 25, 64, 26, true},
       {43, 64, 43, 64, 43, true}, {50, 64, 50, 64, 50, true}, {60, 3, 25, 64, 60, true},
       {200, 64, 200, 64, 200, true}, {300, 64, 200, 64, 200, true}, {24, 3, 24, 3, 24, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     HeadlessBackend b;
     b.SetAvailableRows(c.available);

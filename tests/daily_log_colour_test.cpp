@@ -16,6 +16,7 @@ TEST(DailyLogColour, WholeLinePrefixes) {
   const Key white = C('w', 15, 0);
   const uint8_t creditRedAttr = console::MakeAttr(12, DistinctScheme().CreditOdd.Back);
   const uint8_t minutesRedAttr = console::MakeAttr(12, DistinctScheme().MinutesOdd.Back);
+  // clang-format off
   ExpectCases('B',
               {
                   {"@! DCD high after hang up", "X*", {K('X', &CS::ModemError)}},
@@ -68,6 +69,7 @@ TEST(DailyLogColour, WholeLinePrefixes) {
                   {"JOHN DOE  not a list line", "n*", {}},
               },
               Plain);
+  // clang-format on
 }
 
 // Lines written character by character, switching pairs at markers.
@@ -75,6 +77,7 @@ TEST(DailyLogColour, FieldMarkers) {
   const Key conO = K('O', &CS::ModemConOdd), conE = K('E', &CS::ModemConEven);
   const Key terO = K('O', &CS::ModemTerOdd), terE = K('E', &CS::ModemTerEven);
   const Key logO = K('O', &CS::LogonOdd), logE = K('E', &CS::LogonEven), logU = K('U', &CS::LogonUnum);
+  // clang-format off
   ExpectCases('B',
               {
                   // Blanks followed by a blank.
@@ -121,6 +124,7 @@ TEST(DailyLogColour, FieldMarkers) {
                    "OOOOOOOOOOOOOOOOOOE*", {K('O', &CS::TextOdd), K('E', &CS::TextEven)}},
               },
               Plain);
+  // clang-format on
 }
 
 // "L!" blinks in NodeErr; a foreground that already blinks is used as it is.
@@ -142,6 +146,7 @@ TEST(DailyLogColour, ContinuationLines) {
   const Key mess = K('M', &CS::SbbsMess), deflt = K('D', &CS::SbbsTextDefault), err = K('X', &CS::NodeErr);
   const Key key = K('K', &CS::UserKeyPress), coma = K('C', &CS::UserKeyPressComa);
   const Key semi = C('R', 12, 0), dos = C('B', 143, 0);
+  // clang-format off
   ExpectCases('B',
               {
                   {"   Hung up", "M*", {mess}},
@@ -169,6 +174,7 @@ TEST(DailyLogColour, ContinuationLines) {
                   {"   A;,B", "KKKKRKK", {key, coma, semi}},
               },
               Plain);
+  // clang-format on
 }
 
 // The appended logon list: the name column, then rates and times from
@@ -180,6 +186,7 @@ TEST(DailyLogColour, AppendedLogonList) {
     d.doc.Mem.LolStart = 10;
   };
   const std::string head31 = "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN";
+  // clang-format off
   ExpectCases('B',
               {
                   {"| JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1",
@@ -204,6 +211,7 @@ TEST(DailyLogColour, AppendedLogonList) {
                   {"~", "N", {name}},
               },
               inList);
+  // clang-format on
 }
 
 TEST(DailyLogColour, LogonListColoursOnlyFromLolStart) {

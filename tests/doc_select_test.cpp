@@ -41,6 +41,7 @@ TEST(DayLogName, CountsBackOverMonthYearAndLeapDay) {
     int back;
     const char* name;
   };
+  // clang-format off
   const Case cases[] = {
       {{1996, 3, 15}, 0, "031596.LOG"},
       {{1997, 3, 1}, 1, "022897.LOG"},
@@ -54,6 +55,7 @@ TEST(DayLogName, CountsBackOverMonthYearAndLeapDay) {
       {{1996, 3, 10}, 9, "030196.LOG"},
       {{2000, 1, 5}, 9, "122799.LOG"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(frame::DayLogName("/sbbs/data/logs/", c.today, c.back), std::string("/SBBS/DATA/LOGS/") + c.name)
         << c.today.year << "-" << c.today.month << "-" << c.today.day << " minus " << c.back;
@@ -123,10 +125,12 @@ TEST(OpenDocument, EachKindOpensItsFileAndRecordsThePathBefore) {
     char kind;
     const char* file;
   };
+  // clang-format off
   const Case cases[] = {
       {'E', "data/error.log"}, {'G', "data/guru.log"},       {'L', "data/logon.lst"},
       {'O', "data/qnet/Vert.in/hello"}, {'H', "exec/lomvik.hlp"}, {'N', "data/hungup.log"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Viewer v;
     const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
@@ -148,8 +152,8 @@ TEST(OpenTelixOrNewFiles, VAlternatesAndNAlwaysOpensTheNewFiles) {
     bool n;
     char kind;
     std::string path;
-  } steps[] = {{false, 'V', telix}, {false, 'F', newFiles}, {false, 'V', telix}, {true, 'F', newFiles},
-               {true, 'F', newFiles}};
+  } steps[] = {
+      {false, 'V', telix}, {false, 'F', newFiles}, {false, 'V', telix}, {true, 'F', newFiles}, {true, 'F', newFiles}};
   for (const auto& s : steps) {
     frame::OpenTelixOrNewFiles(v.P(), s.n);
     EXPECT_EQ(KindOf(v.P()), s.kind);
@@ -293,17 +297,50 @@ TEST(HelpFile, IsDosTextForTheViewerAndNamesEveryCommand) {
   for (const std::string& line : lines) {
     EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
     EXPECT_LE(line.size(), store::kLineBufferSize) << console::Cp437ToUtf8(line);
-    if (line.size() > 8 && static_cast<uint8_t>(line[8]) == 205) ++headings;  // "═"
+    if (line.size() > 8 && static_cast<uint8_t>(line[8]) == 205) ++headings;   // "═"
     if (line.find_first_of("\xC9\xBA\xC7\xC8") != std::string::npos) ++boxes;  // ╔ ║ ╟ ╚
     text += console::Cp437ToUtf8(line) + "\n";
   }
   EXPECT_GE(headings, 5);
   EXPECT_GE(boxes, 20);
-  for (const char* named : {"Harrowgate Softcrafts", "Lomvik", "Alt-C", "Alt-F", "Alt-J", "Alt-W", "Alt-Q",
-                            "Alt-V", "Alt-Z", "Alt-T", "Alt-Y", "Alt-N", "Alt-M", "Alt-B", "Alt-E", "Alt-G",
-                            "Alt-H", "Ctrl-R", "Ctrl-T", "Ctrl-U", "Ctrl-P", "Ctrl-Q", "F1", "F2", "F10",
-                            "PgUp", "PgDn", "Home", "End", "StartUpMode", "TimeOut", "DispErrorLog",
-                            "UserWatchName", "TelixLog", "ForeGround", "BackGround", "+BLINK", "BUILD.WFC"})
+  for (const char* named : {"Harrowgate Softcrafts",
+                            "Lomvik",
+                            "Alt-C",
+                            "Alt-F",
+                            "Alt-J",
+                            "Alt-W",
+                            "Alt-Q",
+                            "Alt-V",
+                            "Alt-Z",
+                            "Alt-T",
+                            "Alt-Y",
+                            "Alt-N",
+                            "Alt-M",
+                            "Alt-B",
+                            "Alt-E",
+                            "Alt-G",
+                            "Alt-H",
+                            "Ctrl-R",
+                            "Ctrl-T",
+                            "Ctrl-U",
+                            "Ctrl-P",
+                            "Ctrl-Q",
+                            "F1",
+                            "F2",
+                            "F10",
+                            "PgUp",
+                            "PgDn",
+                            "Home",
+                            "End",
+                            "StartUpMode",
+                            "TimeOut",
+                            "DispErrorLog",
+                            "UserWatchName",
+                            "TelixLog",
+                            "ForeGround",
+                            "BackGround",
+                            "+BLINK",
+                            "BUILD.WFC"})
     EXPECT_NE(text.find(named), std::string::npos) << named;
 }
 

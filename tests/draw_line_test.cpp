@@ -43,9 +43,8 @@ TEST(DrawLine, LineEndOnlyOutsideMovesAndWhenAsked) {
     uint8_t lineEnd;  // 1: the caller asks for the viewer's line end, 0: for none
     bool ended;
   };
-  for (const Case c : {Case{32, 1, true}, Case{72, 1, true}, Case{32, 0, false}, Case{80, 1, false},
-                       Case{71, 1, false}, Case{79, 1, false}, Case{81, 1, false}, Case{73, 1, false},
-                       Case{81, 0, false}}) {
+  for (const Case c : {Case{32, 1, true}, Case{72, 1, true}, Case{32, 0, false}, Case{80, 1, false}, Case{71, 1, false},
+                       Case{79, 1, false}, Case{81, 1, false}, Case{73, 1, false}, Case{81, 0, false}}) {
     LineDrawing d;
     d.view.KeyCode = c.key;
     d.Draw("P+ Posted on MAIN", c.lineEnd == 1 ? colouring::LineEndDuring(c.key) : colouring::LineEnd::kNone);
@@ -66,6 +65,7 @@ TEST(DrawLine, ColourCodes) {
     std::string shown;
     std::string colours;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"\x01hHi\x01nthere", "Hithere", "WWccccc"},
       // Another code's letter is shown, after a later Ctrl-A.
@@ -76,6 +76,7 @@ TEST(DrawLine, ColourCodes) {
       {"\x01h", "", ""},
       {"\x01nJOHN DOE\x01h hung up", "JOHN DOE hung up", "ccccccccWWWWWWWW"},
   };
+  // clang-format on
   for (char kind : std::string_view("BELOGFVHN")) {
     for (const Case& c : cases) {
       LineDrawing d(kind);

@@ -44,7 +44,8 @@ class FilterAndSearchOnTerminal : public ::testing::Test {
     namespace fs = std::filesystem;
     const fs::path logs = tree_.Path("data/logs");
     for (int back = 9; back >= 0; --back)
-      for (const char* ext : {".log", ".lol"}) fs::rename(logs / (Stem(back, true) + ext), logs / (Stem(back, false) + ext));
+      for (const char* ext : {".log", ".lol"})
+        fs::rename(logs / (Stem(back, true) + ext), logs / (Stem(back, false) + ext));
     fs::copy_file(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", tree_.Path("exec/lomvik.ini"));
     fs::remove(tree_.Path("data/error.log"));
   }

@@ -5,8 +5,8 @@
 // SIGPIPE ends it as a hang-up and leaves the modes sane. And writes over
 // the file-size limit (ulimit -f): a BUILD.WFC run and a colour-editor save
 // tell what failed, keep the old file and leave no temporary file.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>

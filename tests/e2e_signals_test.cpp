@@ -49,7 +49,8 @@ class SignalsOnTerminal : public ::testing::TestWithParam<std::tuple<Ending, Ope
     if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     const std::string name = testing_program::TodaysLog();
     std::string log;
-    for (int i = 0; i < 60; ++i) log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
+    for (int i = 0; i < 60; ++i)
+      log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
     tree_.Write(name, log);
     std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
     tree_.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));

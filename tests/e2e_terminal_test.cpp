@@ -4,9 +4,8 @@
 // pane, so that what the terminal is like afterwards can be seen too: the
 // normal screen back, the cursor shown, and typed commands echoed and run.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -65,7 +64,8 @@ TEST_F(TerminalProbe, DrawsGlyphsInPcColoursAndReadsKeys) {
   // Yellow (14) on blue (1): ANSI bright yellow on ANSI blue.
   EXPECT_NE(coloured.find("\x1b[93m\x1b[44mPROBE"), std::string::npos) << coloured;
   // PC blue is ANSI 4, PC red ANSI 1, PC brown ANSI 3; 8-15 are the bright ones.
-  for (const char* sgr : {"\x1b[34mC1", "\x1b[31mC4", "\x1b[33mC6", "\x1b[90mC8", "\x1b[97mCF", "\x1b[41mBLINK", "\x1b[5m"})
+  for (const char* sgr :
+       {"\x1b[34mC1", "\x1b[31mC4", "\x1b[33mC6", "\x1b[90mC8", "\x1b[97mCF", "\x1b[41mBLINK", "\x1b[5m"})
     EXPECT_NE(coloured.find(sgr), std::string::npos) << sgr;
 
   pane.Keys("Up PageDown Home End IC DC F1 F5 M-q");
@@ -153,7 +153,9 @@ TEST_F(LomvikOnTerminal, ShowsTodaysLogAndLeavesTheWallpaperAfterF10) {
 }
 
 // The pid of the program the pane's shell runs.
-int ProgramPid(const Pane& pane) { return static_cast<int>(std::strtol(Output("pgrep -P " + pane.Format("#{pane_pid}")).c_str(), nullptr, 10)); }
+int ProgramPid(const Pane& pane) {
+  return static_cast<int>(std::strtol(Output("pgrep -P " + pane.Format("#{pane_pid}")).c_str(), nullptr, 10));
+}
 
 TEST_F(LomvikOnTerminal, SigtermAndSighupPutTheTerminalBack) {
   struct Case {
@@ -206,7 +208,8 @@ TEST(LomvikWithoutTerminal, BuildWfcRunsWithNoTerminalAndWritesWfcAns) {
   testing_program::BbsTree tree;
   const std::string name = testing_program::TodaysLog();
   tree.Write(name, "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
-  const std::string cmd = "SBBSNODE=" + Quote(tree.Node()) + " " + LOMVIK_BINARY + " build.wfc </dev/null >/dev/null 2>&1";
+  const std::string cmd =
+      "SBBSNODE=" + Quote(tree.Node()) + " " + LOMVIK_BINARY + " build.wfc </dev/null >/dev/null 2>&1";
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -46,7 +46,8 @@ TEST(WfcOnTerminal, TheScreenShowsItsCountsRulesAndSignature) {
   if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   testing_program::BbsTree tree;
   WriteTree(tree);
-  const std::string build = "SBBSNODE=" + Quote(tree.Node()) + " " LOMVIK_BINARY " BUILD.WFC </dev/null >/dev/null 2>&1";
+  const std::string build =
+      "SBBSNODE=" + Quote(tree.Node()) + " " LOMVIK_BINARY " BUILD.WFC </dev/null >/dev/null 2>&1";
   ASSERT_EQ(std::system(build.c_str()), 0);
   ASSERT_TRUE(tree.Exists("text/menu/WFC.ANS"));
 
@@ -73,7 +74,8 @@ TEST(WfcOnTerminal, TheScreenShowsItsCountsRulesAndSignature) {
   EXPECT_EQ(RowOf(s, 21).rfind("today's Log ■ Yesterday's log ■ System stats ■ ", 0), 0u) << s;
   EXPECT_EQ(RowOf(s, 23).rfind("sEnd mail   ■ eXit (caller hears phone ring) ■ Quit", 0), 0u) << s;
   EXPECT_EQ(RowOf(s, 24), Repeat("─", 79));
-  EXPECT_EQ(RowOf(s, 25), "Lomvik  Version 1.2    User : HARROWGATE SOFTCRAFTS         has NOT called.") << s;  // the pane drops the five trailing blanks
+  EXPECT_EQ(RowOf(s, 25), "Lomvik  Version 1.2    User : HARROWGATE SOFTCRAFTS         has NOT called.")
+      << s;  // the pane drops the five trailing blanks
   EXPECT_EQ(RowOf(s, 26), "SHOWN");
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "stats/event_counts.h"
-
 #include "tests/hand_document.h"
 
 namespace {
@@ -38,6 +37,7 @@ struct LineCase {
 const std::string k71(71, 'x');
 
 TEST(CountLine, EveryRuleAddsWhatItNames) {
+  // clang-format off
   const LineCase cases[] = {
       {"@  07:15p  Tue Mar 04 1997  Node   1  300bps", Expect({Event::ModemConnectionEstablished})},
       {"@- 07:45p  T: 30   R: 12   P:  1", Expect({Event::ModemConnectionTerminated})},
@@ -89,6 +89,7 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
       {"   Hung up, then Inactive", Expect({Event::UserHangUp, Event::UserInactive})},
       {k71 + "Hung up", Expect({Event::UserHangUp})},  // ends on the 78th character
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     EventCounts got;
     stats::CountLine(c.line, got);
@@ -97,6 +98,7 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
 }
 
 TEST(CountLine, LinesThatCountNothing) {
+  // clang-format off
   const std::string cases[] = {
       "S? a prefix character with a second character no rule names",
       "@? Hung up",         // a prefix line is not tested for the texts
@@ -112,6 +114,7 @@ TEST(CountLine, LinesThatCountNothing) {
       "",
       "Node 9600bps",       // speeds count only in "@" lines
   };
+  // clang-format on
   for (const std::string& line : cases) {
     EventCounts got;
     stats::CountLine(line, got);

@@ -100,11 +100,8 @@ void PrepareTree(const BbsTree& tree, Writer w, Fault f) {
   const fs::path target = tree.Path(TargetRel(w));
   switch (f) {
     case Fault::kNone:
-    case Fault::kPartWay:
-      break;
-    case Fault::kFolderMissing:
-      fs::remove_all(tree.Path(FolderRel(w)));
-      break;
+    case Fault::kPartWay: break;
+    case Fault::kFolderMissing: fs::remove_all(tree.Path(FolderRel(w))); break;
     case Fault::kDirectoryInPlace:
       fs::remove(target);
       fs::create_directories(target);
@@ -127,9 +124,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
   frame::Program& p = tp.P();
   RecordingDialogs dialogs(p.panels);
   switch (w) {
-    case Writer::kStartup:
-      config::ReadIniFile(p.con, dialogs, p.scheme, p.paths.BaseDir);
-      return 0;
+    case Writer::kStartup: config::ReadIniFile(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
     case Writer::kColourEditor: {
       for (size_t i = 0; i < std::size(kEditorLines); ++i) p.doc.FileIndex[i] = kEditorLines[i];
       p.doc.LastLine = static_cast<int32_t>(std::size(kEditorLines)) - 1;
@@ -139,7 +134,8 @@ int RunWriter(const BbsTree& tree, Writer w) {
       p.view.DocRows = 22;
       p.con.Window(1, 4, 80, 25);
       colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, p.view.CurLine);
-      for (const uint8_t k : {uint8_t{0}, uint8_t{77}, uint8_t{13}}) tp.backend.AddKey(k);  // Right changes a colour, Enter saves
+      for (const uint8_t k : {uint8_t{0}, uint8_t{77}, uint8_t{13}})
+        tp.backend.AddKey(k);  // Right changes a colour, Enter saves
       colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, p.paths.BaseDir);
       return 0;
     }
@@ -198,8 +194,8 @@ std::string ExpectedMessages(const BbsTree& tree, Writer w, Fault f) {
     if (f == Fault::kNone) return "";
     // Without a terminal the system's reason follows the message.
     constexpr int kReasons[] = {0, EFBIG, ENOENT, EISDIR, EINVAL};
-    return "Error creating WFC.ANS\nTried to open: " + stats::WfcPath(tree.Base()) + " \nReason: " +
-           std::strerror(kReasons[static_cast<int>(f)]) + "\n";
+    return "Error creating WFC.ANS\nTried to open: " + stats::WfcPath(tree.Base()) +
+           " \nReason: " + std::strerror(kReasons[static_cast<int>(f)]) + "\n";
   }
   const std::string path = config::IniPath(tree.Base());
   const std::string notCreated = Box("Could not creat INI file:\n\r" + path);

@@ -38,6 +38,7 @@ TEST(FileWatch, InotifySeesEveryKindOfChangeOnce) {
   const struct {
     const char* name;
     void (*make)(const std::string& log, const testing_program::BbsTree& tree);
+    // clang-format off
   } changes[] = {
       {"appended", [](const std::string& l, const auto&) { Write(l, "two\r\n", true); }},
       {"truncated", [](const std::string& l, const auto&) { Write(l, ""); }},
@@ -52,6 +53,7 @@ TEST(FileWatch, InotifySeesEveryKindOfChangeOnce) {
       {"removed", [](const std::string& l, const auto&) { std::filesystem::remove(l); }},
       {"created again", [](const std::string& l, const auto&) { Write(l, "back\r\n"); }},
   };
+  // clang-format on
   for (const auto& c : changes) {
     c.make(log, tree);
     EXPECT_TRUE(Readable(w)) << c.name;

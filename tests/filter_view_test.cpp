@@ -19,6 +19,7 @@ using frame::FilterKind;
 using testing_viewer::Viewer;
 
 // Two calls, a failed logon and a node error: every quick filter has lines.
+// clang-format off
 const std::vector<std::string> kDayLog = {
     "@  06:05a  Tue Dec 22 2026            Node   1  14400bps (14.4/ARQ)",  // 0
     "++ (0012)  JOHN DOE                   Logon 1234 - 1",                  // 1
@@ -39,6 +40,7 @@ const std::vector<std::string> kDayLog = {
     "S+ Changed into JANE ROE #57",                                          // 16
     "!! NODE.DAB COLLISION - Count: 3",                                      // 17
 };
+// clang-format on
 
 // The rows of lines 0 to 17 as the unfiltered window draws them.
 struct Drawn {
@@ -196,7 +198,8 @@ TEST(FilterView, FindSearchesTheFilteredLinesAndNamesTheWholeDocumentsLine) {
   EXPECT_EQ(v.Row(4, 1, 16), "line 00150 MATCH");
   EXPECT_EQ(v.View().CurLine, 50 + 21);
   bool named = false;
-  for (const auto& f : v.backend.frames) named = named || f.Text(10).find("Text found at line 150.") != std::string::npos;
+  for (const auto& f : v.backend.frames)
+    named = named || f.Text(10).find("Text found at line 150.") != std::string::npos;
   EXPECT_TRUE(named);
 }
 
@@ -228,9 +231,10 @@ class FilterOverAFile : public ::testing::Test {
  protected:
   void SetUp() override {
     t_.UseTree(tree_);
-    log_ = "@  06:05a  Tue Dec 22 2026            Node   1  14400bps (14.4/ARQ)\r\n"
-           "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n"
-           "E! Duplicate message\r\n";
+    log_ =
+        "@  06:05a  Tue Dec 22 2026            Node   1  14400bps (14.4/ARQ)\r\n"
+        "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n"
+        "E! Duplicate message\r\n";
     for (int i = 0; i < 40; ++i) log_ += "E  Read mail\r\n";
     tree_.Write(testing_program::TodaysLog(), log_);
     std::string lol = "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";

@@ -102,7 +102,7 @@ TEST(Follow, TruncationAndReplacementLoadFromTheStart) {
   {
     Following f(200);
     f.Press(81);
-    f.Press(81);  // bottom line 63
+    f.Press(81);                      // bottom line 63
     f.tree.Write(kLog, Lines(0, 5));  // truncated
     ASSERT_TRUE(f.Change());
     EXPECT_EQ(f.P().doc.FileLines, 5);
@@ -218,7 +218,7 @@ TEST(Follow, AReloadDuringTheCountdownKeepsThePanelAndItsSteps) {
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
   EXPECT_EQ(after->Text(12, 26, 35), "1∙2∙3∙4∙5∙");
-  EXPECT_EQ(after->Text(25, 1, 10), "line 00104");  // the new lines under it
+  EXPECT_EQ(after->Text(25, 1, 10), "line 00104");     // the new lines under it
   EXPECT_EQ(f.Row(10, 25, 53), std::string(29, ' '));  // gone after the key
   EXPECT_EQ(f.Row(10, 1, 10), "line 00089");
 }
@@ -269,7 +269,7 @@ TEST(FollowWithAFilter, NewMatchingLinesComeInAndTheFilterStays) {
   EXPECT_EQ(f.Row(24, 1, 10), "line 00317");
   EXPECT_EQ(f.Status().rfind("Filter \"7\" 60 lines  Line: 327 of: ", 0), 0u) << f.Status();
 
-  f.Press(72);  // one line up: no longer at the end
+  f.Press(72);                      // one line up: no longer at the end
   f.Append(kLog, Lines(330, 340));  // 337 matches, below the window
   ASSERT_TRUE(f.Change());
   EXPECT_EQ(f.Row(25, 1, 10), "line 00317");

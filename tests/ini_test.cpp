@@ -2,14 +2,13 @@
 // then read, the reading rules line by line, the loading panel, a missing or
 // uncreatable file, and a save that fails part-way.
 #include <gtest/gtest.h>
-
-#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,6 +216,7 @@ TEST(IniReader, LinesAndTheirEffects) {
     Getter get;
     std::string want;
   };
+  // clang-format off
   const Case cases[] = {
       {"TimeOut = 30\r\n", timeOut, "30"},
       {"TimeOut=30s\r\n", timeOut, "30"},
@@ -270,6 +270,7 @@ TEST(IniReader, LinesAndTheirEffects) {
       {std::string(66, '.') + "ChatFore=RED BLUE\r\n", chat, "4/0"},  // "BLUE" went to the next piece
       {"TimeOut=7" + std::string(75, ' ') + "TimeOut=8\r\n", timeOut, "8"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     BbsTree tree;
@@ -377,8 +378,8 @@ TEST(IniReader, AMissingFileIsCreatedFromTheValuesInMemory) {
 TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
   struct Case {
     const char* label;
-    std::string subdir;   // BaseDir below the tree
-    bool dirInTheWay;     // a directory stands where the file should be
+    std::string subdir;        // BaseDir below the tree
+    bool dirInTheWay;          // a directory stands where the file should be
     std::vector<int> reasons;  // why it could not be opened (when not missing), then created
   };
   const Case cases[] = {{"its folder is missing", "nowhere/", false, {ENOENT}},

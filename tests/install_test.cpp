@@ -74,9 +74,10 @@ class Installed : public ::testing::Test {
     ASSERT_EQ(install.code, 0) << install.out;
 
     fs::create_directories(bbs_ / "node1");
-    log_ = "@  07:15p  Tue Dec 22 2026            Node   1  14400bps (14.4/ARQ)\r\n"
-           "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n"
-           "   Installed and shown\r\n";
+    log_ =
+        "@  07:15p  Tue Dec 22 2026            Node   1  14400bps (14.4/ARQ)\r\n"
+        "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n"
+        "   Installed and shown\r\n";
     Spill(bbs_ / "data/logs" / (TodayStem() + ".log"), log_);
   }
   void TearDown() override {
@@ -144,8 +145,8 @@ TEST_F(Installed, WhatTheScriptCreatesBelongsToTheTreesOwner) {
 
   const fs::path built = fs::path(LOMVIK_SOURCE_DIR) / "build/lomvik";
   if (!fs::exists(built)) GTEST_SKIP() << "no build/ in the source tree";
-  const Ran fromSource = Shell("bash " + Quoted(fs::path(LOMVIK_SOURCE_DIR) / "scripts/install-into-bbs.sh") + " " +
-                               Quoted(bbs_));
+  const Ran fromSource =
+      Shell("bash " + Quoted(fs::path(LOMVIK_SOURCE_DIR) / "scripts/install-into-bbs.sh") + " " + Quoted(bbs_));
   ASSERT_EQ(fromSource.code, 0) << fromSource.out;
   EXPECT_NE(fromSource.out.find("the program is " + fs::canonical(built).string()), std::string::npos)
       << fromSource.out;

@@ -34,6 +34,7 @@ struct Case {
 };
 
 TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
+  // clang-format off
   const Case cases[] = {
       {"Up CSI", "\x1b[A", Ext(72)},       {"Down CSI", "\x1b[B", Ext(80)},
       {"Right CSI", "\x1b[C", Ext(77)},    {"Left CSI", "\x1b[D", Ext(75)},
@@ -86,6 +87,7 @@ TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
       {"UTF-8 cut short", "\xc3z", "z"},
       {"stray continuation", "\xa4q", "q"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Decode(c.in), c.out) << c.name;
 }
 

@@ -19,9 +19,7 @@ struct Midway : Viewer {
     backend.AddExtended(HeadlessBackend::kPgDn);
     backend.AddExtended(HeadlessBackend::kPgDn);
   }
-  void Run() {
-    frame::KeyLoop(P());
-  }
+  void Run() { frame::KeyLoop(P()); }
   std::vector<std::string> Screen() {
     std::vector<std::string> rows;
     for (int r = 1; r <= Con().Rows(); ++r) rows.push_back(Row(r));
@@ -34,7 +32,7 @@ TEST(KeyLoop, UpperCaseLettersMoveLikeTheirKeys) {
     char letter;
     uint8_t scan;
   };
-  const Pair pairs[] = {{'G', HeadlessBackend::kHome}, {'H', HeadlessBackend::kUp},  {'I', HeadlessBackend::kPgUp},
+  const Pair pairs[] = {{'G', HeadlessBackend::kHome}, {'H', HeadlessBackend::kUp},   {'I', HeadlessBackend::kPgUp},
                         {'O', HeadlessBackend::kEnd},  {'P', HeadlessBackend::kDown}, {'Q', HeadlessBackend::kPgDn}};
   Midway untouched;
   untouched.backend.AddExtended(HeadlessBackend::kF10);
@@ -114,12 +112,14 @@ TEST(KeyLoop, DocumentCommandsSwitchKindAndPath) {
     char kind;
     std::string pathEnd;
   };
+  // clang-format off
   const Command commands[] = {
       {{18}, 'E', "data/error.log"},            // Ctrl-R
       {{0, 18}, 'E', "data/error.log"},         // Alt-E
       {{0, 49}, 'B', "DATA/LOGS/031496.LOG"},   // Alt-N
       {{'y'}, 'B', "DATA/LOGS/031496.LOG"},
   };
+  // clang-format on
   for (const Command& c : commands) {
     Viewer v;
     v.P().paths.BaseDir = tree.Base();
@@ -234,7 +234,10 @@ TEST(StatusRows, ALongUserLineRunsIntoTheSecondRowWhichIsWrittenOverIt) {
 
 TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
   Viewer v;
-  v.Load({"x", "+ a\rb\x07" "c\bd"}, 'B');
+  v.Load({"x",
+          "+ a\rb\x07"
+          "c\bd"},
+         'B');
   v.P().paths.CurrentPath = "/SBBS/\r\x07.LOG";
   v.View().UserLine = 1;
   frame::DrawStatusRows(v.P());

@@ -74,9 +74,7 @@ struct LineDrawing {
   uint8_t Normal() const { return console::MakeAttr(scheme.ForeGround, scheme.BackGround); }
 
   // Characters shown from position `from` (0-based) on, `count` of them.
-  std::string Shown(int from, int count) const {
-    return testing_screen::RowBytes(con, kRow, from + 1, from + count);
-  }
+  std::string Shown(int from, int count) const { return testing_screen::RowBytes(con, kRow, from + 1, from + count); }
   uint8_t AttrAt(int pos) const { return testing_screen::Attr(con, pos + 1, kRow); }
 
   // The colours of positions 0 to count - 1 as letters of `keys` ("n" is the

@@ -74,7 +74,7 @@ TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(f.Line(5 + i), kHeaderUtf8[static_cast<size_t>(i)]) << "header " << i;
   for (int i = 12; i < 22; ++i) EXPECT_EQ(f.Line(i), std::string("| ") + kCall) << "list line " << i;
   EXPECT_EQ(f.Line(22), kHeaderUtf8[6]);
-  EXPECT_EQ(f.Line(4), kLogLine);  // the log itself is untouched
+  EXPECT_EQ(f.Line(4), kLogLine);                          // the log itself is untouched
   EXPECT_EQ(f.path, f.tree.Path("data/logs/010296.log"));  // the caller's path as it was
 
   // The one line of the loading panel, green on black, below the cursor.

@@ -46,7 +46,7 @@ TEST(LogonListColour, RatesAndTimesInTheTail) {
       {" 2400 ", "WWWWWW"},
       {" 24000", "EEEEEE"},  // 24 and three zeros: a 28800 rate
       {" 24.0", "EEEEE"},
-      {" 24:5x", "IIIIII"},  // "24" stops the search: no time here
+      {" 24:5x", "IIIIII"},            // "24" stops the search: no time here
       {"      28800", "IIIIIIIIIII"},  // "28" and "14" count from position 65
       {"       28800", "IIIIIIEEEEEE"},
       {"      14400", "IIIIIIIIIII"},
@@ -183,7 +183,8 @@ TEST(TelixLogColour, TimeStampAndEventColours) {
   };
   std::vector<ColourCase> cases;
   cases.reserve(std::size(events));
-  for (const Event& e : events) cases.push_back({kStamp + e.text, kStampColours + e.colour.letter + "*", {e.colour, grey, white}});
+  for (const Event& e : events)
+    cases.push_back({kStamp + e.text, kStampColours + e.colour.letter + "*", {e.colour, grey, white}});
   // "-" and ":" turn white, other characters grey, and a blank keeps the colour.
   cases.push_back({"88-05-29 -  :  41   Hangup", "ggWggWgggWWWWWWgggggR*", {grey, white, C('R', 12, 0)}});
   cases.push_back({"88-05", "ggWgg", {grey, white}});

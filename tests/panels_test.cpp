@@ -79,7 +79,8 @@ TEST(WaitKey, CountdownWithTimeOut180) {
   for (int s = 1; s <= 9; ++s) {
     f = v.backend.LastAt(start + 169 + static_cast<uint32_t>(s));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(CountRow(*f), kSteps.substr(0, static_cast<size_t>(s) * 4) + std::string(static_cast<size_t>(27 - 2 * s), ' '))
+    EXPECT_EQ(CountRow(*f),
+              kSteps.substr(0, static_cast<size_t>(s) * 4) + std::string(static_cast<size_t>(27 - 2 * s), ' '))
         << s;
   }
   f = v.backend.LastAt(start + 179);
@@ -160,11 +161,13 @@ TEST(WaitKey, ModesReadTheKeyOrLeaveIt) {
     uint16_t result;
     size_t left;
   };
+  // clang-format off
   const Case cases[] = {
       {console::WaitMode::kDiscard, {'a'}, 0, 0}, {console::WaitMode::kDiscard, {0, 68}, 0, 0},  // F10 read whole
       {console::WaitMode::kPeek, {'a'}, 0, 1},    {console::WaitMode{2}, {'a'}, 0, 1},                      // any other mode: as 1
       {console::WaitMode::kRead, {'y'}, 'y', 0},  {console::WaitMode::kRead, {0, 81}, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Viewer v;
     for (uint8_t k : c.key) v.backend.AddKey(k);
@@ -259,15 +262,16 @@ TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
   const RecordingBackend::Frame& f = v.backend.frames.front();
   const std::string side = "│" + std::string(69, ' ') + "│";
   EXPECT_EQ(f.Text(4, 5, 76), "┌" + Repeat("─", 69) + "┐.");  // column 76 keeps what was there
-  EXPECT_EQ(f.Text(5, 5, 76), "│ 0-9   │ Log # of days back" + std::string(8, ' ') +
-                                  " N     │ New Files via QWK" + std::string(8, ' ') + "│.");
-  EXPECT_EQ(f.Text(7, 6, 75), " E     │ View ERROR log" + std::string(12, ' ') + " Q     │ Qwick Stats " +
-                                  std::string(13, ' ') + "│");
-  EXPECT_EQ(f.Text(12, 6, 75), " L     │ View LOGON List" + std::string(11, ' ') +
-                                   " Z     │ Toggle Zoom [In-Out]" + std::string(5, ' ') + "│");
+  EXPECT_EQ(f.Text(5, 5, 76), "│ 0-9   │ Log # of days back" + std::string(8, ' ') + " N     │ New Files via QWK" +
+                                  std::string(8, ' ') + "│.");
+  EXPECT_EQ(f.Text(7, 6, 75),
+            " E     │ View ERROR log" + std::string(12, ' ') + " Q     │ Qwick Stats " + std::string(13, ' ') + "│");
+  EXPECT_EQ(f.Text(12, 6, 75), " L     │ View LOGON List" + std::string(11, ' ') + " Z     │ Toggle Zoom [In-Out]" +
+                                   std::string(5, ' ') + "│");
   EXPECT_EQ(f.Text(13, 5, 75), side);
   EXPECT_EQ(f.Text(15, 5, 75), "│" + Repeat("─", 69) + "│");
-  EXPECT_EQ(f.Text(17, 5, 75), "│ This screen         F1         │ Up one Page         Pg Up" + std::string(10, ' ') + "│");
+  EXPECT_EQ(f.Text(17, 5, 75),
+            "│ This screen         F1         │ Up one Page         Pg Up" + std::string(10, ' ') + "│");
   EXPECT_EQ(f.Text(18, 6, 67), " Lomvik Help file    F2         │ Down one Page       Pg Down ");
   EXPECT_EQ(f.Text(21, 5, 75), "│ Scroll up           Up arrow   │" + std::string(36, ' ') + "│");
   EXPECT_EQ(f.Text(22, 5, 75), side);

@@ -10,10 +10,10 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "stats/panels.h"
+#include "tests/hand_document.h"
 #include "tests/presented_frames.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
-#include "tests/hand_document.h"
 
 namespace {
 
@@ -45,7 +45,10 @@ struct CapturingDialogs : console::Dialogs {
 };
 
 struct Panel {
-  Panel() : con(backend), dialogs(con) { backend.SetAvailableRows(25); con.SetTextMode(console::kModeC80); }
+  Panel() : con(backend), dialogs(con) {
+    backend.SetAvailableRows(25);
+    con.SetTextMode(console::kModeC80);
+  }
   void Show(const store::Document& doc) { stats::ShowQuickStats(con, dialogs, scheme, doc); }
   console::HeadlessBackend backend;
   console::Console con;
@@ -57,16 +60,10 @@ struct Panel {
 // logon-list loader appends when the day's list is missing.
 HandDocument FixtureLog() {
   return HandDocument({"@  07:15p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)",
-                       "++ (0012)  JOHN DOE                   Logon 1234 - 1",
-                       "E  Read mail",
-                       "E  Read mail",
-                       "U+ Uploaded TEST.ZIP to MAIN Uploads",
-                       "@! Dropping DTR Failed",
-                       "   Hung up",
-                       "!! NODE.DAB COLLISION - Count: 3",
-                       "@- 07:45p  T: 30   R: 12   P:  1   E:  0   F:  0",
-                       "S! JOHN DOE #12 System password attempt: 'guess'",
-                       "S! File Not Found > "},
+                       "++ (0012)  JOHN DOE                   Logon 1234 - 1", "E  Read mail", "E  Read mail",
+                       "U+ Uploaded TEST.ZIP to MAIN Uploads", "@! Dropping DTR Failed", "   Hung up",
+                       "!! NODE.DAB COLLISION - Count: 3", "@- 07:45p  T: 30   R: 12   P:  1   E:  0   F:  0",
+                       "S! JOHN DOE #12 System password attempt: 'guess'", "S! File Not Found > "},
                       1);
 }
 

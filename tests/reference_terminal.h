@@ -89,8 +89,7 @@ class ReferenceTerminal {
   // columns right of 80 are blank; else the first difference.
   // With skipBottomRight the screen's bottom-right cell is not looked at: a
   // terminal without deferred wrapping would scroll, so it is never written.
-  std::string Differences(const console::TextScreen& s, bool eightColours = false,
-                          bool skipBottomRight = false) const {
+  std::string Differences(const console::TextScreen& s, bool eightColours = false, bool skipBottomRight = false) const {
     for (int y = 0; y < rows_; ++y) {
       for (int x = 0; x < 120; ++x) {
         VTermScreenCell cell{};

@@ -79,8 +79,7 @@ TEST(DrawWallpaper, FillsTheScreenBetweenTwoDoubleRules) {
   const std::string stream = WallpaperStream();
   EXPECT_EQ(RowText(con, 2), stream.substr(80, 80));
   EXPECT_EQ(RowText(con, 24), stream.substr(23 * 80, 80));
-  for (int x = 1; x <= 80; ++x)
-    EXPECT_EQ(Attr(con, x, 2), (80 + x - 1) % 39 < 23 ? 0x03 : 0x0B) << x;
+  for (int x = 1; x <= 80; ++x) EXPECT_EQ(Attr(con, x, 2), (80 + x - 1) % 39 < 23 ? 0x03 : 0x0B) << x;
   EXPECT_EQ(RowText(con, 25, 80, 80), " ");  // 79 rule characters: no scroll
 }
 
@@ -138,8 +137,9 @@ TEST(RunLomvik, SbbsnodeFailuresWithoutATerminalGoToStandardError) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(frame::RunLomvik(t.P(), std::string_view("BUILD.WFC"), sbbsnode), 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find(sbbsnode ? "This is what was found: SBBSNODE=/SBBS/N1/" : "SBBSNODE environment variable not found."),
-              std::string::npos)
+    EXPECT_NE(
+        err.find(sbbsnode ? "This is what was found: SBBSNODE=/SBBS/N1/" : "SBBSNODE environment variable not found."),
+        std::string::npos)
         << err;
     EXPECT_EQ(err.find('\r'), std::string::npos);
   }
@@ -147,7 +147,7 @@ TEST(RunLomvik, SbbsnodeFailuresWithoutATerminalGoToStandardError) {
 
 TEST(RunLomvik, ABaseDirWithoutRoomForTheLogNamesIsRefusedByName) {
   TestProgram t;
-  t.backend.SetInteractive(false);  // the message box goes to standard error
+  t.backend.SetInteractive(false);                                  // the message box goes to standard error
   const std::string node = "/" + std::string(60, 'b') + "/node1/";  // BaseDir of 62 + 20 for the log
   testing::internal::CaptureStderr();
   EXPECT_EQ(frame::RunLomvik(t.P(), std::nullopt, node.c_str()), 1);

@@ -167,7 +167,8 @@ class StatsOverTenDays : public ::testing::Test {
   };
   Run Lomvik(const std::string& args, bool withNode = true) const {
     const std::string env = withNode ? "SBBSNODE=" + tree_.Node() + " " : std::string();
-    const std::string command = "cd / && env -i " + env + LOMVIK_BINARY + " --stats " + args + " </dev/null 2>/dev/null";
+    const std::string command =
+        "cd / && env -i " + env + LOMVIK_BINARY + " --stats " + args + " </dev/null 2>/dev/null";
     Run r{-1, {}};
     if (FILE* f = ::popen(command.c_str(), "r")) {
       char buf[4096];
@@ -260,7 +261,7 @@ TEST_F(StatsOverTenDays, ExitCodes) {
   const Run today = Lomvik("");
   EXPECT_EQ(today.code, 0);
   EXPECT_EQ(Cells(today.out.substr(0, today.out.find('\n'))).size(), 1u);  // today alone
-  const Run five = Lomvik("--days 5");  // day 4 is missing: still 0
+  const Run five = Lomvik("--days 5");                                     // day 4 is missing: still 0
   EXPECT_EQ(five.code, 0);
   EXPECT_EQ(Cells(five.out.substr(0, five.out.find('\n'))).size(), 5u);
   EXPECT_EQ(Lomvik("--days 11").code, 2);
@@ -268,7 +269,8 @@ TEST_F(StatsOverTenDays, ExitCodes) {
   EXPECT_EQ(Lomvik("--bogus").code, 2);
   EXPECT_EQ(Lomvik("--json", false).code, 1);  // no SBBSNODE
   testing_program::BbsTree empty;
-  const std::string command = "cd / && env -i SBBSNODE=" + empty.Node() + " " LOMVIK_BINARY " --stats --days 3 >/dev/null 2>&1";
+  const std::string command =
+      "cd / && env -i SBBSNODE=" + empty.Node() + " " LOMVIK_BINARY " --stats --days 3 >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);  // no day could be read
 }

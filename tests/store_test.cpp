@@ -44,12 +44,14 @@ TEST(SizeIndex, ChoosesModeAndBlockSizeFromTheFileLength) {
     uint32_t blockSize;
     size_t blocks;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 0, 10240, 1},         {9999, 0, 10240, 1},       {10000, 1, 1270, 8},
       {80000, 1, 10020, 8},     {524127, 1, 65535, 8},
       {524128, 1, 65536, 8},    // past 16 bits: a bigger file still has room
       {2000000, 1, 250020, 8},
   };
+  // clang-format on
   for (const Case& c : cases) {
     MemoryClass mem;
     mem.FileLength = c.length;

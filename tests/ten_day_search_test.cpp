@@ -82,7 +82,8 @@ TEST_F(TenDays, ThePanelListsTheMatchesAndEnterOpensThatDayAtTheLine) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Text(4).rfind(" Last ten days: \"baron\"  30 lines in 8 days read", 0), 0u) << panel->Text(4);
   EXPECT_EQ(panel->Text(5).rfind(" Not found, skipped: 03/02 02/26", 0), 0u) << panel->Text(5);
-  EXPECT_EQ(panel->Text(6).rfind("03/05/26    67 | RED BARON                 1  14.4/ARQ 19:15", 0), 0u) << panel->Text(6);
+  EXPECT_EQ(panel->Text(6).rfind("03/05/26    67 | RED BARON                 1  14.4/ARQ 19:15", 0), 0u)
+      << panel->Text(6);
   EXPECT_EQ(panel->Text(7).rfind("03/05/26    40 E+ E-mailed RED BARON #41", 0), 0u);
   EXPECT_EQ(panel->Text(8).rfind("03/05/26     1 ++ (0041)  RED BARON", 0), 0u);
   EXPECT_EQ(panel->Text(9).rfind("03/03/26     1 ++ (0041)  RED BARON", 0), 0u);
@@ -125,7 +126,8 @@ TEST_F(TenDays, EscPutsTheScreenBackAndKeepsTheDocument) {
   for (int r = 1; r <= 25; ++r) before.push_back(v_.Row(r) + testing_screen::RowAttrs(v_.Con(), r));
   v_.backend.AddKeys("baron\r\x1b");
   v_.Press('s');
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(v_.Row(r) + testing_screen::RowAttrs(v_.Con(), r), before[static_cast<size_t>(r - 1)]) << r;
+  for (int r = 1; r <= 25; ++r)
+    EXPECT_EQ(v_.Row(r) + testing_screen::RowAttrs(v_.Con(), r), before[static_cast<size_t>(r - 1)]) << r;
   EXPECT_EQ(v_.P().paths.CurrentPath, "/SBBS/DATA/LOGS/SHOWN.LOG");
   EXPECT_EQ(v_.P().doc.LastLine, 99);
 }

@@ -50,7 +50,11 @@ const std::vector<Variant>& Variants() {
       {"XtermCp437", "xterm-256color", Charset::kCp437, {}},
       {"XtermAscii", "xterm-256color", Charset::kAscii, {}},
       {"AsciiWithoutLineDrawing", "xterm-256color", Charset::kAscii, [](TermCaps& c) { c.smacs.clear(); }},
-      {"ScrollRegionOnly", "xterm-256color", Charset::kUtf8, [](TermCaps& c) { c.dl1.clear(); c.il1.clear(); }},
+      {"ScrollRegionOnly", "xterm-256color", Charset::kUtf8,
+       [](TermCaps& c) {
+         c.dl1.clear();
+         c.il1.clear();
+       }},
       {"NoScrolling", "xterm-256color", Charset::kUtf8,
        [](TermCaps& c) {
          c.dl1.clear();
@@ -181,7 +185,8 @@ class ReferenceBackend : public console::HeadlessBackend {
     const std::string bytes = writer_.Update(s);
     ref_.Feed(bytes);
     const std::string diff = ref_.Differences(s);
-    if (!diff.empty() && firstDifference.empty()) firstDifference = "update " + std::to_string(Presents()) + ": " + diff;
+    if (!diff.empty() && firstDifference.empty())
+      firstDifference = "update " + std::to_string(Presents()) + ": " + diff;
     largest = std::max(largest, bytes.size());
   }
   std::string firstDifference;
@@ -200,7 +205,9 @@ TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
   for (int i = 0; i < 300; ++i) {
     log += "@  07:" + std::to_string(10 + i % 50) + "p  Tue Mar 04 1997            Node   1  14400bps\r\n";
     log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
-    log += "E  Read mail \x1b[31m\x07\x9b" "2J\r\n";
+    log +=
+        "E  Read mail \x1b[31m\x07\x9b"
+        "2J\r\n";
     log += "   Hung up\r\n";
   }
   tree.Write(testing_program::TodaysLog(), log);
@@ -214,7 +221,7 @@ TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
     b.AddExtended(H::kDown);
     b.AddKeys("z");  // and back to 50
     b.AddExtended(H::kF1);
-    b.AddKey(27);  // the help panel closed
+    b.AddKey(27);    // the help panel closed
     b.AddKeys("q");  // Quick Stats
     b.AddKey(27);
     b.AddExtended(console::AltScanCode('J'));  // the jump panel, a line past the end: a message box
@@ -328,7 +335,9 @@ TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
   TextScreen s;
   s.SetMode(console::kModeC80, 25);
   s.SetAttribute(console::MakeAttr(14, 1));
-  s.Write("\xcd" "A");
+  s.Write(
+      "\xcd"
+      "A");
   s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(4, 0) | 0x80));
   s.Write("b");
   struct Case {

@@ -38,10 +38,12 @@ TextScreen EveryCodeScreen() {
   s.SetMode(console::kModeC80, 25);
   std::vector<Cell> cells;
   cells.reserve(256);
-  for (int code = 0; code < 256; ++code)
-    cells.push_back(Cell{static_cast<uint8_t>(code), static_cast<uint8_t>(code)});
+  for (int code = 0; code < 256; ++code) cells.push_back(Cell{static_cast<uint8_t>(code), static_cast<uint8_t>(code)});
   s.Restore(console::Rect{1, 1, 64, 4}, cells);
-  const std::string_view hostile("\x1b]0;PWNED\x07\x1b[2J\x9b" "31m\x1bP1$r\x1b\\", 22);
+  const std::string_view hostile(
+      "\x1b]0;PWNED\x07\x1b[2J\x9b"
+      "31m\x1bP1$r\x1b\\",
+      22);
   std::vector<Cell> row;
   for (char c : hostile) row.push_back(Cell{static_cast<uint8_t>(c), 0x07});
   s.Restore(console::Rect{1, 6, static_cast<int>(hostile.size()), 6}, row);
@@ -95,7 +97,7 @@ std::string SessionOutput(const char* term, const char* locale, const char* char
 }
 
 struct Scanned {
-  std::u32string text;            // what is shown, escape sequences taken out
+  std::u32string text;               // what is shown, escape sequences taken out
   std::vector<std::string> foreign;  // control bytes outside the grammar of a sequence
 };
 
@@ -157,7 +159,9 @@ Scanned Scan(std::string_view out, bool cp437 = false) {
 std::string Shown(const std::vector<std::string>& v) {
   std::string all;
   for (const std::string& f : v) {
-    for (unsigned char c : f) all += c < 0x20 || c == 0x7F ? "^" + std::string(1, static_cast<char>(c ^ 0x40)) : std::string(1, static_cast<char>(c));
+    for (unsigned char c : f)
+      all += c < 0x20 || c == 0x7F ? "^" + std::string(1, static_cast<char>(c ^ 0x40))
+                                   : std::string(1, static_cast<char>(c));
     all += " | ";
   }
   return all;
@@ -203,7 +207,8 @@ TEST(TerminalOutputWithoutUtf8, AsciiOnlyWithBoxesByTheLineDrawingSet) {
 // A PC or BBS terminal (by its type, or by LOMVIK_CHARSET) gets the CP437
 // bytes 0x80-0xFF as themselves, and stand-ins for the codes it would obey.
 TEST(TerminalOutputCp437, UpperHalfAsItselfControlsAsStandIns) {
-  for (const auto& [term, charset] : {std::pair<const char*, const char*>{"ansi", nullptr}, {"xterm-256color", "cp437"}}) {
+  for (const auto& [term, charset] :
+       {std::pair<const char*, const char*>{"ansi", nullptr}, {"xterm-256color", "cp437"}}) {
     const std::string out = SessionOutput(term, "C.UTF-8", charset);
     ASSERT_GT(out.size(), 256u) << term;
     const Scanned s = Scan(out, true);
@@ -269,6 +274,7 @@ TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
     console::Charset expected;
   };
   using C = console::Charset;
+  // clang-format off
   const Case cases[] = {
       {"pc3", true, nullptr, C::kCp437},          {"ansi-bbs", true, nullptr, C::kCp437},
       {"ansi", false, nullptr, C::kCp437},        {"pcansi-25", true, nullptr, C::kCp437},
@@ -279,6 +285,7 @@ TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
       {"xterm", false, "utf-8", C::kUtf8},         {"linux", true, "cp437", C::kCp437},
       {"xterm", true, "", C::kUtf8},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(console::CharsetForRun(c.term, c.utf8Locale, c.setting), c.expected) << c.term << " " << c.setting;
   EXPECT_THROW(console::CharsetForRun("xterm", true, "latin1"), std::runtime_error);

@@ -51,7 +51,9 @@ class BbsTree {
     std::ifstream in(std::filesystem::path(root_) / std::string(rel), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  bool Exists(std::string_view rel) const { return std::filesystem::exists(std::filesystem::path(root_) / std::string(rel)); }
+  bool Exists(std::string_view rel) const {
+    return std::filesystem::exists(std::filesystem::path(root_) / std::string(rel));
+  }
 
  private:
   std::string root_;

@@ -139,7 +139,8 @@ TEST(TextFile, TheWriteTargetIsChosenByOwnerFolderAndRealPermission) {
   std::filesystem::create_symlink(tree.Path("shared/wfc.ans"), tree.Path("open/planted"));
   std::filesystem::create_symlink(tree.Path("text/menu/theirs"), tree.Path("text/menu/chain"));
   const store::WriterIdentity anyone{::getuid(), [](const char*) { return true; }};
-  const store::WriterIdentity readOnly{::getuid(), [](const char* p) { return !std::string_view(p).ends_with(".ans"); }};
+  const store::WriterIdentity readOnly{::getuid(),
+                                       [](const char* p) { return !std::string_view(p).ends_with(".ans"); }};
   const struct {
     const char* rel;
     const store::WriterIdentity& who;

@@ -9,8 +9,8 @@
 
 namespace {
 
-using testing_program::BbsTree;
 using store::TextReader;
+using testing_program::BbsTree;
 
 // What DOS text reading makes of the bytes: a carriage return before a line
 // feed dropped, every other byte kept.

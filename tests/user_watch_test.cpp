@@ -9,9 +9,9 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "stats/panels.h"
+#include "tests/hand_document.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
-#include "tests/hand_document.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ struct Watch {
     p.con.Window(1, 4, 80, 25);
   }
   int Run(const store::Document& doc, bool edit, bool quiet) {
-    return stats::WatchUser(p.con, p.panels, p.scheme, doc, stats::WatchOptions{.edit = edit, .quiet = quiet}, p.paths.BaseDir,
-                            [this] { ++searches; });
+    return stats::WatchUser(p.con, p.panels, p.scheme, doc, stats::WatchOptions{.edit = edit, .quiet = quiet},
+                            p.paths.BaseDir, [this] { ++searches; });
   }
   // The last screen shown that holds the text at the given row.
   const console::CellBuffer* Shown(std::string_view text, int row) const {
@@ -58,11 +58,10 @@ struct Watch {
 
 HandDocument ThreeLogons() {
   return HandDocument({"++ (0012)  John Doe                   Logon 1234 - 1",
-                       "+! (0012)  JOHN DOE                   Unsuccessful logon",
-                       "   ++ JOHN DOE",
+                       "+! (0012)  JOHN DOE                   Unsuccessful logon", "   ++ JOHN DOE",
                        "++ (0012)  JOHN DOE                   Logon 1235 - 2",
                        "++ (0040)  JOHN DOEBERMANN            Logon 1236 - 1",  // a longer name matches too
-                       std::string(70, ' ').insert(0, "++") + "JOHN DOE",  // reaches past column 78
+                       std::string(70, ' ').insert(0, "++") + "JOHN DOE",       // reaches past column 78
                        "++ (0012)  JOHN DOE  appended"},
                       1);
 }
@@ -130,8 +129,8 @@ TEST(UserWatch, QuietAlertIsRemovedAtOnceAndAsksNothing) {
 
 TEST(UserWatch, DefaultNameNeedsItsEightTrailingBlanks) {
   Watch w;  // "Harrowgate Softcrafts        "
-  HandDocument log({"++ (0001)  HARROWGATE SOFTCRAFTS        Logon 1 - 1",
-                    "++ (0001)  HARROWGATE SOFTCRAFTS  Logon 2 - 2", "   "});
+  HandDocument log(
+      {"++ (0001)  HARROWGATE SOFTCRAFTS        Logon 1 - 1", "++ (0001)  HARROWGATE SOFTCRAFTS  Logon 2 - 2", "   "});
   w.backend.AddKey('n');
   EXPECT_EQ(w.Run(log.doc, false, false), 1);
 }
@@ -143,6 +142,7 @@ struct EditCase {
 };
 
 TEST(UserWatchEdit, OnlyAConfirmedEntryChangesAndSavesTheName) {
+  // clang-format off
   const EditCase cases[] = {
       {"\r", "JOHN DOE", false},            // Enter alone
       {" bob\r", "JOHN DOE", false},        // an entry beginning with a blank
@@ -151,6 +151,7 @@ TEST(UserWatchEdit, OnlyAConfirmedEntryChangesAndSavesTheName) {
       {"bobx\b\rY", "bob", true},           // Backspace removed the x
       {"Jane Roe\ry", "Jane Roe", true},
   };
+  // clang-format on
   for (const EditCase& c : cases) {
     Watch w;
     w.p.scheme.UserWatchName = "JOHN DOE";

@@ -30,7 +30,7 @@ class RecordingBackend : public console::HeadlessBackend {
     // Columns left to right of a row, as UTF-8 and as attributes.
     std::string Text(int row, int left = 1, int right = 80) const {
       return console::Cp437ToUtf8(rows[static_cast<size_t>(row - 1)].substr(static_cast<size_t>(left - 1),
-                                                                          static_cast<size_t>(right - left + 1)));
+                                                                            static_cast<size_t>(right - left + 1)));
     }
     std::string Attrs(int row, int left = 1, int right = 80) const {
       return attrs[static_cast<size_t>(row - 1)].substr(3 * static_cast<size_t>(left - 1),

@@ -15,9 +15,9 @@
 #include "stats/ansi_color.h"
 #include "stats/panels.h"
 #include "stats/wfc_builder.h"
+#include "tests/hand_document.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
-#include "tests/hand_document.h"
 
 namespace {
 
@@ -47,6 +47,7 @@ TEST(WriteAnsiColor, BackgroundFirstBlinkDroppedBrightBackgroundsSkipped) {
     uint8_t fore, back;
     std::string bytes;
   };
+  // clang-format off
   const Case cases[] = {
       {3, 0, "\x1b[40m\x1b[0;36m"},   // QwikGroup2's defaults
       {7, 0, "\x1b[40m\x1b[0;37m"},   // QwikZero's
@@ -57,6 +58,7 @@ TEST(WriteAnsiColor, BackgroundFirstBlinkDroppedBrightBackgroundsSkipped) {
       {10, 9, "\x1b[1;32m"},          // a background of 8-15 writes none
       {4, 135, "\x1b[47m\x1b[0;31m"}, // a blinking background counts as its colour
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string out;
     stats::WriteAnsiColor(out, c.fore, c.back);
@@ -74,6 +76,7 @@ struct WfcCase {
 };
 
 TEST(BuildWfcScreen, MatchesTheExpectedFilesByteForByte) {
+  // clang-format off
   const WfcCase cases[] = {
       {"zero_counts_no_error_log.ans", {}, false, "Harrowgate Softcrafts        ",
        "HARROWGATE SOFTCRAFTS        ", nullptr},
@@ -95,6 +98,7 @@ TEST(BuildWfcScreen, MatchesTheExpectedFilesByteForByte) {
        }},
       {"empty_name_logons_zero.ans", {"@  Node 1 2400bps"}, false, "", "", nullptr},
   };
+  // clang-format on
   for (const WfcCase& c : cases) {
     testing_program::BbsTree tree;
     testing_program::TestProgram tp;

@@ -77,8 +77,8 @@ TEST(Resize, FallsBackToAModeThatFitsAndRedraws) {
     int shrinkTo;
     int rows;
   };
-  for (const Case c : {Case{"below 26", 25, 25}, Case{"to 24", 24, 24}, Case{"to 45", 45, 45},
-                       Case{"grown to 60", 60, 60}}) {
+  for (const Case c :
+       {Case{"below 26", 25, 25}, Case{"to 24", 24, 24}, Case{"to 45", 45, 45}, Case{"grown to 60", 60, 60}}) {
     Viewer v(50);
     v.LoadNumbered(500);
     v.View().CurLine = 200;  // as after a jump: the redraw shows the real view
