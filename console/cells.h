@@ -74,7 +74,7 @@ class CellBuffer {
   void Paste(const Rect& r, std::span<const Cell> cells);
 
  private:
-  static size_t Index(int x, int y) { return static_cast<size_t>((y - 1) * kScreenWidth + (x - 1)); }
+  static size_t Index(int x, int y) { return static_cast<size_t>(y - 1) * kScreenWidth + static_cast<size_t>(x - 1); }
   std::array<Cell, kScreenWidth * kMaxRows> cells_{};
   int rows_ = 25;
 };

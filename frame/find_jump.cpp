@@ -161,9 +161,9 @@ int32_t ReadLineNumber(console::Console& con) {
 // before, leave the page where it is.
 uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32_t x) {
   const int32_t stay = curLine - x;
-  int32_t top = stay;
+  int32_t top = stay;  // also for a negative number
   if (number < 0) {
-    top = stay;
+    // the page stays
   } else if (number < curLine) {
     top = number - x > 0 ? number - x : stay;
   } else if (number > curLine) {

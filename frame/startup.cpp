@@ -191,7 +191,7 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   return RunLomvik(p, argument, sbbsnode, [&p](std::string_view message) { EndOnBreak(p.con, message); });
 }
 
-int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, AbortRun abort) {
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, const AbortRun& abort) {
   console::Console& con = p.con;
   if (argument) {
     p.paths.CurrentPath = std::string(*argument);

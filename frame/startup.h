@@ -24,7 +24,7 @@ inline constexpr std::string_view kBreakMessage = "\nUser Abort: Shuting Down...
 // unset). Returns the exit code.
 int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode);
 // RunLomvik with the way a break request ends the process.
-int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, AbortRun abort);
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, const AbortRun& abort);
 
 // BaseDir from SBBSNODE: a relative value made absolute against cwd, the
 // node directory cut off (found in upper case, the text keeps its case),

@@ -88,7 +88,7 @@ bool TryAllocate(std::vector<char>& block, size_t size) {
 // Gives text the next line number. The index grows past its capacity for
 // the appended list, so a list below a log that filled the index is whole.
 void AppendLine(Document& doc, const char* text) {
-  const auto n = static_cast<size_t>(doc.LastLine + 1);
+  const size_t n = static_cast<size_t>(doc.LastLine) + 1;
   if (n >= doc.FileIndex.size()) doc.FileIndex.resize(n + 1);
   doc.FileIndex[n] = text;
   doc.LastLine = static_cast<int32_t>(n);
