@@ -133,6 +133,9 @@ std::vector<uint32_t> CopyList(TextReader& list, Document& doc, size_t expected)
 void Lol(Document& doc, console::Console& con, std::string& currentPath) {
   MemoryClass& mem = doc.Mem;
   const int32_t first = doc.LastLine + 1;
+  // The list is opened by the log's own spelling (a path found on disk stays
+  // found, with no folder listed on the way); messages name it in capitals.
+  const std::string besideLog = currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
   for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (currentPath.find("LOGS") == std::string::npos) {
     mem.LolLoaded = 0;
@@ -141,7 +144,7 @@ void Lol(Document& doc, console::Console& con, std::string& currentPath) {
   const std::string listPath = currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
 
   TextReader list;
-  if (!list.Open(listPath)) {
+  if (!list.Open(besideLog)) {
     mem.LolLoaded = 0;
     mem.LolStart = first;
     AppendMessage(doc, "S! File Not Found > ", listPath);
