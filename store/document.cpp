@@ -15,21 +15,6 @@
 namespace store {
 namespace {
 
-// The block's pages made present in one call, ahead of the file's text
-// being copied in: a block is filled from its start to its end, and a page
-// fault for each of its pages costs more than having them all at once.
-void PrepareForWriting(char* data, size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)data;
-  (void)size;
-#endif
-}
-
 // A block of `size` bytes, unless it would take the blocks past HeapLimit
 // or the machine has no room for it.
 bool TryAllocate(MemoryClass& mem, TextBlock& block, uint32_t size) {
@@ -42,11 +27,23 @@ bool TryAllocate(MemoryClass& mem, TextBlock& block, uint32_t size) {
     return false;
   }
   mem.MemAllocated += size;
-  PrepareForWriting(block.data(), block.size());
   return true;
 }
 
 }  // namespace
+
+void PrepareForWriting(char* data, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  if (size == 0) return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size + page - 1) & ~(page - 1);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // a failure leaves the faults
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 int SizeIndex(MemoryClass& mem) {
   if (mem.FileLength < 10000) {
