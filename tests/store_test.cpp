@@ -236,7 +236,7 @@ TEST(LoadLines, AFileFarLongerThanTheCapIsNotReadPastIt) {
 // to be mappings of their own, whose pages mincore reports).
 TEST(LoadLines, OnlyThePagesTheTextFillsArePresent) {
   std::string text;
-  for (int i = 0; i < 200000; ++i) text += "l " + std::to_string(i % 10) + "\r\n";
+  for (int i = 0; i < 500000; ++i) text += "l " + std::to_string(100 + i % 900) + "\r\n";
   Loaded l(text);
   ASSERT_EQ(l.result, 0);
   ASSERT_EQ(l.doc.FileLines, store::kIndexedLines);
@@ -251,10 +251,11 @@ TEST(LoadLines, OnlyThePagesTheTextFillsArePresent) {
     for (unsigned char r : resident) present += r & 1;
     pages += count;
   }
-  // 11,999 lines of 5 bytes fill some 15 pages of eight 150 KB blocks: with
-  // the step made present ahead of them, about 30 of some 250.
-  EXPECT_LT(present, pages / 4) << "of " << pages;
-  EXPECT_GT(pages, 200u);
+  // 11,999 lines of 6 bytes fill 18 pages of the first of eight 384 KB
+  // blocks; with the step made present ahead of them, about 35 of some 750
+  // pages are present (the whole first block alone would be 94).
+  EXPECT_LT(present, 60u) << "of " << pages;
+  EXPECT_GT(pages, 700u);
 }
 
 TEST(LoadLines, BlocksThatFillEarlyGetAFurtherBlockAndKeepEveryLine) {
