@@ -66,6 +66,26 @@ Charset ChooseCharset(std::string_view term, bool utf8Locale) {
   return utf8Locale ? Charset::kUtf8 : Charset::kAscii;
 }
 
+bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
+  const char* name = nullptr;
+  for (const char* v : {lcAll, lcCtype, lang}) {
+    if (v != nullptr && *v != '\0') {
+      name = v;
+      break;
+    }
+  }
+  if (name == nullptr) return false;
+  std::string_view locale(name);
+  const size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string folded;
+  for (char c : codeset)
+    if (c != '-' && c != '_') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded == "utf8";
+}
+
 std::string_view CharsetName(Charset c) {
   switch (c) {
     case Charset::kUtf8: return "utf-8";

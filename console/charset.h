@@ -27,6 +27,13 @@ Charset ChooseCharset(std::string_view term, bool utf8Locale);
 
 std::string_view CharsetName(Charset c);
 
+// Whether the locale the environment names is a UTF-8 one: the first of
+// LC_ALL, LC_CTYPE and LANG that is set and not empty, its codeset (after
+// the ".", before any "@") "UTF-8" or "utf8" in any case. Read from the
+// names, without loading a locale: the program's own text handling stays
+// that of the C locale.
+bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
+
 // The printable ASCII character standing for a CP437 code in a terminal
 // without UTF-8 or CP437 ("." for the middle dot, "#" for blocks, "+" "-"
 // "|" for box characters).

@@ -56,6 +56,7 @@ std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   c.name = name;
   c.cup = StringCap("cup");
   c.hpa = StringCap("hpa");
+  c.vpa = StringCap("vpa");
   c.cr = StringCap("cr");
   c.home = StringCap("home");
   c.clear = StringCap("clear");
@@ -92,6 +93,7 @@ std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   if (c.rmacs.empty()) c.smacs.clear();
   c.ansiSgr = c.colours >= 8 && IsPlainSgr(Expand(c.setaf, 1)) && IsPlainSgr(Expand(c.setab, 1)) &&
               (c.colours < 16 || IsPlainSgr(Expand(c.setaf, 9)));
+  c.ansiCup = Expand(c.cup, 11, 0) == "\x1b[12;1H" && Expand(c.cup, 0, 22) == "\x1b[1;23H";
   return c;
 }
 

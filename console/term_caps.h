@@ -19,6 +19,7 @@ struct TermCaps {
   // not used); the others are optional and empty when absent.
   std::string cup;   // row, column (0-based parameters)
   std::string hpa;   // column only
+  std::string vpa;   // row only
   std::string cr;    // carriage return
   std::string home;  // top-left corner
   // Erasing and scrolling.
@@ -59,6 +60,9 @@ struct TermCaps {
   // that several changes can share one sequence and blink or bold can be
   // ended by their own codes (25, 22) instead of a reset.
   bool ansiSgr = false;
+  // Whether cup is ECMA-48's CSI row ; column H, which takes a column of 1
+  // when the column is left out (and row 1 as well: CSI H).
+  bool ansiCup = false;
 
   // The terminal character that stands for a VT100 line-drawing character
   // ('q' horizontal line, 'x' vertical ...), when the terminal has one.

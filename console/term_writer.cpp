@@ -195,10 +195,13 @@ std::string TermWriter::MoveBytes(int x, int y) const {
   auto consider = [&best](std::string s) {
     if (!s.empty() && s.size() < best.size()) best = std::move(s);
   };
+  // CSI row H: the first column; CSI H: the top-left corner.
+  if (caps_.ansiCup && x == 0) consider(y == 0 ? std::string("\x1b[H") : "\x1b[" + std::to_string(y + 1) + "H");
   if (cursorKnown_ && cy_ == y) {
     if (x == 0) consider(caps_.cr);
     consider(Expand(caps_.hpa, x));
   }
+  if (cursorKnown_ && cx_ == x) consider(Expand(caps_.vpa, y));
   if (cursorKnown_ && cy_ + 1 == y && x == 0 && !caps_.cr.empty()) consider(caps_.cr + "\n");
   return best;
 }

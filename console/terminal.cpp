@@ -5,14 +5,12 @@
 #include "console/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -149,12 +147,13 @@ termios RawModes(termios t) {
 }
 
 TermWriter MakeWriter() {
-  std::setlocale(LC_ALL, "");
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
   const std::optional<TermCaps> caps = LoadTermCaps(name);
   if (!caps) throw std::runtime_error("cannot use the terminal type " + (term ? name : std::string("(unset)")));
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  // The locale's name is enough to know the terminal's encoding; loading the
+  // locale (setlocale) would open some fifteen files at every start.
+  const bool utf8 = LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   return TermWriter(*caps, CharsetForRun(name, utf8, std::getenv("LOMVIK_CHARSET")));
 }
 

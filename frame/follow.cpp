@@ -36,9 +36,15 @@ bool IsTodaysLog(Program& p, const std::string& path) {
 // The window shows the last line the file itself supplied, or a line after it.
 bool WindowAtFileEnd(const Program& p) { return int32_t{p.view.CurLine} >= p.doc.FileLines - 1; }
 
-FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, p.paths.CurrentPath); }
+// CurrentPath as found on disk when the shown document's is known: its
+// folders need no looking up again.
+const std::string& KnownSpelling(const Program& p) {
+  return p.paths.ShownFor == p.paths.CurrentPath && !p.paths.Shown.empty() ? p.paths.Shown : p.paths.CurrentPath;
+}
+
+FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, KnownSpelling(p)); }
 FileStamp LolStamp(Program& p) {
-  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, LolPathOf(p.paths.CurrentPath)) : FileStamp{};
+  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, LolPathOf(KnownSpelling(p))) : FileStamp{};
 }
 
 void RecordStamps(Program& p) {

@@ -5,6 +5,8 @@
 #include "store/document.h"
 
 #include <string.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +31,19 @@ bool TryAllocate(MemoryClass& mem, TextBlock& block, uint32_t size) {
 }
 
 }  // namespace
+
+void PrepareForWriting(char* data, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  if (size == 0) return;
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size + page - 1) & ~(page - 1);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // a failure leaves the faults
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 int SizeIndex(MemoryClass& mem) {
   if (mem.FileLength < 10000) {

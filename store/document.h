@@ -92,6 +92,10 @@ struct Document {
 // Makes the next block the one being filled; past the last block a further
 // block of BlockSize is added, so indexed text is never overwritten.
 void NextBlock(MemoryClass& mem);
+// Makes the pages of a stretch of a block present in one call, ahead of text
+// being copied in (cheaper than a page fault for each); the pages that hold
+// any of its bytes, which all belong to the block's own allocation.
+void PrepareForWriting(char* data, size_t size);
 // Releases every block, the logon-list block included.
 void FreeBlocks(MemoryClass& mem);
 

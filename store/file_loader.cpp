@@ -1,10 +1,17 @@
 #include "store/file_loader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 namespace store {
+namespace {
+
+// How much of a block is made present at a time, as the text reaches it.
+constexpr uint32_t kReadyStep = 64 * 1024;
+
+}  // namespace
 
 bool ProgressBar::Advance(uint32_t len) {
   Stored += len;
@@ -22,7 +29,8 @@ int ProgressBar::CellsToFinish() const {
 int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell) {
   MemoryClass& mem = doc.Mem;
   ProgressBar bar(mem.FileLength);
-  uint32_t rb = 0;  // write position in the block being filled
+  uint32_t rb = 0;     // write position in the block being filled
+  uint32_t ready = 0;  // the block's bytes made present so far
   int32_t line = 0;
   while (line < kIndexedLines) {
     const std::string_view piece = reader.ReadLine(kPieceChars);
@@ -35,10 +43,17 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
       const uint32_t need = len + (piece.back() == '\n' ? 0 : 1);
       if (rb + need >= mem.BlockSize) {
         NextBlock(mem);
-        rb = 0;
+        rb = ready = 0;
         if (mem.Blocks[mem.BlockNo].empty()) return -1;
       }
-      char* at = mem.Blocks[mem.BlockNo].data() + rb;
+      char* const block = mem.Blocks[mem.BlockNo].data();
+      if (rb + need > ready) {
+        // Only what is filled: a block sized for a long file may keep less.
+        const uint32_t next = std::min(mem.BlockSize, rb + need + kReadyStep);
+        PrepareForWriting(block + ready, next - ready);
+        ready = next;
+      }
+      char* at = block + rb;
       std::memcpy(at, piece.data(), len);
       if (need > len) at[len] = '\n';
       rb += need;

@@ -134,6 +134,9 @@ std::vector<uint32_t> CopyList(TextReader& list, Document& doc, size_t expected)
 void AppendLogonList(Document& doc, console::Console& con, std::string_view logPath) {
   MemoryClass& mem = doc.Mem;
   const int32_t first = doc.LastLine + 1;
+  // The list is opened by the log's own spelling (a path found on disk stays
+  // found, with no folder listed on the way); messages name it in capitals.
+  const std::string besideLog = std::string(logPath.substr(0, logPath.size() - std::min<size_t>(3, logPath.size()))) + "lol";
   std::string currentPath(logPath);
   for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (currentPath.find("LOGS") == std::string::npos) {
@@ -143,7 +146,7 @@ void AppendLogonList(Document& doc, console::Console& con, std::string_view logP
   const std::string listPath = currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
 
   TextReader list;
-  if (!list.Open(listPath)) {
+  if (!list.Open(besideLog)) {
     mem.LolLoaded = 0;
     mem.LolStart = first;
     AppendMessage(doc, "S! File Not Found > ", listPath);

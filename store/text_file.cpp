@@ -105,6 +105,14 @@ std::optional<std::string> PathResolver::FindFolded(const std::string& dir, cons
 std::string PathResolver::Resolve(std::string_view path) {
   std::string p(path);
   if (p.empty() || Exists(p)) return p;
+  // A folder found as written leaves only the last name to look for.
+  const size_t slash = p.rfind('/');
+  if (slash != std::string::npos && slash > 0 && slash + 1 < p.size() && p.find("//") == std::string::npos &&
+      Exists(p.substr(0, slash))) {
+    const std::string dir = p.substr(0, slash + 1);
+    const std::optional<std::string> found = FindFolded(dir, p.substr(slash + 1));
+    return found ? dir + *found : p;
+  }
   std::string out;
   size_t i = 0;
   if (p[0] == '/') {

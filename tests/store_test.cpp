@@ -3,8 +3,11 @@
 // bar, pieces of long lines, the index's capacity, empty files, and the
 // consistency messages.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "store/document.h"
 #include "store/file_loader.h"
@@ -227,6 +230,34 @@ TEST(LoadLines, AFileFarLongerThanTheCapIsNotReadPastIt) {
   EXPECT_LE(l.reader.BytesRead(), capped + store::TextReader::kChunk);
   EXPECT_EQ(l.doc.Mem.BlockSize, store::kMostKeptText / 8 + 20);
   EXPECT_LT(l.doc.Mem.MemAllocated, text.size() / 2);
+}
+
+// The blocks' pages are made present ahead of the text only as far as the
+// text reaches: blocks sized for a long file's cap and filled with short
+// lines keep the rest of their pages untouched (the blocks are large enough
+// to be mappings of their own, whose pages mincore reports).
+TEST(LoadLines, OnlyThePagesTheTextFillsArePresent) {
+  std::string text;
+  for (int i = 0; i < 500000; ++i) text += "l " + std::to_string(100 + i % 900) + "\r\n";
+  Loaded l(text);
+  ASSERT_EQ(l.result, 0);
+  ASSERT_EQ(l.doc.FileLines, store::kIndexedLines);
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  size_t present = 0, pages = 0;
+  for (int b = 0; b < 8; ++b) {
+    const store::TextBlock& block = l.doc.Mem.Blocks[static_cast<size_t>(b)];
+    const auto from = reinterpret_cast<uintptr_t>(block.data()) / page * page;
+    const size_t count = (reinterpret_cast<uintptr_t>(block.data()) + block.size() - from + page - 1) / page;
+    std::vector<unsigned char> resident(count);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(from), count * page, resident.data()), 0);
+    for (unsigned char r : resident) present += r & 1;
+    pages += count;
+  }
+  // 11,999 lines of 6 bytes fill 18 pages of the first of eight 384 KB
+  // blocks; with the step made present ahead of them, about 35 of some 750
+  // pages are present (the whole first block alone would be 94).
+  EXPECT_LT(present, 60u) << "of " << pages;
+  EXPECT_GT(pages, 700u);
 }
 
 TEST(LoadLines, BlocksThatFillEarlyGetAFurtherBlockAndKeepEveryLine) {

@@ -263,7 +263,7 @@ DownBytes OneDown(const TermCaps& caps) {
 TEST(WriterBytes, ADownScrollsByDeleteLineAndWritesTheNewLineOnly) {
   const DownBytes d = OneDown(Caps("xterm-256color"));
   // Row 4 deleted, the rows below move up; the new row 25 is written.
-  EXPECT_EQ(d.down.substr(0, 9), "\x1b[4;1H\x1b[M") << d.down;
+  EXPECT_EQ(d.down.substr(0, 7), "\x1b[4H\x1b[M") << d.down;
   EXPECT_NE(d.down.find("Line 30"), std::string::npos);
   EXPECT_LT(d.down.size(), 40u) << d.down;
 }
@@ -300,6 +300,35 @@ TEST(WriterBytes, OneSgrPerChangeHoldingOnlyWhatChangedAndNoReset) {
   // The cursor is home after the clear, and hidden it stays after D.
   EXPECT_EQ(w.Update(s), "\x1b[97;44mA\x1b[96mB\x1b[5mC\x1b[25;40mD");
   EXPECT_EQ(w.Update(s), "") << "nothing changed, nothing sent";
+}
+
+// Moves in their shortest form: CSI row H to a row's first column, CSI H to
+// the corner, the row alone (vpa) in the same column; a terminal whose cup is
+// not CSI row ; column H gets cup as it is.
+TEST(WriterBytes, MovesTakeTheirShortestForm) {
+  struct Case {
+    const char* term;
+    int fromX, fromY, toX, toY;  // 1-based, the cursor shown at "to"
+    std::string move;
+  };
+  const Case cases[] = {
+      {"xterm-256color", 10, 5, 1, 12, "\x1b[12H"},
+      {"xterm-256color", 10, 5, 1, 1, "\x1b[H"},
+      {"xterm-256color", 30, 5, 30, 20, "\x1b[20d"},
+      {"xterm-256color", 10, 5, 40, 12, "\x1b[12;40H"},
+      {"vt52", 10, 5, 1, 12, "\x1bY+ "},
+  };
+  for (const Case& c : cases) {
+    TermWriter w(Caps(c.term), Charset::kAscii);
+    TextScreen s;
+    s.SetMode(console::kModeC80, 25);
+    s.SetCursorShape(console::CursorShape::kNormal);
+    w.Begin(25);
+    s.GotoXY(c.fromX, c.fromY);
+    w.Update(s);
+    s.GotoXY(c.toX, c.toY);
+    EXPECT_EQ(w.Update(s), c.move) << c.term << " to " << c.toX << "," << c.toY;
+  }
 }
 
 TEST(WriterBytes, EightColoursShowBrightByBold) {

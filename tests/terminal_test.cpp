@@ -291,6 +291,24 @@ TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
   EXPECT_THROW(console::CharsetForRun("xterm", true, "latin1"), std::runtime_error);
 }
 
+// The locale is known by its name: LC_ALL, LC_CTYPE, LANG, the first set
+// and not empty; UTF-8 by its codeset, spelt any of the usual ways.
+TEST(Charsets, TheLocaleNamesItsEncoding) {
+  const struct {
+    const char *all, *ctype, *lang;
+    bool utf8;
+  } cases[] = {
+      {"C.UTF-8", nullptr, nullptr, true},       {nullptr, nullptr, "en_US.utf8", true},
+      {nullptr, "de_DE.Utf-8@euro", "C", true},  {"", "", "sv_SE.UTF-8", true},
+      {"C", nullptr, "en_US.UTF-8", false},      {"POSIX", nullptr, nullptr, false},
+      {nullptr, nullptr, "en_US", false},        {nullptr, nullptr, "ja_JP.eucJP", false},
+      {nullptr, nullptr, nullptr, false},        {nullptr, "en_GB.ISO-8859-1", "en_GB.UTF-8", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(console::LocaleIsUtf8(c.all, c.ctype, c.lang), c.utf8)
+        << (c.all ? c.all : "-") << " " << (c.ctype ? c.ctype : "-") << " " << (c.lang ? c.lang : "-");
+}
+
 TEST(Charsets, AsciiStandInsArePrintableAndCp437OnesAreNotControls) {
   for (int code = 0; code < 256; ++code) {
     const char a = console::AsciiStandIn(static_cast<uint8_t>(code));

@@ -66,6 +66,13 @@ TEST(TextFile, EachFolderIsListedOnceUntilALookupMisses) {
   EXPECT_EQ(paths.Listings(), 2u);
   EXPECT_EQ(paths.Resolve(tree.Path("data/logs/NONE.LOG")), tree.Path("data/logs/NONE.LOG"));
   EXPECT_EQ(paths.Listings(), 3u) << "a miss lists the folder again, once";
+
+  // In a folder found as written only that folder is listed, for a name in
+  // another case and for one that is missing.
+  store::PathResolver fresh;
+  EXPECT_EQ(fresh.Resolve(tree.Path("data/logs/122226.LOG")), tree.Path("data/logs/122226.log"));
+  EXPECT_EQ(fresh.Resolve(tree.Path("data/logs/122226.lol")), tree.Path("data/logs/122226.lol"));
+  EXPECT_EQ(fresh.Listings(), 2u);
 }
 
 TEST(TextFile, ReadingDropsOnlyTheCarriageReturnBeforeALineFeed) {
