@@ -6,10 +6,9 @@
 // on every way out, and is refused when standard input or output is not one.
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -101,8 +100,8 @@ std::optional<std::string_view> NotATerminal() {
 bool FitsOnScreen(int columns, int rows) { return columns >= kNeededColumns && rows >= kNeededRows; }
 
 void TellTooSmall(int columns, int rows) {
-  std::fprintf(stderr, "Lomvik needs a terminal of at least %d x %d; this one is %d x %d.\n",
-               kNeededColumns, kNeededRows, columns, rows);
+  std::fprintf(stderr, "Lomvik needs a terminal of at least %d x %d; this one is %d x %d.\n", kNeededColumns,
+               kNeededRows, columns, rows);
 }
 
 int RunWithoutTerminal(std::optional<std::string_view> argument, const char* sbbsnode) {
@@ -112,8 +111,7 @@ int RunWithoutTerminal(std::optional<std::string_view> argument, const char* sbb
 }
 
 int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode) {
-  if (const auto size = console::QueryTerminalSize(STDOUT_FILENO);
-      size && !FitsOnScreen(size->columns, size->rows)) {
+  if (const auto size = console::QueryTerminalSize(STDOUT_FILENO); size && !FitsOnScreen(size->columns, size->rows)) {
     TellTooSmall(size->columns, size->rows);
     return 1;
   }

@@ -9,13 +9,13 @@ namespace {
 // 0x80-0xFF in ASCII: letters without their accents, Greek by its nearest
 // Latin letter, box characters by + - |, blocks by #.
 constexpr std::string_view kUpperHalf =
-    "CueaaaaceeeiiiAA"  // 80
-    "EaAooouuyOUcLYPf"  // 90
-    "aiounNao?--%%!<>"  // A0
-    "###|++++++|+++++"  // B0
-    "++++-++++++++-++"  // C0
-    "+++++++++++#####"  // D0
-    "aBGpSsutOOOd8oen"  // E0
+    "CueaaaaceeeiiiAA"   // 80
+    "EaAooouuyOUcLYPf"   // 90
+    "aiounNao?--%%!<>"   // A0
+    "###|++++++|+++++"   // B0
+    "++++-++++++++-++"   // C0
+    "+++++++++++#####"   // D0
+    "aBGpSsutOOOd8oen"   // E0
     "=+><||/~o..vn2# ";  // F0
 
 // 0x00-0x1F: the nearest ASCII to each glyph (smileys, card suits, arrows).
@@ -27,19 +27,18 @@ struct BoxLine {
 };
 
 constexpr BoxLine kBoxLines[] = {
-    {0xB3, 'x'}, {0xB4, 'u'}, {0xB5, 'u'}, {0xB6, 'u'}, {0xB7, 'k'}, {0xB8, 'k'}, {0xB9, 'u'},
-    {0xBA, 'x'}, {0xBB, 'k'}, {0xBC, 'j'}, {0xBD, 'j'}, {0xBE, 'j'}, {0xBF, 'k'}, {0xC0, 'm'},
-    {0xC1, 'v'}, {0xC2, 'w'}, {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'}, {0xC6, 't'}, {0xC7, 't'},
-    {0xC8, 'm'}, {0xC9, 'l'}, {0xCA, 'v'}, {0xCB, 'w'}, {0xCC, 't'}, {0xCD, 'q'}, {0xCE, 'n'},
-    {0xCF, 'v'}, {0xD0, 'v'}, {0xD1, 'w'}, {0xD2, 'w'}, {0xD3, 'm'}, {0xD4, 'm'}, {0xD5, 'l'},
-    {0xD6, 'l'}, {0xD7, 'n'}, {0xD8, 'n'}, {0xD9, 'j'}, {0xDA, 'l'},
+    {0xB3, 'x'}, {0xB4, 'u'}, {0xB5, 'u'}, {0xB6, 'u'}, {0xB7, 'k'}, {0xB8, 'k'}, {0xB9, 'u'}, {0xBA, 'x'},
+    {0xBB, 'k'}, {0xBC, 'j'}, {0xBD, 'j'}, {0xBE, 'j'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xC1, 'v'}, {0xC2, 'w'},
+    {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'}, {0xC6, 't'}, {0xC7, 't'}, {0xC8, 'm'}, {0xC9, 'l'}, {0xCA, 'v'},
+    {0xCB, 'w'}, {0xCC, 't'}, {0xCD, 'q'}, {0xCE, 'n'}, {0xCF, 'v'}, {0xD0, 'v'}, {0xD1, 'w'}, {0xD2, 'w'},
+    {0xD3, 'm'}, {0xD4, 'm'}, {0xD5, 'l'}, {0xD6, 'l'}, {0xD7, 'n'}, {0xD8, 'n'}, {0xD9, 'j'}, {0xDA, 'l'},
 };
 
 // Stand-ins a PC terminal shows for the codes it would obey: CP437 glyphs
 // where one is close, ASCII elsewhere.
 constexpr std::array<uint8_t, 32> kPcControls = {
-    ' ',  'o',  'o',  '*',  '*',  '*',  '*',  0xF9, 0xDB, 'o', 0xDB, 'o', 'o', 'd', 'd', '*',
-    '>',  '<',  '|',  '!',  'P',  'S',  0xDC, '|',  '^', 'v', '>',  '<', 0xC0, '-', '^', 'v',
+    ' ', 'o', 'o', '*', '*', '*', '*',  0xF9, 0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd', '*',
+    '>', '<', '|', '!', 'P', 'S', 0xDC, '|',  '^',  'v', '>',  '<', 0xC0, '-', '^', 'v',
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

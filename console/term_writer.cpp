@@ -53,9 +53,7 @@ void TermWriter::BuildGlyphs() {
     Glyph& g = glyphs_[static_cast<size_t>(code)];
     const auto c = static_cast<uint8_t>(code);
     switch (charset_) {
-      case Charset::kUtf8:
-        AppendUtf8(g.bytes, g.length, Cp437Glyph(c));
-        break;
+      case Charset::kUtf8: AppendUtf8(g.bytes, g.length, Cp437Glyph(c)); break;
       case Charset::kCp437:
         g.bytes[0] = static_cast<char>(Cp437StandIn(c));
         g.length = 1;
@@ -383,7 +381,9 @@ void TermWriter::UpdateRow(const TextScreen& screen, int y) {
 void TermWriter::PlaceCursor(const TextScreen& screen) {
   const int shape = static_cast<int>(screen.Shape());  // hidden, solid block, normal
   if (shape != cursorShape_) {
-    const std::string& cap = shape == 0 ? caps_.civis : (shape == 1 && !caps_.cvvis.empty()) ? caps_.cvvis : caps_.cnorm;
+    const std::string& cap = shape == 0                             ? caps_.civis
+                             : (shape == 1 && !caps_.cvvis.empty()) ? caps_.cvvis
+                                                                    : caps_.cnorm;
     out_ += cap;
     cursorShape_ = shape;
   }

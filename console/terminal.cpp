@@ -268,8 +268,8 @@ void TerminalBackend::Present(const TextScreen& screen) {
   TakeSignals();
   if (size_.columns < kScreenWidth || size_.rows < kMinRows) {
     if (!noticeShown_) {
-      const std::string text = "Lomvik needs 80 x " + std::to_string(kMinRows) + "; the terminal is " + std::to_string(size_.columns) + " x " +
-                               std::to_string(size_.rows) + ".";
+      const std::string text = "Lomvik needs 80 x " + std::to_string(kMinRows) + "; the terminal is " +
+                               std::to_string(size_.columns) + " x " + std::to_string(size_.rows) + ".";
       WriteAll(writer_.Notice(text));
       noticeShown_ = true;
     }

@@ -56,12 +56,12 @@ struct UninitAllocator : std::allocator<T> {
 using TextBlock = std::vector<char, UninitAllocator<char>>;
 
 struct MemoryClass {
-  uint16_t Mode = 0;          // 0: one block; 1: eight blocks (or more, see NextBlock)
-  uint32_t BlockSize = 0;     // bytes per text block (any file size)
-  uint32_t FileLength = 0;    // bytes of the file as the file system reports them
-  uint16_t BlockNo = 0;       // the text block being filled
-  std::vector<TextBlock> Blocks;          // the text blocks
-  std::vector<char> LolBlock;             // the appended logon list
+  uint16_t Mode = 0;              // 0: one block; 1: eight blocks (or more, see NextBlock)
+  uint32_t BlockSize = 0;         // bytes per text block (any file size)
+  uint32_t FileLength = 0;        // bytes of the file as the file system reports them
+  uint16_t BlockNo = 0;           // the text block being filled
+  std::vector<TextBlock> Blocks;  // the text blocks
+  std::vector<char> LolBlock;     // the appended logon list
   uint8_t LolLoaded = 0;
   int32_t LolStart = 0;       // first line of the appended logon list
   uint64_t MemFree = 0;       // free memory as last measured
@@ -75,9 +75,9 @@ struct MemoryClass {
 struct Document {
   MemoryClass Mem;
   std::vector<const char*> FileIndex = std::vector<const char*>(IndexSize, nullptr);
-  int32_t LastLine = 0;   // number of the last line (0 also for an empty file)
-  int32_t FileLines = 0;  // lines the file itself supplied, before anything was appended
-  bool Truncated = false; // the file had more lines than the index holds
+  int32_t LastLine = 0;    // number of the last line (0 also for an empty file)
+  int32_t FileLines = 0;   // lines the file itself supplied, before anything was appended
+  bool Truncated = false;  // the file had more lines than the index holds
   char LineBuffer[kLineBufferSize + 1] = {};
 };
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string>
 #include <new>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,8 +20,8 @@
 namespace store {
 namespace {
 
-constexpr size_t kLolLineMax = 255;   // a list line is read as pieces of at most this
-constexpr uint32_t kAssumedLine = 70; // bytes per list line the room estimate assumes
+constexpr size_t kLolLineMax = 255;    // a list line is read as pieces of at most this
+constexpr uint32_t kAssumedLine = 70;  // bytes per list line the room estimate assumes
 
 // One constant line in CP437 bytes, ending in its terminating zero.
 struct ConstLine {
@@ -54,8 +54,7 @@ consteval ConstLine HeaderLine(std::u8string_view utf8) {
       line.bytes[out] = static_cast<char>(b);
       ++i;
     } else {  // the box characters are all three bytes long
-      const char32_t c = (char32_t{b} & 0x0F) << 12 |
-                         (char32_t{static_cast<unsigned char>(utf8[i + 1])} & 0x3F) << 6 |
+      const char32_t c = (char32_t{b} & 0x0F) << 12 | (char32_t{static_cast<unsigned char>(utf8[i + 1])} & 0x3F) << 6 |
                          (char32_t{static_cast<unsigned char>(utf8[i + 2])} & 0x3F);
       line.bytes[out] = static_cast<char>(BoxByte(c));
       i += 3;
@@ -136,14 +135,16 @@ void AppendLogonList(Document& doc, console::Console& con, std::string_view logP
   const int32_t first = doc.LastLine + 1;
   // The list is opened by the log's own spelling (a path found on disk stays
   // found, with no folder listed on the way); messages name it in capitals.
-  const std::string besideLog = std::string(logPath.substr(0, logPath.size() - std::min<size_t>(3, logPath.size()))) + "lol";
+  const std::string besideLog =
+      std::string(logPath.substr(0, logPath.size() - std::min<size_t>(3, logPath.size()))) + "lol";
   std::string currentPath(logPath);
   for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (currentPath.find("LOGS") == std::string::npos) {
     mem.LolLoaded = 0;
     return;
   }
-  const std::string listPath = currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
+  const std::string listPath =
+      currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
 
   TextReader list;
   if (!list.Open(besideLog)) {

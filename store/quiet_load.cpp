@@ -1,14 +1,14 @@
 #include "store/quiet_load.h"
 
+#include <new>
+#include <string>
+
 #include "console/batch.h"
 #include "console/console.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
 #include "store/text_file.h"
 #include "store/text_reader.h"
-
-#include <new>
-#include <string>
 
 namespace store {
 

@@ -74,7 +74,7 @@ struct WriterIdentity {
 struct WriteTarget {
   std::string file;  // the entry the new file is renamed onto
   bool exists = false;
-  int error = 0;     // errno value when refused
+  int error = 0;  // errno value when refused
 };
 WriteTarget ChooseWriteTarget(const std::string& target, const WriterIdentity& who);
 
@@ -87,7 +87,7 @@ WriteTarget ChooseWriteTarget(const std::string& target, const WriterIdentity& w
 [[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes);
 [[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths);
 [[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths,
-                          const WriterIdentity& who);
+                                        const WriterIdentity& who);
 
 }  // namespace store
 

@@ -55,7 +55,7 @@ class TextReader {
   std::unique_ptr<char[]> buf_;  // kChunk + kMaxPiece + 1 bytes
   size_t begin_ = 0;             // the bytes not yet handed out: buf_[begin_, end_)
   size_t end_ = 0;
-  uint64_t left_ = 0;            // bytes of the measured length not yet read
+  uint64_t left_ = 0;  // bytes of the measured length not yet read
   uint64_t bytesRead_ = 0;
   uint32_t length_ = 0;
   int error_ = 0;

@@ -6,11 +6,11 @@
 namespace store {
 
 struct Viewport {
-  uint16_t CurLine = 0;    // line on the bottom row of the document window; wraps at 16 bits
-  uint16_t DocRows = 22;   // rows of the document window: screen rows - 3
-  int32_t UserLine = 0;    // a daily-log line beginning with "+", 0 = none
-  uint16_t KeyCode = 32;   // command code of the last key; 68 = quit
-  uint16_t RawKey = 0;     // first byte read for the last key
+  uint16_t CurLine = 0;   // line on the bottom row of the document window; wraps at 16 bits
+  uint16_t DocRows = 22;  // rows of the document window: screen rows - 3
+  int32_t UserLine = 0;   // a daily-log line beginning with "+", 0 = none
+  uint16_t KeyCode = 32;  // command code of the last key; 68 = quit
+  uint16_t RawKey = 0;    // first byte read for the last key
 };
 
 constexpr uint16_t kQuitCode = 68;

@@ -298,11 +298,11 @@ TEST(Charsets, TheLocaleNamesItsEncoding) {
     const char *all, *ctype, *lang;
     bool utf8;
   } cases[] = {
-      {"C.UTF-8", nullptr, nullptr, true},       {nullptr, nullptr, "en_US.utf8", true},
-      {nullptr, "de_DE.Utf-8@euro", "C", true},  {"", "", "sv_SE.UTF-8", true},
-      {"C", nullptr, "en_US.UTF-8", false},      {"POSIX", nullptr, nullptr, false},
-      {nullptr, nullptr, "en_US", false},        {nullptr, nullptr, "ja_JP.eucJP", false},
-      {nullptr, nullptr, nullptr, false},        {nullptr, "en_GB.ISO-8859-1", "en_GB.UTF-8", false},
+      {"C.UTF-8", nullptr, nullptr, true},      {nullptr, nullptr, "en_US.utf8", true},
+      {nullptr, "de_DE.Utf-8@euro", "C", true}, {"", "", "sv_SE.UTF-8", true},
+      {"C", nullptr, "en_US.UTF-8", false},     {"POSIX", nullptr, nullptr, false},
+      {nullptr, nullptr, "en_US", false},       {nullptr, nullptr, "ja_JP.eucJP", false},
+      {nullptr, nullptr, nullptr, false},       {nullptr, "en_GB.ISO-8859-1", "en_GB.UTF-8", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(console::LocaleIsUtf8(c.all, c.ctype, c.lang), c.utf8)
