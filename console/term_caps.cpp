@@ -13,7 +13,8 @@ namespace {
 
 std::string StringCap(const char* name) {
   const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  // tigetstr answers (char*)-1 for a name that is not a string capability.
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return s;
 }
 

@@ -128,7 +128,7 @@ void TermWriter::ClearAll(int rows) {
   cursorKnown_ = !caps_.clear.empty();
   cx_ = cy_ = 0;
   rows_ = rows;
-  record_.assign(static_cast<size_t>(rows_ * kScreenWidth), caps_.clear.empty() ? Shown{} : BlankRecord());
+  record_.assign(static_cast<size_t>(rows_) * kScreenWidth, caps_.clear.empty() ? Shown{} : BlankRecord());
   fullRedraw_ = false;
 }
 

@@ -83,8 +83,9 @@ class TermWriter {
   bool Same(const Shown& s, Cell c) const;
   bool IsBlank(Cell c) const;
   void PlaceCursor(const TextScreen& screen);
-  Shown& At(int x, int y) { return record_[static_cast<size_t>(y * kScreenWidth + x)]; }
-  const Shown& At(int x, int y) const { return record_[static_cast<size_t>(y * kScreenWidth + x)]; }
+  Shown& At(int x, int y) { return record_[Index(x, y)]; }
+  const Shown& At(int x, int y) const { return record_[Index(x, y)]; }
+  static size_t Index(int x, int y) { return static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(x); }
   Shown BlankRecord() const;
 
   TermCaps caps_;

@@ -38,7 +38,8 @@ void PrepareForWriting(char* data, size_t size) {
   const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
   const uintptr_t from = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size + page - 1) & ~(page - 1);
-  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // a failure leaves the faults
+  // madvise takes a page-aligned address; a failure only leaves the faults.
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
 #else
   (void)data;
   (void)size;

@@ -148,10 +148,7 @@ TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
     TestProgram t;
     LoadAs(t, tree, w.rel, w.kind);
     const std::string shown = WindowBytes(t.Con());
-    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): ESC and "c reset" are one text
-    for (std::string_view seq : {"\x1b]0;PWNED\x07", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved",
-                                 "\x1b"
-                                 "c reset \x07\x07",
+    for (std::string_view seq : {"\x1b]0;PWNED\x07", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved", "\x1b\x63 reset \x07\x07",
                                  "\x1b[6n", "\x1b]2;EVIL\x1b\\"})
       EXPECT_NE(shown.find(seq), std::string::npos) << testing::PrintToString(std::string(seq));
     EXPECT_EQ(t.backend.Bells(), 0);

@@ -249,6 +249,7 @@ TEST(LoadLines, OnlyThePagesTheTextFillsArePresent) {
     const auto from = reinterpret_cast<uintptr_t>(block.data()) / page * page;
     const size_t count = (reinterpret_cast<uintptr_t>(block.data()) + block.size() - from + page - 1) / page;
     std::vector<unsigned char> resident(count);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): mincore takes a page-aligned address
     ASSERT_EQ(::mincore(reinterpret_cast<void*>(from), count * page, resident.data()), 0);
     for (unsigned char r : resident) present += r & 1;
     pages += count;
