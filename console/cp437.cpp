@@ -53,19 +53,6 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
   return table;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 char32_t Cp437Glyph(uint8_t code) { return kGlyphs[code]; }
@@ -97,6 +84,27 @@ std::string Cp437ToUtf8(std::string_view cp437) {
   out.reserve(cp437.size() * 2);
   for (char ch : cp437) AppendUtf8(out, kGlyphs[static_cast<uint8_t>(ch)]);
   return out;
+}
+
+uint8_t EncodeUtf8(char32_t c, char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  char bytes[3];
+  out.append(bytes, EncodeUtf8(c, bytes));
 }
 
 }  // namespace console

@@ -18,4 +18,9 @@ std::string Cp437(std::string_view utf8);
 // Converts CP437 bytes to UTF-8, every byte by its glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// The UTF-8 bytes of a character of the Basic Multilingual Plane (every
+// glyph of the table) into out, which has room for three; their count.
+uint8_t EncodeUtf8(char32_t c, char* out);
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace console

@@ -14,20 +14,6 @@ constexpr uint8_t kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // The parameters of a plain SGR sequence (ESC [ params m).
 std::string SgrParams(std::string_view s) { return std::string(s.substr(2, s.size() - 3)); }
 
-void AppendUtf8(std::array<char, 4>& bytes, uint8_t& length, char32_t c) {
-  length = 0;
-  if (c < 0x80) {
-    bytes[length++] = static_cast<char>(c);
-  } else if (c < 0x800) {
-    bytes[length++] = static_cast<char>(0xC0 | (c >> 6));
-    bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    bytes[length++] = static_cast<char>(0xE0 | (c >> 12));
-    bytes[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    bytes[length++] = static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // What a scroll costs at most beside the rows it saves: moves and the
 // delete-line and insert-line sequences.
 constexpr int kScrollCost = 16;
@@ -53,7 +39,7 @@ void TermWriter::BuildGlyphs() {
     Glyph& g = glyphs_[static_cast<size_t>(code)];
     const auto c = static_cast<uint8_t>(code);
     switch (charset_) {
-      case Charset::kUtf8: AppendUtf8(g.bytes, g.length, Cp437Glyph(c)); break;
+      case Charset::kUtf8: g.length = EncodeUtf8(Cp437Glyph(c), g.bytes.data()); break;
       case Charset::kCp437:
         g.bytes[0] = static_cast<char>(Cp437StandIn(c));
         g.length = 1;
