@@ -96,13 +96,18 @@ void SetDocKind(Program& p, char letter) {
   p.kind.Set(letter);
 }
 
+console::Date DaysBefore(console::Date today, int back) {
+  using namespace std::chrono;
+  const year_month_day d{sys_days{year{today.year} / today.month / today.day} - days{back}};
+  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+          static_cast<int>(static_cast<unsigned>(d.day()))};
+}
+
 // The daily log's file name, MMDDYY.log, as the BBS writes it.
 std::string DayLogFile(console::Date today, int daysBack) {
-  using namespace std::chrono;
-  const year_month_day date{sys_days{year{today.year} / today.month / today.day} - days{daysBack}};
+  const console::Date date = DaysBefore(today, daysBack);
   char name[16];
-  std::snprintf(name, sizeof name, "%02u%02u%02d.log", static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100);
+  std::snprintf(name, sizeof name, "%02d%02d%02d.log", date.month, date.day, date.year % 100);
   return name;
 }
 

@@ -12,6 +12,8 @@ namespace frame {
 
 // A letter switches to that kind; 0 puts the previous kind and path back.
 void SetDocKind(Program& p, char letter);
+// The date `back` days before today, over months, years and leap days.
+console::Date DaysBefore(console::Date today, int back);
 // The daily log's path for today's date minus daysBack (0-9), upper case.
 std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack);
 void LoadDayLog(Program& p, int daysBack);

@@ -1,6 +1,5 @@
 #include "frame/stats_option.h"
 
-#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,13 +44,6 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
     }
   }
   return r;
-}
-
-console::Date DaysBefore(console::Date today, int back) {
-  using namespace std::chrono;
-  const year_month_day d{sys_days{year{today.year} / today.month / today.day} - days{back}};
-  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-          static_cast<int>(static_cast<unsigned>(d.day()))};
 }
 
 }  // namespace

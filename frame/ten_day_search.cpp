@@ -7,7 +7,6 @@
 #include "frame/ten_day_search.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <optional>
 
@@ -29,13 +28,6 @@ constexpr uint8_t kTitleFore = 14, kTitleBack = 1;
 constexpr uint8_t kPlaceFore = 3, kPlaceBack = 0;
 constexpr uint8_t kChosenFore = 0, kChosenBack = 7;
 constexpr uint8_t kKeysFore = 0, kKeysBack = 7;
-
-console::Date DaysBefore(console::Date today, int back) {
-  using namespace std::chrono;
-  const year_month_day d{sys_days{year{today.year} / today.month / today.day} - days{back}};
-  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
-          static_cast<int>(static_cast<unsigned>(d.day()))};
-}
 
 std::string ShortDate(console::Date d, bool withYear) {
   char s[16];
