@@ -17,17 +17,12 @@
 #include "frame/moves.h"
 #include "frame/read_file.h"
 #include "store/file_loader.h"
+#include "store/lol_loader.h"
 #include "store/quiet_load.h"
 #include "store/text_file.h"
 
 namespace frame {
 namespace {
-
-// The logon list beside a daily log: its name with "lol" for its extension.
-std::string LolPathOf(const std::string& logPath) {
-  if (logPath.size() < 3) return {};
-  return logPath.substr(0, logPath.size() - 3) + "lol";
-}
 
 bool IsTodaysLog(Program& p, const std::string& path) {
   return p.kind.Is('B') && !path.empty() && path == DayLogName(p.paths.LogsDir, p.con.Today(), 0);
@@ -36,15 +31,9 @@ bool IsTodaysLog(Program& p, const std::string& path) {
 // The window shows the last line the file itself supplied, or a line after it.
 bool WindowAtFileEnd(const Program& p) { return int32_t{p.view.CurLine} >= p.doc.FileLines - 1; }
 
-// CurrentPath as found on disk when the shown document's is known: its
-// folders need no looking up again.
-const std::string& KnownSpelling(const Program& p) {
-  return p.paths.ShownFor == p.paths.CurrentPath && !p.paths.Shown.empty() ? p.paths.Shown : p.paths.CurrentPath;
-}
-
 FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, KnownSpelling(p)); }
 FileStamp LolStamp(Program& p) {
-  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, LolPathOf(KnownSpelling(p))) : FileStamp{};
+  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, store::LogonListPathOf(KnownSpelling(p))) : FileStamp{};
 }
 
 void RecordStamps(Program& p) {

@@ -219,7 +219,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   // (the daily log's real name), else by the path itself; messages name it
   // as found on disk. A failed load puts the previous document's back.
   const std::string shownBefore = p.paths.Shown, shownForBefore = p.paths.ShownFor;
-  const std::string disk = p.files.Resolve(p.paths.ShownFor == path && !p.paths.Shown.empty() ? p.paths.Shown : path);
+  const std::string disk = p.files.Resolve(KnownSpelling(p));
   RememberShownPath(p, disk);
   const auto restoreShown = [&p, &shownBefore, &shownForBefore] {
     p.paths.Shown = shownBefore;

@@ -16,6 +16,11 @@ const std::string& ShownPath(Program& p) {
   return paths.Shown;
 }
 
+const std::string& KnownSpelling(const Program& p) {
+  const Paths& paths = p.paths;
+  return paths.ShownFor == paths.CurrentPath && !paths.Shown.empty() ? paths.Shown : paths.CurrentPath;
+}
+
 void RememberShownPath(Program& p, std::string disk) {
   p.paths.Shown = std::move(disk);
   p.paths.ShownFor = p.paths.CurrentPath;

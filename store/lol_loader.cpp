@@ -130,21 +130,23 @@ std::vector<uint32_t> CopyList(TextReader& list, Document& doc, size_t expected)
 
 }  // namespace
 
+std::string LogonListPathOf(std::string_view logPath) {
+  return std::string(logPath.substr(0, logPath.size() - std::min<size_t>(3, logPath.size()))) + "lol";
+}
+
 void AppendLogonList(Document& doc, console::Console& con, std::string_view logPath) {
   MemoryClass& mem = doc.Mem;
   const int32_t first = doc.LastLine + 1;
   // The list is opened by the log's own spelling (a path found on disk stays
   // found, with no folder listed on the way); messages name it in capitals.
-  const std::string besideLog =
-      std::string(logPath.substr(0, logPath.size() - std::min<size_t>(3, logPath.size()))) + "lol";
+  const std::string besideLog = LogonListPathOf(logPath);
   std::string currentPath(logPath);
   for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (currentPath.find("LOGS") == std::string::npos) {
     mem.LolLoaded = 0;
     return;
   }
-  const std::string listPath =
-      currentPath.substr(0, currentPath.size() - std::min<size_t>(3, currentPath.size())) + "lol";
+  const std::string listPath = LogonListPathOf(currentPath);
 
   TextReader list;
   if (!list.Open(besideLog)) {
