@@ -66,6 +66,10 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
     ::dup2(in, 0);
     ::dup2(o, 1);
     ::dup2(e, 2);
+    // Opened before the ids change: another user need not be able to reach
+    // the build folder (a checkout in a private folder), only run the file.
+    const int program = ::open(LOMVIK_BINARY, O_RDONLY | O_CLOEXEC);
+    if (program < 0) ::_exit(127);
     if (how.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(how.uid, how.uid, how.uid) != 0 ||
                          ::setresuid(how.uid, how.uid, how.uid) != 0))
       ::_exit(124);
@@ -75,7 +79,7 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
     envp.push_back(nullptr);
     std::string binary = LOMVIK_BINARY, arg = argument;
     char* argv[] = {binary.data(), arg.empty() ? nullptr : arg.data(), nullptr};
-    ::execve(binary.c_str(), argv, envp.data());
+    ::fexecve(program, argv, envp.data());
     ::_exit(127);
   }
   int status = 0;
