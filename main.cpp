@@ -22,12 +22,14 @@
 #include "console/batch.h"
 #include "console/terminal.h"
 #include "frame/frame.h"
+#include "frame/log_format_setting.h"
 #include "frame/program.h"
 #include "frame/stats_option.h"
 
 namespace {
 
 constexpr int kNeededColumns = 80;
+constexpr const char* kLogFormatVariable = "LOMVIK_LOG_FORMAT";
 constexpr std::string_view kUsage =
     "usage: lomvik [FILE]\n"
     "       lomvik BUILD.WFC\n"
@@ -104,13 +106,14 @@ void TellTooSmall(int columns, int rows) {
                kNeededRows, columns, rows);
 }
 
-int RunWithoutTerminal(std::optional<std::string_view> argument, const char* sbbsnode) {
+int RunWithoutTerminal(std::optional<std::string_view> argument, const char* sbbsnode, store::LogFormat format) {
   console::BatchBackend batch;
   auto program = std::make_unique<frame::Program>(batch);
+  program->run.LogFormat = format;
   return frame::RunLomvik(*program, argument, sbbsnode);
 }
 
-int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode) {
+int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode, store::LogFormat format) {
   if (const auto size = console::QueryTerminalSize(STDOUT_FILENO); size && !FitsOnScreen(size->columns, size->rows)) {
     TellTooSmall(size->columns, size->rows);
     return 1;
@@ -125,6 +128,7 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
   // The program lives on the heap and is never destroyed by std::exit (the
   // break path), so the terminal can still show its last screen then.
   auto program = std::make_unique<frame::Program>(terminal);
+  program->run.LogFormat = format;
   const int code = frame::RunLomvik(*program, argument, sbbsnode);
   terminal.LeaveShowing(program->con.Screen());
   return code;
@@ -140,19 +144,20 @@ int main(int argc, char** argv) {
   if (argc > 1) argument = argv[1];
   if (argument == "--stats") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunStatsOption(rest, std::getenv("SBBSNODE"));
+    return frame::RunStatsOption(rest, std::getenv("SBBSNODE"), frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
+  const store::LogFormat format = frame::LogFormatSetting(std::getenv(kLogFormatVariable));
   const char* sbbsnode = std::getenv("SBBSNODE");
   try {
     const std::optional<std::string_view> missing = NotATerminal();
-    if (IsWfcArgument(argument) && missing) return RunWithoutTerminal(argument, sbbsnode);
+    if (IsWfcArgument(argument) && missing) return RunWithoutTerminal(argument, sbbsnode, format);
     if (missing) {
       std::fprintf(stderr, "Lomvik: %.*s is not a terminal; the viewer needs one (only BUILD.WFC runs without).\n",
                    static_cast<int>(missing->size()), missing->data());
       return 1;
     }
-    return RunOnTerminal(argument, sbbsnode);
+    return RunOnTerminal(argument, sbbsnode, format);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Lomvik: out of memory.\n");
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "colouring/ctrl_a.h"
 #include "colouring/daily_log.h"
 #include "colouring/error_log.h"
 #include "colouring/line_probe.h"
@@ -16,9 +17,11 @@
 namespace colouring {
 namespace {
 
-constexpr char kCtrlA = '\x01';
-// Ctrl-A lines are written at most up to this position.
-constexpr int kCodeLineLimit = 80;
+// The most shown characters of a line (the width of the line buffer), and
+// of a line that begins with a colour code, which may run to the window's
+// last column but one.
+constexpr size_t kShownChars = store::kLineBufferSize;
+constexpr size_t kCodeLineShown = 79;
 
 // The kinds with a classification of their own, in the order their flags
 // are looked at; any other kind is drawn as a daily log.
@@ -43,39 +46,31 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
   return static_cast<int32_t>(ctx.view.CurLine) > ctx.doc.LastLine && !line.starts_with('|');
 }
 
-// Sets the colour of a Ctrl-A code letter that follows its Ctrl-A: "h" white,
-// "n" cyan; any other letter leaves the colour.
-void SetCodeColour(Pen& pen, char letter) {
-  if (letter == 'h') pen.Fore(console::kWhite);
-  else if (letter == 'n') pen.Fore(console::kCyan);
-}
-
-// A line that begins with a Synchronet colour code (Ctrl-A and a letter): the
-// text between the codes in green, or white after "h", cyan after "n". The
-// leading code is never shown; a later Ctrl-A is dropped, and its letter too
-// when it is "h" or "n".
-void DrawColourCodes(Pen& pen, std::string_view line) {
-  const int end = std::min(Length(line), kCodeLineLimit);
-  pen.Fore(console::kGreen);
-  int i = 0;
-  while (i < end) {
-    const char c = line[static_cast<size_t>(i)];
-    if (c == kCtrlA) {
-      SetCodeColour(pen, CharAt(line, i + 1));
-      i += 2;
-    } else if ((c == 'h' || c == 'n') && IsAt(line, i - 1, kCtrlA)) {
-      SetCodeColour(pen, c);
-      ++i;
-    }
-    while (i < end && line[static_cast<size_t>(i)] != kCtrlA) pen.Put(line[static_cast<size_t>(i++)]);
-    ++i;  // the Ctrl-A that ended the text
-  }
-}
-
 Drawn Classify(const LineContext& ctx, Pen& pen, std::string_view line) {
   for (const KindDrawer& k : kKindDrawers)
     if (ctx.kind.Is(k.letter)) return k.draw(pen, line);
   return DrawDailyLogLine(ctx, pen, line);
+}
+
+// A line without codes: its first characters, classified by its kind.
+void DrawShown(const LineContext& ctx, Pen& pen, std::string_view shown) {
+  if (Classify(ctx, pen, shown) == Drawn::kColourOnly) pen.Write(shown);
+}
+
+// A line with Ctrl-A codes or bells: its shown text, classified as any line
+// is, the codes setting the colour from where they stand. A line that begins
+// with a code starts in green and takes its colours from its codes alone.
+void DrawCoded(const LineContext& ctx, Pen& pen, std::string_view line) {
+  const bool leadingCode = line.starts_with(kCtrlA);
+  const CodedLine coded(line, leadingCode ? kCodeLineShown : kShownChars);
+  pen.FollowCodes(coded.Marks());
+  if (leadingCode) {
+    pen.Fore(console::kGreen);
+    pen.Write(coded.Text());
+  } else {
+    DrawShown(ctx, pen, coded.Text());
+  }
+  pen.FollowCodes({});
 }
 
 }  // namespace
@@ -90,8 +85,8 @@ void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end) {
   Pen pen(ctx.con, ctx.scheme);
   pen.Normal();
   if (PastTheEnd(ctx, line)) pen.Write("_");
-  else if (line.starts_with(kCtrlA)) DrawColourCodes(pen, line);
-  else if (Classify(ctx, pen, line) == Drawn::kColourOnly) pen.Write(line);
+  else if (HasCodes(line)) DrawCoded(ctx, pen, line);
+  else DrawShown(ctx, pen, line.substr(0, kShownChars));
   pen.Normal();
   if (end == LineEnd::kBreak) ctx.con.Write("\n\r");
 }

@@ -3,7 +3,10 @@
 namespace colouring {
 
 void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end) {
-  DrawLine(ctx, store::FetchLine(doc, n), end);
+  // The line buffer holds the first 78 characters; a line that fills it is
+  // drawn from its whole text, where Ctrl-A codes may stand among them.
+  const std::string_view cut = store::FetchLine(doc, n);
+  DrawLine(ctx, cut.size() < store::kLineBufferSize ? cut : store::LineText(doc, n), end);
 }
 
 void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top) {

@@ -32,6 +32,8 @@ store::Document ShownDocument(const store::Document& whole, const std::vector<in
   shown.FileLines = static_cast<int32_t>(
       std::count_if(kept.begin(), kept.end(), [&whole](int32_t n) { return n < whole.FileLines; }));
   shown.Truncated = whole.Truncated;
+  shown.Format = whole.Format;
+  shown.Dialect = whole.Dialect;
   store::MemoryClass& mem = shown.Mem;
   mem.FileLength = whole.Mem.FileLength;
   mem.MemFree = whole.Mem.MemFree;

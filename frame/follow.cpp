@@ -124,6 +124,7 @@ bool QuietReload(Program& p) {
   }
   store::MemoryClass& old = p.doc.Mem;
   store::Document next;
+  next.Format = p.run.LogFormat;
   next.Mem.MemFree = p.con.FreeMemory();
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
   if (next.Mem.MemFree + old.MemAllocated < reader.Length() ||

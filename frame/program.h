@@ -14,6 +14,7 @@
 #include "frame/snapshot.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
+#include "store/log_dialect.h"
 #include "store/text_file.h"
 #include "store/viewport.h"
 
@@ -38,6 +39,8 @@ struct RunState {
   bool ArgumentGiven = false;
   int StartTextMode = 3;
   bool WfcRun = false;
+  // How a loaded log's dialect is chosen (LOMVIK_LOG_FORMAT).
+  store::LogFormat LogFormat = store::LogFormat::kAuto;
   // The tall mode gave way to mode 3 when the display shrank; it comes back
   // when the display is tall enough again (the zoom forgets it).
   bool TallBeforeResize = false;

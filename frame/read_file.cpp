@@ -92,6 +92,8 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.LastLine = next.LastLine;
   doc.FileLines = next.FileLines;
   doc.Truncated = next.Truncated;
+  doc.Format = next.Format;
+  doc.Dialect = next.Dialect;
   doc.LineBuffer[0] = '\0';
 }
 
@@ -148,6 +150,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   }
 
   store::Document next;
+  next.Format = p.run.LogFormat;
   store::MemoryClass& mem = next.Mem;
   mem.FileLength = length;
   mem.MemFree = old.MemFree;

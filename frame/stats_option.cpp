@@ -48,7 +48,8 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
 
 }  // namespace
 
-std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days) {
+std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
+                                               store::LogFormat format) {
   std::vector<stats::DayFigures> out;
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
@@ -56,9 +57,11 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
     const std::string path = DayLogName(logsDir, today, k);
     f.log = store::ResolvePath(path);
     store::Document doc;
+    doc.Format = format;
     if (store::LoadQuietly(path, true, doc) == 0) {
       f.found = true;
       f.totalLines = doc.LastLine;
+      f.dialect = doc.Dialect;
       f.counts = stats::CountEvents(doc);
     }
     out.push_back(std::move(f));
@@ -66,7 +69,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
   return out;
 }
 
-int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode) {
+int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode, store::LogFormat format) {
   const std::optional<StatsRequest> request = ParseStatsArguments(args);
   if (!request) {
     std::fwrite(kStatsUsage.data(), 1, kStatsUsage.size(), stderr);
@@ -82,7 +85,7 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode)
     return 1;
   }
   console::BatchBackend clock;
-  const std::vector<stats::DayFigures> days = GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days);
+  const std::vector<stats::DayFigures> days = GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days, format);
   const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;

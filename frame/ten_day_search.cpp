@@ -172,7 +172,7 @@ void OpenDayAt(Program& p, const DayHit& hit) {
 
 }  // namespace
 
-DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text) {
+DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text, store::LogFormat format) {
   DaySearch s;
   s.text = std::string(text);
   const std::string wanted = UpperCase(text);
@@ -180,6 +180,7 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
     const auto at = static_cast<size_t>(k);
     s.dates[at] = DaysBefore(today, k);
     store::Document& day = s.days[at];
+    day.Format = format;
     s.found[at] = store::LoadQuietly(DayLogName(logsDir, today, k), true, day) == 0;
     if (!s.found[at]) continue;
     for (int32_t n = day.LastLine; n >= 0; --n)
@@ -191,7 +192,7 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
 void SearchTenDays(Program& p) {
   const std::optional<std::string> text = AskText(p.con, "Search the last ten days");
   if (!text || text->empty()) return;
-  DaySearch search = SearchDays(p.paths.LogsDir, p.con.Today(), *text);
+  DaySearch search = SearchDays(p.paths.LogsDir, p.con.Today(), *text, p.run.LogFormat);
   console::Console& con = p.con;
   std::optional<DayHit> chosen;
   {

@@ -32,7 +32,8 @@ struct DaySearch {
 };
 
 // Reads the ten days below logsDir and collects the lines holding the text.
-DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text);
+DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text,
+                     store::LogFormat format = store::LogFormat::kAuto);
 
 // s: asks for a text, searches the ten days and shows the panel of matches.
 void SearchTenDays(Program& p);

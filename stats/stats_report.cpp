@@ -99,6 +99,7 @@ std::string StatsJson(std::span<const DayFigures> days) {
     out += date;
     out.append("\",\"log\":").append(JsonString(d.log)).append(",\"found\":").append(d.found ? "true" : "false");
     if (d.found) {
+      out.append(",\"dialect\":\"").append(store::DialectName(d.dialect)).append("\"");
       out.append(",\"total_lines\":").append(std::to_string(d.totalLines)).append(",\"counts\":{");
       bool first = true;
       for (const ReportFigure& f : kReportFigures) {

@@ -12,6 +12,7 @@
 
 #include "console/backend.h"
 #include "stats/event_counts.h"
+#include "store/log_dialect.h"
 
 namespace stats {
 
@@ -20,6 +21,7 @@ struct DayFigures {
   std::string log;  // the log's path as found on disk (or as looked for)
   bool found = false;
   int32_t totalLines = 0;  // Quick Stats' "Total Lines": the number of the document's last line
+  store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;
 };
 

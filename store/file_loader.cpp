@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "store/log_dialect.h"
+
 namespace store {
 namespace {
 
@@ -32,10 +34,14 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   uint32_t rb = 0;     // write position in the block being filled
   uint32_t ready = 0;  // the block's bytes made present so far
   int32_t line = 0;
+  bool atLineStart = true;  // the piece begins a line of the file (not the rest of a long one)
+  bool v3CodeSeen = false;
   while (line < kIndexedLines) {
     const std::string_view piece = reader.ReadLine(kPieceChars);
     if (piece.empty()) break;
     const auto len = static_cast<uint32_t>(piece.size());
+    if (atLineStart && HasV3Code(piece)) v3CodeSeen = true;
+    atLineStart = piece.back() == '\n';
     if (piece.front() == '\n') {
       doc.FileIndex[static_cast<size_t>(line)] = kEmptyFileLine;
     } else {
@@ -66,6 +72,7 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   for (int i = bar.CellsToFinish(); i > 0; --i) onCell();
   doc.FileLines = line;
   doc.LastLine = line > 0 ? line - 1 : 0;
+  doc.Dialect = ChooseDialect(doc.Format, v3CodeSeen);
   // An empty file still has a line 0 to show: an empty one.
   if (line == 0) doc.FileIndex[0] = kEmptyFileLine;
   return 0;

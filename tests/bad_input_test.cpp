@@ -129,8 +129,8 @@ TEST(BadInput, EveryFileLoadsScrollsAndCountsAsEveryKind) {
 }
 
 // The logs and lists Synchronet writes, each with escape sequences inside:
-// every sequence stays on its row as cells, the text after a cursor move
-// stays right behind it, and nothing rings.
+// every sequence stays on its row as cells (a bell in it dropped), the text
+// after a cursor move stays right behind it, and nothing rings.
 TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
   struct Where {
     char kind;
@@ -148,7 +148,7 @@ TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
     TestProgram t;
     LoadAs(t, tree, w.rel, w.kind);
     const std::string shown = WindowBytes(t.Con());
-    for (std::string_view seq : {"\x1b]0;PWNED\x07", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved", "\x1b\x63 reset \x07\x07",
+    for (std::string_view seq : {"\x1b]0;PWNED@  title", "\x1b[2J\x1b[H", "\x1b[10;10Hmoved", "\x1b\x63 reset  bell",
                                  "\x1b[6n", "\x1b]2;EVIL\x1b\\"})
       EXPECT_NE(shown.find(seq), std::string::npos) << testing::PrintToString(std::string(seq));
     EXPECT_EQ(t.backend.Bells(), 0);

@@ -55,11 +55,17 @@ TEST(DrawLine, LineEndOnlyOutsideMovesAndWhenAsked) {
   }
 }
 
-// A line that begins with Ctrl-A, in any kind: green, white after "h", cyan
-// after "n"; the codes are not shown.
+// A line that begins with Ctrl-A, in any kind, starts in green; each code
+// then changes the colour as the BBS shows it: a letter the foreground (the
+// bright bit kept), a digit the background, "h" bright, "i" blink, "n" light
+// grey on black. A code that is not a colour is dropped with its letter, a
+// bell alone; no code letter is ever shown.
 TEST(DrawLine, ColourCodes) {
-  const Key green = C('g', 2, 0), white = C('W', 15, 0), cyan = C('c', 3, 0);
-  const std::vector<Key> keys = {green, white, cyan};
+  // Attributes written out: foreground | background << 4 | blink 0x80.
+  const std::vector<Key> keys = {
+      {'g', 0x02}, {'G', 0x0A}, {'n', 0x07}, {'W', 0x0F}, {'M', 0x0D}, {'m', 0x05}, {'c', 0x03},
+      {'y', 0x06}, {'b', 0x47}, {'B', 0xCF}, {'r', 0x14}, {'Y', 0x0E}, {'k', 0x00},
+  };
   struct Case {
     std::string line;
     std::string shown;
@@ -67,14 +73,31 @@ TEST(DrawLine, ColourCodes) {
   };
   // clang-format off
   const std::vector<Case> cases = {
-      {"\x01hHi\x01nthere", "Hithere", "WWccccc"},
-      // Another code's letter is shown, after a later Ctrl-A.
-      {"\x01" "cX\x01yZ", "XyZ", "ggg"},
-      {"\x01nA\x01\x01hB", "AB", "cW"},
-      {"\x01hA\x01", "A", "W"},
+      {"\x01hHi\x01nthere", "Hithere", "GGnnnnn"},
+      // Codes that are not colours go with their letter: here a cursor move,
+      // a delay, a clear-screen, a pause; case does not matter.
+      {"\x01" "cX\x01yZ", "XZ", "cy"},
+      {"\x01" "CX\x01<\x01,\x01lY\x01pZ", "XYZ", "ccc"},
+      // A Ctrl-A after a Ctrl-A is a code of its own (text for some users
+      // only), so the "h" after it is text.
+      {"\x01nA\x01\x01hB", "AhB", "nnn"},
+      {"\x01hA\x01", "A", "G"},
       {"\x01", "", ""},
       {"\x01h", "", ""},
-      {"\x01nJOHN DOE\x01h hung up", "JOHN DOE hung up", "ccccccccWWWWWWWW"},
+      // A foreground keeps the bright bit; "n" drops it.
+      {"\x01h\x01mAB\x01n\x01mC", "ABC", "MMm"},
+      // Backgrounds by digit (1 red, 4 blue), blink by "i"; a foreground keeps
+      // the background.
+      {"\x01n\x01" "1A\x01h\x01w\x01iB", "AB", "bB"},
+      {"\x01r\x01" "4X", "X", "r"},
+      // "+" saves the colour and "-" takes it back; "-" with nothing saved is
+      // normal after a bright colour.
+      {"\x01y\x01+\x01hA\x01-B", "AB", "Yy"},
+      {"\x01hA\x01-B", "AB", "Gn"},
+      // A bell is dropped, the text on either side kept.
+      {"\x01k\aA\aB", "AB", "kk"},
+      // hungup.log: the names bright, the words between them normal.
+      {"\x01n\x01hJOHN DOE\x01n hung up", "JOHN DOE hung up", "WWWWWWWWnnnnnnnn"},
   };
   // clang-format on
   for (char kind : std::string_view("BELOGFVHN")) {
@@ -82,10 +105,57 @@ TEST(DrawLine, ColourCodes) {
       LineDrawing d(kind);
       d.Draw(c.line);
       const int n = static_cast<int>(c.shown.size());
-      EXPECT_EQ(d.Shown(0, n + 1), c.shown + " ") << kind << ": " << c.shown;
-      EXPECT_EQ(d.Letters(n, keys), c.colours) << kind << ": " << c.shown;
+      EXPECT_EQ(d.Shown(0, n + 1), c.shown + " ") << kind << ": " << testing::PrintToString(c.line);
+      EXPECT_EQ(d.Letters(n, keys), c.colours) << kind << ": " << testing::PrintToString(c.line);
     }
   }
+}
+
+// The logon list that 3.x writes, every field behind its colour codes: the
+// record's 79 shown characters all on the row, no code letter among them, in
+// the record's own colours.
+TEST(DrawLine, ColouredLogonListRecordShowsWhole) {
+  const std::string record =
+      "\x01n\x01h\x01m2  \x01n\x01m48213  \x01w\x01hLady Ada                  \x01mLondon                   "
+      "\x01n\x01m14:05 \x01hTelnet   \x01n\x01m  3";
+  const std::string shown =
+      "2  48213  Lady Ada                  London                   14:05 Telnet     3";
+  ASSERT_EQ(shown.size(), 79u);
+  LineDrawing d('L');
+  d.Draw(record);
+  EXPECT_EQ(d.Shown(0, 80), shown + " ");
+  const std::vector<Key> keys = {{'M', 0x0D}, {'m', 0x05}, {'W', 0x0F}};
+  EXPECT_EQ(d.Letters(79, keys), std::string(3, 'M') + std::string(7, 'm') + std::string(26, 'W') +
+                                     std::string(25, 'M') + std::string(6, 'm') + std::string(9, 'M') +
+                                     std::string(3, 'm'));
+}
+
+// Codes inside a line that does not begin with one: the line is classified
+// by its shown text and drawn in its kind's colours until the first colour
+// code, whose colour then holds. A line is cut at 78 shown characters.
+TEST(DrawLine, CodesInsideALineOverrideTheKindsColours) {
+  LineDrawing d;
+  d.Draw("C  Paged \x01hSYSOP\x01n now");
+  EXPECT_EQ(d.Shown(0, 19), "C  Paged SYSOP now ");
+  const uint8_t chat = d.A(&CS::Chat);
+  const uint8_t brightChat = static_cast<uint8_t>(chat | 0x08);
+  EXPECT_EQ(d.AttrAt(0), chat);
+  EXPECT_EQ(d.AttrAt(8), chat);
+  EXPECT_EQ(d.AttrAt(9), brightChat);
+  EXPECT_EQ(d.AttrAt(13), brightChat);
+  EXPECT_EQ(d.AttrAt(14), 0x07);
+  EXPECT_EQ(d.AttrAt(17), 0x07);
+
+  // A node message under its "C" line: a bell and codes, none shown.
+  LineDrawing message;
+  message.Draw("   \a\x01_\x01w\x01hNode  2: \x01UBob\x01u sent all nodes a message:");
+  EXPECT_EQ(message.Shown(0, 45), "   Node  2: Bob sent all nodes a message:    ");
+  EXPECT_EQ(message.AttrAt(3), 0x0F);
+
+  LineDrawing longLine;
+  const std::string text = "E  " + std::string(100, 'x');
+  longLine.Draw(text.substr(0, 3) + "\x01h" + text.substr(3));
+  EXPECT_EQ(longLine.Shown(0, 80), "E  " + std::string(75, 'x') + "  ");
 }
 
 // The kinds with their own colours are looked at in the order L O G E F V H,
@@ -131,13 +201,15 @@ TEST(DrawLine, DrawWindowFromFillsTheWindow) {
 
 namespace {
 
-// Control codes inside a document's text are shown as their glyphs: a bell,
-// a carriage return, a backspace or an escape in a log never acts.
+// Control codes inside a document's text are shown as their glyphs: a
+// carriage return, a backspace or an escape in a log never acts. A bell is
+// dropped, as the BBS's own display drops it.
 TEST(DrawLine, ControlCodesInTheTextAreShownNotObeyed) {
   const std::string line = std::string("E  a\ab\rc\bd\x1b[2J") + "e";
+  const std::string shown = std::string("E  ab\rc\bd\x1b[2J") + "e";
   line_colour::LineDrawing d;
   d.Draw(line);
-  EXPECT_EQ(d.Shown(0, static_cast<int>(line.size())), line);
+  EXPECT_EQ(d.Shown(0, static_cast<int>(shown.size()) + 1), shown + " ");
   d.con.Refresh();
   EXPECT_EQ(d.backend.Bells(), 0);
 }
