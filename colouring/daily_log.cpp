@@ -5,7 +5,7 @@
 // then either leaves the whole line to DrawLine or writes it character by
 // character, switching between its Odd and Even pairs at markers in the line.
 // Lines that begin with a blank and lines that fit no prefix have rules of
-// their own further down.
+// their own further down. A log in the 3.x dialect has a few codes more.
 #include "colouring/daily_log.h"
 
 #include <array>
@@ -114,7 +114,29 @@ constexpr DailyRow kDailyRows[] = {
     {"", nullptr, kNo, Way::kLogonList},
 };
 
-const DailyRow& FindRow(std::string_view line) {
+// The codes that only the current BBS (3.x) writes, each in the colours of
+// the nearest older kind: the caller's host and address, identity and modem
+// speed like the connection line, a cancelled registration like a failed
+// one, network mail like mail sent, minutes taken at log-off like minutes
+// lost, a moved message like a post, a QWK error like a posting error, an
+// expired user like a node error. Looked at before kDailyRows in a 3.x log.
+constexpr DailyRow kV3Rows[] = {
+    {"@+", &CS::ModemConOdd, kNo, Way::kModemCon, &CS::ModemConEven},
+    {"@*", &CS::ModemConOdd, kNo, Way::kModemCon, &CS::ModemConEven},
+    {"@S", &CS::ModemConOdd, kNo, Way::kModemCon, &CS::ModemConEven},
+    {"N-", &CS::NewUserFal},
+    {"EN", &CS::EmailSenOdd, kNo, Way::kAfterMarker, &CS::EmailSenEven, "led"},
+    {">>", &CS::MinutesOdd, kNo, Way::kAfterMarker, &CS::MinutesEven, ":"},
+    {"M+", &CS::PostAddOdd, kNo, Way::kAfterMarker, &CS::PostAddEven, "on"},
+    {"Q!", &CS::PostErr},
+    {"!%", &CS::NodeErr},
+};
+
+const DailyRow& FindRow(std::string_view line, store::LogDialect dialect) {
+  if (dialect == store::LogDialect::kV3) {
+    for (const DailyRow& row : kV3Rows)
+      if (line.starts_with(row.prefix)) return row;
+  }
   for (const DailyRow& row : kDailyRows)
     if (line.starts_with(row.prefix)) return row;
   return kDailyRows[std::size(kDailyRows) - 1];
@@ -205,6 +227,8 @@ constexpr CallMessage kCallMessages[] = {
     {"Inac", &CS::SbbsMessInac},  // Inactive
     {"Auto-D", &CS::SbbsMessAuto},
 };
+// What 3.x writes for an inactive caller instead of "Inactive".
+constexpr CallMessage kV3Inactivity = {"Maximum user input inactivity exceeded", &CS::SbbsMessInac};
 
 // The labels of the error details written under a "!!" line.
 constexpr std::string_view kErrorDetailLabels[] = {"file:", "action:", "object:", "access:", "line:", "doserr:"};
@@ -232,8 +256,12 @@ void WriteKeyPresses(Pen& pen, std::string_view line) {
   }
 }
 
-Drawn DrawContinuation(Pen& pen, std::string_view line) {
+Drawn DrawContinuation(Pen& pen, std::string_view line, store::LogDialect dialect) {
   if (CharAt(line, 3) != ' ') pen.Pair(&CS::SbbsTextDefault);
+  if (dialect == store::LogDialect::kV3 && TextAt(line, 3, kV3Inactivity.text)) {
+    pen.Pair(kV3Inactivity.pair);
+    return Drawn::kColourOnly;
+  }
   for (const CallMessage& m : kCallMessages) {
     if (TextAt(line, 3, m.text)) {
       pen.Pair(m.pair);
@@ -311,8 +339,8 @@ Drawn DrawAppendedLogonList(const LineContext& ctx, Pen& pen, std::string_view l
 }  // namespace
 
 Drawn DrawDailyLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
-  const DailyRow& row = FindRow(line);
-  if (row.way == Way::kContinuation) return DrawContinuation(pen, line);
+  const DailyRow& row = FindRow(line, ctx.doc.Dialect);
+  if (row.way == Way::kContinuation) return DrawContinuation(pen, line, ctx.doc.Dialect);
   if (row.way == Way::kLogonList) return DrawAppendedLogonList(ctx, pen, line);
   SetRowColour(pen, row);
   if (row.way == Way::kWhole) return Drawn::kColourOnly;

@@ -27,12 +27,20 @@ constexpr size_t kCodeLineShown = 79;
 // are looked at; any other kind is drawn as a daily log.
 struct KindDrawer {
   char letter;
-  Drawn (*draw)(Pen&, std::string_view);
+  Drawn (*draw)(const LineContext&, Pen&, std::string_view);
 };
+template <Drawn (*Draw)(Pen&, std::string_view)>
+Drawn ByLine(const LineContext&, Pen& pen, std::string_view line) {
+  return Draw(pen, line);
+}
+Drawn ErrorLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
+  return DrawErrorLogLine(pen, line, ctx.doc.Format);
+}
 // clang-format off
 constexpr KindDrawer kKindDrawers[] = {
-    {'L', DrawLogonListLine}, {'O', DrawQwkHelloLine}, {'G', DrawGuruLogLine}, {'E', DrawErrorLogLine},
-    {'F', DrawNewFilesLine},  {'V', DrawTelixLogLine}, {'H', DrawHelpFileLine},
+    {'L', ByLine<DrawLogonListLine>}, {'O', ByLine<DrawQwkHelloLine>}, {'G', ByLine<DrawGuruLogLine>},
+    {'E', ErrorLogLine},              {'F', ByLine<DrawNewFilesLine>}, {'V', ByLine<DrawTelixLogLine>},
+    {'H', ByLine<DrawHelpFileLine>},
 };
 // clang-format on
 
@@ -48,7 +56,7 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
 
 Drawn Classify(const LineContext& ctx, Pen& pen, std::string_view line) {
   for (const KindDrawer& k : kKindDrawers)
-    if (ctx.kind.Is(k.letter)) return k.draw(pen, line);
+    if (ctx.kind.Is(k.letter)) return k.draw(ctx, pen, line);
   return DrawDailyLogLine(ctx, pen, line);
 }
 

@@ -2,11 +2,13 @@
 // "  doserr: 2". A label is recognised by the two letters before its colon,
 // and only when the colon lies before position 11; the value after the colon
 // takes the label's colour. A "doserr:" value is kept and explained after
-// the line.
+// the line. The current BBS writes a header and one long detail line
+// instead; that line's values take the same colours.
 #include "colouring/error_log.h"
 
 #include <array>
 #include <optional>
+#include <span>
 
 #include "colouring/line_probe.h"
 
@@ -91,6 +93,105 @@ void MarkField(Pen& pen, std::string_view line, int i, std::optional<int16_t>& e
   }
 }
 
+// --- the current BBS's detail line ---
+
+// "term Node 3 <Bob> !ERROR 2 (No such file or directory) in logon.cpp line
+// 412 (logon) opening "/sbbs/data/logon.lst" access=1090": the server, node
+// and user as the header is, then each value in the colour its label has
+// in the older layout (file and object 3, line, access and the error number
+// 2, action 14), the cause the BBS wrote after the number in the colour of a
+// possible cause, and the words between them in light grey.
+struct Field {
+  size_t at;  // where the field begins
+  uint8_t fore;
+};
+
+constexpr std::string_view kErrorMark = "!ERROR";
+constexpr uint8_t kWords = 7;
+
+// The fields of the line from `from` on, each found after the one before;
+// a field whose end is not in the line runs to its end.
+class FieldList {
+ public:
+  explicit FieldList(std::string_view line) : line_(line) {}
+
+  void Add(size_t at, uint8_t fore) {
+    if (at <= line_.size() && count_ < fields_.size()) fields_[count_++] = {at, fore};
+  }
+  // The text `t` from `from` on: its position, or the line's end.
+  size_t Find(std::string_view t, size_t from) const {
+    const size_t p = from <= line_.size() ? line_.find(t, from) : std::string_view::npos;
+    return p == std::string_view::npos ? line_.size() : p;
+  }
+  size_t Digits(size_t from) const {
+    while (from < line_.size() && ((line_[from] >= '0' && line_[from] <= '9') || line_[from] == '-')) ++from;
+    return from;
+  }
+  std::span<const Field> Fields() const { return {fields_.data(), count_}; }
+
+ private:
+  std::string_view line_;
+  std::array<Field, 24> fields_{};
+  size_t count_ = 0;
+};
+
+void FindErrorFields(std::string_view line, size_t mark, FieldList& f) {
+  f.Add(0, 15);
+  size_t p = f.Find(" ", mark);  // past "!ERROR" and a repeat count "[x3]"
+  f.Add(p, kWords);
+  const size_t number = f.Digits(p + 1);
+  if (number > p + 1) {
+    f.Add(p + 1, 2);
+    p = number;
+    if (line.substr(p).starts_with(" (")) {
+      f.Add(p, kWords);
+      f.Add(p + 1, 12);
+      p = f.Find(") in ", p) + 1;
+      f.Add(p, kWords);
+    }
+  }
+  // " in <file> line <n> (<function>) <action> "<object>" access=<n>"
+  p = f.Find(" in ", p) + 4;
+  f.Add(p, 3);
+  p = f.Find(" line ", p);
+  f.Add(p, kWords);
+  p += 6;
+  f.Add(p, 2);
+  p = f.Find(" (", p);
+  f.Add(p, kWords);
+  f.Add(p + 2, 3);
+  p = f.Find(") ", p + 2);
+  f.Add(p, kWords);
+  f.Add(p + 2, 14);
+  p = f.Find(" \"", p + 2);
+  f.Add(p, kWords);
+  f.Add(p + 1, 3);
+  p = f.Find("\" access=", p + 2);
+  f.Add(p + 1, kWords);
+  p += 9;
+  f.Add(p, 2);
+  f.Add(f.Digits(p), kWords);
+}
+
+Drawn DrawCurrentErrorLine(Pen& pen, std::string_view line, size_t mark) {
+  FieldList fields(line);
+  FindErrorFields(line, mark, fields);
+  const std::span<const Field> list = fields.Fields();
+  size_t next = 0;
+  WriteMarked(pen, line, [&](int i) {
+    while (next < list.size() && list[next].at <= static_cast<size_t>(i)) pen.Colors(list[next++].fore, 0);
+  });
+  return Drawn::kWritten;
+}
+
+// The current BBS writes an error as a header and one detail line that
+// begins with the server's name and holds "!ERROR" after its node.
+size_t CurrentErrorMark(std::string_view line) {
+  const size_t mark = line.find(kErrorMark);
+  if (mark == std::string_view::npos || line.find(" Node ") > mark) return std::string_view::npos;
+  return mark;
+}
+
 }  // namespace
 
 std::string_view DosErrorCause(int16_t number) {
@@ -98,8 +199,12 @@ std::string_view DosErrorCause(int16_t number) {
   return kDosErrorCauses[static_cast<size_t>(number)];
 }
 
-Drawn DrawErrorLogLine(Pen& pen, std::string_view line) {
+Drawn DrawErrorLogLine(Pen& pen, std::string_view line, store::LogFormat format) {
   if (!IsAt(line, 0, ' ')) {
+    if (format != store::LogFormat::kDos) {
+      if (const size_t mark = CurrentErrorMark(line); mark != std::string_view::npos)
+        return DrawCurrentErrorLine(pen, line, mark);
+    }
     pen.Colors(15, 0);
     return Drawn::kColourOnly;
   }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "store/document.h"
+#include "store/log_dialect.h"
 
 namespace stats {
 
@@ -78,10 +79,35 @@ struct EventCounts {
   bool operator==(const EventCounts&) const = default;
 };
 
-// Adds the events of one line (its first 78 characters) to the counts.
+// Adds the events of one line (its first 78 characters) of a DOS-dialect
+// log to the counts.
 void CountLine(std::string_view line, EventCounts& counts);
 
-// Counts lines 0 to FileLines - 1; progress, when given, is told each line's
+// Counts a log's lines in order, in its dialect. A 3.x log's new users are
+// counted per call, so a call's counts are complete only when the next call
+// begins or at Finish.
+class EventCounter {
+ public:
+  explicit EventCounter(store::LogDialect dialect) : dialect_(dialect) {}
+  void Add(std::string_view line);
+  EventCounts Finish();
+
+ private:
+  // What the call being read showed of a registration.
+  struct Call {
+    bool newUser = false;   // an "N " line
+    bool finished = false;  // an "N+" line
+    bool failed = false;    // a failing "N!" or an "N-"
+  };
+  void AddToCall(std::string_view view);
+  void EndCall();
+
+  store::LogDialect dialect_;
+  EventCounts counts_;
+  Call call_;
+};
+
+// Counts lines 0 to FileLines - 1 in the document's dialect; progress, when given, is told each line's
 // number before the line is classified.
 EventCounts CountEvents(const store::Document& doc, const std::function<void(int32_t)>& progress = {});
 
