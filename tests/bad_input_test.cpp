@@ -335,10 +335,12 @@ TEST(BadInputOnTerminal, NoneOfALogsSequencesOrControlBytesReachTheTerminal) {
   EXPECT_EQ(out.find('\x7f'), std::string::npos);
   // What was sent instead: the glyphs.
   for (std::string_view glyphs :
-       {"\u2190]2;EVIL", "\u2190[6n", "\u2190[10;10Hmoved", "\u2190c reset \u2022\u2022 bell"})
+       {"\u2190]2;EVIL", "\u2190[6n", "\u2190[10;10Hmoved", "\u2190c reset  bell", "code 2 [\u263b]"})
     EXPECT_NE(out.find(glyphs), std::string::npos) << glyphs;
-  EXPECT_NE(out.find("[\u263a]"), std::string::npos);  // code 1 as its smiley
-  EXPECT_NE(out.find("[\u2022]"), std::string::npos);  // code 7 as its bullet
+  // A Ctrl-A is the BBS's colour code, never text: with the "]" after it,
+  // it is gone; a bell is dropped.
+  EXPECT_EQ(out.find("[\u263a"), std::string::npos);
+  EXPECT_NE(out.find("code 7 []"), std::string::npos);
 }
 
 }  // namespace
