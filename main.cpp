@@ -144,7 +144,8 @@ int main(int argc, char** argv) {
   if (argc > 1) argument = argv[1];
   if (argument == "--stats") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunStatsOption(rest, std::getenv("SBBSNODE"), frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
+    return frame::RunStatsOption(rest, std::getenv("SBBSNODE"),
+                                 frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
   const store::LogFormat format = frame::LogFormatSetting(std::getenv(kLogFormatVariable));

@@ -45,7 +45,8 @@ constexpr ColourCode kColourCodes[] = {
 
 // The code's row; the letter's case does not matter, but for "F".
 const ColourCode* FindCode(char letter) {
-  const char l = letter == 'f' ? letter : (letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
+  const char l =
+      letter == 'f' ? letter : (letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
   for (const ColourCode& c : kColourCodes)
     if (c.letter == l) return &c;
   return nullptr;

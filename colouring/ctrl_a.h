@@ -3,8 +3,8 @@
 // attribute as the BBS's own table does (a letter the foreground, a digit
 // the background, "h" bright, "i" blink, "n" normal), and any other code
 // (cursor moves, delays, clearing, pauses, a literal Ctrl-A, user-theme and
-// rainbow colours) is dropped with its letter. A bell is dropped too. The characters left are the line's shown text, and a
-// line's width is counted in them.
+// rainbow colours) is dropped with its letter. A bell is dropped too. The characters left are the line's shown text,
+// and a line's width is counted in them.
 #pragma once
 
 #include <array>

@@ -49,7 +49,7 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
 }  // namespace
 
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
-                                               store::LogFormat format) {
+                                                store::LogFormat format) {
   std::vector<stats::DayFigures> out;
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
@@ -85,7 +85,8 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
     return 1;
   }
   console::BatchBackend clock;
-  const std::vector<stats::DayFigures> days = GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days, format);
+  const std::vector<stats::DayFigures> days =
+      GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days, format);
   const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;

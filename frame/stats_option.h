@@ -17,7 +17,7 @@ constexpr int kMaxStatsDays = 10;
 // Loads each day's log as the viewer loads it (logon list appended) and
 // counts it as Quick Stats counts it; today first.
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
-                                               store::LogFormat format = store::LogFormat::kAuto);
+                                                store::LogFormat format = store::LogFormat::kAuto);
 
 // Runs the option over the arguments that follow "--stats". Returns the exit
 // code: 0 when a day was read, 1 when none could be (or SBBSNODE is unusable),

@@ -135,7 +135,8 @@ std::optional<uint32_t> DetectedSpeed(std::string_view view) {
   while (from > 0 && view[from - 1] >= '0' && view[from - 1] <= '9') --from;
   if (from == end || from < 4 || view.substr(from - 4, 4) != " at ") return std::nullopt;
   uint64_t speed = 0;
-  for (size_t i = from; i < end; ++i) speed = std::min<uint64_t>(speed * 10 + static_cast<uint64_t>(view[i] - '0'), UINT32_MAX);
+  for (size_t i = from; i < end; ++i)
+    speed = std::min<uint64_t>(speed * 10 + static_cast<uint64_t>(view[i] - '0'), UINT32_MAX);
   return static_cast<uint32_t>(speed);
 }
 

@@ -77,9 +77,9 @@ struct MemoryClass {
 struct Document {
   MemoryClass Mem;
   std::vector<const char*> FileIndex = std::vector<const char*>(IndexSize, nullptr);
-  int32_t LastLine = 0;    // number of the last line (0 also for an empty file)
-  int32_t FileLines = 0;   // lines the file itself supplied, before anything was appended
-  bool Truncated = false;  // the file had more lines than the index holds
+  int32_t LastLine = 0;                   // number of the last line (0 also for an empty file)
+  int32_t FileLines = 0;                  // lines the file itself supplied, before anything was appended
+  bool Truncated = false;                 // the file had more lines than the index holds
   LogFormat Format = LogFormat::kAuto;    // how the loader chooses Dialect
   LogDialect Dialect = LogDialect::kDos;  // the daily-log dialect its lines are read in
   char LineBuffer[kLineBufferSize + 1] = {};

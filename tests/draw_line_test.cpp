@@ -118,8 +118,7 @@ TEST(DrawLine, ColouredLogonListRecordShowsWhole) {
   const std::string record =
       "\x01n\x01h\x01m2  \x01n\x01m48213  \x01w\x01hLady Ada                  \x01mLondon                   "
       "\x01n\x01m14:05 \x01hTelnet   \x01n\x01m  3";
-  const std::string shown =
-      "2  48213  Lady Ada                  London                   14:05 Telnet     3";
+  const std::string shown = "2  48213  Lady Ada                  London                   14:05 Telnet     3";
   ASSERT_EQ(shown.size(), 79u);
   LineDrawing d('L');
   d.Draw(record);
@@ -145,6 +144,22 @@ TEST(DrawLine, CodesInsideALineOverrideTheKindsColours) {
   EXPECT_EQ(d.AttrAt(13), brightChat);
   EXPECT_EQ(d.AttrAt(14), 0x07);
   EXPECT_EQ(d.AttrAt(17), 0x07);
+
+  // The code's colour holds where the kind would change its pair ("X-"
+  // takes ExternEven after the colon); a code that is not a colour (a delay)
+  // leaves the kind's colours as they were.
+  LineDrawing door;
+  door.Draw("X- Ran \x01rDOOR: X");
+  EXPECT_EQ(door.Shown(0, 13), "X- Ran DOOR: ");
+  const uint8_t redDoor = static_cast<uint8_t>((door.A(&CS::ExternOdd) & 0xF8) | 4);
+  EXPECT_EQ(door.AttrAt(6), door.A(&CS::ExternOdd));
+  EXPECT_EQ(door.AttrAt(7), redDoor);
+  EXPECT_EQ(door.AttrAt(12), redDoor);
+  LineDrawing delayed;
+  delayed.Draw("X- Ran \x01,DOOR: X");
+  EXPECT_EQ(delayed.Shown(0, 13), "X- Ran DOOR: ");
+  EXPECT_EQ(delayed.AttrAt(7), delayed.A(&CS::ExternOdd));
+  EXPECT_EQ(delayed.AttrAt(12), delayed.A(&CS::ExternEven));
 
   // A node message under its "C" line: a bell and codes, none shown.
   LineDrawing message;

@@ -33,10 +33,10 @@ TEST(LogDialect, FormatNamesAndTheCodesThatOnly3xWrites) {
   EXPECT_EQ(store::ParseLogFormat("auto"), LogFormat::kAuto);
   for (const char* bad : {"", "DOS", "v4", "dos "}) EXPECT_EQ(store::ParseLogFormat(bad), std::nullopt) << bad;
 
-  for (const char* line : {"@+ Telnet  host [1.2.3.4]", "@* Identity: bob", "@S sexpots connection detected at 2400 bps",
-                           "N- SSH !New user registration canceled", "EN sent NetMail to Bob (1:2/3)",
-                           ">> Minute Adjustment: -5", "Q! Invalid conference number 7", "!% BOB #3 Expired",
-                           "M+ moved message from A to B"})
+  for (const char* line :
+       {"@+ Telnet  host [1.2.3.4]", "@* Identity: bob", "@S sexpots connection detected at 2400 bps",
+        "N- SSH !New user registration canceled", "EN sent NetMail to Bob (1:2/3)", ">> Minute Adjustment: -5",
+        "Q! Invalid conference number 7", "!% BOB #3 Expired", "M+ moved message from A to B"})
     EXPECT_TRUE(store::HasV3Code(line)) << line;
   for (const char* line : {"@  10:05p  Mon", "N  New user: BOB", "E+ sent e-mail", " >> indented", "@", ">", "",
                            "M  other", "Q+ other", "!* Auto-Deleted"})
@@ -169,6 +169,11 @@ TEST(V3Counting, NewUsersArePerCall) {
         "N+ New user registration completed", kEnd},
        Expect({{est, 1}, {ter, 1}, {begins, 1}, {fin, 1}}),
        Expect({{est, 1}, {ter, 1}, {begins, 1}, {fails, 1}, {fin, 1}})},
+      {"a warning in a registration left unfinished is no failure",
+       {kCall, "N  New user registration begun", "N! Warning: same IP address as user #12 BOB",
+        "N! Rejected RLogin password for new user", kEnd},
+       Expect({{est, 1}, {ter, 1}, {begins, 1}}),
+       Expect({{est, 1}, {ter, 1}, {begins, 1}, {fails, 2}})},
       {"a failed attempt in a call that completes is no failure",
        {kCall, "N  New user registration begun", "N! NUP Attempted: 'guess'", "N+ New user registration completed",
         kEnd},
