@@ -61,21 +61,8 @@ void Note(Figures& out, const std::string& label, std::string count) {
   out[name->second] = count == "-" ? 0 : std::stoi(count);
 }
 
-struct Ran {
-  int code = -1;
-  std::string out;
-};
-Ran Shell(const std::string& command) {
-  Ran r;
-  if (FILE* f = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-    const int status = ::pclose(f);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  return r;
-}
+using Ran = testing_program::CommandRun;
+Ran Shell(const std::string& command) { return testing_program::RunCommand(command); }
 
 class V3Day : public ::testing::TestWithParam<int> {
  protected:

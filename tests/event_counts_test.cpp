@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stats/event_counts.h"
+#include "tests/counts_text.h"
 #include "tests/hand_document.h"
 
 namespace {
@@ -22,12 +23,7 @@ EventCounts Expect(std::initializer_list<Event> events) {
   return c;
 }
 
-std::string Describe(const EventCounts& c) {
-  std::string out;
-  for (size_t i = 0; i < stats::kEventCount; ++i)
-    if (c.n[i] != 0) out += std::string(stats::kEventLabels[i]) + "=" + std::to_string(c.n[i]) + "; ";
-  return out.empty() ? "nothing" : out;
-}
+using testing_counts::Describe;
 
 struct LineCase {
   std::string line;

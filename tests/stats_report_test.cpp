@@ -161,23 +161,11 @@ class StatsOverTenDays : public ::testing::Test {
     return shown;
   }
 
-  struct Run {
-    int code;
-    std::string out;
-  };
+  using Run = testing_program::CommandRun;
   Run Lomvik(const std::string& args, bool withNode = true) const {
     const std::string env = withNode ? "SBBSNODE=" + tree_.Node() + " " : std::string();
-    const std::string command =
-        "cd / && env -i " + env + LOMVIK_BINARY + " --stats " + args + " </dev/null 2>/dev/null";
-    Run r{-1, {}};
-    if (FILE* f = ::popen(command.c_str(), "r")) {
-      char buf[4096];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
-      const int status = ::pclose(f);
-      r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return r;
+    return testing_program::RunCommand("cd / && env -i " + env + LOMVIK_BINARY + " --stats " + args +
+                                       " </dev/null 2>/dev/null");
   }
 
   console::Date today_;

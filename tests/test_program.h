@@ -2,8 +2,10 @@
 // for tests that drive whole commands. Each test makes its own.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -58,6 +60,23 @@ class BbsTree {
  private:
   std::string root_;
 };
+
+// A shell command's exit code and standard output.
+struct CommandRun {
+  int code = -1;
+  std::string out;
+};
+inline CommandRun RunCommand(const std::string& command) {
+  CommandRun r;
+  if (FILE* f = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(f);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  return r;
+}
 
 // Today's daily log below the tree's root, named as the BBS names it: data/logs/MMDDYY.log.
 inline std::string TodaysLog() {

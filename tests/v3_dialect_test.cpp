@@ -12,6 +12,7 @@
 #include "stats/event_counts.h"
 #include "store/log_dialect.h"
 #include "store/quiet_load.h"
+#include "tests/counts_text.h"
 #include "tests/hand_document.h"
 #include "tests/line_colour_fixture.h"
 #include "tests/test_program.h"
@@ -123,12 +124,7 @@ EventCounts Count(std::initializer_list<std::string_view> lines, LogDialect dial
   return stats::CountEvents(hand.doc);
 }
 
-std::string Describe(const EventCounts& c) {
-  std::string out;
-  for (size_t i = 0; i < stats::kEventCount; ++i)
-    if (c.n[i] != 0) out += std::string(stats::kEventLabels[i]) + "=" + std::to_string(c.n[i]) + "; ";
-  return out.empty() ? "nothing" : out;
-}
+using testing_counts::Describe;
 
 struct Figure {
   Event event;
