@@ -1,6 +1,6 @@
 // Counting the events of a daily log: 39 counts, one per kind of event, over
 // the lines the file itself supplied. A count is named by the Event it counts
-// and reached as counts[Event::Upload]; kEventLabels gives each its label.
+// and reached as counts[Event::Upload]; stat_rows.h says how each is shown.
 #pragma once
 
 #include <array>
@@ -56,21 +56,7 @@ enum class Event : uint8_t {
 };
 
 constexpr size_t kEventCount = 39;
-
-// The name of each count, in the order of Event.
-// clang-format off
-inline constexpr std::array<std::string_view, kEventCount> kEventLabels = {
-    "Modem Connection Established", "Modem Connection Terminated", "Modem Error",
-    "Modem Connection RipScript", "14400 Connection", "9600  Connection", "2400  Connection",
-    "14.4+ to 28800 Connection", "User Logons", "Logon Errors", "New user Begins application",
-    "New user Finishes application", "New user Fails application", "Sysop Security error",
-    "Sysop Disabling function", "Sysop Enabling function", "Posting error", "Posted Message",
-    "Removed Message", "E-Mail error", "Sent E-Mail", "Deleted E-Mail", "Read E-Mail", "Chat Function",
-    "Attempted Upload", "Upload", "Removed Upload", "Attempted Download", "Download",
-    "External program execution", "Lost credits", "Gained credits", "Gained minutes", "Lost minutes",
-    "Read file in Text section", "Node ERROR", "Auto deleted user", "User Hang up", "User Inactive",
-};
-// clang-format on
+static_assert(static_cast<size_t>(Event::UserInactive) + 1 == kEventCount);
 
 struct EventCounts {
   std::array<uint16_t, kEventCount> n{};

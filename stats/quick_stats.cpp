@@ -48,7 +48,7 @@ void DrawFrame(console::Console& con, const config::ColorScheme& scheme) {
 
 // One column, row by row; the last row has no line end.
 void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const EventCounts& counts,
-                const std::array<StatRow, kStatRows>& rows) {
+                std::span<const StatRow, kStatRows> rows) {
   for (int r = 0; r < kStatRows; ++r) {
     const StatRow& row = rows[static_cast<size_t>(r)];
     const char* end = r + 1 < kStatRows ? "\n\r" : "";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/cp437.h"
 #include "stats/stat_rows.h"
 
 namespace stats {
@@ -9,29 +10,6 @@ namespace {
 
 constexpr int kLabelWidth = 30;
 constexpr int kDayWidth = 10;
-
-// The JSON name of each count, in the order of Event.
-// clang-format off
-constexpr std::array<std::string_view, kEventCount> kJsonKeys = {
-    "modem_connection_established", "modem_connection_terminated", "modem_error",
-    "modem_connection_ripscript", "connection_14400", "connection_9600", "connection_2400",
-    "connection_14400_to_28800", "user_logons", "logon_errors", "new_user_begins",
-    "new_user_finishes", "new_user_fails", "sysop_security_error", "sysop_disabling",
-    "sysop_enabling", "posting_error", "posted_message", "removed_message", "email_error",
-    "sent_email", "deleted_email", "read_email", "chat_function", "attempted_upload", "upload",
-    "removed_upload", "attempted_download", "download", "external_program", "lost_credits",
-    "gained_credits", "gained_minutes", "lost_minutes", "read_text_file", "node_error",
-    "auto_deleted_user", "user_hang_up", "user_inactive",
-};
-// clang-format on
-
-constexpr std::array<ReportFigure, 38> MakeFigures() {
-  std::array<ReportFigure, 38> out{};
-  size_t i = 0;
-  for (const StatRow& r : kLeftColumn) out[i++] = {r.event, kJsonKeys[static_cast<size_t>(r.event)]};
-  for (const StatRow& r : kRightColumn) out[i++] = {r.event, kJsonKeys[static_cast<size_t>(r.event)]};
-  return out;
-}
 
 std::string Padded(std::string_view text, int width, bool right) {
   std::string s(text);
@@ -60,19 +38,51 @@ std::string DateCell(const DayFigures& d, Event) {
   return s;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of s, or 0.
+size_t Utf8Length(std::string_view s) {
+  const auto b = [&s](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char c = b(0);
+  size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+  if (c >= 0xF5) n = 0;
+  if (n == 0 || s.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i)
+    if ((b(i) & 0xC0) != 0x80) return 0;
+  // No overlong forms, surrogates or code points past U+10FFFF.
+  if ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0) || (c == 0xF0 && b(1) < 0x90) ||
+      (c == 0xF4 && b(1) >= 0x90))
+    return 0;
+  return n;
+}
+
+void AppendEscape(std::string& out, char32_t c) {
+  char esc[8];
+  std::snprintf(esc, sizeof esc, "\\u%04x", static_cast<unsigned>(c));
+  out += esc;
+}
+
+// A path is bytes: well-formed UTF-8 goes as it is; any other byte from
+// 0x80 up is taken as CP437, the BBS's own character set, and written as
+// the escape of its glyph, so the string is always valid UTF-8 JSON.
 std::string JsonString(std::string_view s) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      // Paths are bytes; anything outside printable ASCII goes as an escape.
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\u%04x", c);
-      out += esc;
-    } else {
+      ++i;
+    } else if (c < 0x20 || c == 0x7F) {
+      AppendEscape(out, c);
+      ++i;
+    } else if (c < 0x80) {
       out += static_cast<char>(c);
+      ++i;
+    } else if (const size_t n = Utf8Length(s.substr(i)); n > 0) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      AppendEscape(out, console::Cp437Glyph(c));
+      ++i;
     }
   }
   return out + "\"";
@@ -80,13 +90,10 @@ std::string JsonString(std::string_view s) {
 
 }  // namespace
 
-const std::array<ReportFigure, 38> kReportFigures = MakeFigures();
-
 std::string StatsTable(std::span<const DayFigures> days) {
   std::string out = TableRow("Day", days, DateCell, Event::UserLogons);
   out += TableRow("Total Lines", days, LinesCell, Event::UserLogons);
-  for (const ReportFigure& f : kReportFigures)
-    out += TableRow(kEventLabels[static_cast<size_t>(f.event)], days, CountCell, f.event);
+  for (const StatRow& f : kShownFigures) out += TableRow(PlainLabel(f.label), days, CountCell, f.event);
   return out;
 }
 
@@ -102,10 +109,10 @@ std::string StatsJson(std::span<const DayFigures> days) {
       out.append(",\"dialect\":\"").append(store::DialectName(d.dialect)).append("\"");
       out.append(",\"total_lines\":").append(std::to_string(d.totalLines)).append(",\"counts\":{");
       bool first = true;
-      for (const ReportFigure& f : kReportFigures) {
+      for (const StatRow& f : kShownFigures) {
         if (!first) out += ",";
         first = false;
-        out.append(1, '"').append(f.key).append("\":").append(std::to_string(d.counts[f.event]));
+        out.append(1, '"').append(f.json).append("\":").append(std::to_string(d.counts[f.event]));
       }
       out += "}";
     }

@@ -25,17 +25,8 @@ struct DayFigures {
   EventCounts counts;
 };
 
-// A figure of the report: its count, the label Quick Stats gives it (without
-// the leaders) and its stable name in the JSON.
-struct ReportFigure {
-  Event event;
-  std::string_view key;
-};
-
-// The 38 figures of the Quick Stats panel, in its order: the left column,
-// then the right.
-extern const std::array<ReportFigure, 38> kReportFigures;
-
+// The figures are those of Quick Stats, in its order, named as stat_rows.h
+// names them.
 std::string StatsTable(std::span<const DayFigures> days);
 std::string StatsJson(std::span<const DayFigures> days);
 

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "stats/event_counts.h"
+#include "stats/stat_rows.h"
 
 namespace testing_counts {
 
 inline std::string Describe(const stats::EventCounts& c) {
   std::string out;
   for (size_t i = 0; i < stats::kEventCount; ++i)
-    if (c.n[i] != 0) out += std::string(stats::kEventLabels[i]) + "=" + std::to_string(c.n[i]) + "; ";
+    if (c.n[i] != 0)
+      out += std::string(stats::EventLabel(static_cast<stats::Event>(i))) + "=" + std::to_string(c.n[i]) + "; ";
   return out.empty() ? "nothing" : out;
 }
 

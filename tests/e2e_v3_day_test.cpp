@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/batch.h"
+#include "tests/figure_names.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 
@@ -20,45 +21,14 @@ namespace {
 
 using testing_program::BbsTree;
 
-// Each figure's label (without its leaders) and its JSON name.
-// clang-format off
-const std::map<std::string, std::string> kFigureNames = {
-    {"14.4+ to 28800 Connection", "connection_14400_to_28800"}, {"14400 Connection", "connection_14400"},
-    {"9600  Connection", "connection_9600"}, {"2400  Connection", "connection_2400"},
-    {"Modem Connection Established", "modem_connection_established"},
-    {"Modem Connection Terminated", "modem_connection_terminated"},
-    {"Modem Connection RipScript", "modem_connection_ripscript"}, {"Modem Error", "modem_error"},
-    {"User Logons", "user_logons"}, {"Logon Errors", "logon_errors"},
-    {"New user Begins application", "new_user_begins"}, {"New user Finishes application", "new_user_finishes"},
-    {"New user Fails application", "new_user_fails"}, {"Sysop Enabling function", "sysop_enabling"},
-    {"Sysop Disabling function", "sysop_disabling"}, {"Sysop Security error", "sysop_security_error"},
-    {"Posted Message", "posted_message"}, {"Posting error", "posting_error"},
-    {"Removed Message", "removed_message"}, {"Chat Function", "chat_function"},
-    {"Read E-Mail", "read_email"}, {"Deleted E-Mail", "deleted_email"}, {"Sent E-Mail", "sent_email"},
-    {"E-Mail error", "email_error"}, {"Upload", "upload"}, {"Removed Upload", "removed_upload"},
-    {"Attempted Upload", "attempted_upload"}, {"Download", "download"},
-    {"Attempted Download", "attempted_download"}, {"External program execution", "external_program"},
-    {"Gained credits", "gained_credits"}, {"Lost credits", "lost_credits"}, {"Gained minutes", "gained_minutes"},
-    {"Lost minutes", "lost_minutes"}, {"Read file in Text section", "read_text_file"},
-    {"Node ERROR", "node_error"}, {"Auto deleted user", "auto_deleted_user"}, {"User Hang up", "user_hang_up"},
-    {"User Inactive", "user_inactive"},
-};
-// clang-format on
-
 using Figures = std::map<std::string, int>;
 
-std::string Trimmed(std::string s) {
-  s = std::regex_replace(s, std::regex("(\xE2\x88\x99| )+$"), "");  // the leaders "∙" and blanks
-  s = std::regex_replace(s, std::regex("^ +"), "");
-  return s;
-}
-
 // A label and its count ("-" is none) into the figures, by the label's name.
-void Note(Figures& out, const std::string& label, std::string count) {
-  const auto name = kFigureNames.find(Trimmed(label));
-  ASSERT_NE(name, kFigureNames.end()) << "no figure is labelled \"" << label << "\"";
-  count = Trimmed(count);
-  out[name->second] = count == "-" ? 0 : std::stoi(count);
+void Note(Figures& out, const std::string& label, const std::string& count) {
+  const std::string_view name = testing_figures::JsonNameOf(label);
+  ASSERT_FALSE(name.empty()) << "no figure is labelled \"" << label << "\"";
+  const std::string n = testing_figures::PlainLabel(count);
+  out[std::string(name)] = n == "-" ? 0 : std::stoi(n);
 }
 
 using Ran = testing_program::CommandRun;

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "console/batch.h"
+#include "console/cp437.h"
 #include "frame/frame.h"
 #include "frame/stats_option.h"
 #include "stats/stat_rows.h"
 #include "stats/stats_report.h"
+#include "tests/figure_names.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 
@@ -69,7 +72,9 @@ class JsonReader {
       if (Peek() == '\\') {
         ++at_;
         if (Peek() == 'u') {
-          out += static_cast<char>(std::stoi(std::string(s_.substr(at_ + 1, 4)), nullptr, 16));
+          // JSON text is UTF-8: an escape is the character it names.
+          const auto code = static_cast<char32_t>(std::stoul(std::string(s_.substr(at_ + 1, 4)), nullptr, 16));
+          console::AppendUtf8(out, code);
           at_ += 5;
           continue;
         }
@@ -137,8 +142,9 @@ class StatsOverTenDays : public ::testing::Test {
   }
   static bool Missing(int k) { return k == 4 || k == 8; }
 
-  // What the Quick Stats panel shows for day k, opened by its day key.
-  std::map<stats::Event, int> QuickStatsOf(int k) {
+  // What the Quick Stats panel shows for day k, opened by its day key: each
+  // count by the JSON name of the label printed before it.
+  std::map<std::string, int> QuickStatsOf(int k) {
     testing_viewer::Viewer v;
     v.backend.SetDate(today_);
     v.P().paths.BaseDir = tree_.Base();
@@ -148,15 +154,15 @@ class StatsOverTenDays : public ::testing::Test {
     v.backend.record = true;
     v.backend.AddKeys(" ");
     v.Press('q');
-    std::map<stats::Event, int> shown;
+    std::map<std::string, int> shown;
     const auto& f = v.backend.frames.back();
-    for (int r = 0; r < stats::kStatRows; ++r) {
-      const auto count = [](std::string cell) {
-        while (!cell.empty() && cell.back() == ' ') cell.pop_back();
-        return cell == "-" ? 0 : std::stoi(cell);
-      };
-      shown[stats::kLeftColumn[static_cast<size_t>(r)].event] = count(f.Text(6 + r, 34, 40));
-      shown[stats::kRightColumn[static_cast<size_t>(r)].event] = count(f.Text(6 + r, 72, 75));
+    const auto note = [&shown](const std::string& label, const std::string& cell) {
+      const std::string count = testing_figures::PlainLabel(cell);
+      shown[std::string(testing_figures::JsonNameOf(label))] = count == "-" ? 0 : std::stoi(count);
+    };
+    for (int row = 6; row <= 24; ++row) {
+      note(f.Text(row, 3, 33), f.Text(row, 34, 40));
+      note(f.Text(row, 41, 71), f.Text(row, 72, 75));
     }
     return shown;
   }
@@ -185,6 +191,7 @@ TEST_F(StatsOverTenDays, TheTableHoldsWhatQuickStatsShowsForEachDay) {
   std::map<std::string, std::vector<std::string>> rows;
   std::istringstream in(run.out);
   for (std::string line; std::getline(in, line);) {
+    EXPECT_NE(line.back(), ' ') << "a row ends in blanks: \"" << line << "\"";
     std::string label = line.substr(0, 30);
     while (!label.empty() && label.back() == ' ') label.pop_back();
     rows[label] = Cells(line);
@@ -205,11 +212,11 @@ TEST_F(StatsOverTenDays, TheTableHoldsWhatQuickStatsShowsForEachDay) {
       }
       continue;
     }
-    const std::map<stats::Event, int> shown = QuickStatsOf(k);
+    const std::map<std::string, int> shown = QuickStatsOf(k);
     ASSERT_EQ(shown.size(), 38u);
-    for (const stats::ReportFigure& f : stats::kReportFigures) {
-      const std::string label(stats::kEventLabels[static_cast<size_t>(f.event)]);
-      EXPECT_EQ(rows[label][col], std::to_string(shown.at(f.event))) << label << " day " << k;
+    for (const testing_figures::FigureName& f : testing_figures::kFigureNames) {
+      const std::string label(f.label);
+      EXPECT_EQ(rows[label][col], std::to_string(shown.at(std::string(f.json)))) << label << " day " << k;
     }
     EXPECT_EQ(rows["User Logons"][col], std::to_string(k + 1 + k % 2));
   }
@@ -236,10 +243,20 @@ TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) 
       continue;
     }
     EXPECT_EQ(std::get<double>(day.at("total_lines").v), want.totalLines);
+    EXPECT_EQ(std::get<std::string>(day.at("dialect").v), "dos");
     const JsonObject counts = std::get<JsonObject>(day.at("counts").v);
     ASSERT_EQ(counts.size(), 38u);
-    for (const stats::ReportFigure& f : stats::kReportFigures)
-      EXPECT_EQ(std::get<double>(counts.at(std::string(f.key)).v), want.counts[f.event]) << f.key;
+    // Each name holds the count the panel prints beside its label, and the
+    // names come in the panel's order.
+    const std::map<std::string, int> shown = QuickStatsOf(k);
+    size_t at = 0;
+    for (const testing_figures::FigureName& f : testing_figures::kFigureNames) {
+      const std::string name(f.json);
+      EXPECT_EQ(std::get<double>(counts.at(name).v), shown.at(name)) << name;
+      const size_t p = line.find("\"" + name + "\":");
+      EXPECT_GT(p, at) << name << " out of order";
+      at = p;
+    }
     EXPECT_EQ(std::get<double>(counts.at("user_logons").v), k + 1 + k % 2);
   }
   EXPECT_EQ(k, 10);
@@ -261,6 +278,58 @@ TEST_F(StatsOverTenDays, ExitCodes) {
       "cd / && env -i SBBSNODE=" + empty.Node() + " " LOMVIK_BINARY " --stats --days 3 >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);  // no day could be read
+}
+
+// A path's bytes in the JSON: UTF-8 as it stands, a byte that is not UTF-8
+// as the character CP437 gives it, quotes, backslashes and control bytes
+// escaped; the text read back by a JSON reader is the path (or its CP437
+// reading).
+TEST(StatsJson, PathsAreUtf8Text) {
+  struct Case {
+    std::string path;
+    std::string json;      // the field as written
+    std::string readBack;  // what a JSON reader makes of it, as UTF-8
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"/sbbs/d\xC3\xA4t\xC3\xA4/122526.log", "\"/sbbs/d\xC3\xA4t\xC3\xA4/122526.log\"", "/sbbs/d\xC3\xA4t\xC3\xA4/122526.log"},
+      {"/sbbs/\x81" "ber/x.log", "\"/sbbs/\\u00fcber/x.log\"", "/sbbs/\xC3\xBC" "ber/x.log"},
+      {"/a\"b\\c\x01\x7f", "\"/a\\\"b\\\\c\\u0001\\u007f\"", "/a\"b\\c\x01\x7f"},
+      // A lone lead byte, an overlong form and a surrogate are not UTF-8.
+      {"\xC3(", "\"\\u251c(\"", "\xE2\x94\x9C("},
+      {"\xC0\xAF", "\"\\u2514\\u00bb\"", "\xE2\x94\x94\xC2\xBB"},
+      {"\xED\xA0\x80", "\"\\u03c6\\u00e1\\u00c7\"", "\xCF\x86\xC3\xA1\xC3\x87"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    stats::DayFigures day;
+    day.date = {2026, 12, 25};
+    day.log = c.path;
+    const std::string line = stats::StatsJson(std::span<const stats::DayFigures>(&day, 1));
+    EXPECT_NE(line.find("\"log\":" + c.json + ","), std::string::npos) << line;
+    JsonReader reader(line);
+    const JsonObject object = std::get<JsonObject>(reader.Value().v);
+    EXPECT_EQ(std::get<std::string>(object.at("log").v), c.readBack) << line;
+  }
+}
+
+// lomvik(1) names the JSON figures as the program writes them, in order.
+TEST(StatsJson, TheManualNamesEveryFigureInOrder) {
+  std::ifstream in(LOMVIK_SOURCE_DIR "/docs/lomvik.1");
+  const std::string page((std::istreambuf_iterator<char>(in)), {});
+  const std::string lead = "the 38 figures by these names, in this order:";
+  const size_t from = page.find(lead);
+  ASSERT_NE(from, std::string::npos);
+  const size_t to = page.find('.', from + lead.size());
+  std::istringstream names(page.substr(from + lead.size(), to - from - lead.size()));
+  std::vector<std::string> listed;
+  for (std::string name; std::getline(names, name, ',');) {
+    name.erase(0, name.find_first_not_of(" \n"));
+    name.erase(name.find_last_not_of(" \n") + 1);
+    listed.push_back(name);
+  }
+  ASSERT_EQ(listed.size(), std::size(testing_figures::kFigureNames));
+  for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i], testing_figures::kFigureNames[i].json) << i;
 }
 
 }  // namespace
