@@ -70,8 +70,17 @@ struct TermCaps {
 };
 
 // Reads a terminal type's entry from terminfo; nothing when the type is
-// unknown, is "dumb", or has no cursor addressing.
+// unknown, is "dumb", or has no cursor addressing. Every string comes without
+// its padding: the delays terminfo writes as $<n> (milliseconds, with "*"
+// and "/" after the number) are for terminals on slow serial lines; on a
+// pseudo-terminal or a network connection they would only show as text, and
+// the terminal's own flow control takes their place.
 std::optional<TermCaps> LoadTermCaps(std::string_view term);
+
+// A terminfo string with its padding markers taken out, the way tputs reads
+// them: "$<" a number (digits, at most one decimal), any of "*" and "/", ">".
+// Anything else, a "$<" without its ">" included, stays as it is.
+std::string WithoutPadding(std::string_view cap);
 
 // A parameterised capability expanded with tiparm.
 std::string Expand(const std::string& cap, int p1);
