@@ -117,6 +117,10 @@ std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   c.cnorm = StringCap("cnorm");
   c.cvvis = StringCap("cvvis");
   c.bel = StringCap("bel");
+  for (const std::string_view key : kKeyCapNames) {
+    std::string sequence = StringCap(std::string(key).c_str());
+    if (!sequence.empty()) c.keys.push_back(KeyString{key, std::move(sequence)});
+  }
   // Hard-copy and generic types have no cursor addressing: not usable.
   const bool usable = !c.cup.empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
   del_curterm(cur_term);

@@ -184,7 +184,8 @@ int LastRowInUse(const TextScreen& screen) {
   return std::clamp(cursorRow, 1, screen.Rows());
 }
 
-TerminalBackend::TerminalBackend() : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8) {
+TerminalBackend::TerminalBackend()
+    : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8, writer_.Caps().keys) {
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   gShared.haveSaved = ::tcgetattr(STDIN_FILENO, &gShared.saved) == 0;
   raw_ = RawModes(gShared.saved);
