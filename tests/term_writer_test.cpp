@@ -91,7 +91,7 @@ TEST_P(WriterOnReference, RandomEditsShowExactly) {
   const bool acs = v.charset == Charset::kAscii && caps.AcsChar('q').has_value();
   TermWriter writer(caps, v.charset);
   int termRows = 50;
-  ReferenceTerminal ref(termRows, v.charset, acs);
+  ReferenceTerminal ref(termRows, v.charset, acs, testing_vterm::OptionsFor(caps));
   ref.Feed(writer.Begin(termRows));
   TextScreen s;
   s.SetMode(console::kModeC4350, 50);
