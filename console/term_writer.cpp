@@ -394,9 +394,10 @@ std::string TermWriter::Update(const TextScreen& screen) {
   return std::move(out_);
 }
 
-std::string TermWriter::Lines(const TextScreen& screen, int lastRow) {
+std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns) {
   out_.clear();
   penKnown_ = false;
+  const bool wrapped = caps_.am && !caps_.xenl && columns == kScreenWidth;
   const int rows = std::min(lastRow, screen.Rows());
   for (int y = 1; y <= rows; ++y) {
     for (int x = 1; x <= kScreenWidth; ++x) {
@@ -409,7 +410,7 @@ std::string TermWriter::Lines(const TextScreen& screen, int lastRow) {
     SetLineDrawing(false);
     out_ += caps_.sgr0;
     penKnown_ = false;
-    out_ += "\r\n";
+    if (!wrapped) out_ += "\r\n";
   }
   return std::move(out_);
 }

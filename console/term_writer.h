@@ -45,8 +45,11 @@ class TermWriter {
   // writes to put the terminal back.
   std::string RestoreBytes() const;
   // The rows 1 to lastRow of a screen as lines for the terminal's normal
-  // screen (in colour, the same encoding), each ended by a reset and "\r\n".
-  std::string Lines(const TextScreen& screen, int lastRow);
+  // screen (in colour, the same encoding), each ended by a reset and "\r\n";
+  // on a terminal of `columns` columns that wraps as soon as its last column
+  // is written (automatic margins without deferred wrapping) and is exactly
+  // as wide as the screen, the wrap is the line's end.
+  std::string Lines(const TextScreen& screen, int lastRow, int columns = 0);
   // A short text on a cleared screen (the terminal is too small).
   std::string Notice(std::string_view text);
 

@@ -216,7 +216,7 @@ void TerminalBackend::Leave() {
 void TerminalBackend::LeaveShowing(const TextScreen& screen) {
   if (!active_) return;
   Leave();
-  WriteAll(writer_.Lines(screen, LastRowInUse(screen)));
+  WriteAll(writer_.Lines(screen, LastRowInUse(screen), size_.columns));
 }
 
 void TerminalBackend::LeaveAtExit() {

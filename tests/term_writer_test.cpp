@@ -383,4 +383,34 @@ TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
   }
 }
 
+// On pc3 exactly 80 columns wide the terminal goes to the next line when a
+// row's 80th cell is written: no "\r\n" after it, or every other line would
+// be blank. Wider, or with deferred wrapping, each row ends with "\r\n".
+TEST(WriterLines, OnAnEightyColumnPc3TheWrapEndsEachLine) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetAttribute(console::MakeAttr(15, 1));
+  for (int row = 1; row <= 3; ++row) {
+    s.GotoXY(1, row);
+    s.WriteGlyphs("Row " + std::to_string(row) + std::string(70, '.') +
+                  "\xb3"
+                  "end");
+  }
+  const std::string row1 = "Row 1" + std::string(70, '.') + "│end", row2 = "Row 2" + std::string(70, '.') + "│end";
+  for (const char* term : {"pc3", "scoansi", "xterm-256color"}) {
+    const TermCaps caps = Caps(term);
+    for (const int columns : {80, 100}) {
+      TermWriter w(caps, Charset::kCp437);
+      testing_vterm::TerminalOptions options = testing_vterm::OptionsFor(caps);
+      options.columns = columns;
+      ReferenceTerminal ref(25, Charset::kCp437, false, options);
+      ref.Feed(w.Lines(s, 3, columns));
+      ref.Feed("X");
+      EXPECT_EQ(ref.RowText(1), row1) << term << " " << columns;
+      EXPECT_EQ(ref.RowText(2), row2) << term << " " << columns;
+      EXPECT_EQ(ref.RowText(4), "X") << term << " " << columns << ": the cursor after the last line";
+    }
+  }
+}
+
 }  // namespace
