@@ -210,7 +210,7 @@ TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
         "2J\r\n";
     log += "   Hung up\r\n";
   }
-  tree.Write(testing_program::TodaysLog(), log);
+  tree.Write("data/logs/031596.log", log);  // the headless back end's day
   std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
   tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
   for (const Charset charset : {Charset::kUtf8, Charset::kCp437, Charset::kAscii}) {
