@@ -91,19 +91,22 @@ void TermWriter::SetRows(int rows) {
 }
 
 std::string TermWriter::End() {
-  out_.clear();
-  SetLineDrawing(false);
-  out_ += caps_.sgr0;
+  lineDrawing_ = false;
   penKnown_ = false;
-  out_ += caps_.cnorm;
   cursorShape_ = -1;
-  out_ += caps_.rmcup;
   fullRedraw_ = true;
   cursorKnown_ = false;
-  return std::move(out_);
+  return RestoreBytes();
 }
 
-std::string TermWriter::RestoreBytes() const { return caps_.rmacs + caps_.sgr0 + caps_.cnorm + caps_.rmcup; }
+// The scroll region the whole screen, the line-drawing set off, attributes
+// off, the normal cursor, the normal screen: whatever an update cut short
+// left behind.
+std::string TermWriter::RestoreBytes() const {
+  std::string out = Expand(caps_.csr, 0, termRows_ - 1);
+  if (!caps_.smacs.empty()) out += caps_.rmacs;
+  return out + caps_.sgr0 + caps_.cnorm + caps_.rmcup;
+}
 
 void TermWriter::ClearAll(int rows) {
   SetLineDrawing(false);

@@ -38,11 +38,12 @@ class TermWriter {
   // stop): the next Update clears and redraws everything.
   void Invalidate() { fullRedraw_ = true; }
   void SetRows(int rows);
-  // Leaving full-screen mode: attributes off, the normal cursor, the normal
+  // Leaving full-screen mode: the scroll region the whole screen, the
+  // line-drawing set off, attributes off, the normal cursor, the normal
   // screen back.
   std::string End();
   // What End sends, without changing the record: the bytes a signal handler
-  // writes to put the terminal back.
+  // writes to put the terminal back, and those of a stop.
   std::string RestoreBytes() const;
   // The rows 1 to lastRow of a screen as lines for the terminal's normal
   // screen (in colour, the same encoding), each ended by a reset and "\r\n";
