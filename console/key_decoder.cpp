@@ -1,8 +1,10 @@
-// Terminal sequences into PC key bytes. Three tables: the final letters of
-// CSI (ESC [ x) and SS3 (ESC O x) sequences, the numbers of ESC [ n ~, and the
-// Alt scan codes of the letters. Sequences that no table knows are dropped:
-// they never reach the program as loose bytes. A BBS terminal in doorway mode
-// sends the PC's own form, a 0 byte and the scan code, which passes through.
+// Terminal sequences into PC key bytes. First the terminal type's own key
+// strings, matched byte by byte; then, for whatever they leave, three tables
+// of the common forms: the final letters of CSI (ESC [ x) and SS3 (ESC O x)
+// sequences, the numbers of ESC [ n ~, and the Alt scan codes of the letters.
+// Sequences that nothing knows are dropped: they never reach the program as
+// loose bytes. A BBS terminal in doorway mode sends the PC's own form, a 0
+// byte and the scan code, which passes through.
 #include "console/key_decoder.h"
 
 #include <array>
@@ -37,6 +39,23 @@ constexpr std::array<FinalKey, 10> kSs3Finals = {{
 }};
 // clang-format on
 
+// The PC key of each key capability the decoder takes from the type's entry.
+struct CapKey {
+  std::string_view name;
+  uint8_t scan;   // an extended key's scan code, or 0
+  uint8_t plain;  // else a plain key byte
+};
+// clang-format off
+constexpr std::array<CapKey, 23> kCapKeys = {{
+    {"kcuu1", kScanUp, 0}, {"kcud1", kScanDown, 0}, {"kcub1", kScanLeft, 0}, {"kcuf1", kScanRight, 0},
+    {"khome", kScanHome, 0}, {"kend", kScanEnd, 0}, {"kpp", kScanPgUp, 0}, {"knp", kScanPgDn, 0},
+    {"kich1", kScanIns, 0}, {"kdch1", kScanDel, 0}, {"kbs", 0, kKeyBackspace},
+    {"kf1", kScanF1, 0}, {"kf2", kScanF1 + 1, 0}, {"kf3", kScanF1 + 2, 0}, {"kf4", kScanF1 + 3, 0},
+    {"kf5", kScanF1 + 4, 0}, {"kf6", kScanF1 + 5, 0}, {"kf7", kScanF1 + 6, 0}, {"kf8", kScanF1 + 7, 0},
+    {"kf9", kScanF1 + 8, 0}, {"kf10", kScanF10, 0}, {"kf11", kScanF11, 0}, {"kf12", kScanF12, 0},
+}};
+// clang-format on
+
 struct TildeKey {
   int number;
   uint8_t scan;
@@ -44,11 +63,12 @@ struct TildeKey {
 
 // ESC [ n ~ (the VT220 editing keys and function keys).
 // clang-format off
-constexpr std::array<TildeKey, 18> kTildeKeys = {{
+constexpr std::array<TildeKey, 20> kTildeKeys = {{
     {1, kScanHome}, {2, kScanIns}, {3, kScanDel}, {4, kScanEnd},
     {5, kScanPgUp}, {6, kScanPgDn}, {7, kScanHome}, {8, kScanEnd},
     {11, kScanF1}, {12, kScanF1 + 1}, {13, kScanF1 + 2}, {14, kScanF1 + 3}, {15, kScanF1 + 4},
     {17, kScanF1 + 5}, {18, kScanF1 + 6}, {19, kScanF1 + 7}, {20, kScanF1 + 8}, {21, kScanF10},
+    {23, kScanF11}, {24, kScanF12},
 }};
 // clang-format on
 
@@ -76,6 +96,17 @@ int FirstParameter(std::string_view body) {
   return n;
 }
 
+// A CSI sequence without its modifier: xterm sends ESC [ 1 ; 5 A for
+// Ctrl+Up and ESC [ 21 ; 2 ~ for Shift+F10, which are ESC [ A and ESC [ 21 ~
+// when the modifier is left out.
+std::string WithoutModifier(std::string_view body, uint8_t final) {
+  const int first = FirstParameter(body);
+  std::string s = "\x1b[";
+  if (first >= 0 && !(first == 1 && final != '~')) s += std::to_string(first);
+  s += static_cast<char>(final);
+  return s;
+}
+
 size_t Utf8Length(uint8_t lead) {
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
@@ -83,6 +114,36 @@ size_t Utf8Length(uint8_t lead) {
 }
 
 }  // namespace
+
+KeyDecoder::KeyDecoder(bool utf8, std::span<const KeyString> typeKeys) : utf8_(utf8) {
+  for (const KeyString& k : typeKeys) {
+    const std::string_view seq = k.sequence;
+    const bool oneByte = seq.size() == 1 && (seq[0] == '\b' || seq[0] == '\x7f');
+    if (seq.empty() || (seq.size() == 1 && !oneByte) || (seq.size() > 1 && seq[0] != '\x1b')) continue;
+    if (FindOwn(seq) != nullptr) continue;  // the first key that names the bytes keeps them
+    for (const CapKey& c : kCapKeys) {
+      if (c.name != k.name) continue;
+      own_.push_back(OwnKey{std::string(seq), c.scan ? std::string{'\0', static_cast<char>(c.scan)}
+                                                     : std::string(1, static_cast<char>(c.plain))});
+    }
+  }
+}
+
+const KeyDecoder::OwnKey* KeyDecoder::FindOwn(std::string_view bytes) const {
+  for (const OwnKey& k : own_)
+    if (k.sequence == bytes) return &k;
+  return nullptr;
+}
+
+KeyDecoder::Match KeyDecoder::MatchOwn(std::string_view bytes) const {
+  Match m = Match::kNone;
+  for (const OwnKey& k : own_) {
+    if (k.sequence.size() > bytes.size() && std::string_view(k.sequence).substr(0, bytes.size()) == bytes)
+      return Match::kPrefix;
+    if (k.sequence == bytes) m = Match::kWhole;
+  }
+  return m;
+}
 
 void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
   Expire(nowMs);
@@ -95,7 +156,9 @@ void KeyDecoder::Feed(std::string_view bytes, uint64_t nowMs) {
 void KeyDecoder::Expire(uint64_t nowMs) {
   if (pending_.empty() || nowMs < pendingSince_ + kEscapeDelayMs) return;
   const std::string_view p = pending_;
-  if (p == "\x1b") {
+  if (const OwnKey* own = FindOwn(p)) {
+    EmitKey(own->key);
+  } else if (p == "\x1b") {
     Emit(kKeyEsc);
   } else if (p == "\x1bO") {
     Extended(AltScanCode('O'));
@@ -136,6 +199,10 @@ void KeyDecoder::Byte(uint8_t b) {
 }
 
 void KeyDecoder::Plain(uint8_t b) {
+  if (const OwnKey* own = FindOwn(std::string_view(reinterpret_cast<const char*>(&b), 1))) {
+    EmitKey(own->key);
+    return;
+  }
   switch (b) {
     case kEsc: pending_.assign(1, static_cast<char>(b)); return;
     case 0:  // the doorway form: the scan code follows
@@ -162,6 +229,21 @@ void KeyDecoder::Plain(uint8_t b) {
 }
 
 void KeyDecoder::EscapeByte(uint8_t b) {
+  const std::string bytes = pending_ + static_cast<char>(b);
+  switch (MatchOwn(bytes)) {
+    case Match::kWhole:
+      pending_.clear();
+      EmitKey(FindOwn(bytes)->key);
+      return;
+    case Match::kPrefix: pending_ = bytes; return;
+    case Match::kNone: break;
+  }
+  if (pending_.size() > 1 && pending_[1] != '[' && pending_[1] != 'O') {
+    // The start of a key of the type that did not go on: dropped.
+    pending_.clear();
+    Byte(b);
+    return;
+  }
   if (pending_.size() == 1) {
     if (b == '[' || b == 'O') {
       pending_ += static_cast<char>(b);
@@ -207,6 +289,11 @@ void KeyDecoder::EscapeByte(uint8_t b) {
 void KeyDecoder::FinishCsi(uint8_t final) {
   const std::string body = pending_.substr(2);
   pending_.clear();
+  // The type's own key, modified (ESC [ 1 ; 5 A where its Up is ESC [ A).
+  if (const OwnKey* own = FindOwn(WithoutModifier(body, final))) {
+    EmitKey(own->key);
+    return;
+  }
   if (final == '~') {
     if (const uint8_t scan = TildeScan(FirstParameter(body))) Extended(scan);
     return;

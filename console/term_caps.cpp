@@ -15,7 +15,25 @@ std::string StringCap(const char* name) {
   const char* s = tigetstr(name);
   // tigetstr answers (char*)-1 for a name that is not a string capability.
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
-  return s;
+  return WithoutPadding(s);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the padding marker at the start of s ("$<5>", "$<2.5*/>"),
+// or 0 when s does not start with one.
+size_t PaddingLength(std::string_view s) {
+  if (s.substr(0, 2) != "$<") return 0;
+  size_t i = 2;
+  const size_t digits = i;
+  while (i < s.size() && IsDigit(s[i])) ++i;
+  if (i == digits) return 0;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+  }
+  while (i < s.size() && (s[i] == '*' || s[i] == '/')) ++i;
+  return i < s.size() && s[i] == '>' ? i + 1 : 0;
 }
 
 // ESC [ digits-and-semicolons m
@@ -27,6 +45,19 @@ bool IsPlainSgr(std::string_view s) {
 }
 
 }  // namespace
+
+std::string WithoutPadding(std::string_view cap) {
+  std::string out;
+  out.reserve(cap.size());
+  for (size_t i = 0; i < cap.size();) {
+    if (const size_t n = PaddingLength(cap.substr(i))) {
+      i += n;
+    } else {
+      out += cap[i++];
+    }
+  }
+  return out;
+}
 
 std::optional<char> TermCaps::AcsChar(char vt100) const {
   if (smacs.empty()) return std::nullopt;
@@ -86,6 +117,10 @@ std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   c.cnorm = StringCap("cnorm");
   c.cvvis = StringCap("cvvis");
   c.bel = StringCap("bel");
+  for (const std::string_view key : kKeyCapNames) {
+    std::string sequence = StringCap(std::string(key).c_str());
+    if (!sequence.empty()) c.keys.push_back(KeyString{key, std::move(sequence)});
+  }
   // Hard-copy and generic types have no cursor addressing: not usable.
   const bool usable = !c.cup.empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
   del_curterm(cur_term);

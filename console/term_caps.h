@@ -9,8 +9,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
+
+// A key's string in a terminfo entry: the capability's name ("kf1",
+// "kpp" ...) and the bytes the terminal sends for the key.
+struct KeyString {
+  std::string_view name;
+  std::string sequence;
+};
+
+// The key capabilities read from an entry, in the order a type's own
+// collisions are settled in (the first that names a string keeps it).
+inline constexpr std::string_view kKeyCapNames[] = {
+    "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend", "kpp", "knp", "kich1", "kdch1", "kbs",  "kf1",
+    "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",  "kf8", "kf9", "kf10",  "kf11",  "kf12",
+};
 
 struct TermCaps {
   std::string name;  // the terminal type asked for
@@ -55,6 +70,8 @@ struct TermCaps {
   std::string cnorm;
   std::string cvvis;
   std::string bel;
+  // The strings of the keys of kKeyCapNames the entry has.
+  std::vector<KeyString> keys;
 
   // Whether setaf and setab are plain ANSI SGR sequences (ESC [ ... m), so
   // that several changes can share one sequence and blink or bold can be
@@ -70,8 +87,17 @@ struct TermCaps {
 };
 
 // Reads a terminal type's entry from terminfo; nothing when the type is
-// unknown, is "dumb", or has no cursor addressing.
+// unknown, is "dumb", or has no cursor addressing. Every string comes without
+// its padding: the delays terminfo writes as $<n> (milliseconds, with "*"
+// and "/" after the number) are for terminals on slow serial lines; on a
+// pseudo-terminal or a network connection they would only show as text, and
+// the terminal's own flow control takes their place.
 std::optional<TermCaps> LoadTermCaps(std::string_view term);
+
+// A terminfo string with its padding markers taken out, the way tputs reads
+// them: "$<" a number (digits, at most one decimal), any of "*" and "/", ">".
+// Anything else, a "$<" without its ">" included, stays as it is.
+std::string WithoutPadding(std::string_view cap);
 
 // A parameterised capability expanded with tiparm.
 std::string Expand(const std::string& cap, int p1);

@@ -91,19 +91,22 @@ void TermWriter::SetRows(int rows) {
 }
 
 std::string TermWriter::End() {
-  out_.clear();
-  SetLineDrawing(false);
-  out_ += caps_.sgr0;
+  lineDrawing_ = false;
   penKnown_ = false;
-  out_ += caps_.cnorm;
   cursorShape_ = -1;
-  out_ += caps_.rmcup;
   fullRedraw_ = true;
   cursorKnown_ = false;
-  return std::move(out_);
+  return RestoreBytes();
 }
 
-std::string TermWriter::RestoreBytes() const { return caps_.rmacs + caps_.sgr0 + caps_.cnorm + caps_.rmcup; }
+// The scroll region the whole screen, the line-drawing set off, attributes
+// off, the normal cursor, the normal screen: whatever an update cut short
+// left behind.
+std::string TermWriter::RestoreBytes() const {
+  std::string out = Expand(caps_.csr, 0, termRows_ - 1);
+  if (!caps_.smacs.empty()) out += caps_.rmacs;
+  return out + caps_.sgr0 + caps_.cnorm + caps_.rmcup;
+}
 
 void TermWriter::ClearAll(int rows) {
   SetLineDrawing(false);
@@ -394,9 +397,10 @@ std::string TermWriter::Update(const TextScreen& screen) {
   return std::move(out_);
 }
 
-std::string TermWriter::Lines(const TextScreen& screen, int lastRow) {
+std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns) {
   out_.clear();
   penKnown_ = false;
+  const bool wrapped = caps_.am && !caps_.xenl && columns == kScreenWidth;
   const int rows = std::min(lastRow, screen.Rows());
   for (int y = 1; y <= rows; ++y) {
     for (int x = 1; x <= kScreenWidth; ++x) {
@@ -409,7 +413,7 @@ std::string TermWriter::Lines(const TextScreen& screen, int lastRow) {
     SetLineDrawing(false);
     out_ += caps_.sgr0;
     penKnown_ = false;
-    out_ += "\r\n";
+    if (!wrapped) out_ += "\r\n";
   }
   return std::move(out_);
 }

@@ -38,15 +38,19 @@ class TermWriter {
   // stop): the next Update clears and redraws everything.
   void Invalidate() { fullRedraw_ = true; }
   void SetRows(int rows);
-  // Leaving full-screen mode: attributes off, the normal cursor, the normal
+  // Leaving full-screen mode: the scroll region the whole screen, the
+  // line-drawing set off, attributes off, the normal cursor, the normal
   // screen back.
   std::string End();
   // What End sends, without changing the record: the bytes a signal handler
-  // writes to put the terminal back.
+  // writes to put the terminal back, and those of a stop.
   std::string RestoreBytes() const;
   // The rows 1 to lastRow of a screen as lines for the terminal's normal
-  // screen (in colour, the same encoding), each ended by a reset and "\r\n".
-  std::string Lines(const TextScreen& screen, int lastRow);
+  // screen (in colour, the same encoding), each ended by a reset and "\r\n";
+  // on a terminal of `columns` columns that wraps as soon as its last column
+  // is written (automatic margins without deferred wrapping) and is exactly
+  // as wide as the screen, the wrap is the line's end.
+  std::string Lines(const TextScreen& screen, int lastRow, int columns = 0);
   // A short text on a cleared screen (the terminal is too small).
   std::string Notice(std::string_view text);
 

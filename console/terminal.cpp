@@ -31,6 +31,7 @@ struct SignalShared {
   volatile sig_atomic_t breakRequested = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t continued = 0;
+  volatile sig_atomic_t stopRequested = 0;
   char restore[512] = {};
   size_t restoreLength = 0;
   termios saved{};
@@ -72,12 +73,31 @@ void OnEndingSignal(int sig) {
   errno = saved;
 }
 
-// Ctrl-Z sent as a signal: the terminal is the shell's while stopped; SIGCONT
-// brings raw mode and the screen back.
+// Stops the program as SIGTSTP's default action does (the shell sees a
+// job stopped by Ctrl-Z); returns when it is continued, the handler back.
+void StopNow(void (*handler)(int)) {
+  ::signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  ::raise(SIGTSTP);
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  ::sigaction(SIGTSTP, &sa, nullptr);
+}
+
+// Ctrl-Z sent as a signal. During a session it is only noted: the main loop
+// finishes the update it is writing, puts the terminal back and stops
+// (TerminalBackend::Stop); SIGCONT brings raw mode and the screen back.
 void OnStopSignal(int) {
+  if (gShared.active) {
+    gShared.stopRequested = 1;
+    return;
+  }
   const int saved = errno;
-  if (gShared.active) PutBackTerminal();
-  ::raise(SIGSTOP);
+  StopNow(OnStopSignal);
   errno = saved;
 }
 
@@ -184,13 +204,12 @@ int LastRowInUse(const TextScreen& screen) {
   return std::clamp(cursorRow, 1, screen.Rows());
 }
 
-TerminalBackend::TerminalBackend() : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8) {
+TerminalBackend::TerminalBackend()
+    : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8, writer_.Caps().keys) {
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   gShared.haveSaved = ::tcgetattr(STDIN_FILENO, &gShared.saved) == 0;
   raw_ = RawModes(gShared.saved);
-  const std::string restore = writer_.RestoreBytes();
-  gShared.restoreLength = std::min(restore.size(), sizeof gShared.restore);
-  std::memcpy(gShared.restore, restore.data(), gShared.restoreLength);
+  ShareRestoreBytes();
   InstallHandlersOnce();
   if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   active_ = true;
@@ -199,6 +218,18 @@ TerminalBackend::TerminalBackend() : writer_(MakeWriter()), decoder_(writer_.Get
   static const bool registered = std::atexit(LeaveTerminalAtExit) == 0;
   (void)registered;
   WriteAll(writer_.Begin(size_.rows));
+  ShareRestoreBytes();
+}
+
+void TerminalBackend::ShareRestoreBytes() {
+  // The handlers that write these bytes wait while they change.
+  sigset_t all, before;
+  sigfillset(&all);
+  ::sigprocmask(SIG_BLOCK, &all, &before);
+  const std::string restore = writer_.RestoreBytes();
+  gShared.restoreLength = std::min(restore.size(), sizeof gShared.restore);
+  std::memcpy(gShared.restore, restore.data(), gShared.restoreLength);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 TerminalBackend::~TerminalBackend() { Leave(); }
@@ -215,7 +246,7 @@ void TerminalBackend::Leave() {
 void TerminalBackend::LeaveShowing(const TextScreen& screen) {
   if (!active_) return;
   Leave();
-  WriteAll(writer_.Lines(screen, LastRowInUse(screen)));
+  WriteAll(writer_.Lines(screen, LastRowInUse(screen), size_.columns));
 }
 
 void TerminalBackend::LeaveAtExit() {
@@ -289,8 +320,19 @@ void TerminalBackend::TakeSignals() {
     ++events_;
   }
   if (!active_) return;
+  if (gShared.stopRequested) Stop();
   if (gShared.continued) Continue();
   if (gShared.resized) ApplyResize();
+}
+
+void TerminalBackend::Stop() {
+  gShared.stopRequested = 0;
+  // Between two updates: the terminal as the shell left it, then stopped.
+  WriteAll(writer_.RestoreBytes());
+  if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &gShared.saved);
+  writer_.Invalidate();
+  StopNow(OnStopSignal);
+  gShared.continued = 1;  // continued: raw mode and the whole screen again
 }
 
 void TerminalBackend::Continue() {
@@ -300,6 +342,7 @@ void TerminalBackend::Continue() {
   if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   WriteAll(writer_.Begin(size_.rows));
+  ShareRestoreBytes();
   noticeShown_ = false;
   ++events_;
 }
@@ -308,6 +351,7 @@ void TerminalBackend::ApplyResize() {
   gShared.resized = 0;
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   writer_.SetRows(size_.rows);
+  ShareRestoreBytes();
   noticeShown_ = false;
   resizeReported_ = true;
   ++events_;

@@ -5,7 +5,8 @@
 // constructor puts the terminal in raw mode and enters full-screen mode, its
 // destructor leaves it, and so do SIGTERM, SIGHUP, SIGPIPE, the fatal
 // signals and a call of std::exit while it is active. Every update goes out
-// with one write; a signal handler's write never blocks.
+// with one write; a signal handler's write never blocks. SIGTSTP is only
+// noted by its handler: the program stops between two updates.
 #pragma once
 
 #include <termios.h>
@@ -102,7 +103,13 @@ class TerminalBackend : public Backend {
   bool PollInput(int timeoutMs);
   void TakeSignals();
   void ApplyResize();
+  // SIGTSTP, taken between two updates: the terminal put back, the
+  // program stopped until SIGCONT.
+  void Stop();
   void Continue();
+  // The bytes the signal handlers write to put the terminal back, for the
+  // terminal's current size.
+  void ShareRestoreBytes();
   // Writes all of the bytes (on partial writes and EINTR it goes on); a
   // terminal that is gone ends the program as a hang-up does.
   void WriteAll(std::string_view bytes);

@@ -5,10 +5,12 @@
 #include <set>
 #include <stdexcept>
 
+#include "console/charset.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "console/overlay.h"
+#include "tests/cp437_oracle.h"
 #include "tests/screen_text.h"
 
 namespace {
@@ -139,6 +141,36 @@ TEST(Cp437, GlyphTableAndLiterals) {
   std::string all;
   for (int i = 1; i < 256; ++i) all += static_cast<char>(i);
   EXPECT_EQ(console::Cp437(console::Cp437ToUtf8(all)), all);
+}
+
+// All 256 codes against the oracle (iconv's CP437 and the PC's control
+// glyphs), both ways: a glyph typed in UTF-8 becomes its code again.
+TEST(Cp437, EveryGlyphIsCodePage437s) {
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<uint8_t>(code);
+    EXPECT_EQ(console::Cp437Glyph(c), testing_cp437::Glyph(c)) << "code " << code;
+    if (code == 0) continue;
+    std::string utf8;
+    console::AppendUtf8(utf8, testing_cp437::Glyph(c));
+    EXPECT_EQ(console::Cp437(utf8), std::string(1, static_cast<char>(c))) << "code " << code;
+  }
+}
+
+// Every box line of CP437 has a line-drawing letter, and the letter draws
+// the same shape in the DEC special graphics set (double lines as single
+// ones); no other code has one.
+TEST(Cp437, BoxLinesGoToTheLineDrawingLetterOfTheirShape) {
+  int boxes = 0;
+  for (int code = 0; code < 256; ++code) {
+    const char32_t glyph = testing_cp437::Glyph(static_cast<uint8_t>(code));
+    const std::optional<char> letter = console::LineDrawingChar(static_cast<uint8_t>(code));
+    ASSERT_EQ(letter.has_value(), testing_cp437::IsBoxLine(glyph)) << "code " << code;
+    if (!letter) continue;
+    ++boxes;
+    EXPECT_EQ(testing_cp437::DecGraphic(static_cast<unsigned char>(*letter)), testing_cp437::SingleShape(glyph))
+        << "code " << code << " letter " << *letter;
+  }
+  EXPECT_EQ(boxes, 40);
 }
 
 TEST(Headless, WaitingRunsTheTestClockForward) {

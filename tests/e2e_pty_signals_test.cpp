@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,14 +33,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How the program is started on its pty: as the session's leader, or as a
+// job of a shell (the leader), in a process group of its own in the
+// foreground, so that SIGTSTP's default action is not discarded as it is for
+// an orphaned group. The shell reports each stop and its signal.
+enum class Start { kLeader, kJobOfAShell };
+
 class PtyProgram {
  public:
-  explicit PtyProgram(const char* path, const char* term = "xterm-256color") {
+  explicit PtyProgram(const char* path, const char* term = "xterm-256color", Start start = Start::kLeader) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
     int slave = -1;
     if (::openpty(&master_, &slave, nullptr, nullptr, &ws) != 0) return;
+    int report[2] = {-1, -1};
+    if (start == Start::kJobOfAShell && ::pipe(report) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
       ::close(master_);
@@ -49,13 +58,26 @@ class PtyProgram {
       ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       ::unsetenv("LOMVIK_CHARSET");
+      if (start == Start::kJobOfAShell) RunAsJob(path, report[1]);
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(slave);
+    if (start == Start::kJobOfAShell) {
+      ::close(report[1]);
+      report_ = report[0];
+      leader_ = pid_;
+      pid_ = -1;
+      if (::read(report_, &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
+    }
   }
   ~PtyProgram() {
-    if (pid_ > 0 && !ended_) {
+    if (leader_ > 0) {
+      if (pid_ > 0) ::kill(pid_, SIGKILL);
+      ::kill(leader_, SIGKILL);
+      ::waitpid(leader_, nullptr, 0);
+      ::close(report_);
+    } else if (pid_ > 0 && !ended_) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
@@ -91,6 +113,29 @@ class PtyProgram {
     ::tcgetattr(master_, &t);
     return t;
   }
+  // A job of a shell: reads the output until the shell reports the program
+  // stopped (at most `limit`); whether it did, by which signal in stopSignal.
+  bool ReadUntilStopped(std::chrono::milliseconds limit, int& stopSignal) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      pollfd p{report_, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1) {
+        const bool read = ::read(report_, &stopSignal, sizeof stopSignal) == sizeof stopSignal;
+        Drain();
+        return read;
+      }
+      ReadSome(20);
+    }
+    return false;
+  }
+  // Whether the program is inside a write to its standard output (as
+  // /proc shows the system call it is blocked in).
+  bool InWriteToTerminal() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string number, fd;
+    f >> number >> fd;
+    return number == std::to_string(SYS_write) && fd == "0x1";
+  }
   // Waits for the program to end, at most `limit`; its wait status, or -1.
   int WaitEnd(std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -117,8 +162,34 @@ class PtyProgram {
     return true;
   }
 
+  // In the child, the shell: the program started in a process group of its
+  // own, made the terminal's foreground group before it runs; then each of
+  // its stops reported on `report` until it ends.
+  [[noreturn]] static void RunAsJob(const char* path, int report) {
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      while (::tcgetpgrp(STDIN_FILENO) != ::getpid()) ::usleep(1000);
+      ::signal(SIGTTOU, SIG_DFL);
+      ::execl(path, path, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(STDIN_FILENO, job);
+    (void)!::write(report, &job, sizeof job);
+    for (;;) {
+      int status = 0;
+      if (::waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status)) ::_exit(0);
+      const int sig = WSTOPSIG(status);
+      (void)!::write(report, &sig, sizeof sig);
+    }
+  }
+
   int master_ = -1;
   pid_t pid_ = -1;
+  pid_t leader_ = -1;  // the shell, when the program is its job
+  int report_ = -1;
   bool ended_ = false;
   std::string out_;
   std::string all_;
@@ -170,6 +241,51 @@ TEST(PtySignals, AfterStopAndContinueRawModeAndTheWholeScreenComeBack) {
   EXPECT_EQ(screen.RowText(1), "PROBE │─┌☺");
   EXPECT_EQ(screen.RowText(3), "KEYS:   0  80");
   EXPECT_EQ(probe.Output().find("^[[B"), std::string::npos) << "the key was echoed";
+}
+
+// SIGTSTP while an update is being written (the terminal has stopped
+// reading): the update is finished first, then the terminal is put back
+// (scroll region, line-drawing set, attributes, cursor, the normal screen,
+// the shell's modes) and the program stops as by Ctrl-Z; SIGCONT redraws all.
+TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
+  PtyProgram probe(LOMVIK_TERM_PROBE, "xterm-256color", Start::kJobOfAShell);
+  ASSERT_GT(probe.Pid(), 0);
+  ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+  probe.Drain();
+  probe.Send(std::string(100, 'f'));
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!probe.InWriteToTerminal() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(probe.InWriteToTerminal()) << "the probe never blocked in a write";
+  probe.ClearOutput();
+  ASSERT_EQ(::kill(probe.Pid(), SIGTSTP), 0);
+  int stopSignal = 0;
+  ASSERT_TRUE(probe.ReadUntilStopped(20s, stopSignal)) << "not stopped";
+  EXPECT_EQ(stopSignal, SIGTSTP);
+  const std::string& out = probe.Output();
+  // The last bytes before the stop are the restore sequence, whole: the
+  // scroll region reset, the line-drawing set off, the cursor shown, the
+  // normal screen; nothing of an update after it.
+  const size_t restore = out.rfind("\x1b[1;25r");
+  ASSERT_NE(restore, std::string::npos) << "the scroll region was not reset";
+  const std::string tail = out.substr(restore);
+  EXPECT_LT(tail.size(), 60u) << "more than the restore sequence after it";
+  for (const char* part : {"\x1b(B", "\x1b[?25h", "\x1b[?1049l"})
+    EXPECT_NE(tail.find(part), std::string::npos) << "missing from the restore sequence: " << part + 1;
+  // Before it, the update under way went out whole: its rows 8-25 show one letter.
+  testing_vterm::ReferenceTerminal screen(25, console::Charset::kUtf8, false);
+  screen.Feed(probe.AllOutput().substr(0, probe.AllOutput().size() - tail.size()));
+  const std::string row8 = screen.RowText(8);
+  ASSERT_EQ(row8.size(), 80u) << row8;
+  EXPECT_EQ(screen.RowText(24), row8);
+  EXPECT_EQ(screen.RowText(25), row8.substr(0, 79));
+  EXPECT_TRUE(Cooked(probe.Modes())) << "the shell's modes were not put back";
+
+  probe.ClearOutput();
+  ASSERT_EQ(::kill(probe.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(probe.ReadUntil("PROBE", 20s)) << "no redraw after SIGCONT: " << probe.Output();
+  EXPECT_NE(probe.Output().find("\x1b[H\x1b[2J"), std::string::npos) << "the screen was not cleared first";
+  probe.Drain();
+  EXPECT_FALSE(Cooked(probe.Modes())) << "raw mode not back";
 }
 
 TEST(PtySignals, SigpipeEndsAsAHangUpWithTheModesSane) {

@@ -216,4 +216,27 @@ TEST(LomvikWithoutTerminal, BuildWfcRunsWithNoTerminalAndWritesWfcAns) {
   EXPECT_TRUE(tree.Exists("text/menu/WFC.ANS") || tree.Exists("text/menu/wfc.ans"));
 }
 
+// The viewer under older and PC terminal types in a terminal that sends
+// xterm's keys (tmux): no padding marker ($<2>) on the screen, PgDn moves by
+// a page, and F10 (ESC [ 21 ~) ends the program under each.
+TEST(TerminalTypesOnTerminal, Vt100Vt220AndScoansiShowNoPaddingAndF10Quits) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing_program::BbsTree tree;
+  std::string log;
+  for (int i = 0; i < 100; ++i) log += "   Modem Error " + std::to_string(100 + i) + "\r\n";
+  tree.Write(testing_program::TodaysLog(), log);
+  std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+  tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
+  for (const char* term : {"vt100", "vt220", "scoansi"}) {
+    Pane pane(80, 25, {"SBBSNODE=" + tree.Node()});
+    pane.Run(std::string("TERM=") + term + " " + LOMVIK_BINARY);
+    ASSERT_TRUE(pane.WaitFor("Modem Error 120", true, 20s)) << term << "\n" << pane.Screen();
+    pane.Keys("PageDown");
+    ASSERT_TRUE(pane.WaitFor("Modem Error 141", true, 20s)) << term << "\n" << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("$<"), std::string::npos) << term << "\n" << pane.Screen();
+    pane.Keys("F10");
+    EXPECT_TRUE(pane.WaitFor("EXIT=0", true, 20s)) << term << "\n" << pane.Screen();
+  }
+}
+
 }  // namespace

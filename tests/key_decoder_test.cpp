@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/key_decoder.h"
+#include "console/term_caps.h"
 
 namespace {
 
@@ -89,6 +90,74 @@ TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
   };
   // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Decode(c.in), c.out) << c.name;
+}
+
+// The keys of a terminal type as its terminfo entry gives them, and the
+// common forms where the type gives the bytes no meaning of its own.
+std::string DecodeAs(const char* term, std::string_view in) {
+  const auto caps = console::LoadTermCaps(term);
+  if (!caps) return "no entry";
+  KeyDecoder d(true, caps->keys);
+  d.Feed(in, 1000);
+  d.Expire(1050);
+  return Drain(d);
+}
+
+TEST(KeyDecoderOfAType, TheTypesOwnKeysWinOverTheCommonForms) {
+  struct TypeCase {
+    const char* term;
+    std::string in;
+    std::string out;
+  };
+  // clang-format off
+  const TypeCase cases[] = {
+      // SCO consoles: the function keys are ESC [ M to ESC [ X, Delete is ^?.
+      {"scoansi", "\x1b[V", Ext(68)},  {"scoansi", "\x1b[U", Ext(67)},  {"scoansi", "\x1b[M", Ext(59)},
+      {"scoansi", "\x1b[N", Ext(60)},  {"scoansi", "\x1b[O", Ext(61)},  {"scoansi", "\x1b[W", Ext(133)},
+      {"scoansi", "\x1b[X", Ext(134)}, {"scoansi", "\x1b[I", Ext(73)},  {"scoansi", "\x1b[G", Ext(81)},
+      {"scoansi", "\x1b[L", Ext(82)},  {"scoansi", "\x7f", Ext(83)},    {"scoansi", "\b", "\b"},
+      {"scoansi", "\x1b[21~", Ext(68)}, {"scoansi", "\x1b[B", Ext(80)}, {"scoansi", "\x1bOB", Ext(80)},
+      {"cons25", "\x1b[V", Ext(68)},   {"cons25", "\x1b[U", Ext(67)},   {"cons25", "\x1b[M", Ext(59)},
+      {"cons25", "\x1b[I", Ext(73)},   {"cons25", "\x1b[G", Ext(81)},   {"cons25", "\x1b[F", Ext(79)},
+      // pc3: PgUp and PgDn are ESC [ I and ESC [ G; the BBS forms still count.
+      {"pc3", "\x1b[I", Ext(73)},      {"pc3", "\x1b[G", Ext(81)},      {"pc3", "\x1b[L", Ext(82)},
+      {"pc3", "\x1b[V", Ext(73)},      {"pc3", "\x1b[U", Ext(81)},      {"pc3", "\x1b[K", Ext(79)},
+      {"pc3", "\x1b[H", Ext(71)},      {"pc3", "\x7f", "\b"},
+      // vt100: its F5-F10 are ESC O t ... ESC O x; xterm's F10 quits as well.
+      {"vt100", "\x1bOx", Ext(68)},    {"vt100", "\x1bOt", Ext(63)},    {"vt100", "\x1bOw", Ext(67)},
+      {"vt100", "\x1b[21~", Ext(68)},  {"vt100", "\x1bOA", Ext(72)},    {"vt100", "\x1b[A", Ext(72)},
+      {"vt100", "\x1b[5~", Ext(73)},   {"vt100", "\x1b[V", Ext(73)},
+      // ansi: Insert is ESC [ L; F10 from a terminal that sends xterm's keys.
+      {"ansi", "\x1b[L", Ext(82)},     {"ansi", "\x1b[21~", Ext(68)},   {"ansi", "\x1b[U", Ext(81)},
+      {"linux", "\x1b[[A", Ext(59)},   {"linux", "\x1b[[E", Ext(63)},   {"linux", "\x1b[1~", Ext(71)},
+      {"linux", "\x7f", "\b"},          {"linux", "\x1b[1;5A", Ext(72)}, {"linux", "\x1b[21;2~", Ext(68)},
+      {"xterm-256color", "\x1bOH", Ext(71)}, {"xterm-256color", "\x1b[H", Ext(71)},
+      {"xterm-256color", "\x1b[24~", Ext(134)}, {"xterm-256color", "\x1b[V", Ext(73)},
+  };
+  // clang-format on
+  for (const TypeCase& c : cases) EXPECT_EQ(DecodeAs(c.term, c.in), c.out) << c.term << " " << c.in.substr(1);
+}
+
+// Keys of a type that are no CSI or SS3 sequence (a VT52's ESC A) and a key
+// that is the start of a longer one, which waits the escape delay.
+TEST(KeyDecoderOfAType, KeysOfAnyShapeAndKeysThatStartLongerOnes) {
+  const console::KeyString keys[] = {
+      {"kcuu1", "\033A"}, {"kf1", "\x1b[1"}, {"kf10", "\x1b[10"}, {"kcud1", "\n"}, {"kend", "\033A"},
+  };
+  KeyDecoder d(true, keys);
+  d.Feed("\033A\033B", 0);
+  d.Expire(100);
+  EXPECT_EQ(Drain(d), Ext(72) + Ext(48)) << "Up, then Alt+B as usual";
+  d.Feed("\x1b[10", 200);
+  EXPECT_EQ(Drain(d), Ext(68));
+  d.Feed("\x1b[1", 300);
+  EXPECT_FALSE(d.HasKey()) << "could still be F10";
+  d.Expire(349);
+  EXPECT_FALSE(d.HasKey());
+  d.Expire(350);
+  EXPECT_EQ(Drain(d), Ext(59));
+  d.Feed("\x1b[1;5A\n", 400);
+  EXPECT_EQ(Drain(d), Ext(72) + "\r") << "xterm's Ctrl+Up; a line feed stays Enter";
 }
 
 TEST(KeyDecoder, MetaBitIsAltOutsideUtf8) {

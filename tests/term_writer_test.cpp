@@ -91,7 +91,7 @@ TEST_P(WriterOnReference, RandomEditsShowExactly) {
   const bool acs = v.charset == Charset::kAscii && caps.AcsChar('q').has_value();
   TermWriter writer(caps, v.charset);
   int termRows = 50;
-  ReferenceTerminal ref(termRows, v.charset, acs);
+  ReferenceTerminal ref(termRows, v.charset, acs, testing_vterm::OptionsFor(caps));
   ref.Feed(writer.Begin(termRows));
   TextScreen s;
   s.SetMode(console::kModeC4350, 50);
@@ -210,7 +210,7 @@ TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
         "2J\r\n";
     log += "   Hung up\r\n";
   }
-  tree.Write(testing_program::TodaysLog(), log);
+  tree.Write("data/logs/031596.log", log);  // the headless back end's day
   std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
   tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
   for (const Charset charset : {Charset::kUtf8, Charset::kCp437, Charset::kAscii}) {
@@ -380,6 +380,36 @@ TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
                              "A\x1b[31;40;5mb\x1b[25;37m" + std::string(77, ' ') + "\x1b(B\x1b[m\r\n";
     const std::string row2 = "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b(B\x1b[m\r\n";
     EXPECT_EQ(w.Lines(s, 2), row1 + row2) << console::CharsetName(c.charset);
+  }
+}
+
+// On pc3 exactly 80 columns wide the terminal goes to the next line when a
+// row's 80th cell is written: no "\r\n" after it, or every other line would
+// be blank. Wider, or with deferred wrapping, each row ends with "\r\n".
+TEST(WriterLines, OnAnEightyColumnPc3TheWrapEndsEachLine) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetAttribute(console::MakeAttr(15, 1));
+  for (int row = 1; row <= 3; ++row) {
+    s.GotoXY(1, row);
+    s.WriteGlyphs("Row " + std::to_string(row) + std::string(70, '.') +
+                  "\xb3"
+                  "end");
+  }
+  const std::string row1 = "Row 1" + std::string(70, '.') + "│end", row2 = "Row 2" + std::string(70, '.') + "│end";
+  for (const char* term : {"pc3", "scoansi", "xterm-256color"}) {
+    const TermCaps caps = Caps(term);
+    for (const int columns : {80, 100}) {
+      TermWriter w(caps, Charset::kCp437);
+      testing_vterm::TerminalOptions options = testing_vterm::OptionsFor(caps);
+      options.columns = columns;
+      ReferenceTerminal ref(25, Charset::kCp437, false, options);
+      ref.Feed(w.Lines(s, 3, columns));
+      ref.Feed("X");
+      EXPECT_EQ(ref.RowText(1), row1) << term << " " << columns;
+      EXPECT_EQ(ref.RowText(2), row2) << term << " " << columns;
+      EXPECT_EQ(ref.RowText(4), "X") << term << " " << columns << ": the cursor after the last line";
+    }
   }
 }
 

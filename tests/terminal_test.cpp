@@ -24,6 +24,7 @@
 #include "console/term_caps.h"
 #include "console/terminal.h"
 #include "console/text_screen.h"
+#include "tests/cp437_oracle.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ Scanned Scan(std::string_view out, bool cp437 = false) {
       s.text += static_cast<char32_t>(b);
       ++i;
     } else if (cp437) {
-      s.text += console::Cp437Glyph(b);
+      s.text += testing_cp437::Glyph(b);
       ++i;
     } else {
       const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
@@ -175,7 +176,7 @@ TEST_P(TerminalOutput, EveryCodeGoesOutAsItsGlyphNeverAsItself) {
   const Scanned s = Scan(out);
   EXPECT_TRUE(s.foreign.empty()) << Shown(s.foreign);
   for (int code = 1; code < 256; ++code) {
-    const char32_t glyph = console::Cp437Glyph(static_cast<uint8_t>(code));
+    const char32_t glyph = testing_cp437::Glyph(static_cast<uint8_t>(code));
     EXPECT_NE(s.text.find(glyph), std::u32string::npos) << "code " << code;
   }
   // The document's own would-be sequences are shown, not obeyed.
