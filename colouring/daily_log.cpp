@@ -256,29 +256,46 @@ void WriteKeyPresses(Pen& pen, std::string_view line) {
   }
 }
 
+// The colour a continuation line is drawn in: nullptr for the normal
+// colour, or its pair; keyPresses when it is written as key presses.
+struct ContinuationLook {
+  PairRef pair = nullptr;
+  bool keyPresses = false;
+};
+
+ContinuationLook LookOfContinuation(std::string_view line, store::LogDialect dialect) {
+  ContinuationLook look;
+  if (CharAt(line, 3) != ' ') look.pair = &CS::SbbsTextDefault;
+  if (dialect == store::LogDialect::kV3 && TextAt(line, 3, kV3Inactivity.text)) return {kV3Inactivity.pair};
+  for (const CallMessage& m : kCallMessages)
+    if (TextAt(line, 3, m.text)) return {m.pair};
+  if (Contains(line, ",")) return {nullptr, true};
+  for (std::string_view label : kErrorDetailLabels)
+    if (Contains(line, label)) return {&CS::NodeErr};
+  return look;
+}
+
 Drawn DrawContinuation(Pen& pen, std::string_view line, store::LogDialect dialect) {
-  if (CharAt(line, 3) != ' ') pen.Pair(&CS::SbbsTextDefault);
-  if (dialect == store::LogDialect::kV3 && TextAt(line, 3, kV3Inactivity.text)) {
-    pen.Pair(kV3Inactivity.pair);
-    return Drawn::kColourOnly;
-  }
-  for (const CallMessage& m : kCallMessages) {
-    if (TextAt(line, 3, m.text)) {
-      pen.Pair(m.pair);
-      return Drawn::kColourOnly;
-    }
-  }
-  if (Contains(line, ",")) {
+  const ContinuationLook look = LookOfContinuation(line, dialect);
+  if (look.keyPresses) {
+    if (CharAt(line, 3) != ' ') pen.Pair(&CS::SbbsTextDefault);
     WriteKeyPresses(pen, line);
     return Drawn::kWritten;
   }
-  for (std::string_view label : kErrorDetailLabels) {
-    if (Contains(line, label)) {
-      pen.Pair(&CS::NodeErr);
-      break;
-    }
-  }
+  if (look.pair) pen.Pair(look.pair);
   return Drawn::kColourOnly;
+}
+
+// The pairs that draw an error, a hang-up or an interrupted or inactive
+// call; with the light red put on a row, what the problem filter shows.
+constexpr PairRef kProblemPairs[] = {&CS::ModemError, &CS::LogonError, &CS::NewUserFal,  &CS::SysopSecFuc,
+                                     &CS::PostErr,    &CS::EmailErr,   &CS::UpErr,       &CS::DownAtt,
+                                     &CS::NodeErr,    &CS::SbbsMess,   &CS::SbbsMessInac};
+
+bool IsProblemPair(PairRef pair) {
+  for (PairRef p : kProblemPairs)
+    if (p == pair) return true;
+  return false;
 }
 
 // --- the appended logon list ---
@@ -337,6 +354,16 @@ Drawn DrawAppendedLogonList(const LineContext& ctx, Pen& pen, std::string_view l
 }
 
 }  // namespace
+
+bool IsProblemLine(std::string_view line, store::LogDialect dialect) {
+  line = line.substr(0, store::kLineBufferSize);
+  const DailyRow& row = FindRow(line, dialect);
+  switch (row.way) {
+    case Way::kContinuation: return IsProblemPair(LookOfContinuation(line, dialect).pair);
+    case Way::kLogonList: return false;
+    default: return row.tint == Tint::kLightRed || IsProblemPair(row.pair);
+  }
+}
 
 Drawn DrawDailyLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
   const DailyRow& row = FindRow(line, ctx.doc.Dialect);

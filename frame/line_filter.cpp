@@ -7,32 +7,11 @@
 
 #include <array>
 
+#include "colouring/daily_log.h"
 #include "frame/text_match.h"
 
 namespace frame {
 namespace {
-
-// The two-character codes the daily-log colouring draws in an error colour.
-constexpr std::array<std::string_view, 16> kProblemCodes = {
-    "@!", "+!", "N!", "S!", "P!", "E!", "C!", "U!", "D!", "X!", "$!", "*!", "!!", "!*", "L!", "L*",
-};
-
-// At the fourth character of a continuation line: hung up, interrupted, inactive.
-constexpr std::array<std::string_view, 3> kHangUpWords = {"Hung", "Inte", "Inac"};
-constexpr std::array<std::string_view, 6> kErrorDetails = {
-    "file:", "action:", "object:", "access:", "line:", "doserr:"};
-
-bool Contains(std::string_view line, std::string_view t) { return line.find(t) != std::string_view::npos; }
-
-bool IsContinuationProblem(std::string_view line) {
-  const std::string_view from3 = line.size() > 3 ? line.substr(3) : std::string_view{};
-  for (std::string_view w : kHangUpWords)
-    if (from3.starts_with(w)) return true;
-  if (Contains(line, ",")) return false;  // key presses, drawn in their own colours
-  for (std::string_view d : kErrorDetails)
-    if (Contains(line, d)) return true;
-  return false;
-}
 
 bool StartsCall(std::string_view line) { return line.starts_with("@ "); }
 bool EndsCall(std::string_view line) { return line.starts_with("@-"); }
@@ -83,13 +62,7 @@ std::vector<int32_t> LinesWhere(const store::Document& doc, Keep keep) {
 
 }  // namespace
 
-bool IsProblemLine(std::string_view line) {
-  if (line.size() > kLineCopyChars) line = line.substr(0, kLineCopyChars);
-  if (line.starts_with(" ")) return IsContinuationProblem(line);
-  for (std::string_view code : kProblemCodes)
-    if (line.starts_with(code)) return true;
-  return false;
-}
+bool IsProblemLine(std::string_view line, store::LogDialect dialect) { return colouring::IsProblemLine(line, dialect); }
 
 bool IsLogonLine(std::string_view line) { return IsLogon(line) || EndsCall(line); }
 
@@ -100,7 +73,8 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
       const std::string wanted = UpperCase(text);
       return LinesWhere(doc, [&wanted](std::string_view line) { return TextHolds(line, wanted); });
     }
-    case FilterKind::kProblems: return LinesWhere(doc, IsProblemLine);
+    case FilterKind::kProblems:
+      return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
     case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);
     case FilterKind::kWatchedUser: return WatchedUserLines(doc, text);
     case FilterKind::kOff: break;

@@ -38,8 +38,9 @@ struct LineFilter {
 // A daily-log line the colouring shows as an error or a hang-up: the "!"
 // forms of every prefix, node errors ("!!", "!*", "L!", "L*"), the error
 // details and the hang-up, interruption and inactivity messages of the
-// continuation lines.
-bool IsProblemLine(std::string_view line);
+// continuation lines (in a 3.x log also "N-", "Q!", "!%" and its inactivity
+// message). The colouring decides.
+bool IsProblemLine(std::string_view line, store::LogDialect dialect = store::LogDialect::kDos);
 // A logon ("++") or a log-off ("@-") line.
 bool IsLogonLine(std::string_view line);
 

@@ -87,6 +87,53 @@ TEST(FilterRules, EachFilterKeepsItsLines) {
     EXPECT_EQ(frame::MatchingLines(v.P().doc, c.kind, c.text), c.lines) << frame::FilterName(c.kind, c.text);
 }
 
+// The problem filter keeps the lines the colouring draws as errors,
+// hang-ups, interrupted or inactive calls; in a 3.x log its new error codes
+// and inactivity message too.
+TEST(FilterRules, ProblemLinesAreTheColouringsErrorLines) {
+  struct Case {
+    std::string_view line;
+    bool dos;
+    bool v3;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"@! DCD high after hang up", true, true}, {"+! Unknown User 'BOB'", true, true},
+      {"N! Failed magic word", true, true}, {"S! System password attempt", true, true},
+      {"P! Duplicate message", true, true}, {"E! Duplicate message", true, true}, {"C! Chat failed", true, true},
+      {"U! Attempted to upload", true, true}, {"D! Attempted to download", true, true},
+      {"X! External failed", true, true}, {"$! Credit error", true, true}, {"*! Minute error", true, true},
+      {"!! NODE.DAB COLLISION", true, true}, {"!* Auto-Deleted BOB", true, true},
+      {"L! End of preexisting log entry", true, true}, {"L* error", true, true},
+      {"   Hung up", true, true}, {"   Interrupted", true, true}, {"   Inactive", true, true},
+      {"      file: LOGON.C", true, true}, {"  doserr: 2", true, true},
+      // Key presses are no error, even with an error label among them.
+      {"   file:,E,R", false, false},
+      {"   Auto-Deleted ZED SHAW #66", false, false},
+      {"   HUNG up", false, false},
+      {"L: note", false, false}, {"@  07:15p", false, false}, {"++ (0012)  JOHN DOE", false, false},
+      {"N  New user: BOB", false, false}, {"| JOHN DOE 14400", false, false}, {"", false, false},
+      // What only 3.x writes.
+      {"N- SSH !New user registration canceled", false, true}, {"Q! Invalid conference number 7", false, true},
+      {"!% BOB #3 Expired", false, true}, {"   Maximum user input inactivity exceeded", false, true},
+      {"@+ Telnet  host [1.2.3.4]", false, false}, {"EN sent NetMail to Bob", false, false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    EXPECT_EQ(frame::IsProblemLine(c.line, store::LogDialect::kDos), c.dos) << c.line;
+    EXPECT_EQ(frame::IsProblemLine(c.line, store::LogDialect::kV3), c.v3) << c.line;
+  }
+}
+
+// A watched user's call ends at its log-off, or where another call or
+// another user's logon begins when the log-off is missing.
+TEST(FilterRules, AWatchedCallNeverReachesIntoAnothersLogon) {
+  Viewer v;
+  v.Load({"@  07:15p  Node 1", "++ (0012)  JOHN DOE  Logon 1 - 1", "D- Downloaded X.ZIP",
+          "++ (0057)  JANE ROE  Logon 2 - 1", "E  Read mail", "@- 07:45p  T: 30"});
+  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "john doe"), (std::vector<int32_t>{0, 1, 2}));
+}
+
 TEST(FilterRules, TextIsComparedAsFindComparesIt) {
   const std::string beyond = std::string(78, '-') + "BOB";
   Viewer v;
