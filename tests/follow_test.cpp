@@ -125,6 +125,27 @@ TEST(Follow, TruncationAndReplacementLoadFromTheStart) {
   }
 }
 
+// A file that shrank is read from its start: the caller's logon line in
+// view is looked for afresh even where the window did not move.
+TEST(Follow, AfterATruncationTheCallerInViewIsLookedForAfresh) {
+  const auto log = [](int logonAt, const char* name) {
+    std::string s;
+    for (int i = 0; i < 60; ++i)
+      s += (i == logonAt ? "++ (0012)  " + std::string(name) + "  Logon 1 - 1" : Viewer::Numbered(i)) + "\r\n";
+    return s;
+  };
+  Following f(0);
+  f.tree.Write(kLog, log(10, "JOHN DOE") + Lines(60, 200));
+  ASSERT_TRUE(f.Change());
+  f.Press(71);
+  f.Press(81);  // bottom line 42, top line 21: the logon at 10 is the caller's
+  ASSERT_NE(f.Row(2).find("JOHN DOE"), std::string::npos) << f.Row(2);
+  f.tree.Write(kLog, log(15, "JANE ROE") + Lines(60, 100));  // shorter, the same file
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.View().CurLine, 42);
+  EXPECT_NE(f.Row(2).find("JANE ROE"), std::string::npos) << f.Row(2);
+}
+
 TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
   Following f(40, 3);
   f.Append(kLol, LolLines(5).substr(LolLines(3).size()));  // two callers logged off

@@ -210,6 +210,31 @@ TEST(KeyDecoder, BytesAfterTheDelayAreKeysOfTheirOwn) {
   EXPECT_FALSE(d.HasKey());
 }
 
+// The delay runs from a sequence's first byte, not from its latest: bytes
+// that keep coming do not hold a half sequence back for ever.
+TEST(KeyDecoder, TheDelayRunsFromTheFirstByte) {
+  KeyDecoder d;
+  d.Feed("\x1b", 0);
+  d.Feed("[1", 30);
+  d.Feed(";", 45);
+  ASSERT_TRUE(d.Deadline().has_value());
+  EXPECT_EQ(*d.Deadline(), 50u);
+  d.Expire(50);  // a sequence cut short is dropped
+  EXPECT_FALSE(d.Deadline().has_value());
+  d.Feed("5A", 60);
+  EXPECT_EQ(Drain(d), "5A");
+}
+
+// A sequence that never ends is given up after 16 bytes; its final byte
+// then names no key, and what follows is read afresh.
+TEST(KeyDecoder, AnEndlessSequenceIsGivenUp) {
+  const std::string endless = "\x1b[" + std::string(200, '1') + "A";
+  const std::string keys = Decode(endless);
+  EXPECT_EQ(keys.find(Ext(72)), std::string::npos);
+  EXPECT_EQ(Decode(endless + "\x1b[B").substr(Decode(endless).size()), Ext(80));
+  EXPECT_EQ(Decode("\x1b[" + std::string(13, '1') + "~"), "");  // 16 bytes: still one sequence, no key
+}
+
 TEST(KeyDecoder, CtrlCIsABreakRequestAndItsKeyByte) {
   KeyDecoder d;
   d.Feed("x\x03", 0);

@@ -260,6 +260,38 @@ DownBytes OneDown(const TermCaps& caps) {
   return d;
 }
 
+// The same screen, then an Up: a line comes in at the window's top row.
+std::string OneUp(const TermCaps& caps) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetCursorShape(console::CursorShape::kHidden);
+  s.Write("Status row");
+  s.Window(1, 4, 80, 25);
+  for (int i = 0; i < 30; ++i) s.Write(("\r\nLine " + std::to_string(i)).c_str());
+  TermWriter w(caps, Charset::kUtf8);
+  w.Begin(25);
+  w.Update(s);
+  s.GotoXY(1, 1);
+  s.InsertRow();
+  s.Write("Line -1");
+  return w.Update(s);
+}
+
+// An Up scrolls rows 4 to 25 down by one: an inserted line at row 4, or the
+// region of rows 4 to 25 and a reverse index at its top.
+TEST(WriterBytes, AnUpScrollsTheWholeWindowDown) {
+  const std::string lines = OneUp(Caps("xterm-256color"));
+  EXPECT_EQ(lines.substr(0, 7), "\x1b[4H\x1b[L") << lines;
+  EXPECT_NE(lines.find("Line -1"), std::string::npos);
+  EXPECT_LT(lines.size(), 40u) << lines;
+  TermCaps caps = Caps("xterm-256color");
+  caps.dl1.clear();
+  caps.il1.clear();
+  const std::string region = OneUp(caps);
+  EXPECT_EQ(region.substr(0, 13), "\x1b[4;25r\x1b[4H\x1bM") << region;
+  EXPECT_LT(region.size(), 50u) << region;
+}
+
 TEST(WriterBytes, ADownScrollsByDeleteLineAndWritesTheNewLineOnly) {
   const DownBytes d = OneDown(Caps("xterm-256color"));
   // Row 4 deleted, the rows below move up; the new row 25 is written.
