@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/log_format_setting.h"
+#include "app/startup.h"
+#include "app/stats_option.h"
 #include "console/batch.h"
 #include "console/terminal.h"
-#include "frame/frame.h"
-#include "frame/log_format_setting.h"
-#include "frame/program.h"
-#include "frame/stats_option.h"
+#include "program/program.h"
 
 namespace {
 

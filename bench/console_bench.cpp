@@ -7,7 +7,7 @@
 
 #include "console/dialogs.h"
 #include "console/headless.h"
-#include "frame/program.h"
+#include "program/program.h"
 
 namespace {
 

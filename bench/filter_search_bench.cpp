@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/stats_option.h"
 #include "console/batch.h"
-#include "frame/filter_view.h"
-#include "frame/stats_option.h"
-#include "frame/ten_day_search.h"
+#include "documents/doc_select.h"
+#include "documents/filter_view.h"
+#include "documents/read_file.h"
+#include "program/filter_state.h"
+#include "program/program.h"
+#include "search/ten_day_search.h"
 #include "tests/test_program.h"
 
 namespace {

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/follow.h"
+#include "documents/doc_select.h"
+#include "documents/follow.h"
+#include "documents/read_file.h"
+#include "program/program.h"
 #include "tests/test_program.h"
 
 namespace {

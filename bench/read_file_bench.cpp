@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "documents/doc_select.h"
+#include "documents/read_file.h"
+#include "program/program.h"
 #include "tests/test_program.h"
 
 namespace {

@@ -12,8 +12,7 @@
 #include <string_view>
 
 #include "console/headless.h"
-#include "frame/frame.h"
-#include "frame/program.h"
+#include "program/program.h"
 
 namespace fuzzing {
 

@@ -5,6 +5,7 @@
 
 #include "config/ini_file.h"
 #include "fuzz/fuzz_common.h"
+#include "program/program.h"
 
 namespace {
 

@@ -5,8 +5,12 @@
 // its line ends.
 #include <cstdlib>
 
+#include "documents/doc_select.h"
+#include "documents/read_file.h"
 #include "fuzz/fuzz_common.h"
+#include "program/program.h"
 #include "stats/event_counts.h"
+#include "viewer/document_window.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // CountEvents and the WFC.ANS builder, with its user watch, over any daily log.
+#include "documents/read_file.h"
 #include "fuzz/fuzz_common.h"
+#include "program/program.h"
 #include "stats/event_counts.h"
 #include "stats/panels.h"
 

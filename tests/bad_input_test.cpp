@@ -21,11 +21,17 @@
 #include <thread>
 #include <vector>
 
+#include "app/key_loop.h"
+#include "app/startup.h"
+#include "documents/doc_select.h"
+#include "documents/read_file.h"
+#include "program/program.h"
 #include "stats/event_counts.h"
 #include "stats/panels.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/snapshot.h"
 
 namespace {
 

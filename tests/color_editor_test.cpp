@@ -11,9 +11,10 @@
 #include "colouring/color_editor.h"
 #include "colouring/sub_fields.h"
 #include "config/ini_file.h"
-#include "frame/frame.h"
+#include "program/program.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/document_window.h"
 
 namespace {
 

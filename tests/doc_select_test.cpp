@@ -10,7 +10,9 @@
 
 #include "console/cp437.h"
 #include "console/headless.h"
-#include "frame/frame.h"
+#include "documents/doc_select.h"
+#include "documents/read_file.h"
+#include "program/program.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 

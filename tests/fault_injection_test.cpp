@@ -20,15 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "app/wfc_run.h"
 #include "colouring/color_editor.h"
 #include "config/ini_file.h"
 #include "console/cp437.h"
 #include "console/headless.h"
-#include "frame/frame.h"
-#include "frame/wfc_run.h"
+#include "program/program.h"
 #include "stats/panels.h"
 #include "stats/wfc_builder.h"
 #include "tests/test_program.h"
+#include "viewer/document_window.h"
 
 namespace {
 

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "console/pc_keys.h"
-#include "frame/filter_view.h"
-#include "frame/frame.h"
+#include "documents/filter_view.h"
+#include "documents/line_filter.h"
+#include "documents/read_file.h"
+#include "program/filter_state.h"
+#include "program/program.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/status_rows.h"
 
 namespace {
 

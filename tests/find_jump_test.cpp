@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "colouring/draw_line.h"
-#include "frame/frame.h"
+#include "program/program.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/document_window.h"
+#include "viewer/find_jump.h"
 
 namespace {
 

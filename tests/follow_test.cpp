@@ -8,12 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "app/key_loop.h"
 #include "console/cp437.h"
-#include "frame/follow.h"
-#include "frame/frame.h"
-#include "frame/key_loop.h"
+#include "documents/doc_select.h"
+#include "documents/follow.h"
+#include "program/filter_state.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/text_match.h"
 
 namespace {
 

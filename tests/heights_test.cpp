@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "config/color_scheme.h"
-#include "frame/key_loop.h"
-#include "frame/snapshot.h"
 #include "stats/panels.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/help_panel.h"
+#include "viewer/snapshot.h"
+#include "viewer/status_rows.h"
+#include "viewer/zoom.h"
 
 namespace {
 

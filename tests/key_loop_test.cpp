@@ -3,9 +3,10 @@
 // cell.
 #include <gtest/gtest.h>
 
-#include "frame/key_loop.h"
+#include "app/key_loop.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/status_rows.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // a daily log.
 #include <gtest/gtest.h>
 
-#include "frame/moves.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/moves.h"
 
 namespace {
 

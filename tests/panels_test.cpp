@@ -3,8 +3,9 @@
 // after they have gone.
 #include <gtest/gtest.h>
 
-#include "frame/key_loop.h"
+#include "app/key_loop.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/help_panel.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "program/program.h"
 #include "stats/panels.h"
 #include "tests/hand_document.h"
 #include "tests/presented_frames.h"

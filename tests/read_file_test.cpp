@@ -8,11 +8,16 @@
 #include <new>
 #include <string>
 
-#include "frame/read_file.h"
+#include "documents/doc_select.h"
+#include "documents/read_file.h"
+#include "program/program.h"
 #include "store/file_loader.h"
 #include "tests/presented_frames.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/shown_path.h"
+#include "viewer/snapshot.h"
+#include "viewer/status_rows.h"
 
 namespace {
 

@@ -8,9 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "frame/startup.h"
+#include "app/startup.h"
+#include "program/program.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/banner.h"
+#include "viewer/shown_path.h"
 
 namespace {
 

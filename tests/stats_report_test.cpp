@@ -13,10 +13,11 @@
 #include <variant>
 #include <vector>
 
+#include "app/key_loop.h"
+#include "app/stats_option.h"
 #include "console/batch.h"
 #include "console/cp437.h"
-#include "frame/frame.h"
-#include "frame/stats_option.h"
+#include "documents/doc_select.h"
 #include "stats/stat_rows.h"
 #include "stats/stats_report.h"
 #include "tests/figure_names.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/pc_keys.h"
-#include "frame/frame.h"
-#include "frame/ten_day_search.h"
+#include "program/program.h"
+#include "search/ten_day_search.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 

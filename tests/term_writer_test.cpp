@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "console/headless.h"
 #include "console/term_writer.h"
 #include "console/text_screen.h"
-#include "frame/frame.h"
-#include "frame/program.h"
-#include "frame/startup.h"
+#include "program/program.h"
 #include "tests/reference_terminal.h"
 #include "tests/test_program.h"
 

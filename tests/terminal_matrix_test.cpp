@@ -17,15 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "console/charset.h"
 #include "console/headless.h"
 #include "console/key_decoder.h"
 #include "console/term_caps.h"
 #include "console/term_writer.h"
 #include "console/text_screen.h"
-#include "frame/frame.h"
-#include "frame/program.h"
-#include "frame/startup.h"
+#include "program/program.h"
 #include "tests/reference_terminal.h"
 #include "tests/test_program.h"
 

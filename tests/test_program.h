@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/key_loop.h"
 #include "console/headless.h"
-#include "frame/frame.h"
-#include "frame/program.h"
+#include "program/program.h"
 
 namespace testing_program {
 

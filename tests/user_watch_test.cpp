@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "program/program.h"
 #include "stats/panels.h"
 #include "tests/hand_document.h"
 #include "tests/screen_text.h"

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "colouring/draw_line.h"
 #include "console/cp437.h"
 #include "console/headless.h"
-#include "frame/frame.h"
-#include "frame/key_loop.h"
-#include "frame/program.h"
+#include "program/program.h"
 #include "tests/screen_text.h"
+#include "viewer/document_window.h"
 
 namespace testing_viewer {
 

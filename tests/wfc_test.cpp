@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/wfc_run.h"
 #include "console/headless.h"
-#include "frame/wfc_run.h"
+#include "program/program.h"
 #include "stats/ansi_color.h"
 #include "stats/panels.h"
 #include "stats/wfc_builder.h"

@@ -2,9 +2,11 @@
 // size, and the error-log notice.
 #include <gtest/gtest.h>
 
-#include "frame/key_loop.h"
+#include "app/key_loop.h"
+#include "documents/error_log_notice.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/status_rows.h"
 
 namespace {
 

@@ -1,0 +1,125 @@
+// KeyLoop, the viewer: carry out the command of KeyCode, redraw the status
+// rows, wait for a key with the idle time-out, read it, and again, until the
+// code is 68 (F10, upper-case D, or a time-out in any wait). The command
+// codes are one table: a plain key gives its character, an extended key its
+// scan code, with no case folding, so an ASCII character and a scan code of
+// the same value are one command.
+#include "app/key_loop.h"
+
+#include "colouring/color_editor.h"
+#include "console/pc_keys.h"
+#include "documents/doc_select.h"
+#include "documents/filter_view.h"
+#include "documents/follow.h"
+#include "program/filter_state.h"
+#include "program/program.h"
+#include "search/ten_day_search.h"
+#include "stats/panels.h"
+#include "viewer/document_window.h"
+#include "viewer/find_jump.h"
+#include "viewer/help_panel.h"
+#include "viewer/moves.h"
+#include "viewer/panels.h"
+#include "viewer/status_rows.h"
+#include "viewer/zoom.h"
+
+namespace frame {
+namespace {
+
+using Command = void (*)(Program&);
+
+struct CommandCode {
+  uint16_t code;
+  Command run;
+};
+
+void QuickStats(Program& p) {
+  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p));
+}
+void EditWatch(Program& p) {
+  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,
+                   [&p] { FindText(p, FindMode::kWatchedUser); });
+}
+void Colors(Program& p) {
+  if (p.kind.Is('B')) colouring::EditColors(LineCtx(p), p.panels, p.scheme, p.doc, p.paths.BaseDir);
+}
+template <int DaysBack>
+void DayLog(Program& p) {
+  OpenDailyLog(p, DaysBack, true);
+}
+void TodayKeepPrevious(Program& p) { OpenDailyLog(p, 0, false); }
+template <char Kind>
+void Open(Program& p) {
+  OpenDocument(p, Kind);
+}
+void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
+void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
+void Find(Program& p) { FindText(p, FindMode::kAsk); }
+
+// Where an Alt scan code and a plain key share a code, either key runs the
+// command: Alt-Q is also Ctrl-P, Alt-B the digit 0, Home the letter G.
+// clang-format off
+constexpr CommandCode kCommands[] = {
+    {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
+    {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
+    {console::AltScanCode('E'), Open<'E'>},   {'e', Open<'E'>},          // Alt-E: Ctrl-R
+    {console::AltScanCode('T'), TodayKeepPrevious}, {'t', TodayKeepPrevious},  // Alt-T: Ctrl-T
+    {'0', DayLog<0>},                                                    // 0: Alt-B
+    {console::AltScanCode('Y'), DayLog<1>},   {'1', DayLog<1>}, {'y', DayLog<1>},  // Alt-Y: Ctrl-U; 1: Alt-N
+    {'2', DayLog<2>},                         {'3', DayLog<3>}, {'4', DayLog<4>},  // 2: Alt-M
+    {'5', DayLog<5>},                         {'6', DayLog<6>}, {'7', DayLog<7>},
+    {'8', DayLog<8>},                         {'9', DayLog<9>},
+    {console::AltScanCode('G'), Open<'G'>},   {'g', Open<'G'>},          // Alt-G: "
+    {console::AltScanCode('H'), Open<'N'>},   {'h', Open<'N'>},          // Alt-H: #
+    {'l', Open<'L'>},
+    {'o', Open<'O'>},
+    {'n', NewFiles},
+    {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
+    {console::kScanF2, Open<'H'>},                                       // F2: <
+    {console::kScanF1, ShowHelp},                                        // F1: ;
+    {console::AltScanCode('F'), Find},                                   // Alt-F: !
+    {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
+    {console::AltScanCode('Z'), ToggleZoom},  {'z', ToggleZoom},         // Alt-Z: comma
+    {console::AltScanCode('C'), Colors},                                 // Alt-C: full stop
+    {console::kScanHome, FirstPage},                                     // Home: G
+    {console::kScanUp, LineUp},                                          // Up: H
+    {console::kScanPgUp, PageUp},                                        // PgUp: I
+    {console::kScanEnd, LastPage},                                       // End: O
+    {console::kScanDown, LineDown},                                      // Down: P
+    {console::kScanPgDn, PageDown},                                      // PgDn: Q
+    // Lomvik's own commands, on lower-case letters that give no other code.
+    {'f', FilterByText},
+    {'p', CycleQuickFilter},
+    {'s', SearchTenDays},
+};
+// clang-format on
+
+}  // namespace
+
+uint16_t ReadKeyCode(console::Console& con, uint8_t first) { return first != 0 ? first : con.ReadKey(); }
+
+void RunCommand(Program& p, uint16_t code) {
+  for (const CommandCode& c : kCommands) {
+    if (c.code == code) {
+      c.run(p);
+      KeepFilterWithDocument(p);
+      return;
+    }
+  }
+}
+
+// Ends when KeyCode is 68; start-up runs the end-of-program handlers after it.
+void KeyLoop(Program& p) {
+  store::Viewport& v = p.view;
+  while (v.KeyCode != store::kQuitCode) {
+    RunCommand(p, v.KeyCode);
+    DrawStatusRows(p);
+    if (v.KeyCode == store::kQuitCode) break;  // a panel timed out
+    FollowShownDocument(p);
+    if (ViewerWaitKey(p) == store::kQuitCode) break;
+    v.RawKey = p.con.ReadKey();
+    v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
+  }
+}
+
+}  // namespace frame

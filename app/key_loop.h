@@ -1,0 +1,23 @@
+// The viewer's key loop and the pieces of it that the tests reach: the
+// command codes and the command table.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "program/program.h"
+
+namespace frame {
+
+// The viewer: runs the command of KeyCode, redraws the status rows, waits
+// and reads the next key, until the code is 68.
+void KeyLoop(Program& p);
+
+// The command code of a key whose first byte has been read: the byte itself,
+// or for an extended key (first byte 0) the scan code read after it.
+uint16_t ReadKeyCode(console::Console& con, uint8_t first);
+
+// Carries out the command of a code; a code without a command does nothing.
+void RunCommand(Program& p, uint16_t code);
+
+}  // namespace frame

@@ -1,0 +1,218 @@
+// The program's entry and exit: the argument, BaseDir from SBBSNODE, the
+// wallpaper and banner, the configuration, then either the BUILD.WFC run or
+// the viewer; and the two handlers that release the document memory, one at
+// the ordinary end and one for a break request.
+#include "app/startup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/key_loop.h"
+#include "app/wfc_run.h"
+#include "config/ini_file.h"
+#include "documents/doc_select.h"
+#include "documents/error_log_notice.h"
+#include "documents/read_file.h"
+#include "program/program.h"
+#include "stats/panels.h"
+#include "store/text_file.h"
+#include "viewer/banner.h"
+#include "viewer/find_jump.h"
+
+namespace frame {
+namespace {
+
+constexpr std::string_view kPlaceholderLog = "data/logs/000000.log";
+
+void ToUpper(std::string& s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// DOS paths use "\"; the host's separator is "/".
+void ToHostSeparators(std::string& s) {
+  for (char& c : s)
+    if (c == '\\') c = '/';
+}
+
+// The ordinary end of a break request: the display is given back first (the
+// terminal keeps the last screen), then the text is written below it, where
+// it stays when control returns to the BBS.
+void EndOnBreak(console::Console& con, std::string_view message) {
+  con.EndSession();
+  std::fwrite(message.data(), 1, message.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+// Tells a start-up failure with ordinary console output and waits for a key
+// (left unread) or the time-out; the run then ends with exit code 1.
+// Without a terminal (a BUILD.WFC run from a timed event) nothing is shown,
+// so the text goes to standard error, where the BBS's event log keeps it.
+int FailStart(Program& p, std::string_view text) {
+  if (!p.con.Interactive()) {
+    std::string plain;
+    for (char c : text)
+      if (c != '\r') plain += c;
+    while (!plain.empty() && (plain.front() == '\n' || plain.front() == ' ')) plain.erase(0, 1);
+    if (plain.empty() || plain.back() != '\n') plain += '\n';
+    std::fputs(plain.c_str(), stderr);
+    return 1;
+  }
+  p.con.Text(text);
+  p.panels.WaitKey(console::WaitMode::kPeek);
+  return 1;
+}
+
+int FailNoNode(Program& p, std::string_view sbbsnode) {
+  std::string found(sbbsnode);
+  ToUpper(found);
+  std::string text = "\n\rSBBSNODE environment variable Error.\n\r";
+  text += "Could not find NODE in variable.\n\r";
+  text += "This is what was found: SBBSNODE=" + found + "\n\r";
+  text += "\n\r              Touch a key\n\r";
+  return FailStart(p, text);
+}
+
+std::string CurrentFolder() {
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? std::string() : cwd.string();
+}
+
+void ClearWholeScreen(console::Console& con) {
+  con.Window(1, 1, console::kScreenWidth, con.Rows());
+  con.ClearWindow();
+}
+
+// Steps 9 to 15 of a viewer run: banner, first document, user watch, keys.
+void ViewerRun(Program& p, const AbortRun& abort) {
+  console::Console& con = p.con;
+  con.SetColors(console::kBlack, console::kBlack);
+  ClearWholeScreen(con);
+  p.doc.Mem.MemAtStart = con.FreeMemory();
+  // A small first block, so that the first load has something to release.
+  p.doc.Mem.Blocks.assign(1, store::TextBlock(10));
+  con.SetBreakHandler([&p, abort] { OnBreak(p, abort); });
+
+  con.GotoXY(1, 1);
+  DrawBanner(con);
+  con.Window(1, 2, console::kScreenWidth, con.Rows());
+  SetDocKind(p, 'B');
+  if (p.scheme.DispErrorLog == 1) CheckErrorLog(p);
+  if (!p.run.ArgumentGiven) {
+    p.paths.CurrentPath = p.paths.BaseDir + std::string(kPlaceholderLog);
+    p.paths.LogsDir = p.paths.BaseDir + "data/logs/";
+    LoadDayLog(p, 0);
+  } else {
+    ReadFile(p);
+  }
+  stats::WatchUser(con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
+  KeyLoop(p);
+  OnExit(p);
+}
+
+}  // namespace
+
+std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd) {
+  std::string base(sbbsnode);
+  ToHostSeparators(base);
+  std::string upper = base;
+  ToUpper(upper);
+  if (upper.find("NODE") == std::string::npos) return std::nullopt;
+  // A relative value names a folder below the current one: made absolute
+  // (and its "." and ".." taken out) before anything is cut.
+  if (!base.empty() && base.front() != '/' && !cwd.empty()) {
+    base = (std::filesystem::path(std::string(cwd)) / base).lexically_normal().string();
+    upper = base;
+    ToUpper(upper);
+  }
+  // The node directory and all after it go, keeping at least five
+  // characters. The test is made in upper case; the text keeps its case, so
+  // that the folder is looked for on disk as it was written.
+  size_t cut = 5;
+  for (size_t i = upper.size(); i-- > 5;) {
+    if (upper[i] == 'N') {
+      cut = i;
+      break;
+    }
+  }
+  if (base.size() > cut) base.resize(cut);
+  if (base.empty() || base.back() != '/') base += '/';
+  return base;
+}
+
+void OnExit(Program& p) {
+  store::FreeBlocks(p.doc.Mem);
+  p.con.Text("----= DONE! =----");
+  p.con.SetCursorShape(console::CursorShape::kNormal);
+}
+
+void OnBreak(Program& p, const AbortRun& abort) {
+  store::FreeBlocks(p.doc.Mem);
+  p.con.SetCursorShape(console::CursorShape::kNormal);
+  abort(kBreakMessage);
+}
+
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode) {
+  return RunLomvik(p, argument, sbbsnode, [&p](std::string_view message) { EndOnBreak(p.con, message); });
+}
+
+int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, const AbortRun& abort) {
+  console::Console& con = p.con;
+  if (argument) {
+    p.paths.CurrentPath = std::string(*argument);
+    ToHostSeparators(p.paths.CurrentPath);
+    p.run.ArgumentGiven = true;
+  }
+  store::TrimLine(p.paths.CurrentPath);
+
+  if (sbbsnode == nullptr) return FailStart(p, "SBBSNODE environment variable not found.");
+  const std::optional<std::string> base = DeriveBaseDir(sbbsnode, CurrentFolder());
+  if (!base) return FailNoNode(p, sbbsnode);
+  // The base as it is on disk, so that every path built on it is found by
+  // its exact name and shown in its real case.
+  p.paths.BaseDir = p.files.Resolve(*base);
+  if (p.paths.BaseDir.size() + kPlaceholderLog.size() > kMaxPath) {
+    p.panels.ShowMessage("Path too long:\n\r" + p.paths.BaseDir + std::string(kPlaceholderLog));
+    return 1;
+  }
+
+  p.run.StartTextMode = con.Mode();
+  con.SetCursorShape(console::CursorShape::kHidden);
+  p.doc.Mem.BlockNo = 0;
+  p.doc.Mem.LolLoaded = 0;
+  ClearWholeScreen(con);
+  DrawWallpaper(con);
+
+  config::ReadIniFile(con, p.panels, p.scheme, p.paths.BaseDir);
+  if (p.scheme.StartUpMode == 1) con.SetTextMode(console::kModeC80);
+  if (p.scheme.StartUpMode == 2) con.SetTextMode(console::kModeC4350);
+  con.SetCursorShape(console::CursorShape::kHidden);
+
+  p.paths.LogsDir = p.paths.BaseDir + "DATA/LOGS/";
+  store::TrimLine(p.paths.LogsDir);
+  // The argument keeps its case: the test for BUILD.WFC is made on an upper
+  // case copy, and the file is opened by its exact name first.
+  std::string upperArgument = p.paths.CurrentPath;
+  ToUpper(upperArgument);
+
+  if (upperArgument.find("BUILD.WFC") != std::string::npos) {
+    const int code = WfcRun(p);
+    OnExit(p);
+    return code;
+  }
+
+  ViewerRun(p, abort);
+
+  con.SetTextMode(p.run.StartTextMode);
+  ClearWholeScreen(con);
+  DrawWallpaper(con);
+  con.SetCursorShape(console::CursorShape::kNormal);
+  return 0;
+}
+
+}  // namespace frame

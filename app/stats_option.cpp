@@ -1,0 +1,105 @@
+#include "app/stats_option.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/startup.h"
+#include "console/batch.h"
+#include "documents/doc_select.h"
+#include "store/quiet_load.h"
+#include "store/text_file.h"
+
+namespace frame {
+namespace {
+
+constexpr std::string_view kStatsUsage = "usage: lomvik --stats [--days N] [--json]   (N from 1 to 10)\n";
+
+struct StatsRequest {
+  int days = 1;
+  bool json = false;
+};
+
+std::optional<int> DayCount(std::string_view s) {
+  if (s.empty() || s.size() > 2) return std::nullopt;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kMaxStatsDays) return std::nullopt;
+  return n;
+}
+
+std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view> args) {
+  StatsRequest r;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--json") {
+      r.json = true;
+    } else if (args[i] == "--days" && i + 1 < args.size()) {
+      const std::optional<int> n = DayCount(args[++i]);
+      if (!n) return std::nullopt;
+      r.days = *n;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
+                                                store::LogFormat format) {
+  std::vector<stats::DayFigures> out;
+  for (int k = 0; k < days; ++k) {
+    stats::DayFigures f;
+    f.date = DaysBefore(today, k);
+    const std::string path = DayLogName(logsDir, today, k);
+    f.log = store::ResolvePath(path);
+    store::Document doc;
+    doc.Format = format;
+    if (store::LoadQuietly(path, true, doc) == 0) {
+      f.found = true;
+      f.totalLines = doc.LastLine;
+      f.dialect = doc.Dialect;
+      f.counts = stats::CountEvents(doc);
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode, store::LogFormat format) {
+  const std::optional<StatsRequest> request = ParseStatsArguments(args);
+  if (!request) {
+    std::fwrite(kStatsUsage.data(), 1, kStatsUsage.size(), stderr);
+    return 2;
+  }
+  if (sbbsnode == nullptr) {
+    std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
+    return 1;
+  }
+  const std::optional<std::string> base = DeriveBaseDir(sbbsnode);
+  if (!base) {
+    std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+    return 1;
+  }
+  console::BatchBackend clock;
+  const std::vector<stats::DayFigures> days =
+      GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days, format);
+  const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) != 0) return 1;
+  bool any = false;
+  for (const stats::DayFigures& d : days) {
+    if (d.found) {
+      any = true;
+    } else {
+      std::fprintf(stderr, "Lomvik: %s not found.\n", d.log.c_str());
+    }
+  }
+  return any ? 0 : 1;
+}
+
+}  // namespace frame

@@ -1,0 +1,11 @@
+// The BUILD.WFC run: writes WFC.ANS for today's log and ends.
+#pragma once
+
+#include "program/program.h"
+
+namespace frame {
+
+// Returns the exit code: 0 when WFC.ANS was written, 1 when it was not.
+int WfcRun(Program& p);
+
+}  // namespace frame

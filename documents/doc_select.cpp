@@ -1,0 +1,176 @@
+// Document kinds, the commands that open each kind, and the daily log's name.
+// Every switch records the kind and path in force (PreviousKind,
+// PreviousPath); a load that fails puts them back with SetDocKind(0).
+#include "documents/doc_select.h"
+
+#include <strings.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "documents/read_file.h"
+#include "program/program.h"
+#include "stats/panels.h"
+#include "store/text_file.h"
+#include "viewer/find_jump.h"
+#include "viewer/shown_path.h"
+#include "viewer/snapshot.h"
+
+namespace frame {
+namespace {
+
+// The file each kind's command opens, below BaseDir; the Telix stem, when
+// used, stands between the two parts.
+struct KindFile {
+  char kind;
+  std::string_view head;
+  bool telixStem;
+  std::string_view tail;
+};
+// clang-format off
+constexpr KindFile kKindFiles[] = {
+    {'E', "data/error.log", false, ""},
+    {'G', "data/guru.log", false, ""},
+    {'L', "data/logon.lst", false, ""},
+    {'O', "data/qnet/", true, ".in/hello"},
+    {'V', "data/", true, ".log"},
+    {'F', "data/qnet/", true, ".in/newfiles.dat"},
+    {'H', "exec/lomvik.hlp", false, ""},
+    {'N', "data/hungup.log", false, ""},
+};
+// clang-format on
+
+// The path of a kind's file, or nothing for a letter without one.
+std::optional<std::string> KindPath(const Program& p, char kind) {
+  for (const KindFile& f : kKindFiles) {
+    if (f.kind != kind) continue;
+    std::string path = p.paths.BaseDir;
+    path += f.head;
+    if (f.telixStem) path += p.scheme.TelixLog;
+    path += f.tail;
+    return path;
+  }
+  return std::nullopt;
+}
+
+// A path longer than the program's path buffers is refused, and said so.
+bool PathFits(Program& p, const std::string& path) {
+  if (path.size() <= kMaxPath) return true;
+  p.panels.ShowMessage("Path too long:\n\r" + path);
+  return false;
+}
+
+void ClearDocumentWindow(Program& p) {
+  p.con.DocumentWindow();
+  p.con.ClearWindow();
+}
+
+// Records the path in force, switches to the kind and loads its file.
+void SwitchTo(Program& p, char kind, const std::string& path) {
+  p.paths.PreviousPath = p.paths.CurrentPath;
+  p.paths.CurrentPath = path;
+  if (kind == 'G') {  // the guru log starts on a cleared window
+    ClearDocumentWindow(p);
+    p.view.CurLine = 0;
+  }
+  SetDocKind(p, kind);
+  ReadFile(p);
+}
+
+}  // namespace
+
+void SetDocKind(Program& p, char letter) {
+  p.view.UserLine = 0;
+  if (letter == 0) {
+    p.paths.CurrentPath = p.paths.PreviousPath;
+    p.kind.ClearAll();
+    p.kind.Set(p.paths.PreviousKind);
+    return;
+  }
+  for (char k : std::string_view("EGBLOVFHN")) {
+    if (p.kind.Is(k)) {
+      p.paths.PreviousKind = k;
+      break;
+    }
+  }
+  p.kind.ClearAll();
+  p.kind.Set(letter);
+}
+
+console::Date DaysBefore(console::Date today, int back) {
+  using namespace std::chrono;
+  const year_month_day d{sys_days{year{today.year} / today.month / today.day} - days{back}};
+  return {static_cast<int>(d.year()), static_cast<int>(static_cast<unsigned>(d.month())),
+          static_cast<int>(static_cast<unsigned>(d.day()))};
+}
+
+// The daily log's file name, MMDDYY.log, as the BBS writes it.
+std::string DayLogFile(console::Date today, int daysBack) {
+  const console::Date date = DaysBefore(today, daysBack);
+  char name[16];
+  std::snprintf(name, sizeof name, "%02d%02d%02d.log", date.month, date.day, date.year % 100);
+  return name;
+}
+
+std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack) {
+  std::string path = std::string(logsDir) + DayLogFile(today, daysBack);
+  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return path;
+}
+
+void LoadDayLog(Program& p, int daysBack) {
+  const std::string path = DayLogName(p.paths.LogsDir, p.con.Today(), daysBack);
+  if (!PathFits(p, path)) {
+    SetDocKind(p, 0);
+    return;
+  }
+  p.paths.CurrentPath = path;
+  // CurrentPath is in upper case; the log is looked for by the name the BBS
+  // gives it, in the logs folder as Synchronet spells it.
+  std::string logsDir = p.paths.LogsDir;
+  const std::string usual = p.paths.BaseDir + "data/logs/";
+  if (::strcasecmp(logsDir.c_str(), usual.c_str()) == 0) logsDir = usual;
+  const std::string disk = p.files.Resolve(logsDir + DayLogFile(p.con.Today(), daysBack));
+  RememberShownPath(p, disk);
+  // Only a log that is there clears the window first; asked without reading
+  // it, as ReadFile reads it next.
+  if (store::IsRegularFile(disk) && std::ifstream(disk).good()) {
+    p.con.ClearWindow();
+    p.view.CurLine = 0;
+  }
+  ReadFile(p);
+}
+
+void OpenDocument(Program& p, char kind) {
+  const std::optional<std::string> path = KindPath(p, kind);
+  if (!path || !PathFits(p, *path)) return;
+  SaveScreen(p);
+  SwitchTo(p, kind, *path);
+}
+
+void OpenTelixOrNewFiles(Program& p, bool newFiles) {
+  const char kind = (newFiles || p.kind.Is('V')) ? 'F' : 'V';
+  const std::optional<std::string> path = KindPath(p, kind);
+  if (!path || !PathFits(p, *path)) return;
+  // n raises V on top of the kind in force, so V is the kind a failed load
+  // of the new-files list goes back to.
+  if (newFiles) p.kind.Set('V');
+  SaveScreen(p);
+  SwitchTo(p, kind, *path);
+}
+
+void OpenDailyLog(Program& p, int daysBack, bool recordPrevious) {
+  SaveScreen(p);
+  if (recordPrevious) p.paths.PreviousPath = p.paths.CurrentPath;
+  SetDocKind(p, 'B');
+  LoadDayLog(p, daysBack);
+  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir,
+                   [&p] { FindText(p, FindMode::kWatchedUser); });
+}
+
+}  // namespace frame

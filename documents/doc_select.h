@@ -1,0 +1,25 @@
+// Document kinds and their selection: the kind flags, the daily log's name
+// for a day, and the key loop's document commands.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "program/program.h"
+
+namespace frame {
+
+// A letter switches to that kind; 0 puts the previous kind and path back.
+void SetDocKind(Program& p, char letter);
+// The date `back` days before today, over months, years and leap days.
+console::Date DaysBefore(console::Date today, int back);
+// The daily log's path for today's date minus daysBack (0-9), upper case.
+std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack);
+void LoadDayLog(Program& p, int daysBack);
+// The key loop's document commands.
+void OpenDocument(Program& p, char kind);             // E, G, L, O, H, N
+void OpenTelixOrNewFiles(Program& p, bool newFiles);  // v (false) and n (true)
+void OpenDailyLog(Program& p, int daysBack, bool recordPrevious);
+
+}  // namespace frame

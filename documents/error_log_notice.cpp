@@ -1,0 +1,26 @@
+// CheckErrorLog looks once, at start-up, for Synchronet's error log and
+// tells the operator; the status row then keeps the notice up.
+#include "documents/error_log_notice.h"
+
+#include <fstream>
+#include <string>
+
+#include "store/text_file.h"
+
+namespace frame {
+
+void CheckErrorLog(Program& p) {
+  const std::string path = p.paths.BaseDir + "data/error.log";
+  p.run.ErrorLogFound = 0;
+  if (path.size() > kMaxPath) {
+    p.panels.ShowMessage("Path too long:\n\r" + path);
+    return;
+  }
+  if (!store::IsRegularFile(path, p.files)) return;
+  std::ifstream probe(p.files.Resolve(path));
+  if (!probe.is_open()) return;
+  p.run.ErrorLogFound = 1;
+  p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");
+}
+
+}  // namespace frame

@@ -1,0 +1,40 @@
+// The filtered view's commands over the program: the text filter (f), the
+// quick filters (p), clearing, the status row while a filter is on, and
+// RefilterAfterLoad, which puts the filter back over a document that was
+// just loaded again (a quiet reload of a growing log).
+#pragma once
+
+#include <string_view>
+
+#include "documents/line_filter.h"
+#include "program/program.h"
+
+namespace frame {
+
+// f: with a text filter on, clears it; otherwise asks for a text and shows
+// only the lines holding it. Esc at the prompt clears a quick filter.
+void FilterByText(Program& p);
+// p: problems, then logons and log-offs, then the watched user, then off.
+void CycleQuickFilter(Program& p);
+
+// Shows only the lines the filter keeps, the line at the bottom (or the
+// nearest kept line above it) staying at the bottom.
+void ApplyFilter(Program& p, FilterKind kind, std::string_view text);
+// Shows the whole document again with the bottom row's line still at the bottom.
+void ClearFilter(Program& p);
+
+// After the loaded document was read again: filters the new one the same
+// way, the bottom row's line kept, or the last matching line when the view
+// was at the end. Without a filter it does nothing.
+void RefilterAfterLoad(Program& p);
+// Run after every command: a filter whose document was replaced by another
+// load goes; otherwise the bottom row's line is noted for RefilterAfterLoad.
+void KeepFilterWithDocument(Program& p);
+
+// The window redrawn so that line n is on the bottom row (the first page
+// when there are fewer lines above it).
+void ShowLineAtBottom(Program& p, int32_t n);
+// As after a page move: UserLine on the logon line above the window's top row.
+void TrackUser(Program& p);
+
+}  // namespace frame

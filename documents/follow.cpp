@@ -1,0 +1,183 @@
+// Following the document shown. The watch is pointed at the file whenever
+// the document shown changes; a reported change is gathered with the writes
+// that follow it, compared with the file's stat as last loaded, and reloads
+// the document through the store's loaders, quietly: the new document is
+// built beside the one shown and put in its place only when complete. While
+// today's daily log is shown and the window follows its end, the new day's
+// log is opened as soon as the BBS creates it.
+#include "documents/follow.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "documents/doc_select.h"
+#include "documents/filter_view.h"
+#include "documents/read_file.h"
+#include "program/filter_state.h"
+#include "program/follow_state.h"
+#include "program/program.h"
+#include "store/file_loader.h"
+#include "store/lol_loader.h"
+#include "store/quiet_load.h"
+#include "store/text_file.h"
+#include "viewer/document_window.h"
+#include "viewer/moves.h"
+#include "viewer/shown_path.h"
+#include "viewer/status_rows.h"
+
+namespace frame {
+namespace {
+
+bool IsTodaysLog(Program& p, const std::string& path) {
+  return p.kind.Is('B') && !path.empty() && path == DayLogName(p.paths.LogsDir, p.con.Today(), 0);
+}
+
+// The window shows the last line the file itself supplied, or a line after it.
+bool WindowAtFileEnd(const Program& p) { return int32_t{p.view.CurLine} >= p.doc.FileLines - 1; }
+
+FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, KnownSpelling(p)); }
+FileStamp LolStamp(Program& p) {
+  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, store::LogonListPathOf(KnownSpelling(p))) : FileStamp{};
+}
+
+void RecordStamps(Program& p) {
+  p.follow.log = LogStamp(p);
+  p.follow.lol = LolStamp(p);
+}
+
+// Today's daily log was left behind by midnight: the new day's log, once the
+// BBS has created it, takes its place; 1 then shows the log just left.
+bool MoveToNewDay(Program& p) {
+  if (!p.follow.today || !p.kind.Is('B') || !WindowAtFileEnd(p)) return false;
+  const std::string next = DayLogName(p.paths.LogsDir, p.con.Today(), 0);
+  if (next == p.paths.CurrentPath || next.size() > kMaxPath || !store::IsRegularFile(next)) return false;
+  const std::string left = p.paths.CurrentPath;
+  p.paths.CurrentPath = next;
+  p.follow.logOnDisk.clear();
+  p.follow.lolOnDisk.clear();
+  if (!QuietReload(p)) {
+    p.paths.CurrentPath = left;
+    p.follow.logOnDisk.clear();
+    p.follow.lolOnDisk.clear();
+    return false;
+  }
+  p.paths.PreviousPath = left;
+  p.paths.PreviousKind = 'B';
+  p.view.UserLine = 0;
+  return true;
+}
+
+}  // namespace
+
+FileStamp StampOf(std::string& onDisk, const std::string& path) {
+  FileStamp s;
+  if (path.empty()) return s;
+  struct stat st {};
+  if (onDisk.empty() || ::stat(onDisk.c_str(), &st) != 0) {
+    onDisk = store::ResolvePath(path);
+    if (::stat(onDisk.c_str(), &st) != 0) return s;
+  }
+  s.exists = true;
+  s.inode = st.st_ino;
+  s.size = st.st_size;
+  s.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+void FollowShownDocument(Program& p) {
+  FollowState& f = p.follow;
+  f.takeChange = &FollowChanges;
+  if (f.watched == p.paths.CurrentPath) return;
+  f.watched = p.paths.CurrentPath;
+  f.today = IsTodaysLog(p, f.watched);
+  f.logOnDisk.clear();
+  f.lolOnDisk.clear();
+  RecordStamps(p);
+  p.con.GetBackend().WatchFile(f.watched.empty() ? std::string() : f.logOnDisk);
+}
+
+bool FollowChanges(Program& p) {
+  console::Backend& backend = p.con.GetBackend();
+  FollowState& f = p.follow;
+  const uint64_t now = backend.NowMs();
+  if (f.lastReloadMs != 0 && now < f.lastReloadMs + kReloadGapMs) {
+    // Within a burst: the writes until the gap is over go into one reload.
+    p.con.DelayMs(static_cast<uint32_t>(f.lastReloadMs + kReloadGapMs - now));
+    while (backend.TakeFileChange()) {
+    }
+  }
+  f.lastReloadMs = backend.NowMs();
+  bool redrawn = MoveToNewDay(p);
+  if (!redrawn) {
+    if (!(LogStamp(p) == f.log && LolStamp(p) == f.lol)) redrawn = QuietReload(p);
+  }
+  FollowShownDocument(p);
+  return redrawn;
+}
+
+bool QuietReload(Program& p) {
+  const std::string& path = p.paths.CurrentPath;
+  if (path.empty() || path.size() > kMaxPath) return false;
+  // Taken before reading: a write during the reload is a change still to come.
+  const FileStamp stamp = LogStamp(p);
+  const FileStamp lolStamp = LolStamp(p);
+  store::TextReader reader;
+  if (!reader.Open(stamp.exists ? p.follow.logOnDisk : path)) {
+    p.follow.log = stamp;  // the same absence is not tried again until it changes
+    p.follow.lol = lolStamp;
+    return false;
+  }
+  store::MemoryClass& old = p.doc.Mem;
+  store::Document next;
+  next.Format = p.run.LogFormat;
+  next.Mem.MemFree = p.con.FreeMemory();
+  next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
+  if (next.Mem.MemFree + old.MemAllocated < reader.Length() ||
+      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next) < 0) {
+    p.follow.log = stamp;
+    p.follow.lol = lolStamp;
+    return false;
+  }
+  const bool filtered = p.filter.On();
+  p.follow.wasAtEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
+  p.follow.fromStart = stamp.inode != p.follow.log.inode || stamp.size < p.follow.log.size;
+  PutInPlace(p.doc, next);
+  p.doc.Mem.MemFree = p.con.FreeMemory();
+  p.follow.log = stamp;
+  p.follow.lol = lolStamp;
+  if (filtered) {
+    // The filter is put back over the new document, its bottom line kept
+    // (or the last matching line, when the view was at the end).
+    RefilterAfterLoad(p);
+    DrawStatusRows(p);
+  } else {
+    AfterReload(p);
+  }
+  return true;
+}
+
+void AfterReload(Program& p) {
+  store::Viewport& v = p.view;
+  const int32_t rows = v.DocRows;
+  const uint16_t oldTop = static_cast<uint16_t>(std::max(0, int32_t{v.CurLine} - (rows - 1)));
+  int32_t bottom = v.CurLine;
+  if (p.follow.wasAtEnd) bottom = p.doc.FileLines - 1;  // new lines scroll in
+  // A file that shrank keeps the window where it can: within the document.
+  bottom = std::min(bottom, std::max<int32_t>(p.doc.LastLine, rows - 1));
+  const uint16_t top = static_cast<uint16_t>(std::max(0, bottom - (rows - 1)));
+
+  p.con.DocumentWindow();
+  p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  p.con.ClearWindow();
+  DrawWindowFrom(p, top);
+  if (top != oldTop || p.follow.fromStart || v.UserLine > p.doc.LastLine) {
+    // As after a page move: the logon line of the caller in view is looked for.
+    v.UserLine = top;
+    if (p.kind.Is('B') && v.CurLine >= v.DocRows) UserSearchBack(p, 2);
+  }
+  DrawStatusRows(p);
+}
+
+}  // namespace frame

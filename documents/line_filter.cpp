@@ -1,0 +1,85 @@
+// Which lines each filter keeps. Text is compared as find compares; the
+// quick filters read the daily log's line codes. A call of the watched user
+// runs from its connection line ("@ ", when one opens the call) through the
+// logon line naming the user to the log-off line ("@-"), as the BBS writes
+// each call as one block.
+#include "documents/line_filter.h"
+
+#include <array>
+
+#include "colouring/daily_log.h"
+#include "viewer/text_match.h"
+
+namespace frame {
+namespace {
+
+bool StartsCall(std::string_view line) { return line.starts_with("@ "); }
+bool EndsCall(std::string_view line) { return line.starts_with("@-"); }
+bool IsLogon(std::string_view line) { return line.starts_with("++"); }
+
+// Marks the call around the logon line at n: back to its connection line,
+// on to its log-off line, neither passing another call.
+void MarkCall(const store::Document& doc, int32_t n, std::vector<bool>& keep) {
+  keep[static_cast<size_t>(n)] = true;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const std::string_view line = store::LineText(doc, i);
+    if (EndsCall(line) || IsLogon(line)) break;
+    if (StartsCall(line)) {
+      for (int32_t j = i; j < n; ++j) keep[static_cast<size_t>(j)] = true;
+      break;
+    }
+  }
+  for (int32_t i = n + 1; i <= doc.LastLine; ++i) {
+    const std::string_view line = store::LineText(doc, i);
+    if (StartsCall(line) || IsLogon(line)) break;
+    keep[static_cast<size_t>(i)] = true;
+    if (EndsCall(line)) break;
+  }
+}
+
+std::vector<int32_t> WatchedUserLines(const store::Document& doc, std::string_view name) {
+  std::vector<int32_t> out;
+  if (name.empty()) return out;
+  const std::string wanted = UpperCase(name);
+  std::vector<bool> keep(static_cast<size_t>(doc.LastLine) + 1, false);
+  for (int32_t n = 0; n <= doc.LastLine; ++n) {
+    if (!LineHolds(doc, n, wanted)) continue;
+    if (IsLogon(store::LineText(doc, n))) MarkCall(doc, n, keep);
+    keep[static_cast<size_t>(n)] = true;
+  }
+  for (int32_t n = 0; n <= doc.LastLine; ++n)
+    if (keep[static_cast<size_t>(n)]) out.push_back(n);
+  return out;
+}
+
+template <typename Keep>
+std::vector<int32_t> LinesWhere(const store::Document& doc, Keep keep) {
+  std::vector<int32_t> out;
+  for (int32_t n = 0; n <= doc.LastLine; ++n)
+    if (keep(store::LineText(doc, n))) out.push_back(n);
+  return out;
+}
+
+}  // namespace
+
+bool IsProblemLine(std::string_view line, store::LogDialect dialect) { return colouring::IsProblemLine(line, dialect); }
+
+bool IsLogonLine(std::string_view line) { return IsLogon(line) || EndsCall(line); }
+
+std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text) {
+  switch (kind) {
+    case FilterKind::kText: {
+      if (text.empty()) return {};
+      const std::string wanted = UpperCase(text);
+      return LinesWhere(doc, [&wanted](std::string_view line) { return TextHolds(line, wanted); });
+    }
+    case FilterKind::kProblems:
+      return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
+    case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);
+    case FilterKind::kWatchedUser: return WatchedUserLines(doc, text);
+    case FilterKind::kOff: break;
+  }
+  return {};
+}
+
+}  // namespace frame

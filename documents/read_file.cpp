@@ -1,0 +1,262 @@
+// ReadFile: loads CurrentPath into the document store behind a small loading
+// panel (the sizes involved and a progress bar), then draws the first screen.
+// The new document is built beside the one shown and put in its place only
+// once it is complete, so any failure - the file cannot be opened, does not
+// fit, its blocks cannot be had, or memory runs out on the way - leaves the
+// previous document, path and kind as they were.
+#include "documents/read_file.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "documents/doc_select.h"
+#include "program/program.h"
+#include "store/file_loader.h"
+#include "store/lol_loader.h"
+#include "store/text_file.h"
+#include "viewer/document_window.h"
+#include "viewer/shown_path.h"
+#include "viewer/snapshot.h"
+
+namespace frame {
+namespace {
+
+constexpr console::Rect kPanelFrame{3, 4, 61, 17};
+constexpr console::Rect kPanelInside{4, 5, 60, 16};
+constexpr console::Rect kPanelText{5, 6, 60, 16};
+constexpr uint8_t kBarCell = 219;  // "█"
+constexpr std::string_view kLargerThanFreeMemory =
+    "File size larger than free memory.\n\rTry placing Lomvik in the Global\n\rSwap List.";
+constexpr std::string_view kBlocksNotHad = "Memory Class>SizeIndex:\n\r Failed to allocate Memory Indexs";
+
+// What ReadFile needs to put the screen back when a load goes wrong.
+struct PanelState {
+  console::Rect window;              // the output window found on entry
+  std::vector<console::Cell> under;  // the cells under the panel
+};
+
+void Fail(Program& p, std::string_view message, int reason = 0) {
+  p.panels.ShowMessage(message);
+  if (reason != 0) p.panels.TellReason(reason);
+  p.doc.Mem.MemFree = p.con.FreeMemory();
+  SetDocKind(p, 0);
+}
+
+// Takes the panel away and puts the screen of the snapshot back.
+void AbandonLoad(Program& p, const PanelState& panel) {
+  p.con.Restore(kPanelFrame, panel.under);
+  p.con.Window(panel.window);
+  p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  RestoreScreen(p);
+  SetDocKind(p, 0);
+}
+
+void OpenPanel(Program& p, PanelState& panel) {
+  console::Console& con = p.con;
+  const console::TextInfo info = con.Info();
+  panel.window = console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom};
+  panel.under = con.Save(kPanelFrame);
+  con.Window(kPanelFrame);
+  con.TextBackground(console::kLightGray);
+  con.ClearWindow();
+  con.Window(kPanelInside);
+  con.TextBackground(console::kBlack);
+  con.ClearWindow();
+  con.Window(kPanelText);
+}
+
+void DrawBarFrame(Program& p) {
+  console::Console& con = p.con;
+  con.SetColors(console::kBlink | console::kGreen, console::kBlack);
+  con.Text("\n\rLoading ");
+  con.SetColors(console::kWhite, console::kBlack);
+  con.Print("  %s\n\r", ShownPath(p).c_str());
+  con.SetColors(console::kLightGreen, console::kBlack);
+  con.Text("[");
+  con.Repeat(" ", store::kBarCells);
+  con.Text("]");
+  con.GotoXY(2, con.WhereY());
+  con.SetColors(console::kMagenta, console::kBlack);
+}
+
+}  // namespace
+
+void PutInPlace(store::Document& doc, store::Document& next) {
+  const uint64_t atStart = doc.Mem.MemAtStart;
+  store::FreeBlocks(doc.Mem);
+  doc.Mem = std::move(next.Mem);
+  doc.Mem.MemAtStart = atStart;
+  doc.Mem.HeapLimit = UINT64_MAX;
+  doc.FileIndex = std::move(next.FileIndex);
+  doc.LastLine = next.LastLine;
+  doc.FileLines = next.FileLines;
+  doc.Truncated = next.Truncated;
+  doc.Format = next.Format;
+  doc.Dialect = next.Dialect;
+  doc.LineBuffer[0] = '\0';
+}
+
+namespace {
+
+// The loaders' consistency messages never reach the terminal that shows the
+// screen: they go to standard error only when that is something else.
+void ReportIndex(const store::Document& doc) {
+  if (::isatty(2)) return;
+  try {
+    for (const std::string& m : store::CheckIndex(doc)) std::fprintf(stderr, "%s\n", m.c_str());
+  } catch (const std::bad_alloc&) {
+    // The document is in place; only the messages are lost.
+  }
+}
+
+// The first screen: the document window filled from line 0. CurLine ends
+// on the bottom row's line, or at LastLine + 1 for a shorter document.
+void DrawFirstScreen(Program& p, const PanelState& panel) {
+  console::Console& con = p.con;
+  con.GotoXY(1, 1);
+  p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  con.Restore(kPanelFrame, panel.under);
+  con.Window(1, 4, panel.window.right, panel.window.bottom);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  con.ClearWindow();
+  DrawWindowFrom(p, p.view.CurLine);
+  // A shorter document leaves CurLine just past its last line.
+  if (int32_t{p.view.CurLine} > p.doc.LastLine + 1) p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine + 1);
+}
+
+// Everything of a load from the memory check to the first screen: the new
+// document is built in `next` and put in place once it is complete. False
+// when the load was abandoned (the previous document stays).
+bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, const PanelState& panel,
+                const std::function<void()>& panelDone) {
+  console::Console& con = p.con;
+  const uint32_t length = reader.Length();
+  con.SetColors(console::kCyan, console::kBlack);
+  con.Print("File length                : %ld bytes\n\r", static_cast<long>(length));
+
+  // One reading of the free memory serves the check and the panel's
+  // "Memory availible" figure: the old blocks are still held, so nothing
+  // has changed between the two.
+  store::MemoryClass& old = p.doc.Mem;
+  old.MemFree = con.FreeMemory();
+  if (old.MemFree + old.MemAllocated < length) {
+    con.SetColors(console::kCyan, console::kBlack);
+    con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
+    p.panels.ShowMessage(kLargerThanFreeMemory);
+    AbandonLoad(p, panel);
+    return false;
+  }
+
+  store::Document next;
+  next.Format = p.run.LogFormat;
+  store::MemoryClass& mem = next.Mem;
+  mem.FileLength = length;
+  mem.MemFree = old.MemFree;
+  // The new blocks are had before the old ones go, within what the check
+  // above counted: the free memory and the blocks that would be released.
+  mem.HeapLimit = mem.MemFree + old.MemAllocated;
+  con.Print("Memory availible           : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
+  con.SetColors(console::kLightCyan, console::kBlack);
+  con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(mem.FileLength));
+  if (store::SizeIndex(mem) < 0) {
+    p.panels.ShowMessage(kBlocksNotHad);
+    AbandonLoad(p, panel);
+    return false;
+  }
+  con.SetColors(console::kCyan, console::kBlack);
+  mem.MemFree = con.FreeMemory();
+  con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
+
+  DrawBarFrame(p);
+  con.PresentPaced();
+  // A slow load shows its panel and bar as they grow, at a person's pace.
+  const auto onCell = [&con] {
+    con.PutChar(kBarCell);
+    con.PresentPaced();
+  };
+  if (store::LoadLines(reader, next, onCell) < 0) {
+    p.panels.ShowMessage(kBlocksNotHad);
+    AbandonLoad(p, panel);
+    return false;
+  }
+  reader.Close();
+
+  con.SetColors(console::kGreen, console::kBlack);
+  con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(next.LastLine) + 1);
+  if (next.Truncated) {
+    con.SetColors(console::kYellow, console::kBlack);
+    con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
+  }
+  if (p.kind.Is('B')) {
+    // The logon list is looked for beside the log as found on disk (so by
+    // its exact name first); CurrentPath ends in upper case as it would.
+    store::AppendLogonList(next, con, disk);
+  }
+  PutInPlace(p.doc, next);
+  if (p.kind.Is('B')) {
+    for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  p.view.CurLine = 0;
+  RememberShownPath(p, disk);
+  ReportIndex(p.doc);
+  if (panelDone) panelDone();
+  DrawFirstScreen(p, panel);
+  return true;
+}
+
+}  // namespace
+
+void ReadFile(Program& p) { ReadFile(p, {}); }
+
+void ReadFile(Program& p, const std::function<void()>& panelDone) {
+  console::Console& con = p.con;
+  const std::string& path = p.paths.CurrentPath;
+  con.SetColors(console::kLightGray, console::kBlack);
+  if (path.size() > kMaxPath) {
+    Fail(p, "Path too long:\n\r" + path);
+    return;
+  }
+  // The file is looked for afresh by the spelling remembered for this path
+  // (the daily log's real name), else by the path itself; messages name it
+  // as found on disk. A failed load puts the previous document's back.
+  const std::string shownBefore = p.paths.Shown, shownForBefore = p.paths.ShownFor;
+  const std::string disk = p.files.Resolve(KnownSpelling(p));
+  RememberShownPath(p, disk);
+  const auto restoreShown = [&p, &shownBefore, &shownForBefore] {
+    p.paths.Shown = shownBefore;
+    p.paths.ShownFor = shownForBefore;
+  };
+  store::TextReader reader;
+  if (!reader.Open(disk, p.files)) {
+    const int reason = reader.Error();
+    if (path.find("lomvik.hlp") != std::string::npos) {
+      con.SetColors(console::kRed, console::kBlack);
+      Fail(p, "ERROR: Failed to open:\n\r" + disk + "\n\rPlease read the Install.doc file", reason);
+    } else {
+      Fail(p, "Can not open:\n\r" + disk, reason);
+    }
+    restoreShown();
+    return;
+  }
+
+  PanelState panel;
+  OpenPanel(p, panel);
+  bool loaded = false;
+  try {
+    loaded = LoadBeside(p, reader, disk, panel, panelDone);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out while the new document was built beside the old one,
+    // which stays as it was.
+    p.panels.ShowMessage(kLargerThanFreeMemory);
+    AbandonLoad(p, panel);
+  }
+  if (!loaded) restoreShown();
+}
+
+}  // namespace frame

@@ -1,0 +1,32 @@
+#include "program/filter_state.h"
+
+#include <algorithm>
+
+#include "program/program.h"
+
+namespace frame {
+
+std::string FilterName(FilterKind kind, std::string_view text) {
+  switch (kind) {
+    case FilterKind::kText: return std::string(1, '"').append(text).append(1, '"');
+    case FilterKind::kProblems: return "problems";
+    case FilterKind::kLogons: return "logons";
+    case FilterKind::kWatchedUser: return std::string("user ").append(text);
+    case FilterKind::kOff: break;
+  }
+  return {};
+}
+
+const store::Document& DayDocument(const Program& p) { return p.filter.On() ? p.filter.whole : p.doc; }
+
+int32_t RealLine(const Program& p, int32_t n) {
+  if (!p.filter.On() || n < 0 || n >= static_cast<int32_t>(p.filter.real.size())) return n;
+  return p.filter.real[static_cast<size_t>(n)];
+}
+
+int32_t RealLineAtBottom(const Program& p) {
+  if (p.filter.On() && p.filter.real.empty()) return p.filter.bottomReal;
+  return RealLine(p, std::min<int32_t>(p.view.CurLine, p.doc.LastLine));
+}
+
+}  // namespace frame

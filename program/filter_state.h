@@ -1,0 +1,50 @@
+// The filtered view's state and its rules. While a filter is on, the
+// document the viewer shows is a second index over the loaded document's
+// blocks holding only the matching lines, in order; the whole document waits
+// beside it (`whole`), and `real` gives each shown line its number in the
+// whole document. Moves, find and the zoom need nothing of their own: they
+// work on the shown index as on any document.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/document.h"
+
+namespace frame {
+
+struct Program;
+
+enum class FilterKind : uint8_t {
+  kOff,
+  kText,         // the lines that hold a typed text
+  kProblems,     // the daily log's error and hang-up lines
+  kLogons,       // logons ("++") and log-offs ("@-")
+  kWatchedUser,  // the calls of the watched user, and every line naming them
+};
+
+struct LineFilter {
+  FilterKind kind = FilterKind::kOff;
+  std::string text;                         // kText: the text typed; kWatchedUser: the name
+  store::Document whole;                    // the loaded document while a filter is on
+  std::vector<int32_t> real;                // shown line -> its number in `whole`
+  const char* const* shownIndex = nullptr;  // FileIndex of the shown document
+  int32_t bottomReal = 0;                   // the bottom row's line, in `whole`, after the last command
+  bool atEnd = false;                       // the bottom row showed the last matching line
+
+  bool On() const { return kind != FilterKind::kOff; }
+};
+
+// The short name the status row gives the filter.
+std::string FilterName(FilterKind kind, std::string_view text);
+
+// The loaded day: the whole document while a filter is on, else the one shown.
+const store::Document& DayDocument(const Program& p);
+// The number in the whole document of shown line n.
+int32_t RealLine(const Program& p, int32_t n);
+// The whole document's number of the line on the bottom row.
+int32_t RealLineAtBottom(const Program& p);
+
+}  // namespace frame

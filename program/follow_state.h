@@ -1,0 +1,35 @@
+// What the follow of the shown document remembers between two looks at the
+// file: the stamps of the file and its logon list as last loaded, and the
+// reload in progress.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace frame {
+
+struct Program;
+
+// The stat of a file as last loaded: a change of any field needs a reload.
+struct FileStamp {
+  bool exists = false;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+struct FollowState {
+  std::string watched;               // CurrentPath the watch was set for
+  bool today = false;                // it was today's daily log when it was loaded
+  FileStamp log, lol;                // the file and its logon list as last loaded
+  std::string logOnDisk, lolOnDisk;  // their paths as found on disk
+  bool wasAtEnd = false;             // before the reload in progress: the window showed the file's last line
+  bool fromStart = false;            // the reload in progress read a file that shrank or was replaced
+  uint64_t lastReloadMs = 0;         // the back end's steady clock at the last reload
+  // What the viewer's wait runs when the back end reports a change of the
+  // file: the follow's own routine, set when the follow starts.
+  bool (*takeChange)(Program&) = nullptr;
+};
+
+}  // namespace frame

@@ -1,0 +1,80 @@
+// The program object: every piece of program-wide state, one plain struct per
+// concern, owned here and created afresh for each run and each test. Routines
+// of the frame take the Program; routines of the lower layers take only the
+// structs they use.
+#pragma once
+
+#include <string>
+
+#include "config/color_scheme.h"
+#include "console/console.h"
+#include "console/dialogs.h"
+#include "program/filter_state.h"
+#include "program/follow_state.h"
+#include "program/screen_snapshot.h"
+#include "store/doc_kind.h"
+#include "store/document.h"
+#include "store/log_dialect.h"
+#include "store/text_file.h"
+#include "store/viewport.h"
+
+namespace frame {
+
+constexpr const char* kVersion = LOMVIK_VERSION;  // from project() in CMakeLists.txt
+// Paths are held in 80-byte buffers: at most 79 characters.
+constexpr size_t kMaxPath = 79;
+
+struct Paths {
+  std::string BaseDir;       // as on disk, ends in "/"
+  std::string CurrentPath;   // the document to load or shown
+  std::string PreviousPath;  // the one before the last switch
+  std::string LogsDir;       // BaseDir + "DATA/LOGS/" (then "data/logs/")
+  char PreviousKind = 0;     // kind letter before the last switch
+  std::string Shown;         // where CurrentPath was last found on disk
+  std::string ShownFor;      // the CurrentPath that Shown belongs to
+};
+
+struct RunState {
+  uint8_t ErrorLogFound = 0;
+  bool ArgumentGiven = false;
+  int StartTextMode = 3;
+  bool WfcRun = false;
+  // How a loaded log's dialect is chosen (LOMVIK_LOG_FORMAT).
+  store::LogFormat LogFormat = store::LogFormat::kAuto;
+  // The tall mode gave way to mode 3 when the display shrank; it comes back
+  // when the display is tall enough again (the zoom forgets it).
+  bool TallBeforeResize = false;
+};
+
+// The message box and the time-out wait over this program's state.
+class Panels : public console::Dialogs {
+ public:
+  explicit Panels(struct Program& p) : p_(p) {}
+  void ShowMessage(std::string_view cp437Text) override;
+  uint16_t WaitKey(console::WaitMode mode) override;
+  void TellReason(int error) override;
+
+ private:
+  struct Program& p_;
+};
+
+struct Program {
+  explicit Program(console::Backend& backend) : con(backend), panels(*this) {}
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  console::Console con;
+  store::Document doc;
+  store::DocKind kind;
+  store::Viewport view;
+  config::ColorScheme scheme;
+  Paths paths;
+  store::PathResolver files;  // the BBS tree's folders, each listed once
+  ScreenSnapshot snapshot;
+  RunState run;
+  FollowState follow;
+  LineFilter filter;  // the filtered view, when one is on
+  Panels panels;
+};
+
+}  // namespace frame

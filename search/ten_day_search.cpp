@@ -1,0 +1,208 @@
+// The ten-day search panel covers the document window: a title row, a row
+// naming the days that were not found, one row per match (the day, the
+// line's number, the line in its colours) and a row of keys at the bottom.
+// The selected match is marked in its day and number; the rows scroll to
+// keep it in view. Esc puts the screen back as it was; Enter loads that day
+// as the day keys do and puts the line on the bottom row.
+#include "search/ten_day_search.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "colouring/draw_line.h"
+#include "console/overlay.h"
+#include "console/pc_keys.h"
+#include "documents/doc_select.h"
+#include "documents/filter_view.h"
+#include "program/program.h"
+#include "store/quiet_load.h"
+#include "viewer/snapshot.h"
+#include "viewer/text_match.h"
+#include "viewer/text_prompt.h"
+
+namespace frame {
+namespace {
+
+constexpr int kLineColumn = 16;   // where a match's text starts
+constexpr size_t kLineRoom = 64;  // columns 16 to 79
+constexpr uint8_t kTitleFore = 14, kTitleBack = 1;
+constexpr uint8_t kPlaceFore = 3, kPlaceBack = 0;
+constexpr uint8_t kChosenFore = 0, kChosenBack = 7;
+constexpr uint8_t kKeysFore = 0, kKeysBack = 7;
+
+std::string ShortDate(console::Date d, bool withYear) {
+  char s[16];
+  if (withYear) {
+    std::snprintf(s, sizeof s, "%02d/%02d/%02d", d.month, d.day, d.year % 100);
+  } else {
+    std::snprintf(s, sizeof s, "%02d/%02d", d.month, d.day);
+  }
+  return s;
+}
+
+// One row of the window (screen row `row`), cleared in the colours given.
+void ClearRow(console::Console& con, int row, uint8_t fore, uint8_t back) {
+  con.Window(1, row, 80, row);
+  con.SetColors(fore, back);
+  con.ClearWindow();
+  con.GotoXY(1, 1);
+}
+
+// Text written on one row, cut so that the last column stays free.
+void RowText(console::Console& con, std::string text) {
+  if (text.size() > 79) text.resize(79);
+  con.WriteGlyphs(text);
+}
+
+class SearchPanel {
+ public:
+  SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {}
+
+  // Runs the panel; returns the chosen match, or nothing for Esc or a time-out.
+  std::optional<DayHit> Run() {
+    for (;;) {
+      Draw();
+      if (p_.panels.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) return std::nullopt;
+      uint8_t key = p_.con.ReadKey();
+      const uint8_t scan = key == 0 ? p_.con.ReadKey() : 0;
+      if (key == console::kKeyEsc) return std::nullopt;
+      if (key == console::kKeyEnter && !s_.hits.empty()) return s_.hits[static_cast<size_t>(chosen_)];
+      if (key == 0) Move(scan);
+    }
+  }
+
+ private:
+  int BodyRows() const { return p_.con.Rows() - 6; }  // rows 6 to the last but one
+  int Count() const { return static_cast<int>(s_.hits.size()); }
+
+  void Move(uint8_t scan) {
+    const int last = std::max(0, Count() - 1);
+    switch (scan) {
+      case console::kScanUp: chosen_ = std::max(0, chosen_ - 1); break;
+      case console::kScanDown: chosen_ = std::min(last, chosen_ + 1); break;
+      case console::kScanPgUp: chosen_ = std::max(0, chosen_ - BodyRows()); break;
+      case console::kScanPgDn: chosen_ = std::min(last, chosen_ + BodyRows()); break;
+      case console::kScanHome: chosen_ = 0; break;
+      case console::kScanEnd: chosen_ = last; break;
+      default: break;
+    }
+    if (chosen_ < top_) top_ = chosen_;
+    if (chosen_ >= top_ + BodyRows()) top_ = chosen_ - BodyRows() + 1;
+  }
+
+  void Draw() {
+    console::Console& con = p_.con;
+    int daysRead = 0;
+    std::string missing;
+    for (int k = 0; k < kSearchDays; ++k) {
+      if (s_.found[static_cast<size_t>(k)]) {
+        ++daysRead;
+      } else {
+        missing.append(" ").append(ShortDate(s_.dates[static_cast<size_t>(k)], false));
+      }
+    }
+    char title[120];
+    std::snprintf(title, sizeof title, " Last ten days: \"%s\"  %d line%s in %d day%s read", s_.text.c_str(), Count(),
+                  Count() == 1 ? "" : "s", daysRead, daysRead == 1 ? "" : "s");
+    ClearRow(con, 4, kTitleFore, kTitleBack);
+    RowText(con, title);
+    ClearRow(con, 5, 15, kTitleBack);
+    RowText(con, missing.empty() ? std::string(" Every day was read.")
+                                 : std::string(" Not found, skipped:").append(missing));
+    for (int r = 0; r < BodyRows(); ++r) DrawMatchRow(6 + r, top_ + r);
+    ClearRow(con, con.Rows(), kKeysFore, kKeysBack);
+    char keys[100];
+    std::snprintf(keys, sizeof keys, " Up Down PgUp PgDn Home End: choose  Enter: open that day  Esc: back   %d/%d",
+                  Count() == 0 ? 0 : chosen_ + 1, Count());
+    RowText(con, keys);
+    con.DocumentWindow();
+    con.SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
+  }
+
+  void DrawMatchRow(int row, int index) {
+    console::Console& con = p_.con;
+    ClearRow(con, row, p_.scheme.ForeGround, p_.scheme.BackGround);
+    if (Count() == 0 && index == 0) {
+      con.TextColor(console::kWhite);
+      RowText(con, "   No line of these days holds the text.");
+      return;
+    }
+    if (index >= Count()) return;
+    const DayHit& hit = s_.hits[static_cast<size_t>(index)];
+    store::Document& day = s_.days[static_cast<size_t>(hit.daysBack)];
+    char place[24];
+    std::snprintf(place, sizeof place, "%s %5ld ", ShortDate(s_.dates[static_cast<size_t>(hit.daysBack)], true).c_str(),
+                  static_cast<long>(hit.line));
+    if (index == chosen_) {
+      con.SetColors(kChosenFore, kChosenBack);
+    } else {
+      con.SetColors(kPlaceFore, kPlaceBack);
+    }
+    con.WriteGlyphs(std::string(place).substr(0, kLineColumn - 1));
+    // The line as the viewer draws it in that day's log, cut to the row.
+    con.Window(kLineColumn, row, 80, row);
+    con.GotoXY(1, 1);
+    std::string_view text = store::FetchLine(day, hit.line);
+    if (text.size() > kLineRoom) text = text.substr(0, kLineRoom);
+    store::DocKind dailyLog;
+    dailyLog.Set('B');
+    store::Viewport view;
+    view.CurLine = static_cast<uint16_t>(hit.line);
+    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day, dailyLog, view}, text, colouring::LineEnd::kNone);
+  }
+
+  Program& p_;
+  DaySearch& s_;
+  int chosen_ = 0;
+  int top_ = 0;
+};
+
+// Loads the day as its day key does (without the user watch: the operator
+// asked for this line) and puts the line on the bottom row.
+void OpenDayAt(Program& p, const DayHit& hit) {
+  SaveScreen(p);
+  const char* const* before = p.doc.FileIndex.data();
+  const std::string previous = p.paths.CurrentPath;
+  p.paths.PreviousPath = previous;
+  SetDocKind(p, 'B');
+  LoadDayLog(p, hit.daysBack);
+  if (p.doc.FileIndex.data() == before) return;  // not loaded; ReadFile said why
+  ShowLineAtBottom(p, hit.line);
+  TrackUser(p);
+}
+
+}  // namespace
+
+DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text, store::LogFormat format) {
+  DaySearch s;
+  s.text = std::string(text);
+  const std::string wanted = UpperCase(text);
+  for (int k = 0; k < kSearchDays; ++k) {
+    const auto at = static_cast<size_t>(k);
+    s.dates[at] = DaysBefore(today, k);
+    store::Document& day = s.days[at];
+    day.Format = format;
+    s.found[at] = store::LoadQuietly(DayLogName(logsDir, today, k), true, day) == 0;
+    if (!s.found[at]) continue;
+    for (int32_t n = day.LastLine; n >= 0; --n)
+      if (LineHolds(day, n, wanted)) s.hits.push_back({k, n});
+  }
+  return s;
+}
+
+void SearchTenDays(Program& p) {
+  const std::optional<std::string> text = AskText(p.con, "Search the last ten days");
+  if (!text || text->empty()) return;
+  DaySearch search = SearchDays(p.paths.LogsDir, p.con.Today(), *text, p.run.LogFormat);
+  console::Console& con = p.con;
+  std::optional<DayHit> chosen;
+  {
+    const console::Overlay panel(con, console::Rect{1, 1, console::kScreenWidth, con.Rows()});
+    chosen = SearchPanel(p, search).Run();
+  }
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  if (chosen) OpenDayAt(p, *chosen);
+}
+
+}  // namespace frame

@@ -1,0 +1,223 @@
+// Find text and jump to line: the two ways to move the viewport other than
+// scrolling. FindText searches the document forward, without regard to case,
+// puts each matching line on the top row of the document window and offers
+// the next one; its panels sit in the middle of the screen over saved cells.
+// JumpToLine reads a line number in a fixed panel and redraws the window so
+// that the line is on the bottom row.
+#include "viewer/find_jump.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cells.h"
+#include "console/overlay.h"
+#include "console/pc_keys.h"
+#include "program/filter_state.h"
+#include "program/program.h"
+#include "store/document.h"
+#include "viewer/document_window.h"
+#include "viewer/text_match.h"
+#include "viewer/text_prompt.h"
+
+namespace frame {
+namespace {
+
+constexpr int kFindInputChars = 26;
+
+// The document window cleared and drawn from line `top` down; CurLine ends
+// on the bottom row.
+void RedrawFrom(Program& p, uint16_t top) {
+  p.con.ClearWindow();
+  DrawWindowFrom(p, top);
+}
+
+// --- FindText ---
+
+// The find panel's place: 31 x 7 around the screen's middle.
+console::Rect FindPanelRect(const console::Console& con) { return console::CentredRect(con, 15, 3); }
+
+// Takes the find panel away: the document window again, on background 0.
+void Uncover(console::Console& con, console::Overlay& panel) {
+  panel.Close(con.DocumentRect());
+  con.TextBackground(console::kBlack);
+}
+
+// Reads the text to find in the input panel.
+std::string AskSearchText(console::Console& con) {
+  DrawPromptBox(con, "Enter text to find");
+  con.GotoXY(3, 5);
+  con.TextColor(console::kLightCyan);
+  con.SetCursorShape(console::CursorShape::kSolid);
+  std::string text = con.ReadLine(kFindInputChars);
+  con.SetCursorShape(console::CursorShape::kHidden);
+  return text;
+}
+
+// C starts the search at the bottom row's line, any other key at line 0.
+uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
+  con.TextColor(console::kWhite);
+  con.GotoXY(2, 4);
+  con.Text("C - Search from current line");
+  con.GotoXY(2, 6);
+  con.Text("Any key - To search global");
+  const uint8_t key = con.ReadWholeKey();
+  con.GotoXY(2, 4);
+  con.Print("%-28c", ' ');
+  con.GotoXY(2, 6);
+  con.Print("%-28c", ' ');
+  con.TextColor(console::kBlink | console::kWhite);
+  con.GotoXY(3, 4);
+  con.Text("Searching...");
+  return (key == 'C' || key == 'c') ? curLine : 0;
+}
+
+void DrawFoundPanel(console::Console& con, uint16_t line) {
+  con.TextBackground(console::kLightGray);
+  con.TextColor(console::kBlue);
+  con.GotoXY(1, 1);
+  con.Text("┌────────────────────────────┐\n\r");
+  for (int i = 0; i < 3; ++i) con.Text("│                            │\n\r");
+  con.Text("├────────────────────────────┤\n\r");
+  con.Text("│                            │\n\r");
+  con.Text("└────────────────────────────┘");
+  con.GotoXY(2, 2);
+  con.Print(" Text found at line %i.", static_cast<int>(line));
+  con.GotoXY(2, 3);
+  con.Text(" Displayed at top of screen.");
+  con.TextColor(console::kYellow);
+  con.GotoXY(2, 4);
+  con.Text("    ENTER to find again ");
+  con.GotoXY(2, 6);
+  con.Text("      Any key to Quit   ");
+}
+
+// Written over whatever panel is up; without one (the user watch) on the
+// current background.
+void ShowNotFound(console::Console& con) {
+  con.TextColor(console::kWhite);
+  con.GotoXY(3, 4);
+  con.Print("%-27s", "Searching...");
+  con.TextColor(console::kBlink | console::kLightRed);
+  con.GotoXY(8, 6);
+  con.Text(" Text Not Found  ");
+  con.ReadWholeKey();
+}
+
+// --- JumpToLine ---
+
+constexpr int kJumpMaxDigits = 5;
+
+void DrawJumpPanel(console::Console& con) {
+  con.Window(30, 9, 51, 14);  // the same place in every text mode
+  con.TextBackground(console::kBlue);
+  con.TextColor(console::kYellow);
+  con.GotoXY(1, 1);
+  con.BoxRow("┌", "─", 19, "┐\n\r");
+  for (int i = 0; i < 3; ++i) con.BoxRow("│", " ", 19, "│\n\r");
+  con.Text("│");
+  con.SetColors(console::kBlack, console::kLightGray);
+  con.Text(" Enter Line number ");
+  con.SetColors(console::kYellow, console::kBlue);
+  con.Text("│\n\r");
+  con.BoxRow("└", "─", 19, "┘");
+}
+
+// Reads the digits typed into the block field. A sixth digit is shown, and
+// the next key, whatever it is, takes it away again. Returns the number, 0
+// when no digit was typed, or -1 for Esc.
+int32_t ReadLineNumber(console::Console& con) {
+  con.GotoXY(8, 3);
+  con.SetColors(console::kWhite, console::kBlue);
+  con.Repeat("█", kJumpMaxDigits + 1);
+  con.GotoXY(8, 3);
+  std::array<char, 10> digits;
+  digits.fill(' ');
+  int n = 0;
+  uint8_t key = 0;
+  while (key != console::kKeyEnter) {
+    key = con.ReadWholeKey();
+    if (n == kJumpMaxDigits + 1) {
+      con.Text("\b█\b");
+      digits[static_cast<size_t>(--n)] = ' ';
+    } else if (key >= '0' && key <= '9') {
+      digits[static_cast<size_t>(n++)] = static_cast<char>(key);
+      con.PutChar(key);
+    } else if (key == console::kKeyBackspace && n > 0) {
+      con.Text("\b█\b");
+      digits[static_cast<size_t>(--n)] = ' ';
+    } else if (key == console::kKeyEsc) {
+      return -1;
+    }
+  }
+  int32_t number = 0;
+  for (char d : digits) {
+    if (d == ' ') break;
+    number = number * 10 + (d - '0');
+  }
+  return number;
+}
+
+// The new top line; x is the number of rows above the bottom one. Numbers
+// beyond the document, and small ones whose window would start at line 0 or
+// before, leave the page where it is.
+uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32_t x) {
+  const int32_t stay = curLine - x;
+  int32_t top = stay;  // also for a negative number
+  if (number < 0) {
+    // the page stays
+  } else if (number < curLine) {
+    top = number - x > 0 ? number - x : stay;
+  } else if (number > curLine) {
+    top = number <= lastLine ? number - x : stay;
+  } else {
+    top = number - x;
+  }
+  return static_cast<uint16_t>(top < 0 ? 0 : top);
+}
+
+}  // namespace
+
+void FindText(Program& p, FindMode mode) {
+  console::Console& con = p.con;
+  console::Overlay covered(con, FindPanelRect(con));
+  std::string text;
+  uint16_t start = 0;
+  if (mode == FindMode::kAsk) {
+    text = AskSearchText(con);
+    start = AskStartLine(con, p.view.CurLine);
+  } else {
+    text = p.scheme.UserWatchName;
+  }
+
+  bool quit = false;
+  if (!text.empty()) {
+    const std::string wanted = UpperCase(text);
+    for (int32_t i = start; !quit && i <= p.doc.LastLine; ++i) {
+      if (!LineHolds(p.doc, i, wanted)) continue;
+      Uncover(con, covered);
+      p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
+      RedrawFrom(p, static_cast<uint16_t>(i));
+      covered.Open(FindPanelRect(con));
+      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));  // its number in the whole document
+      quit = con.ReadWholeKey(true) != console::kKeyEnter;
+    }
+  }
+  if (!quit) ShowNotFound(con);
+  Uncover(con, covered);
+}
+
+void JumpToLine(Program& p) {
+  console::Console& con = p.con;
+  DrawJumpPanel(con);
+  const int32_t number = ReadLineNumber(con);
+  const console::TextInfo info = con.Info();
+  const int32_t x = info.screenHeight - 4;
+  const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
+  con.DocumentWindow();
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+  RedrawFrom(p, top);
+}
+
+}  // namespace frame

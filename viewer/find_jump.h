@@ -1,0 +1,16 @@
+// Find text (Alt-F, and the user watch's search) and jump to line (Alt-J).
+#pragma once
+
+#include <cstdint>
+
+#include "program/program.h"
+
+namespace frame {
+
+// How find gets its text: by the user watch's name, from line 0 (0), or
+// asked for with the line to start from (1).
+enum class FindMode : uint8_t { kWatchedUser = 0, kAsk = 1 };
+void FindText(Program& p, FindMode mode);
+void JumpToLine(Program& p);
+
+}  // namespace frame

@@ -1,0 +1,124 @@
+// The moves of the viewer. C is CurLine (the bottom row's line), R is DocRows
+// and L is LastLine. A one-line move draws one line: Down writes a line end
+// on the bottom row, which scrolls the window up; Up inserts a row at the
+// top. Page moves, Home and End redraw every row. The line drawer writes no
+// line end while one of these moves is the command, so every line break
+// here is written by the move itself.
+#include "viewer/moves.h"
+
+#include "program/program.h"
+#include "viewer/document_window.h"
+
+namespace frame {
+namespace {
+
+uint16_t ScreenDocRows(const Program& p) { return static_cast<uint16_t>(p.con.Rows() - 3); }
+
+bool DailyLog(const Program& p) { return p.kind.Is('B'); }
+
+bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc, n) == '+'; }
+
+void WriteLineBreak(Program& p) { p.con.Write("\n\r"); }
+
+// A page from line s down: the window cleared, R rows, C on the bottom one.
+void DrawPageFrom(Program& p, uint16_t s) {
+  p.con.ClearWindow();
+  DrawWindowFrom(p, s);
+}
+
+// The last page: lines L - R + 1 to L, C = L (in 16 bits, as the moves count).
+void DrawLastPage(Program& p) { DrawPageFrom(p, static_cast<uint16_t>(p.doc.LastLine - p.view.DocRows + 1)); }
+
+// After a page move: the top line becomes the user line, then, in a daily
+// log whose window is full, the logon line above it is looked for.
+void TrackUserAfterPage(Program& p) {
+  store::Viewport& v = p.view;
+  v.UserLine = static_cast<uint16_t>(v.CurLine - (v.DocRows - 1));
+  if (DailyLog(p) && v.CurLine >= v.DocRows) UserSearchBack(p, 2);
+}
+
+}  // namespace
+
+void UserSearchBack(Program& p, int32_t floor) {
+  int32_t& u = p.view.UserLine;
+  if (u > floor) --u;
+  while (u > 0 && !BeginsWithPlus(p, u)) --u;
+}
+
+void LineDown(Program& p) {
+  store::Viewport& v = p.view;
+  const uint16_t next = static_cast<uint16_t>(v.CurLine + 1);
+  if (int32_t{next} <= p.doc.LastLine) {
+    v.CurLine = next;
+    WriteLineBreak(p);
+    ShowLine(p, v.CurLine);
+  }
+  if (DailyLog(p) && v.CurLine >= v.DocRows) {
+    const uint16_t above = static_cast<uint16_t>(v.CurLine - v.DocRows);
+    if (BeginsWithPlus(p, above)) v.UserLine = above;
+  }
+}
+
+void LineUp(Program& p) {
+  store::Viewport& v = p.view;
+  if (v.CurLine == 0) return;
+  if (v.CurLine >= v.DocRows) {
+    const int row = p.con.WhereY();
+    p.con.GotoXY(1, 1);
+    p.con.InsertRow();
+    ShowLine(p, static_cast<uint16_t>(v.CurLine - v.DocRows));
+    --v.CurLine;
+    p.con.GotoXY(1, row);
+  }
+  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
+    UserSearchBack(p, 0);
+}
+
+void FirstPage(Program& p) {
+  store::Viewport& v = p.view;
+  if (v.CurLine == static_cast<uint16_t>(v.DocRows - 1) || p.doc.LastLine <= v.DocRows) return;
+  v.DocRows = ScreenDocRows(p);
+  DrawPageFrom(p, 0);
+  v.UserLine = 0;
+}
+
+void LastPage(Program& p) {
+  store::Viewport& v = p.view;
+  const int32_t last = p.doc.LastLine;
+  if (int32_t{v.CurLine} == last || last <= v.DocRows) return;
+  v.DocRows = ScreenDocRows(p);
+  DrawLastPage(p);
+  v.UserLine = last - 1;
+  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
+    UserSearchBack(p, 2);
+}
+
+void PageUp(Program& p) {
+  store::Viewport& v = p.view;
+  v.DocRows = ScreenDocRows(p);
+  const uint16_t twoPages = static_cast<uint16_t>(2 * v.DocRows);
+  if (v.CurLine > twoPages) {
+    // The old top line becomes the bottom line.
+    DrawPageFrom(p, static_cast<uint16_t>(v.CurLine - twoPages + 2));
+    TrackUserAfterPage(p);
+  } else if (v.CurLine != static_cast<uint16_t>(v.DocRows - 1)) {
+    DrawPageFrom(p, 0);
+    v.UserLine = 0;
+  }
+}
+
+void PageDown(Program& p) {
+  store::Viewport& v = p.view;
+  const int32_t last = p.doc.LastLine;
+  v.DocRows = ScreenDocRows(p);
+  if (int32_t{static_cast<uint16_t>(v.CurLine + v.DocRows)} <= last) {
+    // The old bottom line becomes the top line.
+    DrawPageFrom(p, v.CurLine);
+    TrackUserAfterPage(p);
+  } else if (int32_t{v.CurLine} < last) {
+    DrawLastPage(p);
+    TrackUserAfterPage(p);
+  }
+}
+
+}  // namespace frame

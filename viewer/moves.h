@@ -1,0 +1,25 @@
+// The viewer's moves through the loaded document: one line on or back, a page
+// on or back, the first and the last page. Each works on the viewport of
+// the program (CurLine, DocRows, UserLine) in 16-bit arithmetic, comparing
+// with LastLine and UserLine as 32-bit signed numbers, and keeps UserLine on
+// the logon line of the caller in view while a daily log is shown.
+#pragma once
+
+#include <cstdint>
+
+#include "program/program.h"
+
+namespace frame {
+
+void LineDown(Program& p);   // Down arrow, P
+void LineUp(Program& p);     // Up arrow, H
+void FirstPage(Program& p);  // Home, G
+void LastPage(Program& p);   // End, O
+void PageUp(Program& p);     // PgUp, I
+void PageDown(Program& p);   // PgDn, Q
+
+// Moves UserLine back to the nearest line above it that begins with "+"
+// (or to line 0); it first steps back one line when above `floor`.
+void UserSearchBack(Program& p, int32_t floor);
+
+}  // namespace frame

@@ -1,0 +1,39 @@
+// The screen snapshot: the whole screen's cells, the cursor, the output
+// window, CurLine and FileLength, taken before a document switch so that a
+// load refused for want of memory can put everything back as it was.
+#include "viewer/snapshot.h"
+
+#include "program/program.h"
+
+namespace frame {
+namespace {
+
+console::Rect WholeScreen(int rows) { return console::Rect{1, 1, console::kScreenWidth, rows}; }
+
+}  // namespace
+
+void SaveScreen(Program& p) {
+  ScreenSnapshot& s = p.snapshot;
+  const console::TextInfo info = p.con.Info();
+  s.cursorX = info.curX;
+  s.cursorY = info.curY;
+  s.window = console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom};
+  s.rows = info.screenHeight;
+  s.cells = p.con.Save(WholeScreen(s.rows));
+  s.line = p.view.CurLine;
+  s.length = p.doc.Mem.FileLength;
+}
+
+// Puts back the last snapshot; nothing happens when none was taken or the
+// screen has changed its number of rows since.
+void RestoreScreen(Program& p) {
+  const ScreenSnapshot& s = p.snapshot;
+  if (s.cells.empty() || s.rows != p.con.Rows()) return;
+  p.con.Window(s.window);
+  p.con.Restore(WholeScreen(s.rows), s.cells);
+  p.con.GotoXY(s.cursorX, s.cursorY);
+  p.view.CurLine = static_cast<uint16_t>(s.line);
+  p.doc.Mem.FileLength = s.length;
+}
+
+}  // namespace frame

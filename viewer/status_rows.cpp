@@ -1,0 +1,158 @@
+// The two status rows above the document window, on cyan. Row 2: the caller
+// whose activity is in view (a daily log's UserLine), the blinking notice of
+// Synchronet's error log, or the free-memory figures, then the key reminder.
+// Row 3: file name, bottom line, last line and the file's size, or a note
+// when the file had more lines than the viewer holds.
+#include "viewer/status_rows.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "program/filter_state.h"
+#include "program/program.h"
+#include "viewer/shown_path.h"
+
+namespace frame {
+namespace {
+
+constexpr uint8_t kStatusBackground = 3;
+constexpr uint8_t kBlack = 0;
+constexpr uint8_t kWhite = 15;
+constexpr uint8_t kBlinkingWhite = 143;
+// The status window is two rows high: a character in the last column of its
+// bottom row would scroll it, so that row is kept to one column less.
+constexpr size_t kRowRoom = 79;
+constexpr size_t kNameRoom = 30;  // the filter's name on its status row
+
+constexpr std::string_view kCutMark = "...";
+constexpr std::string_view kKeyReminder = "│ F1: Help F10: Quit";
+constexpr size_t kKeyReminderCells = 20;
+
+// "Memory Free: Bytes at run time %lu, now %-10lu" while the row holds it;
+// larger figures are given in kB, MB, GB ... (of 1024), the first unit in
+// which the row stays within its 80 columns.
+std::string MemoryText(uint64_t atStart, uint64_t now) {
+  static constexpr std::string_view kUnits[] = {"Bytes", "kB", "MB", "GB", "TB", "PB", "EB"};
+  std::string text;
+  for (size_t u = 0; u < std::size(kUnits); ++u) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "Memory Free: %.*s at run time %llu, now %-10llu",
+                  static_cast<int>(kUnits[u].size()), kUnits[u].data(),
+                  static_cast<unsigned long long>(atStart >> (10 * u)),
+                  static_cast<unsigned long long>(now >> (10 * u)));
+    text = buf;
+    if (text.size() + kKeyReminderCells <= console::kScreenWidth) break;
+  }
+  return text;
+}
+
+void FirstRow(Program& p) {
+  console::Console& con = p.con;
+  const bool dailyLog = p.kind.Is('B');
+  if (dailyLog && p.view.UserLine > 0) {
+    con.TextColor(kBlack);
+    con.Text("User:");
+    con.TextColor(kWhite);
+    // "%35s" with the line, whose bytes are shown as glyphs like any
+    // document text: a control byte in a log line is never obeyed.
+    const std::string_view line = store::FetchLine(p.doc, p.view.UserLine);
+    if (line.size() < 35) con.Repeat(" ", static_cast<int>(35 - line.size()));
+    con.WriteGlyphs(line);
+  } else if (dailyLog && p.run.ErrorLogFound) {
+    con.TextColor(kBlinkingWhite);
+    con.Print("%-58s", "Synchronet Error.Log found. Press 'E' to view.");
+  } else {
+    con.TextColor(kWhite);
+    con.Text(MemoryText(p.doc.Mem.MemAtStart, p.doc.Mem.MemFree));
+  }
+  con.TextColor(kBlack);
+  con.Text(kKeyReminder);
+  con.ClearToEndOfRow();
+}
+
+// "File: %s Line: %i of: %ld Bytes: %.0f"; a path too long for the row
+// keeps its end, behind "...".
+std::string SecondRowText(Program& p) {
+  char tail[96];
+  const int line = static_cast<int16_t>(p.view.CurLine);
+  const long last = p.doc.LastLine;
+  if (p.doc.Truncated) {
+    // A file with more lines than the viewer holds says so in place of its size.
+    std::snprintf(tail, sizeof tail, " Line: %i of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
+  } else {
+    std::snprintf(tail, sizeof tail, " Line: %i of: %ld Bytes: %.0f", line, last,
+                  static_cast<double>(p.doc.Mem.FileLength));
+  }
+  const std::string_view head = "File: ";
+  std::string_view path = ShownPath(p);
+  const size_t room = kRowRoom - head.size() - std::strlen(tail);
+  std::string row(head);
+  if (path.size() > room) {
+    row += kCutMark;
+    path = path.substr(path.size() - (room - kCutMark.size()));
+  }
+  row += path;
+  row += tail;
+  return row;
+}
+
+}  // namespace
+
+void DrawStatusRows(Program& p) {
+  console::Console& con = p.con;
+  const int cx = con.WhereX(), cy = con.WhereY();
+  con.Window(1, 2, 80, 3);
+  con.TextBackground(kStatusBackground);
+  con.GotoXY(1, 1);
+  FirstRow(p);
+  con.GotoXY(1, 2);
+  if (p.filter.On()) {
+    DrawFilterStatusRow(p);
+  } else {
+    con.WriteGlyphs(SecondRowText(p));
+  }
+  con.ClearToEndOfRow();
+  con.DocumentWindow();
+  con.GotoXY(cx, cy);
+}
+
+// The status row of a filtered view.
+void DrawFilterStatusRow(Program& p) {
+  console::Console& con = p.con;
+  const LineFilter& f = p.filter;
+  std::string name = FilterName(f.kind, f.text);
+  if (name.size() > kNameRoom) name = name.substr(0, kNameRoom - 3) + "...";
+  char figures[80];
+  if (f.real.empty()) {
+    std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld",
+                  static_cast<long>(DayDocument(p).LastLine));
+  } else {
+    std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(),
+                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
+                  static_cast<long>(DayDocument(p).LastLine));
+  }
+  con.TextColor(kBlack);
+  con.Text("Filter ");
+  con.TextColor(kWhite);
+  con.WriteGlyphs(name);
+  con.TextColor(kBlack);
+  std::string tail = figures;
+  tail += "  File: ";
+  const size_t used = 7 + name.size() + tail.size();
+  std::string_view path = ShownPath(p);
+  if (used < kRowRoom) {
+    const size_t room = kRowRoom - used;
+    if (path.size() > room) {
+      tail += room > 3 ? "..." : "";
+      path = room > 3 ? path.substr(path.size() - (room - 3)) : std::string_view{};
+    }
+    tail += path;
+  }
+  con.WriteGlyphs(tail.substr(0, kRowRoom - std::min(kRowRoom, 7 + name.size())));
+}
+
+}  // namespace frame
