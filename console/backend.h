@@ -72,4 +72,7 @@ class Backend {
 // Free memory in bytes: MemAvailable of /proc/meminfo, or a fallback.
 uint64_t MeasureFreeMemory();
 
+// Today's date by the local clock, as the real back ends give it.
+Date LocalToday();
+
 }  // namespace console

@@ -19,11 +19,6 @@ void BatchBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
 
 uint32_t BatchBackend::NowSeconds() { return static_cast<uint32_t>(NowMs() / 1000); }
 
-Date BatchBackend::Today() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&t, &tm);
-  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-}
+Date BatchBackend::Today() { return LocalToday(); }
 
 }  // namespace console

@@ -1,5 +1,7 @@
 #include "console/headless.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -70,6 +72,13 @@ bool HeadlessBackend::TakeBreakRequest() {
   const bool b = breakRequested_;
   breakRequested_ = false;
   return b;
+}
+
+Date LocalToday() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
 uint64_t MeasureFreeMemory() {

@@ -434,12 +434,7 @@ bool TerminalBackend::TakeFileChange() { return watch_.TakeChange(MonotonicMs())
 
 uint32_t TerminalBackend::NowSeconds() { return static_cast<uint32_t>(RealMs() / 1000); }
 
-Date TerminalBackend::Today() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&t, &tm);
-  return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-}
+Date TerminalBackend::Today() { return LocalToday(); }
 
 void TerminalBackend::Bell() {
   if (active_) WriteAll(writer_.Caps().bel.empty() ? std::string_view("\a") : writer_.Caps().bel);
