@@ -15,6 +15,7 @@
 #include "stats/panels.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
+#include "store/whole_write.h"
 
 namespace stats {
 namespace {
@@ -172,7 +173,7 @@ int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::Col
   facts.userLogons = WatchUser(con, dialogs, scheme, doc, WatchOptions{.quiet = true}, baseDir, {});
   facts.userName = scheme.UserWatchName;
   const std::string path = WfcPath(baseDir);
-  if (const store::FileResult written = store::WriteFileWhole(path, BuildWfcText(scheme, facts)); !written) {
+  if (const store::FileResult written = store::WriteFileWhole(baseDir, path, BuildWfcText(scheme, facts)); !written) {
     TellNotWritten(con, store::ResolvePath(path), written.error);
     return -1;
   }

@@ -312,3 +312,35 @@ TEST(WriteTarget, BuildWfcWritesOnlyWhereItIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// BUILD.WFC run as root with text/menu, text or exec a link of the BBS
+// account's pointing out of the tree: refused with EPERM and the path, exit
+// code 1, and nothing made where the link points (neither WFC.ANS nor
+// lomvik.ini, nor a temporary file).
+TEST(WriteTarget, BuildWfcWritesNothingThroughAnotherUsersFolderLink) {
+  const struct {
+    const char* folder;
+    int code;
+  } cases[] = {{"text/menu", 1}, {"text", 1}, {"exec", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    testing_program::BbsTree tree, outside;
+    std::filesystem::create_directories(outside.Path("menu"));
+    std::filesystem::remove_all(tree.Path(c.folder));
+    std::filesystem::create_symlink(outside.Path(std::string(c.folder) == "text" ? "" : "menu"), tree.Path(c.folder));
+    ASSERT_EQ(::lchown(tree.Path(c.folder).c_str(), kOtherUser, kOtherUser), 0);
+    const Outcome r = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code == 1) {
+      EXPECT_NE(r.err.find("Tried to open: " + tree.Path("text/menu/WFC.ANS")), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(std::strerror(EPERM)), std::string::npos) << r.err;
+    }
+    size_t made = 0;
+    for (const auto& e : fs::recursive_directory_iterator(outside.Path(""))) made += e.is_regular_file();
+    EXPECT_EQ(made, 0u);
+  }
+}
+
+}  // namespace
