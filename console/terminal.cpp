@@ -37,6 +37,13 @@ struct SignalShared {
   bool haveSaved = false;
 };
 SignalShared gShared;
+// What an ending signal runs before the program ends (set once, before the
+// handlers are installed).
+void (*gOnEnding)() = nullptr;
+
+void RunOnEnding() {
+  if (gOnEnding != nullptr) gOnEnding();
+}
 // The session that std::exit must close (the break path ends the program so).
 TerminalBackend* gActive = nullptr;
 
@@ -64,6 +71,7 @@ void OnEndingSignal(int sig) {
     gShared.active = 0;
     PutBackTerminal();
   }
+  RunOnEnding();
   if (sig == SIGPIPE) {
     ::signal(SIGHUP, SIG_DFL);
     sig = SIGHUP;
@@ -84,6 +92,7 @@ void OnStopSignal(int) {
 void OnNoticeSignal(int sig) {
   if (sig == SIGINT) {
     if (!gShared.active) {  // no session: Ctrl-C ends the program as usual
+      RunOnEnding();
       ::signal(SIGINT, SIG_DFL);
       ::raise(SIGINT);
       return;
@@ -119,6 +128,15 @@ void InstallHandlersOnce() {
   }();
   (void)installed;
 }
+
+}  // namespace
+
+void InstallSignalHandlers(void (*onEnding)()) {
+  if (onEnding != nullptr) gOnEnding = onEnding;
+  InstallHandlersOnce();
+}
+
+namespace {
 
 void LeaveTerminalAtExit() {
   if (gActive != nullptr) gActive->LeaveAtExit();

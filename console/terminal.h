@@ -44,6 +44,14 @@ int LastRowInUse(const TextScreen& screen);
 // an error), else by the terminal type and the locale's character set.
 Charset CharsetForRun(std::string_view term, bool utf8Locale, const char* lomvikCharset);
 
+// Installs the program's signal handlers, once for the whole run (the
+// terminal back end does so too): the ending signals (SIGTERM, SIGHUP,
+// SIGPIPE and the fatal ones) and SIGINT outside a session call onEnding
+// (async-signal-safe: the temporary file of a write in progress is removed)
+// and then end the program as their default actions do; in a session the
+// terminal is put back first. BUILD.WFC and --stats install them at start.
+void InstallSignalHandlers(void (*onEnding)());
+
 class TerminalBackend : public Backend {
  public:
   // Enters full-screen mode on standard input and output; throws

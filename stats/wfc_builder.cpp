@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "console/cp437.h"
 #include "stats/ansi_color.h"
@@ -136,9 +135,7 @@ void SignatureRow(std::string& out, const WfcFacts& facts) {
   out += "     ";
 }
 
-bool CanRead(const std::string& path) {
-  return store::IsRegularFile(path) && std::ifstream(store::ResolvePath(path)).good();
-}
+bool CanRead(const std::string& path) { return store::ProbeRegularFile(store::ResolvePath(path)) == 0; }
 
 void TellNotWritten(console::Console& con, const std::string& path, int reason) {
   if (!con.Interactive()) {

@@ -128,6 +128,21 @@ bool IsRegularFile(std::string_view path, PathResolver& paths) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int ProbeRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  const int reason = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  ::close(fd);
+  return reason;
+}
+
+std::string ReadReason(int error) {
+  if (error == EINVAL || error == EISDIR) return "not a regular file";
+  if (error == ENOMEM) return "out of memory";
+  return std::strerror(error);
+}
+
 std::string ToDosText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);

@@ -47,6 +47,17 @@ std::string ResolvePath(std::string_view path);
 bool IsRegularFile(std::string_view path);
 bool IsRegularFile(std::string_view path, PathResolver& paths);
 
+// Whether the (resolved) path is a regular file that opens for reading: 0,
+// or the reason (EINVAL for anything that is not a regular file). The open
+// never blocks (O_NONBLOCK: a FIFO put in a file's place opens at once) and
+// the type is that of the descriptor opened, not of the name.
+int ProbeRegularFile(const std::string& path);
+
+// The words for a reason a file could not be read: "not a regular file" for
+// EINVAL (what the readers give a FIFO, a device or a folder), "out of
+// memory" for ENOMEM, else the system's text.
+std::string ReadReason(int error);
+
 // Turns every line feed into carriage return and line feed (DOS text writing).
 std::string ToDosText(std::string_view text);
 

@@ -73,6 +73,7 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
     if (how.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(how.uid, how.uid, how.uid) != 0 ||
                          ::setresuid(how.uid, how.uid, how.uid) != 0))
       ::_exit(124);
+    ::alarm(60);  // a run that waits forever ends, and fails its test
     std::vector<char*> envp;
     envp.reserve(env.size() + 1);
     for (std::string& s : env) envp.push_back(s.data());
@@ -340,6 +341,29 @@ TEST(WriteTarget, BuildWfcWritesNothingThroughAnotherUsersFolderLink) {
     size_t made = 0;
     for (const auto& e : fs::recursive_directory_iterator(outside.Path(""))) made += e.is_regular_file();
     EXPECT_EQ(made, 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO put in the place of the error log or of today's log by the folder's
+// owner: BUILD.WFC and --stats go on at once, and --stats names the reason.
+TEST(SpecialFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
+  for (const bool todaysLog : {false, true}) {
+    SCOPED_TRACE(todaysLog ? "today's log" : "the error log");
+    testing_program::BbsTree tree;
+    const std::string rel = todaysLog ? testing_program::TodaysLog() : "data/error.log";
+    ASSERT_EQ(::mkfifo(tree.Path(rel).c_str(), 0644), 0);
+    const Outcome wfc = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+    EXPECT_EQ(wfc.code, 0) << wfc.err;
+    EXPECT_EQ(tree.Read("text/menu/WFC.ANS").rfind("\x1b[", 0), 0u);
+    if (todaysLog) {
+      const Outcome stats = RunLomvik("--stats", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+      EXPECT_EQ(stats.code, 1);
+      EXPECT_NE(stats.err.find("not a regular file"), std::string::npos) << stats.err;
+    }
   }
 }
 
