@@ -35,6 +35,7 @@ struct SignalShared {
   size_t restoreLength = 0;
   termios saved{};
   bool haveSaved = false;
+  int outFlags = -1;  // standard output's file status flags before the session
 };
 SignalShared gShared;
 // What an ending signal runs before the program ends (set once, before the
@@ -54,7 +55,7 @@ constexpr int kNoticeSignals[] = {SIGINT, SIGWINCH, SIGCONT};
 // never blocks (a terminal that stopped reading keeps none of it), and the
 // modes are set at once, without waiting for output to drain.
 void PutBackTerminal() {
-  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  const int flags = gShared.outFlags >= 0 ? gShared.outFlags : ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   ssize_t ignored = ::write(STDOUT_FILENO, gShared.restore, gShared.restoreLength);
   (void)ignored;
@@ -205,6 +206,7 @@ int LastRowInUse(const TextScreen& screen) {
 TerminalBackend::TerminalBackend() : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8) {
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   gShared.haveSaved = ::tcgetattr(STDIN_FILENO, &gShared.saved) == 0;
+  gShared.outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
   raw_ = RawModes(gShared.saved);
   const std::string restore = writer_.RestoreBytes();
   gShared.restoreLength = std::min(restore.size(), sizeof gShared.restore);
@@ -223,6 +225,7 @@ TerminalBackend::~TerminalBackend() { Leave(); }
 
 void TerminalBackend::Leave() {
   if (!active_) return;
+  leaving_ = true;
   active_ = false;
   gShared.active = 0;
   gActive = nullptr;
@@ -253,19 +256,63 @@ void TerminalBackend::RemoveWakeFd(int fd) {
   std::erase_if(wakeFds_, [fd](const WakeFd& w) { return w.fd == fd; });
 }
 
+bool TerminalBackend::Ending() const {
+  return leaving_ || breakRequested_ || gShared.breakRequested || decoder_.EndingKeyWaiting();
+}
+
+// The bytes go out without blocking: while the terminal takes nothing,
+// the wait is on its output and on the keys, so a break or F10 typed then is
+// seen. Once the program is ending (leaving, or a break or F10 waiting) the
+// terminal has a second to take the rest; one that has stopped reading is
+// then given up.
 void TerminalBackend::WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  bool gone = false, stalled = false;
+  while (!bytes.empty() && !gone && !stalled) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&p, 1, -1);
+      stalled = !WaitForOutput();
     } else {
-      EndAsHangUp();
+      gone = true;
     }
+  }
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+  if (gone) EndAsHangUp();
+  if (stalled) GiveUpOutput();
+}
+
+bool TerminalBackend::WaitForOutput() {
+  int timeoutMs = -1;
+  if (Ending()) {
+    const uint64_t now = MonotonicMs();
+    if (endBy_ == 0) endBy_ = now + kEndingOutputMs;
+    if (now >= endBy_) return false;
+    timeoutMs = static_cast<int>(endBy_ - now);
+  }
+  pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}};
+  const nfds_t count = active_ ? 2 : 1;
+  if (::poll(fds, count, timeoutMs) > 0 && count == 2 && (fds[1].revents & POLLIN) != 0) {
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), MonotonicMs());
+  }
+  return true;
+}
+
+void TerminalBackend::GiveUpOutput() {
+  // The modes go back at once, and the rest of the output (the program's
+  // own and that of stdio) goes nowhere, so nothing can wait on it again.
+  if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &gShared.saved);
+  gShared.restoreLength = 0;
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere >= 0) {
+    ::dup2(nowhere, STDOUT_FILENO);
+    ::close(nowhere);
   }
 }
 

@@ -112,8 +112,18 @@ class TerminalBackend : public Backend {
   void ApplyResize();
   void Continue();
   // Writes all of the bytes (on partial writes and EINTR it goes on); a
-  // terminal that is gone ends the program as a hang-up does.
+  // terminal that is gone ends the program as a hang-up does. While the
+  // terminal takes nothing, keys are still read; once the program is ending
+  // a terminal that takes nothing for kEndingOutputMs is given up.
   void WriteAll(std::string_view bytes);
+  // Waits until the terminal may take more or a key comes (which is read);
+  // false when the program is ending and its second has passed.
+  bool WaitForOutput();
+  // Leaving, or a break or F10 waiting.
+  bool Ending() const;
+  // A terminal that stopped reading while the program ends: the modes go
+  // back and standard output becomes /dev/null.
+  void GiveUpOutput();
   [[noreturn]] void EndAsHangUp();
 
   TermWriter writer_;
@@ -123,6 +133,9 @@ class TerminalBackend : public Backend {
   std::vector<WakeFd> wakeFds_;
   bool active_ = false;
   bool breakRequested_ = false;
+  bool leaving_ = false;
+  uint64_t endBy_ = 0;  // when a terminal that takes nothing is given up, once the program is ending
+  static constexpr uint64_t kEndingOutputMs = 1000;
   bool resizeReported_ = false;
   bool noticeShown_ = false;
   uint32_t events_ = 0;  // a wait ends when this moves

@@ -142,6 +142,31 @@ TEST(PtySignals, SigtermEndsTheProgramWhileTheTerminalHasStoppedReading) {
   EXPECT_TRUE(Cooked(probe.Modes())) << "the terminal modes were not put back";
 }
 
+// SIGINT, a typed Ctrl-C and F10 while the terminal has stopped reading: the
+// program is not held in its write; it ends, as SIGTERM does, with the
+// modes put back (the bound is a second; the test allows more).
+TEST(PtySignals, BreakAndF10EndTheProgramWhileTheTerminalHasStoppedReading) {
+  enum class How { kSigint, kCtrlC, kF10 };
+  for (const How how : {How::kSigint, How::kCtrlC, How::kF10}) {
+    SCOPED_TRACE(how == How::kSigint ? "SIGINT" : how == How::kCtrlC ? "Ctrl-C" : "F10");
+    PtyProgram probe(LOMVIK_TERM_PROBE);
+    ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+    probe.Send(std::string(200, 'f'));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(probe.WaitEnd(0ms), -1) << "the probe ended by itself";
+
+    if (how == How::kSigint) {
+      ASSERT_EQ(::kill(probe.Pid(), SIGINT), 0);
+    } else {
+      probe.Send(how == How::kCtrlC ? "\x03" : "\x1b[21~");
+    }
+    const int status = probe.WaitEnd(5000ms);
+    ASSERT_NE(status, -1) << "still running while the terminal takes nothing";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Cooked(probe.Modes())) << "the terminal modes were not put back";
+  }
+}
+
 TEST(PtySignals, AfterStopAndContinueRawModeAndTheWholeScreenComeBack) {
   PtyProgram probe(LOMVIK_TERM_PROBE);
   ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
