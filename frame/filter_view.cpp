@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "console/cp437.h"
 #include "frame/frame.h"
 #include "frame/moves.h"
 #include "frame/text_prompt.h"
@@ -186,7 +187,7 @@ void CycleQuickFilter(Program& p) {
 void DrawFilterStatusRow(Program& p) {
   console::Console& con = p.con;
   const LineFilter& f = p.filter;
-  std::string name = FilterName(f.kind, f.text);
+  std::string name = console::WithoutControls(FilterName(f.kind, f.text));
   if (name.size() > kNameRoom) name = name.substr(0, kNameRoom - 3) + "...";
   char figures[80];
   if (f.real.empty()) {

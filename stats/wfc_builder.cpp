@@ -115,7 +115,7 @@ void SignatureRow(std::string& out, const WfcFacts& facts) {
   Color(out, 5);
   out += "    User : ";
   Color(out, 13);
-  out += facts.userName;
+  out += console::WithoutControls(facts.userName);  // nothing of lomvik.ini acts in the BBS's screen
   if (facts.userLogons == 0) {
     Color(out, 5);
     out += " has";
