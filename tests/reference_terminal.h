@@ -36,7 +36,7 @@ class ReferenceTerminal {
   // The writer's bytes; in CP437 the bytes 0x80 and above are glyphs.
   void Feed(std::string_view bytes) {
     std::string in;
-    if (charset_ == console::Charset::kCp437) {
+    if (charset_ == console::Charset::kCp437 || charset_ == console::Charset::kCp437NoC1) {
       for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         in += b >= 0x80 ? console::Cp437ToUtf8(std::string_view(&c, 1)) : std::string(1, c);
@@ -52,6 +52,7 @@ class ReferenceTerminal {
     switch (charset_) {
       case console::Charset::kUtf8: return console::Cp437Glyph(code);
       case console::Charset::kCp437: return console::Cp437Glyph(console::Cp437StandIn(code));
+      case console::Charset::kCp437NoC1: return console::Cp437Glyph(console::Cp437NoC1StandIn(code));
       case console::Charset::kAscii:
         if (const auto line = console::LineDrawingChar(code); line && acs_) return DecGraphic(*line);
         return static_cast<unsigned char>(console::AsciiStandIn(code));
