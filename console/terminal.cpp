@@ -438,7 +438,7 @@ void TerminalBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
       timeoutMs = static_cast<int>(std::min<uint64_t>(until - now, 24ull * 3600 * 1000));
     }
     // A file followed without inotify is compared once a second.
-    const bool statWatch = !watch_.Path().empty() && watchFd_ < 0;
+    const bool statWatch = watch_.NeedsStat();
     if (statWatch && (timeoutMs < 0 || timeoutMs > 1000)) timeoutMs = 1000;
     if (PollInput(timeoutMs) || statWatch) return;
   }
