@@ -168,6 +168,13 @@ termios RawModes(termios t) {
 TermWriter MakeWriter() {
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
+  // The terminal type's description is a file too: with no descriptor left
+  // (the limit of open files reached) say so, not that the type is unusable.
+  if (const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC); probe >= 0) {
+    ::close(probe);
+  } else if (errno == EMFILE || errno == ENFILE) {
+    throw std::runtime_error("no file descriptor left to read the terminal type (too many open files; see ulimit -n)");
+  }
   const std::optional<TermCaps> caps = LoadTermCaps(name);
   if (!caps) throw std::runtime_error("cannot use the terminal type " + (term ? name : std::string("(unset)")));
   // The locale's name is enough to know the terminal's encoding; loading the

@@ -83,7 +83,8 @@ class SearchPanel {
  public:
   SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {}
 
-  // Runs the panel; returns the chosen match, or nothing for Esc or a time-out.
+  // Runs the panel; returns the chosen match, or nothing for Esc, F10 (which
+  // ends the program too) or a time-out.
   std::optional<DayHit> Run() {
     for (;;) {
       Draw();
@@ -91,6 +92,10 @@ class SearchPanel {
       uint8_t key = p_.con.ReadKey();
       const uint8_t scan = key == 0 ? p_.con.ReadKey() : 0;
       if (key == console::kKeyEsc) return std::nullopt;
+      if (key == 0 && scan == console::kScanF10) {  // "F10: Quit", as the status row says
+        p_.view.KeyCode = store::kQuitCode;
+        return std::nullopt;
+      }
       if (key == console::kKeyEnter && !s_.hits.empty()) return s_.hits[static_cast<size_t>(chosen_)];
       if (key == 0) Move(scan);
     }

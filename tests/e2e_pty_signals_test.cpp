@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,7 +35,8 @@ using namespace std::chrono_literals;
 
 class PtyProgram {
  public:
-  explicit PtyProgram(const char* path, const char* term = "xterm-256color") {
+  // maxFiles > 0: the child runs with that limit of open files (ulimit -n).
+  explicit PtyProgram(const char* path, const char* term = "xterm-256color", int maxFiles = 0) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -49,6 +51,11 @@ class PtyProgram {
       ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       ::unsetenv("LOMVIK_CHARSET");
+      if (maxFiles > 0) {
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        const rlimit limit{static_cast<rlim_t>(maxFiles), static_cast<rlim_t>(maxFiles)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+      }
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -195,6 +202,17 @@ TEST(PtySignals, AfterStopAndContinueRawModeAndTheWholeScreenComeBack) {
   EXPECT_EQ(screen.RowText(1), "PROBE │─┌☺");
   EXPECT_EQ(screen.RowText(3), "KEYS:   0  80");
   EXPECT_EQ(probe.Output().find("^[[B"), std::string::npos) << "the key was echoed";
+}
+
+// With no file descriptor left (ulimit -n 3: the three standard ones) the
+// program says so, not that the terminal type cannot be used.
+TEST(PtyTerminalTypes, NoDescriptorLeftIsToldAsSuch) {
+  PtyProgram lomvik(LOMVIK_BINARY, "xterm-256color", 3);
+  lomvik.ReadUntil("ulimit -n");
+  const int status = lomvik.WaitEnd(5000ms);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(lomvik.Output().find("too many open files"), std::string::npos) << lomvik.Output();
+  EXPECT_EQ(lomvik.Output().find("cannot use the terminal type"), std::string::npos) << lomvik.Output();
 }
 
 TEST(PtySignals, SigpipeEndsAsAHangUpWithTheModesSane) {

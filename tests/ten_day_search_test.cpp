@@ -191,6 +191,21 @@ TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
   }
 }
 
+// F10 on the panel ends it and the program, as the status row's "F10: Quit"
+// says: the key loop ends after the command.
+TEST_F(TenDays, F10EndsThePanelAndTheProgram) {
+  frame::Program& p = v_.P();
+  v_.backend.AddKeys("baron\r");
+  v_.backend.AddExtended(console::kScanF10);
+  p.view.KeyCode = 's';
+  const uint32_t start = v_.backend.NowSeconds();
+  frame::KeyLoop(p);  // returns: nothing more is read
+  EXPECT_EQ(p.view.KeyCode, store::kQuitCode);
+  EXPECT_LT(v_.backend.NowSeconds() - start, 5u) << "ended by the panel's time-out, not by F10";
+  EXPECT_EQ(v_.backend.KeysLeft(), 0u);
+  EXPECT_EQ(v_.Row(4, 1, 16).rfind(" Last ten days:", 0), std::string::npos) << "the panel is closed";
+}
+
 TEST_F(TenDays, ThePanelScrollsToTheChosenMatch) {
   v_.backend.record = true;
   v_.backend.AddKeys("baron\r");
