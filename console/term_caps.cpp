@@ -7,15 +7,43 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace console {
 namespace {
+
+// The length of the padding marker at the start of s ("$<5>", "$<2.5*/>"),
+// 0 when there is none. Padding is for tputs to turn into delays; written
+// as it stands it would show as text.
+size_t PaddingLength(std::string_view s) {
+  if (s.substr(0, 2) != "$<") return 0;
+  size_t i = 2;
+  bool digits = false;
+  while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) {
+    digits = digits || s[i] != '.';
+    ++i;
+  }
+  while (i < s.size() && (s[i] == '*' || s[i] == '/')) ++i;
+  return digits && i < s.size() && s[i] == '>' ? i + 1 : 0;
+}
+
+std::string WithoutPadding(std::string_view cap) {
+  std::string out;
+  for (size_t i = 0; i < cap.size();) {
+    if (const size_t n = PaddingLength(cap.substr(i))) {
+      i += n;
+    } else {
+      out += cap[i++];
+    }
+  }
+  return out;
+}
 
 std::string StringCap(const char* name) {
   const char* s = tigetstr(name);
   // tigetstr answers (char*)-1 for a name that is not a string capability.
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
-  return s;
+  return WithoutPadding(s);
 }
 
 // ESC [ digits-and-semicolons m

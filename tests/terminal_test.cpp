@@ -345,6 +345,18 @@ TEST(Charsets, WithoutC1TheBytes80To9FGoAsAscii) {
   }
 }
 
+// Terminfo's padding ("$<5>" in vt100's cup, "$<50>" in its clear) is for
+// tputs to turn into delays; the writer sends no such marker as text.
+TEST(TermCaps, PaddingIsLeftOutOfEveryCapability) {
+  const std::optional<console::TermCaps> caps = console::LoadTermCaps("vt100");
+  if (!caps) GTEST_SKIP() << "no terminfo entry for vt100";
+  for (const std::string* cap :
+       {&caps->cup, &caps->clear, &caps->el, &caps->sgr0, &caps->bold, &caps->blink, &caps->ri})
+    EXPECT_EQ(cap->find("$<"), std::string::npos) << *cap;
+  EXPECT_EQ(console::Expand(caps->cup, 4, 9), "\x1b[5;10H");
+  EXPECT_EQ(caps->clear, "\x1b[H\x1b[J");
+}
+
 TEST(TermCaps, DumbUnknownAndTerminalsWithoutCursorAddressingAreNotUsable) {
   EXPECT_FALSE(console::LoadTermCaps("dumb"));
   EXPECT_FALSE(console::LoadTermCaps("no-such-terminal-type"));
