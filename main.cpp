@@ -25,6 +25,7 @@
 #include "console/batch.h"
 #include "console/terminal.h"
 #include "program/program.h"
+#include "store/pending_temp.h"
 
 namespace {
 
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
   // A write over the file-size limit fails with EFBIG into the checked write
   // paths (message, old file kept) instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Every run, BUILD.WFC and --stats included, ends on a signal the same
+  // way: a write in progress loses its temporary file.
+  console::InstallSignalHandlers(store::RemovePendingTemp);
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
   if (argument == "--stats") {

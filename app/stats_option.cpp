@@ -1,5 +1,6 @@
 #include "app/stats_option.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -59,7 +60,8 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
     f.log = store::ResolvePath(path);
     store::Document doc;
     doc.Format = format;
-    if (store::LoadQuietly(path, true, doc) == 0) {
+    f.reason = store::LoadQuietly(path, true, doc);
+    if (f.reason == 0) {
       f.found = true;
       f.totalLines = doc.LastLine;
       f.dialect = doc.Dialect;
@@ -96,7 +98,11 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
     if (d.found) {
       any = true;
     } else {
-      std::fprintf(stderr, "Lomvik: %s not found.\n", d.log.c_str());
+      if (d.reason == ENOENT) {
+        std::fprintf(stderr, "Lomvik: %s not found.\n", d.log.c_str());
+      } else {
+        std::fprintf(stderr, "Lomvik: %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
+      }
     }
   }
   return any ? 0 : 1;

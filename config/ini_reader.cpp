@@ -185,6 +185,11 @@ void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std
 
 }  // namespace
 
+// The longest lomvik.ini read: some eighteen times the file Lomvik writes. A
+// longer one is refused unread and left as it is; the values in memory
+// serve the run.
+constexpr uint32_t kMostIniBytes = 64 * 1024;
+
 std::string IniPath(std::string_view baseDir) { return std::string(baseDir) + "exec/lomvik.ini"; }
 
 void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir) {
@@ -193,6 +198,11 @@ void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& 
   store::TextReader file;
   if (!file.Open(path)) {
     CreateMissingFile(dialogs, scheme, baseDir, path, file.Error());
+  } else if (file.Length() > kMostIniBytes) {
+    file.Close();
+    dialogs.ShowMessage(console::Cp437("INI file larger than 64 KiB:\n\r") + store::ResolvePath(path) +
+                        console::Cp437("\n\rDefaults Loaded"));
+    dialogs.TellReason(EFBIG);
   } else {
     ShowLoadingPanel(con, screen.screenWidth, screen.screenHeight);
     con.PresentPaced();

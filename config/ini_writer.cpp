@@ -11,6 +11,7 @@
 #include "config/ini_keys.h"
 #include "console/cp437.h"
 #include "store/text_file.h"
+#include "store/whole_write.h"
 
 namespace config {
 namespace {
@@ -58,7 +59,7 @@ std::string IniText(const ColorScheme& s) {
 
 int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir) {
   const std::string path = IniPath(baseDir);
-  const store::FileResult written = store::WriteFileWhole(path, store::ToDosText(IniText(scheme)));
+  const store::FileResult written = store::WriteFileWhole(baseDir, path, store::ToDosText(IniText(scheme)));
   if (written) return 0;
   dialogs.ShowMessage(console::Cp437("Could not creat INI file:\n\r") + store::ResolvePath(path));
   dialogs.TellReason(written.error);

@@ -51,6 +51,8 @@ bool IsPcTerminal(std::string_view term) {
   return StartsWith(term, "pcansi") || StartsWith(term, "ansi.sys");
 }
 
+bool ShowsC1AsGlyphs(std::string_view term) { return IsPcTerminal(term) && term != "ansi"; }
+
 std::optional<Charset> ParseCharset(std::string_view name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -61,7 +63,7 @@ std::optional<Charset> ParseCharset(std::string_view name) {
 }
 
 Charset ChooseCharset(std::string_view term, bool utf8Locale) {
-  if (IsPcTerminal(term)) return Charset::kCp437;
+  if (IsPcTerminal(term)) return ShowsC1AsGlyphs(term) ? Charset::kCp437 : Charset::kCp437NoC1;
   return utf8Locale ? Charset::kUtf8 : Charset::kAscii;
 }
 
@@ -90,6 +92,7 @@ std::string_view CharsetName(Charset c) {
     case Charset::kUtf8: return "utf-8";
     case Charset::kCp437: return "cp437";
     case Charset::kAscii: return "ascii";
+    case Charset::kCp437NoC1: return "cp437 without C1";
   }
   return "ascii";
 }
@@ -105,6 +108,11 @@ uint8_t Cp437StandIn(uint8_t code) {
   if (code < 0x20) return kPcControls[code];
   if (code == 0x7F) return '^';
   return code;
+}
+
+uint8_t Cp437NoC1StandIn(uint8_t code) {
+  if (code >= 0x80 && code < 0xA0) return static_cast<uint8_t>(AsciiStandIn(code));
+  return Cp437StandIn(code);
 }
 
 std::optional<char> LineDrawingChar(uint8_t code) {

@@ -11,18 +11,24 @@
 
 namespace console {
 
-enum class Charset { kUtf8, kCp437, kAscii };
+// kCp437NoC1 is CP437 for a terminal that may obey the 8-bit C1 controls:
+// the bytes 0xA0-0xFF go as they are, 0x80-0x9F as their ASCII stand-ins.
+enum class Charset { kUtf8, kCp437, kAscii, kCp437NoC1 };
 
 // Terminal types of PC and BBS terminals, which show CP437 bytes (pc3,
 // ansi-bbs, ansi, pcansi*, ansi.sys*, syncterm, scoansi, cons25).
 bool IsPcTerminal(std::string_view term);
 
+// The PC and BBS types whose terminals show 0x80-0x9F as glyphs: all of
+// them but the plain "ansi", which names many terminals that act on C1.
+bool ShowsC1AsGlyphs(std::string_view term);
+
 // LOMVIK_CHARSET's value ("utf-8", "cp437" or "ascii", any case); nothing
 // for any other value.
 std::optional<Charset> ParseCharset(std::string_view name);
 
-// The encoding for a terminal: PC and BBS terminals get CP437, a UTF-8
-// locale UTF-8, anything else ASCII.
+// The encoding for a terminal: PC and BBS terminals get CP437 (without the
+// C1 bytes for "ansi"), a UTF-8 locale UTF-8, anything else ASCII.
 Charset ChooseCharset(std::string_view term, bool utf8Locale);
 
 std::string_view CharsetName(Charset c);
@@ -42,6 +48,10 @@ char AsciiStandIn(uint8_t code);
 // The CP437 code shown for a code a PC terminal would obey (0x00-0x1F and
 // 0x7F); every other code is its own.
 uint8_t Cp437StandIn(uint8_t code);
+
+// The byte sent in kCp437NoC1: Cp437StandIn's, with 0x80-0x9F as their
+// ASCII stand-ins.
+uint8_t Cp437NoC1StandIn(uint8_t code);
 
 // The VT100 line-drawing character for a CP437 box character ('q' for a
 // horizontal line, 'x' vertical, 'l' top-left corner ...); nothing for

@@ -130,7 +130,12 @@ std::string Console::ReadLine(int maxChars, bool printableOnly) {
     if (printableOnly && k < kKeySpace) continue;
     if (static_cast<int>(text.size()) >= maxChars) continue;
     text += static_cast<char>(k);
-    screen_.PutChar(k);
+    // A control key kept in the entry is echoed as its glyph: nothing acts.
+    if (k < kKeySpace) {
+      screen_.PutGlyph(k);
+    } else {
+      screen_.PutChar(k);
+    }
   }
   return text;
 }

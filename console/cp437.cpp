@@ -57,6 +57,16 @@ const std::unordered_map<char32_t, uint8_t>& ReverseTable() {
 
 char32_t Cp437Glyph(uint8_t code) { return kGlyphs[code]; }
 
+std::string WithoutControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b >= 32 && b != 127) out += c;
+  }
+  return out;
+}
+
 std::string Cp437(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -15,6 +15,11 @@ char32_t Cp437Glyph(uint8_t code);
 // without a CP437 code becomes "?".
 std::string Cp437(std::string_view utf8);
 
+// The text without its control bytes (0-31 and 127): what goes into
+// WFC.ANS, the status rows and a typed name, where a control byte would act
+// or has no business.
+std::string WithoutControls(std::string_view text);
+
 // Converts CP437 bytes to UTF-8, every byte by its glyph.
 std::string Cp437ToUtf8(std::string_view cp437);
 

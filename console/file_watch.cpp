@@ -12,7 +12,9 @@ namespace {
 constexpr uint32_t kFileEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
 // A file created, moved in or out, removed or written in the folder: the
 // watched file replaced, the logon list beside it, the next day's log.
-constexpr uint32_t kFolderEvents = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE;
+// The folder itself removed or moved away ends its watch (IN_IGNORED follows).
+constexpr uint32_t kFolderEvents =
+    IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
 constexpr uint64_t kStatIntervalMs = 1000;
 
 int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
@@ -35,6 +37,7 @@ void FileWatch::Watch(std::string_view path) {
   if (path_.empty()) return;
   AddWatches();
   last_ = Stat();
+  lastStatMs_ = 0;
 }
 
 int FileWatch::Fd() const { return path_.empty() ? -1 : inotify_; }
@@ -67,6 +70,12 @@ bool FileWatch::Drain() {
       const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
       if (e->wd == fileWd_ || e->wd == folderWd_) seen = true;
       if (e->wd == fileWd_ && (e->mask & IN_IGNORED)) fileWd_ = -1;
+      if (e->wd == folderWd_ && (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF))) {
+        // The folder went: its watch is no more; the stat stands in until
+        // the folder is back.
+        ::inotify_rm_watch(inotify_, folderWd_);
+        folderWd_ = -1;
+      }
       at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
     }
   }
@@ -92,15 +101,28 @@ FileWatch::Signature FileWatch::Stat() const {
   return s;
 }
 
+bool FileWatch::StatChanged(uint64_t nowMs) {
+  if (lastStatMs_ != 0 && nowMs < lastStatMs_ + kStatIntervalMs) return false;
+  lastStatMs_ = nowMs;
+  const Signature now = Stat();
+  const bool changed = !(now == last_);
+  last_ = now;
+  return changed;
+}
+
 bool FileWatch::TakeChange(uint64_t nowMs) {
   if (path_.empty()) return false;
-  if (inotify_ >= 0) {
+  if (inotify_ < 0) {
+    changed_ = StatChanged(nowMs) || changed_;
+  } else {
     Drain();
-  } else if (lastStatMs_ == 0 || nowMs >= lastStatMs_ + kStatIntervalMs) {
-    lastStatMs_ = nowMs;
-    const Signature now = Stat();
-    if (!(now == last_)) changed_ = true;
-    last_ = now;
+    if (folderWd_ < 0 && StatChanged(nowMs)) {
+      // The folder is back (or changed while gone): watch it, and the file,
+      // again; whatever is there now counts as a change.
+      changed_ = true;
+      RemoveWatches();
+      AddWatches();
+    }
   }
   const bool c = changed_;
   changed_ = false;

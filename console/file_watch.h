@@ -41,6 +41,10 @@ class FileWatch {
   // monotonic clock).
   bool TakeChange(uint64_t nowMs);
   bool UsesInotify() const { return inotify_ >= 0; }
+  // Whether the caller must wake at least once a second and ask: without
+  // inotify, or while the watched folder is gone (its watch died with it;
+  // the stat is compared until the folder is back and watched again).
+  bool NeedsStat() const { return !path_.empty() && (inotify_ < 0 || folderWd_ < 0); }
 
  private:
   // What a stat of the file and of its folder shows: a change of any field
@@ -54,6 +58,8 @@ class FileWatch {
     bool operator==(const Signature&) const = default;
   };
   Signature Stat() const;
+  // The stat compared at most once a second; true when it changed.
+  bool StatChanged(uint64_t nowMs);
   void AddWatches();
   void RemoveWatches();
 

@@ -1,8 +1,7 @@
 #include "console/headless.h"
 
-#include <ctime>
-
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>

@@ -186,6 +186,16 @@ bool KeyDecoder::TakeBreak() {
   return b;
 }
 
+bool KeyDecoder::EndingKeyWaiting() const {
+  if (break_) return true;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i] != 0) continue;
+    if (i + 1 < keys_.size() && keys_[i + 1] == kScanF10) return true;
+    ++i;  // the scan code of another extended key
+  }
+  return false;
+}
+
 void KeyDecoder::Byte(uint8_t b) {
   if (pending_.empty()) {
     Plain(b);

@@ -46,6 +46,9 @@ class KeyDecoder {
   uint8_t PopKey();
   // Whether Ctrl-C was typed since the last call (the key byte 3 is queued too).
   bool TakeBreak();
+  // Whether a key that ends the program waits: Ctrl-C not yet taken, or F10
+  // among the queued keys.
+  bool EndingKeyWaiting() const;
 
  private:
   void Byte(uint8_t b);

@@ -44,6 +44,10 @@ void TermWriter::BuildGlyphs() {
         g.bytes[0] = static_cast<char>(Cp437StandIn(c));
         g.length = 1;
         break;
+      case Charset::kCp437NoC1:
+        g.bytes[0] = static_cast<char>(Cp437NoC1StandIn(c));
+        g.length = 1;
+        break;
       case Charset::kAscii: {
         const std::optional<char> line = LineDrawingChar(c);
         const std::optional<char> acs = line ? caps_.AcsChar(*line) : std::nullopt;

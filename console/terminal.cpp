@@ -36,8 +36,16 @@ struct SignalShared {
   size_t restoreLength = 0;
   termios saved{};
   bool haveSaved = false;
+  int outFlags = -1;  // standard output's file status flags before the session
 };
 SignalShared gShared;
+// What an ending signal runs before the program ends (set once, before the
+// handlers are installed).
+void (*gOnEnding)() = nullptr;
+
+void RunOnEnding() {
+  if (gOnEnding != nullptr) gOnEnding();
+}
 // The session that std::exit must close (the break path ends the program so).
 TerminalBackend* gActive = nullptr;
 
@@ -48,7 +56,7 @@ constexpr int kNoticeSignals[] = {SIGINT, SIGWINCH, SIGCONT};
 // never blocks (a terminal that stopped reading keeps none of it), and the
 // modes are set at once, without waiting for output to drain.
 void PutBackTerminal() {
-  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  const int flags = gShared.outFlags >= 0 ? gShared.outFlags : ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   ssize_t ignored = ::write(STDOUT_FILENO, gShared.restore, gShared.restoreLength);
   (void)ignored;
@@ -65,6 +73,7 @@ void OnEndingSignal(int sig) {
     gShared.active = 0;
     PutBackTerminal();
   }
+  RunOnEnding();
   if (sig == SIGPIPE) {
     ::signal(SIGHUP, SIG_DFL);
     sig = SIGHUP;
@@ -104,6 +113,7 @@ void OnStopSignal(int) {
 void OnNoticeSignal(int sig) {
   if (sig == SIGINT) {
     if (!gShared.active) {  // no session: Ctrl-C ends the program as usual
+      RunOnEnding();
       ::signal(SIGINT, SIG_DFL);
       ::raise(SIGINT);
       return;
@@ -140,6 +150,15 @@ void InstallHandlersOnce() {
   (void)installed;
 }
 
+}  // namespace
+
+void InstallSignalHandlers(void (*onEnding)()) {
+  if (onEnding != nullptr) gOnEnding = onEnding;
+  InstallHandlersOnce();
+}
+
+namespace {
+
 void LeaveTerminalAtExit() {
   if (gActive != nullptr) gActive->LeaveAtExit();
 }
@@ -169,6 +188,13 @@ termios RawModes(termios t) {
 TermWriter MakeWriter() {
   const char* term = std::getenv("TERM");
   const std::string name = term ? term : "";
+  // The terminal type's description is a file too: with no descriptor left
+  // (the limit of open files reached) say so, not that the type is unusable.
+  if (const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC); probe >= 0) {
+    ::close(probe);
+  } else if (errno == EMFILE || errno == ENFILE) {
+    throw std::runtime_error("no file descriptor left to read the terminal type (too many open files; see ulimit -n)");
+  }
   const std::optional<TermCaps> caps = LoadTermCaps(name);
   if (!caps) throw std::runtime_error("cannot use the terminal type " + (term ? name : std::string("(unset)")));
   // The locale's name is enough to know the terminal's encoding; loading the
@@ -208,6 +234,7 @@ TerminalBackend::TerminalBackend()
     : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8, writer_.Caps().keys) {
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   gShared.haveSaved = ::tcgetattr(STDIN_FILENO, &gShared.saved) == 0;
+  gShared.outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);
   raw_ = RawModes(gShared.saved);
   ShareRestoreBytes();
   InstallHandlersOnce();
@@ -236,6 +263,7 @@ TerminalBackend::~TerminalBackend() { Leave(); }
 
 void TerminalBackend::Leave() {
   if (!active_) return;
+  leaving_ = true;
   active_ = false;
   gShared.active = 0;
   gActive = nullptr;
@@ -266,19 +294,63 @@ void TerminalBackend::RemoveWakeFd(int fd) {
   std::erase_if(wakeFds_, [fd](const WakeFd& w) { return w.fd == fd; });
 }
 
+bool TerminalBackend::Ending() const {
+  return leaving_ || breakRequested_ || gShared.breakRequested || decoder_.EndingKeyWaiting();
+}
+
+// The bytes go out without blocking: while the terminal takes nothing,
+// the wait is on its output and on the keys, so a break or F10 typed then is
+// seen. Once the program is ending (leaving, or a break or F10 waiting) the
+// terminal has a second to take the rest; one that has stopped reading is
+// then given up.
 void TerminalBackend::WriteAll(std::string_view bytes) {
-  while (!bytes.empty()) {
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  bool gone = false, stalled = false;
+  while (!bytes.empty() && !gone && !stalled) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{STDOUT_FILENO, POLLOUT, 0};
-      ::poll(&p, 1, -1);
+      stalled = !WaitForOutput();
     } else {
-      EndAsHangUp();
+      gone = true;
     }
+  }
+  if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
+  if (gone) EndAsHangUp();
+  if (stalled) GiveUpOutput();
+}
+
+bool TerminalBackend::WaitForOutput() {
+  int timeoutMs = -1;
+  if (Ending()) {
+    const uint64_t now = MonotonicMs();
+    if (endBy_ == 0) endBy_ = now + kEndingOutputMs;
+    if (now >= endBy_) return false;
+    timeoutMs = static_cast<int>(endBy_ - now);
+  }
+  pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}};
+  const nfds_t count = active_ ? 2 : 1;
+  if (::poll(fds, count, timeoutMs) > 0 && count == 2 && (fds[1].revents & POLLIN) != 0) {
+    char buf[256];
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), MonotonicMs());
+  }
+  return true;
+}
+
+void TerminalBackend::GiveUpOutput() {
+  // The modes go back at once, and the rest of the output (the program's
+  // own and that of stdio) goes nowhere, so nothing can wait on it again.
+  if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &gShared.saved);
+  gShared.restoreLength = 0;
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere >= 0) {
+    ::dup2(nowhere, STDOUT_FILENO);
+    ::close(nowhere);
   }
 }
 
@@ -417,7 +489,7 @@ void TerminalBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
       timeoutMs = static_cast<int>(std::min<uint64_t>(until - now, 24ull * 3600 * 1000));
     }
     // A file followed without inotify is compared once a second.
-    const bool statWatch = !watch_.Path().empty() && watchFd_ < 0;
+    const bool statWatch = watch_.NeedsStat();
     if (statWatch && (timeoutMs < 0 || timeoutMs > 1000)) timeoutMs = 1000;
     if (PollInput(timeoutMs) || statWatch) return;
   }

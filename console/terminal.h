@@ -45,6 +45,14 @@ int LastRowInUse(const TextScreen& screen);
 // an error), else by the terminal type and the locale's character set.
 Charset CharsetForRun(std::string_view term, bool utf8Locale, const char* lomvikCharset);
 
+// Installs the program's signal handlers, once for the whole run (the
+// terminal back end does so too): the ending signals (SIGTERM, SIGHUP,
+// SIGPIPE and the fatal ones) and SIGINT outside a session call onEnding
+// (async-signal-safe: the temporary file of a write in progress is removed)
+// and then end the program as their default actions do; in a session the
+// terminal is put back first. BUILD.WFC and --stats install them at start.
+void InstallSignalHandlers(void (*onEnding)());
+
 class TerminalBackend : public Backend {
  public:
   // Enters full-screen mode on standard input and output; throws
@@ -111,8 +119,18 @@ class TerminalBackend : public Backend {
   // terminal's current size.
   void ShareRestoreBytes();
   // Writes all of the bytes (on partial writes and EINTR it goes on); a
-  // terminal that is gone ends the program as a hang-up does.
+  // terminal that is gone ends the program as a hang-up does. While the
+  // terminal takes nothing, keys are still read; once the program is ending
+  // a terminal that takes nothing for kEndingOutputMs is given up.
   void WriteAll(std::string_view bytes);
+  // Waits until the terminal may take more or a key comes (which is read);
+  // false when the program is ending and its second has passed.
+  bool WaitForOutput();
+  // Leaving, or a break or F10 waiting.
+  bool Ending() const;
+  // A terminal that stopped reading while the program ends: the modes go
+  // back and standard output becomes /dev/null.
+  void GiveUpOutput();
   [[noreturn]] void EndAsHangUp();
 
   TermWriter writer_;
@@ -122,6 +140,9 @@ class TerminalBackend : public Backend {
   std::vector<WakeFd> wakeFds_;
   bool active_ = false;
   bool breakRequested_ = false;
+  bool leaving_ = false;
+  uint64_t endBy_ = 0;  // when a terminal that takes nothing is given up, once the program is ending
+  static constexpr uint64_t kEndingOutputMs = 1000;
   bool resizeReported_ = false;
   bool noticeShown_ = false;
   uint32_t events_ = 0;  // a wait ends when this moves

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,7 +138,7 @@ void LoadDayLog(Program& p, int daysBack) {
   RememberShownPath(p, disk);
   // Only a log that is there clears the window first; asked without reading
   // it, as ReadFile reads it next.
-  if (store::IsRegularFile(disk) && std::ifstream(disk).good()) {
+  if (store::ProbeRegularFile(disk) == 0) {
     p.con.ClearWindow();
     p.view.CurLine = 0;
   }

@@ -2,7 +2,6 @@
 // tells the operator; the status row then keeps the notice up.
 #include "documents/error_log_notice.h"
 
-#include <fstream>
 #include <string>
 
 #include "store/text_file.h"
@@ -16,9 +15,7 @@ void CheckErrorLog(Program& p) {
     p.panels.ShowMessage("Path too long:\n\r" + path);
     return;
   }
-  if (!store::IsRegularFile(path, p.files)) return;
-  std::ifstream probe(p.files.Resolve(path));
-  if (!probe.is_open()) return;
+  if (store::ProbeRegularFile(p.files.Resolve(path)) != 0) return;
   p.run.ErrorLogFound = 1;
   p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");
 }

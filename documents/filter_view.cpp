@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "console/cp437.h"
 #include "documents/line_filter.h"
 #include "program/filter_state.h"
 #include "program/program.h"

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -239,7 +240,9 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
       con.SetColors(console::kRed, console::kBlack);
       Fail(p, "ERROR: Failed to open:\n\r" + disk + "\n\rPlease read the Install.doc file", reason);
     } else {
-      Fail(p, "Can not open:\n\r" + disk, reason);
+      // A FIFO, a device or a folder in a file's place is named as such.
+      const bool special = reason == EINVAL || reason == EISDIR;
+      Fail(p, "Can not open:\n\r" + disk + (special ? "\n\r" + store::ReadReason(reason) : ""), reason);
     }
     restoreShown();
     return;

@@ -7,7 +7,9 @@
 #include "search/ten_day_search.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include "colouring/draw_line.h"
@@ -17,6 +19,7 @@
 #include "documents/filter_view.h"
 #include "program/program.h"
 #include "store/quiet_load.h"
+#include "store/text_file.h"
 #include "viewer/snapshot.h"
 #include "viewer/text_match.h"
 #include "viewer/text_prompt.h"
@@ -41,6 +44,29 @@ std::string ShortDate(console::Date d, bool withYear) {
   return s;
 }
 
+// The days not read, named by reason: the missing ones first ("Not found,
+// skipped:"), then each other reason in the order its first day comes.
+std::string SkippedDays(const DaySearch& s) {
+  const auto said = [&s](int k) {
+    const int r = s.reason[static_cast<size_t>(k)];
+    return r == ENOENT ? std::string("Not found") : store::ReadReason(r);
+  };
+  std::vector<std::string> reasons;
+  for (int k = 0; k < kSearchDays; ++k)
+    if (!s.found[static_cast<size_t>(k)] && std::find(reasons.begin(), reasons.end(), said(k)) == reasons.end())
+      reasons.push_back(said(k));
+  if (reasons.empty()) return " Every day was read.";
+  std::stable_partition(reasons.begin(), reasons.end(), [](const std::string& r) { return r == "Not found"; });
+  std::string row;
+  for (const std::string& r : reasons) {
+    row += " " + r + ", skipped:";
+    for (int k = 0; k < kSearchDays; ++k)
+      if (!s.found[static_cast<size_t>(k)] && said(k) == r)
+        row.append(" ").append(ShortDate(s.dates[static_cast<size_t>(k)], false));
+  }
+  return row;
+}
+
 // One row of the window (screen row `row`), cleared in the colours given.
 void ClearRow(console::Console& con, int row, uint8_t fore, uint8_t back) {
   con.Window(1, row, 80, row);
@@ -59,7 +85,8 @@ class SearchPanel {
  public:
   SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {}
 
-  // Runs the panel; returns the chosen match, or nothing for Esc or a time-out.
+  // Runs the panel; returns the chosen match, or nothing for Esc, F10 (which
+  // ends the program too) or a time-out.
   std::optional<DayHit> Run() {
     for (;;) {
       Draw();
@@ -67,6 +94,10 @@ class SearchPanel {
       uint8_t key = p_.con.ReadKey();
       const uint8_t scan = key == 0 ? p_.con.ReadKey() : 0;
       if (key == console::kKeyEsc) return std::nullopt;
+      if (key == 0 && scan == console::kScanF10) {  // "F10: Quit", as the status row says
+        p_.view.KeyCode = store::kQuitCode;
+        return std::nullopt;
+      }
       if (key == console::kKeyEnter && !s_.hits.empty()) return s_.hits[static_cast<size_t>(chosen_)];
       if (key == 0) Move(scan);
     }
@@ -94,22 +125,14 @@ class SearchPanel {
   void Draw() {
     console::Console& con = p_.con;
     int daysRead = 0;
-    std::string missing;
-    for (int k = 0; k < kSearchDays; ++k) {
-      if (s_.found[static_cast<size_t>(k)]) {
-        ++daysRead;
-      } else {
-        missing.append(" ").append(ShortDate(s_.dates[static_cast<size_t>(k)], false));
-      }
-    }
+    for (int k = 0; k < kSearchDays; ++k) daysRead += s_.found[static_cast<size_t>(k)] ? 1 : 0;
     char title[120];
     std::snprintf(title, sizeof title, " Last ten days: \"%s\"  %d line%s in %d day%s read", s_.text.c_str(), Count(),
                   Count() == 1 ? "" : "s", daysRead, daysRead == 1 ? "" : "s");
     ClearRow(con, 4, kTitleFore, kTitleBack);
     RowText(con, title);
     ClearRow(con, 5, 15, kTitleBack);
-    RowText(con, missing.empty() ? std::string(" Every day was read.")
-                                 : std::string(" Not found, skipped:").append(missing));
+    RowText(con, SkippedDays(s_));
     for (int r = 0; r < BodyRows(); ++r) DrawMatchRow(6 + r, top_ + r);
     ClearRow(con, con.Rows(), kKeysFore, kKeysBack);
     char keys[100];
@@ -183,10 +206,23 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
     s.dates[at] = DaysBefore(today, k);
     store::Document& day = s.days[at];
     day.Format = format;
-    s.found[at] = store::LoadQuietly(DayLogName(logsDir, today, k), true, day) == 0;
-    if (!s.found[at]) continue;
-    for (int32_t n = day.LastLine; n >= 0; --n)
-      if (LineHolds(day, n, wanted)) s.hits.push_back({k, n});
+    s.reason[at] = store::LoadQuietly(DayLogName(logsDir, today, k), true, day);
+    s.found[at] = s.reason[at] == 0;
+    if (!s.found[at]) {
+      store::FreeBlocks(day.Mem);  // whatever a failed load had taken goes again
+      continue;
+    }
+    const size_t hitsBefore = s.hits.size();
+    try {
+      for (int32_t n = day.LastLine; n >= 0; --n)
+        if (LineHolds(day, n, wanted)) s.hits.push_back({k, n});
+    } catch (const std::bad_alloc&) {
+      // No room for this day's matches: the day is skipped, and named so.
+      s.hits.resize(hitsBefore);
+      store::FreeBlocks(day.Mem);
+      s.found[at] = false;
+      s.reason[at] = ENOMEM;
+    }
   }
   return s;
 }
@@ -194,7 +230,15 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
 void SearchTenDays(Program& p) {
   const std::optional<std::string> text = AskText(p.con, "Search the last ten days");
   if (!text || text->empty()) return;
-  DaySearch search = SearchDays(p.paths.LogsDir, p.con.Today(), *text, p.run.LogFormat);
+  std::optional<DaySearch> found;
+  try {
+    found = SearchDays(p.paths.LogsDir, p.con.Today(), *text, p.run.LogFormat);
+  } catch (const std::bad_alloc&) {
+    // Not even the search's own records fit: the viewer goes on as it was.
+    p.panels.ShowMessage("Out of memory: the search of the last ten days was given up.");
+    return;
+  }
+  DaySearch& search = *found;
   console::Console& con = p.con;
   std::optional<DayHit> chosen;
   {

@@ -27,6 +27,9 @@ struct DaySearch {
   std::string text;
   std::vector<store::Document> days = std::vector<store::Document>(kSearchDays);
   std::vector<bool> found = std::vector<bool>(kSearchDays, false);
+  // Why a day was not read (an errno value: ENOENT, EACCES, EINVAL for a
+  // FIFO or device, ENOMEM when memory ran out); 0 for a day read.
+  std::vector<int> reason = std::vector<int>(kSearchDays, 0);
   std::vector<console::Date> dates = std::vector<console::Date>(kSearchDays);
   std::vector<DayHit> hits;  // today's last line first, back to the oldest day's first
 };

@@ -20,6 +20,7 @@ struct DayFigures {
   console::Date date;
   std::string log;  // the log's path as found on disk (or as looked for)
   bool found = false;
+  int reason = 0;          // why it was not read (an errno value), 0 when found
   int32_t totalLines = 0;  // Quick Stats' "Total Lines": the number of the document's last line
   store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/ini_file.h"
+#include "console/cp437.h"
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "stats/line_view.h"
@@ -41,7 +42,11 @@ class WatchPanel {
 void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
   con.Text("│ ");
   con.TextColor(console::kLightRed);
-  con.Print("%-30.30s   ", std::string(name).c_str());
+  // The name's bytes are shown as glyphs, as document text is: a control
+  // byte from lomvik.ini is never obeyed.
+  const std::string_view shown = name.substr(0, 30);
+  con.WriteGlyphs(shown);
+  con.Repeat(" ", static_cast<int>(33 - shown.size()));
   con.TextColor(frame);
   con.Text("│\n\r");
 }
@@ -77,7 +82,7 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   con.Text("└──────────────────────────────────┘");
   const uint8_t key = con.ReadWholeKey();
   if (key != 'Y' && key != 'y') return;
-  scheme.UserWatchName = entry;
+  scheme.UserWatchName = console::WithoutControls(entry);
   // A failed write has shown its message and left the file as it was; the
   // new name still serves this run.
   static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));

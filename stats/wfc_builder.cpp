@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "console/cp437.h"
 #include "stats/ansi_color.h"
@@ -15,6 +14,7 @@
 #include "stats/panels.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
+#include "store/whole_write.h"
 
 namespace stats {
 namespace {
@@ -115,7 +115,7 @@ void SignatureRow(std::string& out, const WfcFacts& facts) {
   Color(out, 5);
   out += "    User : ";
   Color(out, 13);
-  out += facts.userName;
+  out += console::WithoutControls(facts.userName);  // nothing of lomvik.ini acts in the BBS's screen
   if (facts.userLogons == 0) {
     Color(out, 5);
     out += " has";
@@ -135,9 +135,7 @@ void SignatureRow(std::string& out, const WfcFacts& facts) {
   out += "     ";
 }
 
-bool CanRead(const std::string& path) {
-  return store::IsRegularFile(path) && std::ifstream(store::ResolvePath(path)).good();
-}
+bool CanRead(const std::string& path) { return store::ProbeRegularFile(store::ResolvePath(path)) == 0; }
 
 void TellNotWritten(console::Console& con, const std::string& path, int reason) {
   if (!con.Interactive()) {
@@ -172,7 +170,7 @@ int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::Col
   facts.userLogons = WatchUser(con, dialogs, scheme, doc, WatchOptions{.quiet = true}, baseDir, {});
   facts.userName = scheme.UserWatchName;
   const std::string path = WfcPath(baseDir);
-  if (const store::FileResult written = store::WriteFileWhole(path, BuildWfcText(scheme, facts)); !written) {
+  if (const store::FileResult written = store::WriteFileWhole(baseDir, path, BuildWfcText(scheme, facts)); !written) {
     TellNotWritten(con, store::ResolvePath(path), written.error);
     return -1;
   }

@@ -1,5 +1,6 @@
 #include "store/quiet_load.h"
 
+#include <cerrno>
 #include <new>
 #include <string>
 
@@ -13,10 +14,14 @@
 namespace store {
 
 int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
-  TextReader reader;
-  if (!reader.Open(path)) return -1;
-  doc.Mem.MemFree = console::MeasureFreeMemory();
-  return LoadOpened(reader, path, dailyLog, doc);
+  try {
+    TextReader reader;
+    if (!reader.Open(path)) return reader.Error() != 0 ? reader.Error() : ENOENT;
+    doc.Mem.MemFree = console::MeasureFreeMemory();
+    return LoadOpened(reader, path, dailyLog, doc) == 0 ? 0 : ENOMEM;
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;  // not even the reader's buffer
+  }
 }
 
 int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc) {

@@ -13,8 +13,10 @@
 namespace store {
 
 // Loads the file at path into doc (which should be empty); dailyLog appends
-// the logon list as the viewer does for a daily log. Returns 0, or -1 when
-// the file cannot be opened or its blocks cannot be had.
+// the logon list as the viewer does for a daily log. Returns 0, or the
+// reason it could not be loaded (an errno value: ENOENT, EACCES, EINVAL for a
+// FIFO, device or folder, ENOMEM when its blocks or any memory cannot be
+// had; store::ReadReason words it).
 [[nodiscard]] int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
 
 class TextReader;

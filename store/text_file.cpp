@@ -22,26 +22,6 @@ struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
 };
 
-// A file descriptor that closes itself.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int f = fd_;
-    fd_ = -1;
-    return f;
-  }
-
- private:
-  int fd_;
-};
-
 bool Exists(const std::string& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0;
@@ -55,19 +35,6 @@ std::string FolderOf(std::string_view path) {
 }
 
 std::string Joined(const std::string& dir, const std::string& name) { return dir == "." ? name : dir + name; }
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -161,6 +128,21 @@ bool IsRegularFile(std::string_view path, PathResolver& paths) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int ProbeRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  const int reason = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  ::close(fd);
+  return reason;
+}
+
+std::string ReadReason(int error) {
+  if (error == EINVAL || error == EISDIR) return "not a regular file";
+  if (error == ENOMEM) return "out of memory";
+  return std::strerror(error);
+}
+
 std::string ToDosText(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
@@ -169,161 +151,6 @@ std::string ToDosText(std::string_view text) {
     out += c;
   }
   return out;
-}
-
-WriterIdentity WriterIdentity::Running() {
-  // Without AT_EACCESS the test is made with the real user and group ids,
-  // those of the person who ran the program.
-  return {::getuid(), [](const char* path) { return ::faccessat(AT_FDCWD, path, W_OK, 0) == 0; }};
-}
-
-namespace {
-
-// A link may be followed when it is the writer's own and nobody but the
-// writer (or root) can write the folder it stands in: nobody else can have
-// planted it or can swap it.
-bool LinkIsTrusted(const std::string& link, const struct stat& linkStat, const WriterIdentity& who) {
-  if (linkStat.st_uid != who.uid) return false;
-  struct stat dir;
-  if (::stat(FolderOf(link).c_str(), &dir) != 0) return false;
-  const bool ownedWell = dir.st_uid == who.uid || dir.st_uid == 0;
-  return ownedWell && (dir.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-}
-
-std::optional<std::string> LinkText(const std::string& link) {
-  std::string text(4096, '\0');
-  const ssize_t n = ::readlink(link.c_str(), text.data(), text.size());
-  if (n < 0 || static_cast<size_t>(n) >= text.size()) return std::nullopt;
-  text.resize(static_cast<size_t>(n));
-  if (text.empty()) return std::nullopt;
-  return text.front() == '/' ? text : Joined(FolderOf(link), text);
-}
-
-constexpr int kMaxLinkHops = 8;
-
-// A temporary file beside the target under a new, unpredictable name,
-// created exclusively (so never through a link). It is removed when the
-// object goes unless it was renamed into place.
-class TempFile {
- public:
-  explicit TempFile(const std::string& dir) {
-    for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-      path_ = Joined(dir, ".lomvik-" + RandomHex() + ".tmp");
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
-    if (fd_ < 0) error_ = errno;
-    made_ = fd_ >= 0;
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (made_ && !placed_) ::unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int fd() const { return fd_; }
-  int Error() const { return error_; }
-  bool Made() const { return made_; }
-  // Closes the file; the system's reason when the close failed.
-  int Close() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r == 0 ? 0 : errno;
-  }
-  int PlaceAs(const std::string& target) {
-    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
-    placed_ = true;
-    return 0;
-  }
-
- private:
-  static std::string RandomHex() {
-    uint8_t bytes[8] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-      std::random_device rd;
-      for (uint8_t& b : bytes) b = static_cast<uint8_t>(rd());
-    }
-    std::string hex;
-    for (uint8_t b : bytes) {
-      static constexpr char kDigits[] = "0123456789abcdef";
-      hex += kDigits[b >> 4];
-      hex += kDigits[b & 15];
-    }
-    return hex;
-  }
-
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-  bool made_ = false;
-  bool placed_ = false;
-};
-
-int WriteAllReason(int fd, std::string_view bytes) {
-  if (!WriteAll(fd, bytes)) return errno != 0 ? errno : EIO;
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-}  // namespace
-
-WriteTarget ChooseWriteTarget(const std::string& target, const WriterIdentity& who) {
-  std::string file = target;
-  for (int hop = 0;; ++hop) {
-    struct stat st;
-    if (::lstat(file.c_str(), &st) != 0) {
-      if (errno != ENOENT) return {file, false, errno};
-      if (hop > 0) return {file, false, ENOENT};  // a link to nothing is not followed
-      struct stat dir;
-      const std::string folder = FolderOf(file);
-      if (::stat(folder.c_str(), &dir) != 0) return {file, false, errno};
-      if (!S_ISDIR(dir.st_mode)) return {file, false, ENOTDIR};
-      if (!who.mayWrite(folder.c_str())) return {file, false, EACCES};
-      return {file, false, 0};
-    }
-    if (S_ISLNK(st.st_mode)) {
-      if (hop >= kMaxLinkHops) return {file, false, ELOOP};
-      if (!LinkIsTrusted(file, st, who)) return {file, false, EPERM};
-      const std::optional<std::string> next = LinkText(file);
-      if (!next) return {file, false, EINVAL};
-      file = *next;
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) return {file, true, EISDIR};
-    if (!S_ISREG(st.st_mode)) return {file, true, EINVAL};  // a device, a pipe
-    if (!who.mayWrite(file.c_str())) return {file, true, EACCES};
-    return {file, true, 0};
-  }
-}
-
-FileResult WriteFileWhole(std::string_view path, std::string_view bytes) {
-  PathResolver once;
-  return WriteFileWhole(path, bytes, once);
-}
-
-FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths) {
-  return WriteFileWhole(path, bytes, paths, WriterIdentity::Running());
-}
-
-FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths,
-                          const WriterIdentity& who) {
-  const WriteTarget target = ChooseWriteTarget(paths.Resolve(path), who);
-  if (target.error != 0) return {target.error};
-  struct stat old {};
-  const bool exists = target.exists && ::stat(target.file.c_str(), &old) == 0;
-
-  TempFile tmp(FolderOf(target.file));
-  if (!tmp.Made()) return {tmp.Error()};
-  if (const int e = WriteAllReason(tmp.fd(), bytes)) return {e};
-  // The new file keeps the old one's permissions and, where allowed, owner.
-  ::fchmod(tmp.fd(), exists ? (old.st_mode & 07777) : 0644);
-  if (exists && ::fchown(tmp.fd(), old.st_uid, old.st_gid) != 0) {
-    // Not permitted for an ordinary user: the file stays the writer's.
-  }
-  if (const int e = tmp.Close()) return {e};
-  if (const int e = tmp.PlaceAs(target.file)) return {e};
-  paths.Forget(target.file);
-  return {};
 }
 
 }  // namespace store

@@ -17,13 +17,6 @@
 
 namespace store {
 
-// What a file operation ended with: 0, or the system's reason (an errno
-// value) for the failure. Tests as true when the operation succeeded.
-struct FileResult {
-  int error = 0;
-  operator bool() const { return error == 0; }  // NOLINT: used as the old bool
-};
-
 // Finds paths on disk one component at a time: the exact name first, else a
 // directory entry that matches without regard to ASCII case. Components that
 // match nothing are kept as given, so the result names a file to create.
@@ -54,40 +47,19 @@ std::string ResolvePath(std::string_view path);
 bool IsRegularFile(std::string_view path);
 bool IsRegularFile(std::string_view path, PathResolver& paths);
 
+// Whether the (resolved) path is a regular file that opens for reading: 0,
+// or the reason (EINVAL for anything that is not a regular file). The open
+// never blocks (O_NONBLOCK: a FIFO put in a file's place opens at once) and
+// the type is that of the descriptor opened, not of the name.
+int ProbeRegularFile(const std::string& path);
+
+// The words for a reason a file could not be read: "not a regular file" for
+// EINVAL (what the readers give a FIFO, a device or a folder), "out of
+// memory" for ENOMEM, else the system's text.
+std::string ReadReason(int error);
+
 // Turns every line feed into carriage return and line feed (DOS text writing).
 std::string ToDosText(std::string_view text);
-
-// Who may write where: the running user's ids and a test of the user's real
-// permission to write a file. The program uses its own; tests give others.
-struct WriterIdentity {
-  uid_t uid;
-  bool (*mayWrite)(const char* path);
-  static WriterIdentity Running();
-};
-
-// The file a whole write replaces or creates for a (resolved) target path, or
-// the reason it must not be written. A symbolic link is written through only
-// when it belongs to the writer and its folder is writable by nobody else
-// (the kernel's protected_symlinks rule, made strict); a link anyone else
-// could have planted is refused, as is a file the writer may not write with
-// its real permissions, a directory, a device, or a missing folder.
-struct WriteTarget {
-  std::string file;  // the entry the new file is renamed onto
-  bool exists = false;
-  int error = 0;  // errno value when refused
-};
-WriteTarget ChooseWriteTarget(const std::string& target, const WriterIdentity& who);
-
-// Writes the bytes as the file's whole new content: to a temporary file in
-// the same directory (a new, unpredictable name, opened without following
-// links), every write checked, flushed, then renamed over the old file (an
-// existing entry that matches without regard to case is replaced). On any
-// failure the old file stays exactly as it was, no temporary file is left,
-// and the result holds the reason.
-[[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes);
-[[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths);
-[[nodiscard]] FileResult WriteFileWhole(std::string_view path, std::string_view bytes, PathResolver& paths,
-                                        const WriterIdentity& who);
 
 }  // namespace store
 

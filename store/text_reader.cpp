@@ -27,7 +27,7 @@ bool TextReader::Open(std::string_view path, PathResolver& paths) {
   Close();
   error_ = 0;
   const std::string p = paths.Resolve(path);
-  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error_ = errno;
     return false;

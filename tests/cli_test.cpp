@@ -73,6 +73,7 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
     if (how.uid != 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(how.uid, how.uid, how.uid) != 0 ||
                          ::setresuid(how.uid, how.uid, how.uid) != 0))
       ::_exit(124);
+    ::alarm(60);  // a run that waits forever ends, and fails its test
     std::vector<char*> envp;
     envp.reserve(env.size() + 1);
     for (std::string& s : env) envp.push_back(s.data());
@@ -308,6 +309,61 @@ TEST(WriteTarget, BuildWfcWritesOnlyWhereItIsSafe) {
       EXPECT_FALSE(fs::exists(tree.Path("text/menu")));
     }
     EXPECT_EQ(Leftovers(tree.Path("")), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// BUILD.WFC run as root with text/menu, text or exec a link of the BBS
+// account's pointing out of the tree: refused with EPERM and the path, exit
+// code 1, and nothing made where the link points (neither WFC.ANS nor
+// lomvik.ini, nor a temporary file).
+TEST(WriteTarget, BuildWfcWritesNothingThroughAnotherUsersFolderLink) {
+  const struct {
+    const char* folder;
+    int code;
+  } cases[] = {{"text/menu", 1}, {"text", 1}, {"exec", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    testing_program::BbsTree tree, outside;
+    std::filesystem::create_directories(outside.Path("menu"));
+    std::filesystem::remove_all(tree.Path(c.folder));
+    std::filesystem::create_symlink(outside.Path(std::string(c.folder) == "text" ? "" : "menu"), tree.Path(c.folder));
+    ASSERT_EQ(::lchown(tree.Path(c.folder).c_str(), kOtherUser, kOtherUser), 0);
+    const Outcome r = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code == 1) {
+      EXPECT_NE(r.err.find("Tried to open: " + tree.Path("text/menu/WFC.ANS")), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(std::strerror(EPERM)), std::string::npos) << r.err;
+    }
+    size_t made = 0;
+    for (const auto& e : fs::recursive_directory_iterator(outside.Path(""))) made += e.is_regular_file();
+    EXPECT_EQ(made, 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO put in the place of the error log or of today's log by the folder's
+// owner: BUILD.WFC and --stats go on at once, and --stats names the reason.
+TEST(SpecialFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
+  for (const bool todaysLog : {false, true}) {
+    SCOPED_TRACE(todaysLog ? "today's log" : "the error log");
+    testing_program::BbsTree tree;
+    const std::string rel = todaysLog ? testing_program::TodaysLog() : "data/error.log";
+    ASSERT_EQ(::mkfifo(tree.Path(rel).c_str(), 0644), 0);
+    const Outcome wfc = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+    EXPECT_EQ(wfc.code, 0) << wfc.err;
+    EXPECT_EQ(tree.Read("text/menu/WFC.ANS").rfind("\x1b[", 0), 0u);
+    if (todaysLog) {
+      const Outcome stats = RunLomvik("--stats", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+      EXPECT_EQ(stats.code, 1);
+      EXPECT_NE(stats.err.find("not a regular file"), std::string::npos) << stats.err;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -55,6 +56,21 @@ TEST_F(FollowOnTerminal, At80By24EveryRowIsUsedAndAppendedLinesScrollIn) {
   EXPECT_EQ(RowOf(s, 24).rfind(TextLine(201), 0), 0u) << s;
   EXPECT_EQ(RowOf(s, 23).rfind(TextLine(200), 0), 0u) << s;
 
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+}
+
+// The logs folder removed while today's log is followed, then made again
+// with a new log: the viewer picks the new file up and follows it.
+TEST_F(FollowOnTerminal, ALogsFolderRemovedAndMadeAgainIsFollowedAgain) {
+  Pane pane(80, 24, {"SBBSNODE=" + tree_.Node()});
+  pane.Run(LOMVIK_BINARY);
+  ASSERT_TRUE(pane.WaitFor("Line: 20 of: ")) << pane.Screen();
+  std::filesystem::remove_all(tree_.Path("data/logs"));
+  tree_.Write(testing_program::TodaysLog(), "   A new log after the folder came back\r\n");
+  ASSERT_TRUE(pane.WaitFor("A new log after the folder came back")) << pane.Screen();
+  Append("   And a line appended to it\r\n");
+  ASSERT_TRUE(pane.WaitFor("And a line appended to it")) << pane.Screen();
   pane.Keys("F10");
   ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
 }

@@ -11,6 +11,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -41,7 +42,9 @@ enum class Start { kLeader, kJobOfAShell };
 
 class PtyProgram {
  public:
-  explicit PtyProgram(const char* path, const char* term = "xterm-256color", Start start = Start::kLeader) {
+  // maxFiles > 0: the child runs with that limit of open files (ulimit -n).
+  explicit PtyProgram(const char* path, const char* term = "xterm-256color", Start start = Start::kLeader,
+                      int maxFiles = 0) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -58,6 +61,11 @@ class PtyProgram {
       ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       ::unsetenv("LOMVIK_CHARSET");
+      if (maxFiles > 0) {
+        for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+        const rlimit limit{static_cast<rlim_t>(maxFiles), static_cast<rlim_t>(maxFiles)};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+      }
       if (start == Start::kJobOfAShell) RunAsJob(path, report[1]);
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);
@@ -130,11 +138,26 @@ class PtyProgram {
   }
   // Whether the program is inside a write to its standard output (as
   // /proc shows the system call it is blocked in).
+  // Whether the program is held by a terminal that takes nothing: in a write
+  // to standard output, or waiting in poll for it to drain (standard output
+  // is non-blocking while an update goes out) with the terminal's buffer
+  // full of what it wrote.
+  std::string SyscallNow() const {
+    std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
+    std::string line;
+    std::getline(f, line);
+    int unread = -1;
+    ::ioctl(master_, FIONREAD, &unread);
+    return line + " unread " + std::to_string(unread);
+  }
   bool InWriteToTerminal() const {
     std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
     std::string number, fd;
     f >> number >> fd;
-    return number == std::to_string(SYS_write) && fd == "0x1";
+    if (number == std::to_string(SYS_write) && fd == "0x1") return true;
+    if (number != std::to_string(SYS_poll) && number != std::to_string(SYS_ppoll)) return false;
+    int unread = 0;
+    return ::ioctl(master_, FIONREAD, &unread) == 0 && unread >= 2048;
   }
   // Waits for the program to end, at most `limit`; its wait status, or -1.
   int WaitEnd(std::chrono::milliseconds limit) {
@@ -213,6 +236,31 @@ TEST(PtySignals, SigtermEndsTheProgramWhileTheTerminalHasStoppedReading) {
   EXPECT_TRUE(Cooked(probe.Modes())) << "the terminal modes were not put back";
 }
 
+// SIGINT, a typed Ctrl-C and F10 while the terminal has stopped reading: the
+// program is not held in its write; it ends, as SIGTERM does, with the
+// modes put back (the bound is a second; the test allows more).
+TEST(PtySignals, BreakAndF10EndTheProgramWhileTheTerminalHasStoppedReading) {
+  enum class How { kSigint, kCtrlC, kF10 };
+  for (const How how : {How::kSigint, How::kCtrlC, How::kF10}) {
+    SCOPED_TRACE(how == How::kSigint ? "SIGINT" : how == How::kCtrlC ? "Ctrl-C" : "F10");
+    PtyProgram probe(LOMVIK_TERM_PROBE);
+    ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+    probe.Send(std::string(200, 'f'));
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(probe.WaitEnd(0ms), -1) << "the probe ended by itself";
+
+    if (how == How::kSigint) {
+      ASSERT_EQ(::kill(probe.Pid(), SIGINT), 0);
+    } else {
+      probe.Send(how == How::kCtrlC ? "\x03" : "\x1b[21~");
+    }
+    const int status = probe.WaitEnd(5000ms);
+    ASSERT_NE(status, -1) << "still running while the terminal takes nothing";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Cooked(probe.Modes())) << "the terminal modes were not put back";
+  }
+}
+
 TEST(PtySignals, AfterStopAndContinueRawModeAndTheWholeScreenComeBack) {
   PtyProgram probe(LOMVIK_TERM_PROBE);
   ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
@@ -255,7 +303,7 @@ TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
   probe.Send(std::string(100, 'f'));
   const auto end = std::chrono::steady_clock::now() + 10s;
   while (!probe.InWriteToTerminal() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
-  ASSERT_TRUE(probe.InWriteToTerminal()) << "the probe never blocked in a write";
+  ASSERT_TRUE(probe.InWriteToTerminal()) << "the probe never blocked in a write: " << probe.SyscallNow();
   probe.ClearOutput();
   ASSERT_EQ(::kill(probe.Pid(), SIGTSTP), 0);
   int stopSignal = 0;
@@ -286,6 +334,17 @@ TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
   EXPECT_NE(probe.Output().find("\x1b[H\x1b[2J"), std::string::npos) << "the screen was not cleared first";
   probe.Drain();
   EXPECT_FALSE(Cooked(probe.Modes())) << "raw mode not back";
+}
+
+// With no file descriptor left (ulimit -n 3: the three standard ones) the
+// program says so, not that the terminal type cannot be used.
+TEST(PtyTerminalTypes, NoDescriptorLeftIsToldAsSuch) {
+  PtyProgram lomvik(LOMVIK_BINARY, "xterm-256color", Start::kLeader, 3);
+  lomvik.ReadUntil("ulimit -n");
+  const int status = lomvik.WaitEnd(5000ms);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(lomvik.Output().find("too many open files"), std::string::npos) << lomvik.Output();
+  EXPECT_EQ(lomvik.Output().find("cannot use the terminal type"), std::string::npos) << lomvik.Output();
 }
 
 TEST(PtySignals, SigpipeEndsAsAHangUpWithTheModesSane) {

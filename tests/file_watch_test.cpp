@@ -85,4 +85,36 @@ TEST(FileWatch, WithoutInotifyAStatAtMostOnceASecond) {
   EXPECT_TRUE(w.TakeChange(13'000));
 }
 
+// The watched folder removed and made again: its watch dies with it, the
+// stat stands in (once a second) until the folder is back, then the folder
+// and the new log are watched by inotify again.
+TEST(FileWatch, AFolderRemovedAndMadeAgainIsWatchedAgain) {
+  testing_program::BbsTree tree;
+  const std::string log = tree.Path("data/logs/031596.log");
+  Write(log, "one\r\n");
+  FileWatch w;
+  ASSERT_TRUE(w.UsesInotify());
+  w.Watch(log);
+  EXPECT_FALSE(w.NeedsStat());
+
+  std::filesystem::remove_all(tree.Path("data/logs"));
+  EXPECT_TRUE(w.TakeChange(1'000));  // the log went
+  EXPECT_TRUE(w.NeedsStat()) << "the folder's watch is gone";
+  EXPECT_FALSE(w.TakeChange(2'500));
+
+  std::filesystem::create_directories(tree.Path("data/logs"));
+  Write(log, "new day\r\n");
+  EXPECT_FALSE(w.TakeChange(3'000)) << "not yet a second since the last look";
+  EXPECT_TRUE(w.TakeChange(3'500)) << "the folder and the log are back";
+  EXPECT_FALSE(w.NeedsStat());
+  EXPECT_FALSE(w.TakeChange(5'000));
+
+  Write(log, "more\r\n", true);
+  EXPECT_TRUE(Readable(w)) << "the new log is watched by inotify";
+  EXPECT_TRUE(w.TakeChange(5'000));
+  Write(tree.Path("data/logs/031596.lol"), "x\r\n");
+  EXPECT_TRUE(Readable(w)) << "and so is its folder";
+  EXPECT_TRUE(w.TakeChange(5'000));
+}
+
 }  // namespace

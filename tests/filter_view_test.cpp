@@ -189,6 +189,20 @@ TEST(FilterView, QuickFiltersCycleThroughProblemsLogonsAndTheWatchedUser) {
   EXPECT_EQ(v.Row(4 + 17), whole.text[17]);
 }
 
+// The watched user's filter names the user on the status row without the
+// control bytes lomvik.ini may hold.
+TEST(FilterView, TheStatusRowDropsControlBytesOfTheWatchedName) {
+  Viewer v;
+  v.Load(kDayLog);
+  v.P().scheme.UserWatchName = "John\a\x1b Doe";
+  v.Press('p');
+  v.Press('p');
+  v.Press('p');
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(3).rfind("Filter user John Doe ", 0), 0u) << v.Row(3);
+  for (int x = 1; x <= 80; ++x) EXPECT_GE(v.P().con.Screen().At(x, 3).ch, 32) << x;
+}
+
 TEST(FilterView, EscAtThePromptClearsAQuickFilterAndAnEmptyTextChangesNothing) {
   Viewer v;
   v.Load(kDayLog);

@@ -404,6 +404,43 @@ TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
   }
 }
 
+// lomvik.ini is read only up to 64 KiB: a longer one (a sparse file of
+// 10 GB, say) is refused unread with a message, left as it is, and the
+// values in memory serve the run; one of exactly 64 KiB is read.
+TEST(IniReader, AFileLongerThan64KiBIsRefusedUnreadAndLeftAsItIs) {
+  const struct {
+    const char* label;
+    uint64_t size;  // the file's length: "TimeOut=99" and then blanks, or a hole
+    bool read;
+  } cases[] = {{"64 KiB", 64 * 1024, true},
+               {"64 KiB and a byte", 64 * 1024 + 1, false},
+               {"10 GB, sparse", uint64_t{10} << 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    BbsTree tree;
+    const std::string path = tree.Path("exec/lomvik.ini");
+    tree.Write("exec/lomvik.ini", "TimeOut=99\r\n");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+    Screen screen;
+    RecordingDialogs dialogs;
+    ColorScheme s;
+    s.TimeOut = 77;
+    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    EXPECT_EQ(s.TimeOut, c.read ? 99 : 77);
+    if (c.read) {
+      EXPECT_TRUE(dialogs.messages.empty());
+    } else {
+      EXPECT_EQ(dialogs.messages,
+                std::vector<std::string>{"INI file larger than 64 KiB:\n\r" + path + "\n\rDefaults Loaded"});
+      EXPECT_EQ(dialogs.reasons, std::vector<int>{EFBIG});
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), c.size);
+    std::string head(12, '\0');
+    std::ifstream(path, std::ios::binary).read(head.data(), 12);
+    EXPECT_EQ(head, "TimeOut=99\r\n");
+  }
+}
+
 TEST(IniWriter, ADirectoryInThePlaceOfTheFileIsReported) {
   BbsTree tree;
   std::filesystem::create_directories(tree.Path("exec/lomvik.ini"));

@@ -243,4 +243,23 @@ TEST(KeyDecoder, CtrlCIsABreakRequestAndItsKeyByte) {
   EXPECT_EQ(Drain(d), "x\x03");
 }
 
+// What a stalled terminal's write looks for among the queued keys: F10 or a
+// break, not the byte 68 of a plain D or of another key's scan code.
+TEST(KeyDecoder, AnEndingKeyIsF10OrABreakWaiting) {
+  const struct {
+    const char* bytes;
+    bool ending;
+  } cases[] = {
+      {"\x1b[21~", true},       {"ab\x1b[21~", true}, {"\x03", true}, {"D", false},
+      {"\x1bOPD", false},  // F1 (0, 59), then D (68)
+      {"\x1b[A\x1b[21~", true}, {"\x1b[D", false},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder d;
+    d.Feed(c.bytes, 0);
+    d.Expire(100);
+    EXPECT_EQ(d.EndingKeyWaiting(), c.ending) << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
 }  // namespace

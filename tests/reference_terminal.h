@@ -66,7 +66,7 @@ class ReferenceTerminal {
   // The writer's bytes; in CP437 the bytes 0x80 and above are glyphs.
   void Feed(std::string_view bytes) {
     std::string in;
-    if (charset_ == console::Charset::kCp437) {
+    if (charset_ == console::Charset::kCp437 || charset_ == console::Charset::kCp437NoC1) {
       for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80) {
@@ -90,6 +90,7 @@ class ReferenceTerminal {
     switch (charset_) {
       case console::Charset::kUtf8: return testing_cp437::Glyph(code);
       case console::Charset::kCp437: return testing_cp437::Glyph(console::Cp437StandIn(code));
+      case console::Charset::kCp437NoC1: return testing_cp437::Glyph(console::Cp437NoC1StandIn(code));
       case console::Charset::kAscii: {
         const char32_t glyph = testing_cp437::Glyph(code);
         if (acs_ && testing_cp437::IsBoxLine(glyph)) return testing_cp437::SingleShape(glyph);

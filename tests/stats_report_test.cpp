@@ -2,10 +2,16 @@
 // what the Quick Stats panel shows for each day, the JSON read back field by
 // field, and the exit codes.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -331,6 +337,44 @@ TEST(StatsJson, TheManualNamesEveryFigureInOrder) {
   }
   ASSERT_EQ(listed.size(), std::size(testing_figures::kFigureNames));
   for (size_t i = 0; i < listed.size(); ++i) EXPECT_EQ(listed[i], testing_figures::kFigureNames[i].json) << i;
+}
+
+// Each day --stats could not read keeps its reason: missing, not a regular
+// file (a FIFO, a folder), or out of memory under an address-space limit
+// (not under the sanitizers, which reserve more than any such limit).
+TEST(StatsReasons, ADayNotReadKeepsWhy) {
+  testing_program::BbsTree tree;
+  const console::Date today{2026, 3, 5};
+  tree.Write("data/logs/030526.log", "++ (0012)  JOHN DOE                   Logon 1 - 1\r\n");
+  ASSERT_EQ(::mkfifo(tree.Path("data/logs/030426.log").c_str(), 0644), 0);
+  std::filesystem::create_directories(tree.Path("data/logs/030326.log"));
+  std::string big;
+  for (int i = 0; i < 11000; ++i) big += "E  Read mail " + std::string(200, 'x') + "\r\n";
+  tree.Write("data/logs/030126.log", big);
+  // First in a child, before this process has loaded (and freed) a day.
+#if !defined(__SANITIZE_ADDRESS__)
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // Large blocks from fresh mappings, so memory this process freed before
+    // cannot serve them: the limit counts.
+    ::mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    ::malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    const uint64_t room = (pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE))) + (uint64_t{2} << 20);
+    const rlimit limit{room, room};
+    ::setrlimit(RLIMIT_AS, &limit);
+    const std::vector<stats::DayFigures> tight = frame::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
+    ::_exit(tight[4].reason == ENOMEM && tight[0].reason == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
+  const std::vector<stats::DayFigures> days = frame::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
+  const int reasons[] = {0, EINVAL, EISDIR, ENOENT, 0};
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(days[k].reason, reasons[k]) << k;
 }
 
 }  // namespace

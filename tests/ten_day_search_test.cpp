@@ -2,7 +2,15 @@
 // ten days of which two are missing: which lines it finds and in what order,
 // the panel's rows cell by cell, scrolling, Enter and Esc.
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +113,97 @@ TEST_F(TenDays, ThePanelListsTheMatchesAndEnterOpensThatDayAtTheLine) {
   EXPECT_EQ(p.view.CurLine, 40);
   EXPECT_EQ(v_.Row(25, 1, 25), "E+ E-mailed RED BARON #41");
   EXPECT_EQ(testing_screen::RowAttrs(v_.Con(), 25, 1, 25), mailInPanel);
+}
+
+// Days that cannot be read for another reason than being missing are
+// skipped and named with the reason; the panel shows them after the missing
+// ones, and the search goes on.
+TEST_F(TenDays, ADayThatCannotBeReadIsSkippedAndNamedWithItsReason) {
+  std::filesystem::remove(tree_.Path("data/logs/022826.log"));
+  ASSERT_EQ(::mkfifo(tree_.Path("data/logs/022826.log").c_str(), 0644), 0);
+  std::filesystem::remove(tree_.Path("data/logs/022726.log"));
+  std::filesystem::create_directories(tree_.Path("data/logs/022726.log"));
+  const frame::DaySearch s = frame::SearchDays(v_.P().paths.LogsDir, kToday, "baron");
+  const int reasons[] = {0, 0, 0, ENOENT, 0, EINVAL, EISDIR, ENOENT, 0, 0};
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(s.reason[static_cast<size_t>(k)], reasons[k]) << k;
+
+  v_.backend.record = true;
+  v_.backend.AddKeys("baron\r");
+  v_.backend.AddKey(console::kKeyEsc);
+  v_.Press('s');
+  const testing_viewer::RecordingBackend::Frame* panel = nullptr;
+  for (const auto& f : v_.backend.frames)
+    if (f.Text(25).find("1/30") != std::string::npos) panel = &f;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Text(4).rfind(" Last ten days: \"baron\"  30 lines in 6 days read", 0), 0u) << panel->Text(4);
+  EXPECT_EQ(panel->Text(5).rfind(" Not found, skipped: 03/02 02/26 not a regular file, skipped: 02/28 02/27", 0), 0u)
+      << panel->Text(5);
+}
+
+// Under an address-space limit the days that do not fit are skipped as
+// "out of memory", the ones before them are searched, and the search ends
+// normally (before, the viewer ended). Not under the sanitizers, which
+// reserve more address space than any such limit.
+TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+#endif
+  // Ten days of about 2.5 MB each; the limit leaves room for a few.
+  const std::string line = "E  Read mail " + std::string(200, 'x') + " BARON\r\n";
+  std::string big;
+  for (int i = 0; i < 11000; ++i) big += line;
+  for (int k = 0; k < 10; ++k) tree_.Write(std::string("data/logs/") + kDayNames[k] + ".log", big);
+  const std::string logs = v_.P().paths.LogsDir;
+  const struct {
+    uint64_t room;  // address space left above what the child uses
+    bool someRead;
+  } cases[] = {{uint64_t{12} << 20, true}, {uint64_t{2} << 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      // Large blocks from fresh mappings, so memory this process freed before
+      // cannot serve them: the limit counts.
+      ::mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+      ::malloc_trim(0);
+      std::ifstream statm("/proc/self/statm");
+      uint64_t pages = 0;
+      statm >> pages;
+      const uint64_t now = pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+      const rlimit limit{now + c.room, now + c.room};
+      ::setrlimit(RLIMIT_AS, &limit);
+      const frame::DaySearch s = frame::SearchDays(logs, kToday, "baron");
+      int read = 0, outOfMemory = 0;
+      for (int k = 0; k < 10; ++k) {
+        read += s.found[static_cast<size_t>(k)] ? 1 : 0;
+        outOfMemory += s.reason[static_cast<size_t>(k)] == ENOMEM ? 1 : 0;
+      }
+      ::_exit((read > 0) == c.someRead && outOfMemory > 0 && read + outOfMemory == 10 ? 0 : 10 + read);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the search ended the program: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + the days read";
+  }
+}
+
+// F10 on the panel ends it and the program, as the status row's "F10: Quit"
+// says: the key loop ends after the command.
+TEST_F(TenDays, F10EndsThePanelAndTheProgram) {
+  frame::Program& p = v_.P();
+  v_.backend.AddKeys("baron\r");
+  v_.backend.AddExtended(console::kScanF10);
+  p.view.KeyCode = 's';
+  const uint32_t start = v_.backend.NowSeconds();
+  frame::KeyLoop(p);  // returns: nothing more is read
+  EXPECT_EQ(p.view.KeyCode, store::kQuitCode);
+  EXPECT_LT(v_.backend.NowSeconds() - start, 5u) << "ended by the panel's time-out, not by F10";
+  EXPECT_EQ(v_.backend.KeysLeft(), 0u);
+  EXPECT_EQ(v_.Row(4, 1, 16).rfind(" Last ten days:", 0), std::string::npos) << "the panel is closed";
 }
 
 TEST_F(TenDays, ThePanelScrollsToTheChosenMatch) {

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "console/headless.h"
 #include "console/term_writer.h"
+#include "console/terminal.h"
 #include "console/text_screen.h"
 #include "program/program.h"
 #include "tests/reference_terminal.h"
@@ -212,7 +213,7 @@ TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
   tree.Write("data/logs/031596.log", log);  // the headless back end's day
   std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
   tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
-  for (const Charset charset : {Charset::kUtf8, Charset::kCp437, Charset::kAscii}) {
+  for (const Charset charset : {Charset::kUtf8, Charset::kCp437, Charset::kAscii, Charset::kCp437NoC1}) {
     ReferenceBackend b(charset, 50);
     using H = console::HeadlessBackend;
     for (uint8_t scan : {H::kDown, H::kDown, H::kUp, H::kPgDn, H::kEnd, H::kUp, H::kHome}) b.AddExtended(scan);
@@ -387,6 +388,34 @@ TEST(WriterBytes, ACursorShownGoesToTheWindowsCursor) {
   s.GotoXY(3, 2);
   s.SetCursorShape(console::CursorShape::kNormal);
   EXPECT_EQ(w.Update(s), "\x1b[?12l\x1b[?25h\x1b[6;12H");
+}
+
+// A log's bytes 0x80-0x9F on CP437 output: as they are only for the PC/BBS
+// types that show them as glyphs; for "ansi" no byte of the update is one a
+// terminal could take for a C1 control, unless LOMVIK_CHARSET says cp437.
+TEST(WriterCharsets, TheAnsiTypeGetsNoC1Bytes) {
+  const struct {
+    const char* term;
+    const char* setting;
+    bool c1Sent;
+  } cases[] = {{"ansi", nullptr, false}, {"ansi", "cp437", true}, {"pc3", nullptr, true}, {"scoansi", nullptr, true}};
+  for (const auto& c : cases) {
+    if (!console::LoadTermCaps(c.term)) continue;
+    TextScreen s;
+    s.SetMode(console::kModeC80, 25);
+    std::string bytes;
+    for (int code = 0x80; code < 0x100; ++code) bytes += static_cast<char>(code);
+    s.WriteGlyphs(bytes);
+    TermWriter w(Caps(c.term), console::CharsetForRun(c.term, false, c.setting));
+    const std::string out = w.Begin(25) + w.Update(s);
+    size_t c1 = 0, high = 0;
+    for (const char b : out) {
+      c1 += static_cast<uint8_t>(b) >= 0x80 && static_cast<uint8_t>(b) < 0xA0;
+      high += static_cast<uint8_t>(b) >= 0xA0;
+    }
+    EXPECT_EQ(c1, c.c1Sent ? 32u : 0u) << c.term;
+    EXPECT_EQ(high, 96u) << c.term;
+  }
 }
 
 // The normal-screen lines after F10: the same encoding, colours in one

@@ -206,16 +206,22 @@ TEST(TerminalOutputWithoutUtf8, AsciiOnlyWithBoxesByTheLineDrawingSet) {
 }
 
 // A PC or BBS terminal (by its type, or by LOMVIK_CHARSET) gets the CP437
-// bytes 0x80-0xFF as themselves, and stand-ins for the codes it would obey.
+// bytes 0x80-0xFF as themselves, and stand-ins for the codes it would obey;
+// "ansi", which names terminals that may obey C1 controls, gets 0x80-0x9F as
+// ASCII stand-ins.
 TEST(TerminalOutputCp437, UpperHalfAsItselfControlsAsStandIns) {
-  for (const auto& [term, charset] :
-       {std::pair<const char*, const char*>{"ansi", nullptr}, {"xterm-256color", "cp437"}}) {
+  const struct {
+    const char* term;
+    const char* charset;
+    int firstRaw;  // the lowest code of the upper half sent as itself
+  } cases[] = {{"pc3", nullptr, 0x80}, {"xterm-256color", "cp437", 0x80}, {"ansi", nullptr, 0xA0}};
+  for (const auto& [term, charset, firstRaw] : cases) {
     const std::string out = SessionOutput(term, "C.UTF-8", charset);
     ASSERT_GT(out.size(), 256u) << term;
     const Scanned s = Scan(out, true);
     EXPECT_TRUE(s.foreign.empty()) << term << Shown(s.foreign);
     for (int code = 0x80; code < 256; ++code)
-      EXPECT_NE(out.find(static_cast<char>(code)), std::string::npos) << term << " code " << code;
+      EXPECT_EQ(out.find(static_cast<char>(code)) != std::string::npos, code >= firstRaw) << term << " code " << code;
     EXPECT_EQ(out.find("PWNED\x07"), std::string::npos) << term;
     EXPECT_NE(s.text.find(U"<]0;PWNED\u2219<[2J"), std::u32string::npos) << term;
   }
@@ -278,7 +284,8 @@ TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
   // clang-format off
   const Case cases[] = {
       {"pc3", true, nullptr, C::kCp437},          {"ansi-bbs", true, nullptr, C::kCp437},
-      {"ansi", false, nullptr, C::kCp437},        {"pcansi-25", true, nullptr, C::kCp437},
+      {"ansi", false, nullptr, C::kCp437NoC1},    {"pcansi-25", true, nullptr, C::kCp437},
+      {"ansi", true, "cp437", C::kCp437},         {"ansi", true, nullptr, C::kCp437NoC1},
       {"ansi.sysk", true, nullptr, C::kCp437},    {"syncterm", true, nullptr, C::kCp437},
       {"scoansi", true, nullptr, C::kCp437},      {"cons25", true, nullptr, C::kCp437},
       {"xterm-256color", true, nullptr, C::kUtf8}, {"xterm-256color", false, nullptr, C::kAscii},
@@ -323,6 +330,32 @@ TEST(Charsets, AsciiStandInsArePrintableAndCp437OnesAreNotControls) {
   EXPECT_EQ(console::AsciiStandIn(0xBA), '|');
   EXPECT_EQ(console::AsciiStandIn(0xC9), '+');
   EXPECT_EQ(console::Cp437StandIn(0xB3), 0xB3);
+}
+
+// CP437 for "ansi": 0x80-0x9F, which a terminal may take for C1 controls,
+// go as ASCII; the rest as CP437 does.
+TEST(Charsets, WithoutC1TheBytes80To9FGoAsAscii) {
+  const struct {
+    uint8_t code, sent;
+  } cases[] = {{0x80, 'C'},  {0x9B, 'c'},  {0x9D, 'Y'}, {0x9F, 'f'}, {0xA0, 0xA0},
+               {0xFF, 0xFF}, {0x07, 0xF9}, {0x1B, '<'}, {'A', 'A'}};
+  for (const auto& c : cases) EXPECT_EQ(console::Cp437NoC1StandIn(c.code), c.sent) << int{c.code};
+  for (int code = 0; code < 256; ++code) {
+    const uint8_t p = console::Cp437NoC1StandIn(static_cast<uint8_t>(code));
+    EXPECT_TRUE(p >= 0x20 && p != 0x7F && (p < 0x80 || p >= 0xA0)) << code;
+  }
+}
+
+// Terminfo's padding ("$<5>" in vt100's cup, "$<50>" in its clear) is for
+// tputs to turn into delays; the writer sends no such marker as text.
+TEST(TermCaps, PaddingIsLeftOutOfEveryCapability) {
+  const std::optional<console::TermCaps> caps = console::LoadTermCaps("vt100");
+  if (!caps) GTEST_SKIP() << "no terminfo entry for vt100";
+  for (const std::string* cap :
+       {&caps->cup, &caps->clear, &caps->el, &caps->sgr0, &caps->bold, &caps->blink, &caps->ri})
+    EXPECT_EQ(cap->find("$<"), std::string::npos) << *cap;
+  EXPECT_EQ(console::Expand(caps->cup, 4, 9), "\x1b[5;10H");
+  EXPECT_EQ(caps->clear, "\x1b[H\x1b[J");
 }
 
 TEST(TermCaps, DumbUnknownAndTerminalsWithoutCursorAddressingAreNotUsable) {

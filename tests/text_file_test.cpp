@@ -1,14 +1,19 @@
 // The file layer: paths found without regard to case, DOS text reading, and
 // files replaced whole, keeping a link to them and their permissions.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <thread>
 
 #include "store/text_file.h"
+#include "store/whole_write.h"
 #include "tests/test_program.h"
 
 namespace {
@@ -101,7 +106,7 @@ TEST(TextFile, OnlyRegularFilesOpen) {
 TEST(TextFile, AWholeWriteReplacesTheFileItFindsWithoutRegardToCase) {
   BbsTree tree;
   tree.Write("exec/LOMVIK.INI", "old");
-  ASSERT_TRUE(store::WriteFileWhole(tree.Base() + "exec/lomvik.ini", "new"));
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Base() + "exec/lomvik.ini", "new"));
   EXPECT_EQ(tree.Read("exec/LOMVIK.INI"), "new");
   size_t entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(tree.Path("exec"))) entries += e.is_regular_file();
@@ -113,7 +118,7 @@ TEST(TextFile, AWholeWriteKeepsALinkAndThePermissions) {
   tree.Write("shared/lomvik.ini", "old");
   ::chmod(tree.Path("shared/lomvik.ini").c_str(), 0640);
   std::filesystem::create_symlink(tree.Path("shared/lomvik.ini"), tree.Path("exec/lomvik.ini"));
-  ASSERT_TRUE(store::WriteFileWhole(tree.Path("exec/lomvik.ini"), "new"));
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("exec/lomvik.ini"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("exec/lomvik.ini")));
   EXPECT_EQ(tree.Read("shared/lomvik.ini"), "new");
   struct stat st;
@@ -124,12 +129,12 @@ TEST(TextFile, AWholeWriteKeepsALinkAndThePermissions) {
 TEST(TextFile, AWholeWriteNeverReplacesADirectoryOrADevice) {
   BbsTree tree;
   std::filesystem::create_directories(tree.Path("exec/lomvik.ini"));
-  EXPECT_FALSE(store::WriteFileWhole(tree.Path("exec/lomvik.ini"), "new"));
+  EXPECT_FALSE(store::WriteFileWhole(tree.Base(), tree.Path("exec/lomvik.ini"), "new"));
   EXPECT_TRUE(std::filesystem::is_directory(tree.Path("exec/lomvik.ini")));
   std::filesystem::create_symlink("/dev/full", tree.Path("text/menu/WFC.ANS"));
-  EXPECT_FALSE(store::WriteFileWhole(tree.Path("text/menu/WFC.ANS"), "new"));
+  EXPECT_FALSE(store::WriteFileWhole(tree.Base(), tree.Path("text/menu/WFC.ANS"), "new"));
   EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("text/menu/WFC.ANS")));
-  EXPECT_FALSE(store::WriteFileWhole(tree.Path("no/such/folder/file"), "new"));
+  EXPECT_FALSE(store::WriteFileWhole(tree.Base(), tree.Path("no/such/folder/file"), "new"));
 }
 
 // Whom a write trusts, with the permission test given: the link's owner and
@@ -145,9 +150,9 @@ TEST(TextFile, TheWriteTargetIsChosenByOwnerFolderAndRealPermission) {
   ASSERT_EQ(::lchown(tree.Path("text/menu/theirs").c_str(), 65534, 65534), 0);
   std::filesystem::create_symlink(tree.Path("shared/wfc.ans"), tree.Path("open/planted"));
   std::filesystem::create_symlink(tree.Path("text/menu/theirs"), tree.Path("text/menu/chain"));
-  const store::WriterIdentity anyone{::getuid(), [](const char*) { return true; }};
+  const store::WriterIdentity anyone{::getuid(), [](int, const char*) { return true; }};
   const store::WriterIdentity readOnly{::getuid(),
-                                       [](const char* p) { return !std::string_view(p).ends_with(".ans"); }};
+                                       [](int, const char* p) { return !std::string_view(p).ends_with(".ans"); }};
   const struct {
     const char* rel;
     const store::WriterIdentity& who;
@@ -166,13 +171,127 @@ TEST(TextFile, TheWriteTargetIsChosenByOwnerFolderAndRealPermission) {
       {"no/such/file", anyone, "", ENOENT},
   };
   for (const auto& c : cases) {
-    const store::WriteTarget t = store::ChooseWriteTarget(tree.Path(c.rel), c.who);
+    const store::WriteTarget t = store::ChooseWriteTarget(tree.Base(), tree.Path(c.rel), c.who);
     EXPECT_EQ(t.error, c.error) << c.rel;
     if (c.error == 0) {
       EXPECT_EQ(t.file, tree.Path(c.file)) << c.rel;
     }
   }
   EXPECT_EQ(tree.Read("shared/wfc.ans"), "old");
+}
+
+// The final link's rule, where only one check keeps each case refused: a
+// folder others in its group may write, a folder of another user's when the
+// writer is not root, a link to nothing.
+TEST(TextFile, AFinalLinkIsFollowedOnlyFromAFolderNobodyElseControls) {
+  BbsTree tree;
+  tree.Write("shared/wfc.ans", "old");
+  constexpr uid_t kWriter = 1000, kOther = 65534;
+  const store::WriterIdentity writer{kWriter, [](int, const char*) { return true; }};
+  const store::WriterIdentity root{0, [](int, const char*) { return true; }};
+  auto linkIn = [&](const char* folder, mode_t mode, uid_t folderOwner, uid_t linkOwner, const char* to) {
+    std::filesystem::create_directories(tree.Path(folder));
+    ::chmod(tree.Path(folder).c_str(), mode);
+    ASSERT_EQ(::chown(tree.Path(folder).c_str(), folderOwner, folderOwner), 0);
+    const std::string link = tree.Path(std::string(folder) + "/WFC.ANS");
+    std::filesystem::create_symlink(tree.Path(to), link);
+    ASSERT_EQ(::lchown(link.c_str(), linkOwner, linkOwner), 0);
+  };
+  linkIn("group", 0775, 0, kWriter, "shared/wfc.ans");
+  linkIn("theirs", 0755, kOther, kWriter, "shared/wfc.ans");
+  linkIn("mine", 0755, kWriter, kWriter, "shared/wfc.ans");
+  linkIn("rootfolder", 0755, 0, kWriter, "shared/wfc.ans");
+  linkIn("dangling", 0755, 0, kWriter, "shared/none.ans");
+  const struct {
+    const char* rel;
+    const store::WriterIdentity& who;
+    int error;
+  } cases[] = {
+      {"group/WFC.ANS", writer, EPERM},  {"theirs/WFC.ANS", writer, EPERM},    {"mine/WFC.ANS", writer, 0},
+      {"rootfolder/WFC.ANS", writer, 0}, {"dangling/WFC.ANS", writer, ENOENT}, {"dangling/WFC.ANS", root, EPERM},
+  };
+  for (const auto& c : cases) {
+    const store::WriteTarget t = store::ChooseWriteTarget(tree.Base(), tree.Path(c.rel), c.who);
+    EXPECT_EQ(t.error, c.error) << c.rel << " by " << c.who.uid;
+    if (c.error == 0) {
+      EXPECT_EQ(t.file, tree.Path("shared/wfc.ans")) << c.rel;
+    }
+  }
+}
+
+// A folder on the way that is a link: followed under the final link's rule,
+// so a link another user planted for text, text/menu or exec leads nowhere,
+// and a link to nothing is not followed; nothing is made outside the tree.
+TEST(TextFile, AFolderLinkOnTheWayIsFollowedOnlyWhenTrusted) {
+  enum class Owner { kWriter, kOther };
+  const struct {
+    const char* folder;  // replaced by a link
+    const char* file;    // written through it
+    Owner owner;
+    bool dangling;
+    int error;
+  } cases[] = {
+      {"text/menu", "text/menu/WFC.ANS", Owner::kWriter, false, 0},
+      {"text/menu", "text/menu/WFC.ANS", Owner::kOther, false, EPERM},
+      {"text/menu", "text/menu/WFC.ANS", Owner::kWriter, true, ENOENT},
+      {"text/menu", "text/menu/WFC.ANS", Owner::kOther, true, EPERM},
+      {"text", "text/menu/WFC.ANS", Owner::kWriter, false, 0},
+      {"text", "text/menu/WFC.ANS", Owner::kOther, false, EPERM},
+      {"text", "text/menu/WFC.ANS", Owner::kWriter, true, ENOENT},
+      {"exec", "exec/lomvik.ini", Owner::kWriter, false, 0},
+      {"exec", "exec/lomvik.ini", Owner::kOther, false, EPERM},
+      {"exec", "exec/lomvik.ini", Owner::kOther, true, EPERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + (c.owner == Owner::kOther ? " of another user" : " of the writer") +
+                 (c.dangling ? ", dangling" : ""));
+    BbsTree tree, outside;
+    std::filesystem::remove_all(tree.Path(c.folder));
+    const std::string away = c.dangling ? outside.Path("gone/away") : outside.Path("away");
+    if (!c.dangling) std::filesystem::create_directories(outside.Path("away/menu"));
+    std::filesystem::create_symlink(away, tree.Path(c.folder));
+    if (c.owner == Owner::kOther) {
+      ASSERT_EQ(::lchown(tree.Path(c.folder).c_str(), 65534, 65534), 0);
+    }
+
+    const store::FileResult r = store::WriteFileWhole(tree.Base(), tree.Path(c.file), "new");
+    EXPECT_EQ(r.error, c.error);
+    size_t madeOutside = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(outside.Path("")))
+      madeOutside += e.is_regular_file();
+    EXPECT_EQ(madeOutside, c.error == 0 ? 1u : 0u);
+  }
+}
+
+// The base folder's own links are resolved once: a tree reached through a
+// link (as /sbbs often is) is written as any other.
+TEST(TextFile, TheBaseFolderMayItselfBeALink) {
+  BbsTree tree, links;
+  std::filesystem::create_symlink(tree.Path(""), links.Path("sbbs"));
+  const std::string base = links.Path("sbbs/");
+  ASSERT_TRUE(store::WriteFileWhole(base, base + "text/menu/WFC.ANS", "new"));
+  EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), "new");
+}
+
+// A folder swapped for another user's link while writes go on: no write ever
+// lands outside the tree, whichever moment the swap hits.
+TEST(TextFile, AFolderSwappedForALinkDuringWritesNeverLeadsOutside) {
+  BbsTree tree, outside;
+  std::filesystem::create_directories(outside.Path("menu"));
+  std::filesystem::create_symlink(outside.Path("menu"), tree.Path("text/swap"));
+  ASSERT_EQ(::lchown(tree.Path("text/swap").c_str(), 65534, 65534), 0);
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop)
+      ::renameat2(AT_FDCWD, tree.Path("text/menu").c_str(), AT_FDCWD, tree.Path("text/swap").c_str(), RENAME_EXCHANGE);
+  });
+  int written = 0;
+  for (int i = 0; i < 2000; ++i)
+    written += store::WriteFileWhole(tree.Base(), tree.Path("text/menu/WFC.ANS"), "x") ? 1 : 0;
+  stop = true;
+  swapper.join();
+  EXPECT_GT(written, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(outside.Path("menu")));
 }
 
 TEST(TextFile, DosTextWritesEveryLineFeedAsCarriageReturnAndLineFeed) {

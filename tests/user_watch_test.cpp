@@ -210,4 +210,25 @@ TEST(UserWatchEdit, EntryHoldsAtMost28Characters) {
   EXPECT_EQ(w.p.scheme.UserWatchName, std::string(28, 'a'));
 }
 
+// A name from lomvik.ini that holds control bytes: the dialogs show their
+// glyphs (nothing rings, nothing moves the border), and a typed control
+// character is not kept in the name.
+TEST(UserWatchEdit, ControlBytesInTheNameAreShownAsGlyphsAndNotStoredWhenTyped) {
+  Watch w;
+  w.p.scheme.UserWatchName = "AB\a\a\b\b\x1b[2J\rZ";
+  w.backend.AddKeys(
+      "Jo\x02"
+      "e\x07\rY");
+  HandDocument log({});
+  w.Run(log.doc, true, false);
+  const console::CellBuffer* dialog = w.Shown("Enter Name of User To Watch", 9);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Row(*dialog, 12, 22, 57), "│ AB••◘◘←[2J♪Z" + std::string(21, ' ') + "│");
+  const console::CellBuffer* confirm = w.Shown("Relpace:", 9);
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(Row(*confirm, 10, 22, 57), "│ AB••◘◘←[2J♪Z" + std::string(21, ' ') + "│");
+  EXPECT_EQ(w.backend.Bells(), 0);
+  EXPECT_EQ(w.p.scheme.UserWatchName, "Joe");
+}
+
 }  // namespace

@@ -140,6 +140,31 @@ TEST(BuildWfcScreen, RowsEndInCrLfCrAndTheFileInFiveBlanks) {
   EXPECT_NE(file.find("\x1b[40m\x1b[0;32m" + std::string(79, '\xc4') + "\r\n\r"), std::string::npos);
 }
 
+// The watched name goes into the BBS's waiting screen without its control
+// bytes: no title change, no screen clear, no bell inside WFC.ANS; the only
+// controls in the file are its own colours and line ends.
+TEST(BuildWfcScreen, TheWatchedNameLosesItsControlBytes) {
+  testing_program::BbsTree tree;
+  testing_program::TestProgram tp;
+  tp.UseTree(tree);
+  tp.P().scheme.UserWatchName = "EVIL\x1b]0;pwned\a\x1b[2J\bX";
+  HandDocument log({});
+  ASSERT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), 0);
+  const std::string file = tree.Read("text/menu/WFC.ANS");
+  EXPECT_NE(file.find("EVIL]0;PWNED[2JX"), std::string::npos);
+  for (size_t at = 0; at < file.size(); ++at) {
+    const auto b = static_cast<uint8_t>(file[at]);
+    if (b == 0x1b) {
+      EXPECT_EQ(file[at + 1], '[') << "byte " << at;
+      const size_t end = file.find_first_not_of("0123456789;", at + 2);
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_EQ(file[end], 'm') << "byte " << at;
+    } else {
+      EXPECT_TRUE(b >= 32 || b == '\r' || b == '\n') << "byte " << at << ": " << int{b};
+    }
+  }
+}
+
 TEST(BuildWfcScreen, ReplacesAnExistingFileOfAnyCase) {
   testing_program::BbsTree tree;
   tree.Write("text/menu/wfc.ans", "old screen");

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cp437.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "viewer/shown_path.h"
@@ -124,7 +125,7 @@ void DrawStatusRows(Program& p) {
 void DrawFilterStatusRow(Program& p) {
   console::Console& con = p.con;
   const LineFilter& f = p.filter;
-  std::string name = FilterName(f.kind, f.text);
+  std::string name = console::WithoutControls(FilterName(f.kind, f.text));
   if (name.size() > kNameRoom) name = name.substr(0, kNameRoom - 3) + "...";
   char figures[80];
   if (f.real.empty()) {
