@@ -35,6 +35,9 @@ class Backend {
   // Without untilSecond there is no time limit: an idle program sleeps and
   // makes no wake-ups. A moment already past returns at once. Never spins.
   virtual void WaitForKey(std::optional<uint32_t> untilSecond) = 0;
+  // The next WaitForKey also ends when NowMs reaches `ms`, if that comes
+  // first (a deadline finer than a second: the next reload of a burst).
+  void WakeBy(uint64_t ms) { wakeByMs_ = ms; }
 
   virtual uint32_t NowSeconds() = 0;
   // A monotonic clock in milliseconds, for pacing what long work shows and
@@ -67,6 +70,17 @@ class Backend {
   // Gives the display back for good (a terminal leaves full-screen mode),
   // the screen left showing as it is; later output goes below it.
   virtual void EndSession(const TextScreen& /*screen*/) {}
+
+ protected:
+  // The deadline WakeBy gave the next wait, taken by it.
+  std::optional<uint64_t> TakeWakeBy() {
+    const std::optional<uint64_t> by = wakeByMs_;
+    wakeByMs_.reset();
+    return by;
+  }
+
+ private:
+  std::optional<uint64_t> wakeByMs_;
 };
 
 // Free memory in bytes: MemAvailable of /proc/meminfo, or a fallback.

@@ -30,6 +30,7 @@ uint8_t HeadlessBackend::ReadKeyByte() {
 }
 
 void HeadlessBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
+  const std::optional<uint64_t> wakeBy = TakeWakeBy();
   if (waitMoments_.size() < 10'000) waitMoments_.push_back(untilSecond);
   if (KeyWaiting()) return;
   // A change that falls due ends the wait once, as an inotify event does; a
@@ -39,6 +40,7 @@ void HeadlessBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
   // a scripted key's second or a scripted change's.
   uint64_t target = (ms_ / 1000 + 1) * 1000;
   if (untilSecond) target = std::min(target, uint64_t{*untilSecond} * 1000);
+  if (wakeBy) target = std::min(target, std::max(*wakeBy, ms_));
   if (!keys_.empty()) target = std::min(target, uint64_t{keys_.front().at} * 1000);
   if (!changes_.empty()) target = std::min(target, uint64_t{changes_.front().at} * 1000);
   ms_ = std::max(ms_, target);

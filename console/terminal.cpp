@@ -479,6 +479,7 @@ uint8_t TerminalBackend::ReadKeyByte() {
 void TerminalBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
   if (!active_) return;
   const uint32_t eventsBefore = events_;
+  const std::optional<uint64_t> wakeBy = TakeWakeBy();
   TakeSignals();
   for (;;) {
     if (decoder_.HasKey() || events_ != eventsBefore) return;
@@ -487,6 +488,12 @@ void TerminalBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
       const uint64_t until = uint64_t{*untilSecond} * 1000, now = RealMs();
       if (now >= until) return;
       timeoutMs = static_cast<int>(std::min<uint64_t>(until - now, 24ull * 3600 * 1000));
+    }
+    if (wakeBy) {
+      const uint64_t now = NowMs();
+      if (now >= *wakeBy) return;
+      const auto left = static_cast<int>(std::min<uint64_t>(*wakeBy - now, 24ull * 3600 * 1000));
+      if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
     }
     // A file followed without inotify is compared once a second.
     const bool statWatch = watch_.NeedsStat();

@@ -103,16 +103,22 @@ bool FollowChanges(Program& p) {
   FollowState& f = p.follow;
   const uint64_t now = backend.NowMs();
   if (f.lastReloadMs != 0 && now < f.lastReloadMs + kReloadGapMs) {
-    // Within a burst: the writes until the gap is over go into one reload.
-    p.con.DelayMs(static_cast<uint32_t>(f.lastReloadMs + kReloadGapMs - now));
-    while (backend.TakeFileChange()) {
-    }
+    // Within a burst: the writes until the gap is over go into one reload,
+    // which the wait brings about when it falls due; keys are read meanwhile.
+    f.reloadDueMs = f.lastReloadMs + kReloadGapMs;
+    return false;
   }
-  f.lastReloadMs = backend.NowMs();
+  f.reloadDueMs = 0;
+  while (backend.TakeFileChange()) {
+  }
   bool redrawn = MoveToNewDay(p);
-  if (!redrawn) {
-    if (!(LogStamp(p) == f.log && LolStamp(p) == f.lol)) redrawn = QuietReload(p);
+  bool reloaded = redrawn;
+  if (!redrawn && !(LogStamp(p) == f.log && LolStamp(p) == f.lol)) {
+    reloaded = true;
+    redrawn = QuietReload(p);
   }
+  // Only a reload starts a gap: a change that changed nothing delays none.
+  if (reloaded) f.lastReloadMs = now;
   FollowShownDocument(p);
   return redrawn;
 }

@@ -25,8 +25,10 @@ constexpr uint32_t kReloadGapMs = 250;
 // the last call (the key loop calls it before every wait).
 void FollowShownDocument(Program& p);
 
-// A change was reported: gathers the burst, then reloads the document, or at
-// midnight moves on to the new day's log. True when the screen was redrawn.
+// A change was reported (or a reload fell due): reloads the document, or at
+// midnight moves on to the new day's log; within the gap after the last
+// reload it only notes when the next falls due (FollowState::reloadDueMs),
+// and returns at once. True when the screen was redrawn.
 bool FollowChanges(Program& p);
 
 // Reloads CurrentPath without the loading panel; true when it was loaded.

@@ -27,6 +27,7 @@ struct FollowState {
   bool wasAtEnd = false;             // before the reload in progress: the window showed the file's last line
   bool fromStart = false;            // the reload in progress read a file that shrank or was replaced
   uint64_t lastReloadMs = 0;         // the back end's steady clock at the last reload
+  uint64_t reloadDueMs = 0;          // a change seen within a burst: the reload falls due then (0: none)
   // What the viewer's wait runs when the back end reports a change of the
   // file: the follow's own routine, set when the follow starts.
   bool (*takeChange)(Program&) = nullptr;

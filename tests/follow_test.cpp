@@ -51,10 +51,16 @@ struct Following : Viewer {
   void Append(const char* rel, const std::string& lines) const {
     std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << lines;
   }
-  // The change reported now, then taken as the viewer's wait takes it.
+  // The change reported now, then taken as the viewer's wait takes it: at
+  // once, or, within a burst, when the reload falls due.
   bool Change() {
     backend.ScheduleFileChange(0);
-    return backend.TakeFileChange() && frame::FollowChanges(P());
+    if (!backend.TakeFileChange()) return false;
+    const bool redrawn = frame::FollowChanges(P());
+    const uint64_t due = P().follow.reloadDueMs;
+    if (due == 0) return redrawn;
+    backend.DelayMs(static_cast<uint32_t>(due - backend.ClockMs()));
+    return frame::FollowChanges(P());
   }
   std::string Status() { return Row(3); }
 
@@ -173,6 +179,49 @@ TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
   }
   EXPECT_GE(f.backend.ClockMs() - before, 8u * frame::kReloadGapMs);
   EXPECT_EQ(f.Row(25, 1, 10), "line 00108");
+}
+
+// Within a burst the follow does not wait: it notes when the next reload
+// falls due and returns, so a key pressed meanwhile is answered at once;
+// the viewer's wait wakes at that moment, before the next second, and
+// reloads.
+TEST(Follow, ABurstHoldsNoKey) {
+  Following f(100);
+  f.Press(79);
+  f.Append(kLog, Lines(100, 101));
+  ASSERT_TRUE(f.Change());  // after a quiet spell: at once
+  const uint64_t reloaded = f.backend.ClockMs();
+  f.Append(kLog, Lines(101, 102));
+  f.backend.ScheduleFileChange(0);
+  ASSERT_TRUE(f.backend.TakeFileChange());
+  EXPECT_FALSE(frame::FollowChanges(f.P()));  // within the gap: nothing yet, and no time spent
+  EXPECT_EQ(f.backend.ClockMs(), reloaded);
+  EXPECT_EQ(f.P().follow.reloadDueMs, reloaded + frame::kReloadGapMs);
+  f.Press(71);  // Home, answered now
+  EXPECT_EQ(f.Row(4, 1, 10), "line 00000");
+  EXPECT_EQ(f.backend.ClockMs(), reloaded);
+  EXPECT_EQ(f.P().doc.FileLines, 101);
+
+  const uint32_t second = f.backend.Clock();
+  f.backend.AddExtended(HeadlessBackend::kF10, second + 1);
+  f.View().KeyCode = 32;
+  frame::KeyLoop(f.P());
+  EXPECT_EQ(f.P().doc.FileLines, 102);
+  EXPECT_EQ(f.P().follow.reloadDueMs, 0u);
+  EXPECT_EQ(f.P().follow.lastReloadMs, reloaded + frame::kReloadGapMs);  // woken when it fell due
+}
+
+// A change that changed nothing starts no gap: the next real one is
+// loaded at once.
+TEST(Follow, AChangeOfNothingStartsNoGap) {
+  Following f(100);
+  f.Press(79);
+  EXPECT_FALSE(f.Change());
+  f.Append(kLog, Lines(100, 101));
+  const uint64_t before = f.backend.ClockMs();
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.backend.ClockMs(), before);
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00100");
 }
 
 TEST(Follow, AFailedReloadKeepsWhatIsShown) {

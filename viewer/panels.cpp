@@ -179,7 +179,9 @@ void FollowUnderPanel(Program& p, CountdownPanel& panel) {
       return true;
     });
   }
-  if (backend.TakeFileChange() && p.follow.takeChange) panel.RedrawUnder([&p] { return p.follow.takeChange(p); });
+  const bool due = p.follow.reloadDueMs != 0 && backend.NowMs() >= p.follow.reloadDueMs;
+  if ((backend.TakeFileChange() || due) && p.follow.takeChange)
+    panel.RedrawUnder([&p] { return p.follow.takeChange(p); });
 }
 
 // The panel in the last eleven seconds, and at most one step a pass, each in
@@ -199,6 +201,7 @@ bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bo
     const int32_t elapsed = t.Elapsed(con);
     Count(panel, t, elapsed);
     if (elapsed >= t.limit) return false;
+    if (follow && p.follow.reloadDueMs != 0) con.GetBackend().WakeBy(p.follow.reloadDueMs);
     con.WaitForKey(NextMoment(t.start, t.limit, panel.Drawn(), panel.NextStep(), con.NowSeconds()));
   }
   return true;
