@@ -18,6 +18,7 @@
 #include "viewer/document_window.h"
 #include "viewer/find_jump.h"
 #include "viewer/help_panel.h"
+#include "viewer/ini_panel.h"
 #include "viewer/moves.h"
 #include "viewer/panels.h"
 #include "viewer/status_rows.h"
@@ -41,7 +42,10 @@ void EditWatch(Program& p) {
                    [&p] { FindText(p, FindMode::kWatchedUser); });
 }
 void Colors(Program& p) {
-  if (p.kind.Is('B')) colouring::EditColors(LineCtx(p), p.panels, p.scheme, p.doc, p.paths.BaseDir);
+  if (p.kind.Is('B')) {
+    IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
+    colouring::EditColors(LineCtx(p), p.panels, p.scheme, p.doc, keeper);
+  }
 }
 template <int DaysBack>
 void DayLog(Program& p) {

@@ -21,6 +21,7 @@
 #include "store/text_file.h"
 #include "viewer/banner.h"
 #include "viewer/find_jump.h"
+#include "viewer/ini_panel.h"
 
 namespace frame {
 namespace {
@@ -188,7 +189,7 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   ClearWholeScreen(con);
   DrawWallpaper(con);
 
-  config::ReadIniFile(con, p.panels, p.scheme, p.paths.BaseDir);
+  frame::ReadIniFileShown(con, p.panels, p.scheme, p.paths.BaseDir);
   if (p.scheme.StartUpMode == 1) con.SetTextMode(console::kModeC80);
   if (p.scheme.StartUpMode == 2) con.SetTextMode(console::kModeC4350);
   con.SetCursorShape(console::CursorShape::kHidden);

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "colouring/sub_fields.h"
-#include "config/ini_file.h"
 #include "console/pc_keys.h"
 #include "store/text_file.h"
 
@@ -231,7 +230,7 @@ void Leave(const Editor& ed, store::Document& doc) {
 }  // namespace
 
 void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::ColorScheme& scheme, store::Document& doc,
-                std::string_view baseDir) {
+                SchemeKeeper& keeper) {
   console::Console& con = ctx.con;
   const int cursorX = con.WhereX(), cursorY = con.WhereY();
   Editor ed{ctx, scheme, {}, {}};
@@ -249,11 +248,9 @@ void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::Color
       key = first == 0 ? con.ReadKey() : first;
     }
     if (key == console::kKeyEnter) {
-      // A failed write has shown its message and left the file as it was; the
-      // colours stay in force for this run and Enter may try again.
-      static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
+      keeper.Save(scheme);
     } else if (key == console::kKeyEsc) {
-      config::ReadIniFile(con, dialogs, scheme, baseDir);
+      keeper.Restore(scheme);
     } else {
       for (const KeyAction& a : kKeyActions)
         if (a.key == key) a.act(ed);

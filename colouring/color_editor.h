@@ -9,7 +9,16 @@
 
 namespace colouring {
 
+// Where the editor keeps the colours: Enter saves the scheme, Esc takes
+// back the saved one. The program gives it the INI file.
+class SchemeKeeper {
+ public:
+  virtual ~SchemeKeeper() = default;
+  virtual void Save(const config::ColorScheme& scheme) = 0;
+  virtual void Restore(config::ColorScheme& scheme) = 0;
+};
+
 void EditColors(const LineContext& ctx, console::Dialogs& dialogs, config::ColorScheme& scheme, store::Document& doc,
-                std::string_view baseDir);
+                SchemeKeeper& keeper);
 
 }  // namespace colouring

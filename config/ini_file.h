@@ -1,21 +1,28 @@
 // The configuration file exec/lomvik.ini below BaseDir.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "config/color_scheme.h"
-#include "console/console.h"
 #include "console/dialogs.h"
 
 namespace config {
 
 std::string IniPath(std::string_view baseDir);
 
+// What the reader tells its caller on the way, who may show it (the loading
+// panel does): the file was opened, and each piece of it was read.
+struct IniProgress {
+  std::function<void()> opened;
+  std::function<void()> pieceRead;
+};
+
 // Loads the scheme and options from the file, creating it from the values in
-// memory when it is missing. Afterwards the normal pair is current and the
-// output window is the whole screen.
-void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir);
+// memory when it is missing (told through the dialogs). Nothing is drawn.
+void ReadIniFile(console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir,
+                 const IniProgress& progress = {});
 
 // Writes the whole configuration (159 lines) whole or not at all. Returns 0,
 // or -1 after showing "Could not creat INI file:" with the path.

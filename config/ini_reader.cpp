@@ -137,22 +137,6 @@ void ApplyLine(std::string_view line, ColorScheme& s, const std::vector<ColorKey
   }
 }
 
-// The panel shown while the file is read, centred; it stays until the caller
-// draws over it.
-void ShowLoadingPanel(console::Console& con, int width, int height) {
-  con.Window(width / 2 - 15, height / 2 - 3, width / 2 + 15, height / 2 + 3);
-  con.SetColors(console::kWhite, console::kBlue);
-  con.Text("┌───────────────────────────┐\n\r");
-  con.Text("│    Loading INI file..     │\n\r");
-  con.Text("├───────────────────────────┤\n\r");
-  con.Text("│        ");
-  con.TextColor(console::kBlink | console::kWhite);
-  con.Text("Please Wait");
-  con.TextColor(console::kWhite);
-  con.Text("        │\n\r");
-  con.Text("└───────────────────────────┘");
-}
-
 // Why the file could not be created (an errno value), or 0 when it can: its
 // folder exists and no directory or other non-file stands where it should be.
 int CreateError(std::string_view path) {
@@ -192,29 +176,28 @@ constexpr uint32_t kMostIniBytes = 64 * 1024;
 
 std::string IniPath(std::string_view baseDir) { return std::string(baseDir) + "exec/lomvik.ini"; }
 
-void ReadIniFile(console::Console& con, console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir) {
-  const console::TextInfo screen = con.Info();
+void ReadIniFile(console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir,
+                 const IniProgress& progress) {
   const std::string path = IniPath(baseDir);
   store::TextReader file;
   if (!file.Open(path)) {
     CreateMissingFile(dialogs, scheme, baseDir, path, file.Error());
-  } else if (file.Length() > kMostIniBytes) {
+    return;
+  }
+  if (file.Length() > kMostIniBytes) {
     file.Close();
     dialogs.ShowMessage(console::Cp437("INI file larger than 64 KiB:\n\r") + store::ResolvePath(path) +
                         console::Cp437("\n\rDefaults Loaded"));
     dialogs.TellReason(EFBIG);
-  } else {
-    ShowLoadingPanel(con, screen.screenWidth, screen.screenHeight);
-    con.PresentPaced();
-    const std::vector<ColorKey> colorKeys = ColorKeys(scheme);
-    for (std::string_view piece = file.ReadLine(kPieceLength); !piece.empty(); piece = file.ReadLine(kPieceLength)) {
-      ApplyLine(piece, scheme, colorKeys);
-      con.PresentPaced();  // the panel reaches the display when the reading is slow
-    }
-    file.Close();
+    return;
   }
-  con.SetColors(scheme.ForeGround, scheme.BackGround);
-  con.Window(1, 1, screen.screenWidth, screen.screenHeight);
+  if (progress.opened) progress.opened();
+  const std::vector<ColorKey> colorKeys = ColorKeys(scheme);
+  for (std::string_view piece = file.ReadLine(kPieceLength); !piece.empty(); piece = file.ReadLine(kPieceLength)) {
+    ApplyLine(piece, scheme, colorKeys);
+    if (progress.pieceRead) progress.pieceRead();
+  }
+  file.Close();
 }
 
 }  // namespace config

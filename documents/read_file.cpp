@@ -197,7 +197,13 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   if (p.kind.Is('B')) {
     // The logon list is looked for beside the log as found on disk (so by
     // its exact name first); CurrentPath ends in upper case as it would.
-    store::AppendLogonList(next, con, disk);
+    store::LolProgress progress;
+    progress.allocating = [&con](size_t room) {
+      con.SetColors(console::kGreen, console::kBlack);
+      con.Print("\n\rAllocating memory for Lol: %lu bytes", static_cast<unsigned long>(room));
+    };
+    progress.freeMemory = [&con] { return con.FreeMemory(); };
+    store::AppendLogonList(next, disk, progress);
   }
   PutInPlace(p.doc, next);
   if (p.kind.Is('B')) {

@@ -6,6 +6,7 @@
 #include "config/ini_file.h"
 #include "fuzz/fuzz_common.h"
 #include "program/program.h"
+#include "viewer/ini_panel.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteFile("exec/lomvik.ini", std::string_view(reinterpret_cast<const char*>(data), size));
   fuzzing::FuzzProgram f;
   frame::Program& p = *f.program;
-  config::ReadIniFile(p.con, p.panels, p.scheme, p.paths.BaseDir);
+  frame::ReadIniFileShown(p.con, p.panels, p.scheme, p.paths.BaseDir);
   const config::ColorScheme first = p.scheme;
   if (config::WriteIniFile(p.panels, p.scheme, p.paths.BaseDir) != 0) std::abort();
   config::ColorScheme again;
-  config::ReadIniFile(p.con, p.panels, again, p.paths.BaseDir);
+  frame::ReadIniFileShown(p.con, p.panels, again, p.paths.BaseDir);
   if (!SameAfterWriting(first, again)) std::abort();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/backend.h"
 #include "store/text_file.h"
 
 namespace store {
@@ -134,7 +135,7 @@ std::string LogonListPathOf(std::string_view logPath) {
   return std::string(logPath.substr(0, logPath.size() - std::min<size_t>(3, logPath.size()))) + "lol";
 }
 
-void AppendLogonList(Document& doc, console::Console& con, std::string_view logPath) {
+void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress& progress) {
   MemoryClass& mem = doc.Mem;
   const int32_t first = doc.LastLine + 1;
   // The list is opened by the log's own spelling (a path found on disk stays
@@ -162,10 +163,8 @@ void AppendLogonList(Document& doc, console::Console& con, std::string_view logP
   // The estimate of a list of 70-byte lines with room to spare; a list of
   // shorter lines gets the room its lines take.
   const size_t room = size_t{size} + 2 * (size / kAssumedLine) + 8 * 77;
-  con.SetColors(2, 0);
-  con.Print("\n\rAllocating memory for Lol: %lu bytes", static_cast<unsigned long>(room));
-
-  mem.MemFree = con.FreeMemory();
+  if (progress.allocating) progress.allocating(room);
+  mem.MemFree = progress.freeMemory ? progress.freeMemory() : console::MeasureFreeMemory();
   if (room > mem.MemFree) {
     mem.LolLoaded = 0;
     AppendMessage(doc, " Not enough memory to load > ", listPath);

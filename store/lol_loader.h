@@ -2,19 +2,28 @@
 // "lol" for its extension) below a daily log, framed by a header and a ruler.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
 #include "store/document.h"
 
 namespace store {
 
-// Appends the list for the log at logPath and writes its one line into the
-// loading panel at the cursor. The list is looked for by the path in upper
-// case, as the DOS program had it; logPath itself is left as it is (a caller
-// that keeps the path in upper case after a daily log turns it itself).
-void AppendLogonList(Document& doc, console::Console& con, std::string_view logPath);
+// What the loader tells its caller on the way, who may show it (the loading
+// panel does): the room it is about to take for the list, and then the free
+// memory it checks that room against.
+struct LolProgress {
+  std::function<void(size_t room)> allocating;  // may be empty
+  std::function<uint64_t()> freeMemory;         // empty: console::MeasureFreeMemory
+};
+
+// Appends the list for the log at logPath. The list is looked for by the
+// path in upper case, as the DOS program had it; logPath itself is left as it
+// is (a caller that keeps the path in upper case after a daily log turns it
+// itself). Nothing is drawn.
+void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress& progress = {});
 // The logon list beside a daily log: the log's name with "lol" for its
 // extension (its last three characters replaced).
 std::string LogonListPathOf(std::string_view logPath);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/batch.h"
-#include "console/console.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
 #include "store/text_file.h"
@@ -30,13 +29,7 @@ int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Docu
     if (SizeIndex(doc.Mem) < 0) return -1;
     if (LoadLines(reader, doc, [] {}) < 0) return -1;
     reader.Close();
-    if (dailyLog) {
-      // The logon-list loader writes its line into a loading panel: here
-      // into a screen that nobody sees.
-      console::BatchBackend unseen;
-      console::Console con(unseen);
-      AppendLogonList(doc, con, logPath);
-    }
+    if (dailyLog) AppendLogonList(doc, logPath);
     return 0;
   } catch (const std::bad_alloc&) {
     return -1;

@@ -15,6 +15,7 @@
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 #include "viewer/document_window.h"
+#include "viewer/ini_panel.h"
 
 namespace {
 
@@ -169,11 +170,15 @@ struct EditorFixture {
   void Keys(const std::vector<uint8_t>& keys) {
     for (uint8_t k : keys) t.backend.AddKey(k);
   }
-  void Edit() { colouring::EditColors(frame::LineCtx(p), p.panels, p.scheme, p.doc, p.paths.BaseDir); }
+  void Edit() {
+    frame::IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
+    colouring::EditColors(frame::LineCtx(p), p.panels, p.scheme, p.doc, keeper);
+  }
   // Runs the editor until its keys run out, leaving it on the screen.
   void EditUntilKeysRunOut() {
     StopWhenKeysRunOut dialogs(p.panels, t.backend);
-    EXPECT_THROW(colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, p.paths.BaseDir), Stop);
+    frame::IniSchemeKeeper keeper(p.con, dialogs, p.paths.BaseDir);
+    EXPECT_THROW(colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, keeper), Stop);
   }
   std::string Screen() const {
     std::string s;
@@ -351,7 +356,7 @@ TEST(EditColors, EnterSavesTheSchemeAndEscReadsTheFileBack) {
   EXPECT_EQ(f.p.scheme.Chat, (ColorPair{6, 2}));
   ASSERT_TRUE(f.tree.Exists("exec/lomvik.ini"));
   f.p.scheme.Chat = {1, 1};
-  config::ReadIniFile(f.p.con, f.p.panels, f.p.scheme, f.p.paths.BaseDir);
+  frame::ReadIniFileShown(f.p.con, f.p.panels, f.p.scheme, f.p.paths.BaseDir);
   EXPECT_EQ(f.p.scheme.Chat, (ColorPair{6, 2}));
 
   // Esc: every colour goes back to what the file holds.

@@ -30,6 +30,7 @@
 #include "stats/wfc_builder.h"
 #include "tests/test_program.h"
 #include "viewer/document_window.h"
+#include "viewer/ini_panel.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
   frame::Program& p = tp.P();
   RecordingDialogs dialogs(p.panels);
   switch (w) {
-    case Writer::kStartup: config::ReadIniFile(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
+    case Writer::kStartup: frame::ReadIniFileShown(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
     case Writer::kColourEditor: {
       for (size_t i = 0; i < std::size(kEditorLines); ++i) p.doc.FileIndex[i] = kEditorLines[i];
       p.doc.LastLine = static_cast<int32_t>(std::size(kEditorLines)) - 1;
@@ -137,7 +138,8 @@ int RunWriter(const BbsTree& tree, Writer w) {
       colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, p.view.CurLine);
       for (const uint8_t k : {uint8_t{0}, uint8_t{77}, uint8_t{13}})
         tp.backend.AddKey(k);  // Right changes a colour, Enter saves
-      colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, p.paths.BaseDir);
+      frame::IniSchemeKeeper keeper(p.con, dialogs, p.paths.BaseDir);
+      colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, keeper);
       return 0;
     }
     case Writer::kUserWatch: {

@@ -24,6 +24,7 @@
 #include "tests/presented_frames.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/ini_panel.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ TEST(IniFile, WriteThenReadReproducesEveryValue) {
     read.TelixLog = "zzz";
     read.ForeGround = read.BackGround = 77;
     for (const config::PairKey& p : config::kPairKeys) read.*p.pair = {77, 77};
-    config::ReadIniFile(*screen.con, dialogs, read, tree.Base());
+    frame::ReadIniFileShown(*screen.con, dialogs, read, tree.Base());
     ExpectSameConfig(read, ReadBackScheme(written));
     EXPECT_EQ(read.GuruColon, ColorScheme{}.GuruColon);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -278,7 +279,7 @@ TEST(IniReader, LinesAndTheirEffects) {
     Screen screen;
     RecordingDialogs dialogs;
     ColorScheme s;
-    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(c.get(s), c.want);
     EXPECT_TRUE(dialogs.messages.empty());
   }
@@ -290,7 +291,7 @@ TEST(IniReader, TitleLinesAndOtherTextChangeNothing) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   ExpectSameConfig(s, ColorScheme{});
 }
 
@@ -304,7 +305,7 @@ TEST(IniReader, ShowsTheLoadingPanelCentredAndEndsInTheNormalColour) {
     ASSERT_EQ(con.Rows(), rows);
     RecordingDialogs dialogs;
     ColorScheme s;
-    config::ReadIniFile(con, dialogs, s, tree.Base());
+    frame::ReadIniFileShown(con, dialogs, s, tree.Base());
 
     const int top = rows / 2 - 3;
     EXPECT_EQ(testing_screen::RowText(con, top - 1, 25, 55), std::string(31, ' '));
@@ -340,7 +341,7 @@ TEST(IniReader, AnEmptyFileChangesNothingButShowsThePanel) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   ExpectSameConfig(s, ColorScheme{});
   EXPECT_EQ(testing_screen::RowText(*screen.con, 10, 25, 53), "│    Loading INI file..     │");
   EXPECT_TRUE(dialogs.messages.empty());
@@ -352,7 +353,7 @@ TEST(IniReader, AMissingFileIsCreatedFromTheValuesInMemory) {
     Screen screen;
     RecordingDialogs dialogs;
     ColorScheme s;
-    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{CannotOpen(config::IniPath(tree.Base()))});
     EXPECT_EQ(tree.Read("exec/lomvik.ini"), Fixture("default_lomvik.ini"));
     ExpectSameConfig(s, ColorScheme{});
@@ -367,7 +368,7 @@ TEST(IniReader, AMissingFileIsCreatedFromTheValuesInMemory) {
     ColorScheme s;
     s.TimeOut = 99;
     s.Chat = {14, 4};
-    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     const std::string file = tree.Read("exec/lomvik.ini");
     EXPECT_NE(file.find("\r\nTimeOut=99\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\nChatFore=YELLOW\r\nChatBack=RED\r\n"), std::string::npos);
@@ -393,7 +394,7 @@ TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
     RecordingDialogs dialogs;
     ColorScheme s;
     s.TimeOut = 77;
-    config::ReadIniFile(*screen.con, dialogs, s, base);
+    frame::ReadIniFileShown(*screen.con, dialogs, s, base);
     const std::string path = config::IniPath(base);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{CannotOpen(path), CannotCreate(path)}));
     EXPECT_EQ(dialogs.reasons, c.reasons);
@@ -425,7 +426,7 @@ TEST(IniReader, AFileLongerThan64KiBIsRefusedUnreadAndLeftAsItIs) {
     RecordingDialogs dialogs;
     ColorScheme s;
     s.TimeOut = 77;
-    config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(s.TimeOut, c.read ? 99 : 77);
     if (c.read) {
       EXPECT_TRUE(dialogs.messages.empty());
@@ -479,7 +480,7 @@ TEST(IniWriter, AWriteThatFailsPartWayLeavesThePreviousFile) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   EXPECT_EQ(s.TimeOut, 99);
   EXPECT_EQ(s.Chat.Fore, 4);
 }
@@ -490,7 +491,7 @@ TEST(IniFile, IsFoundAndReplacedWithoutRegardToCase) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  config::ReadIniFile(*screen.con, dialogs, s, tree.Base());
+  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   EXPECT_EQ(s.TimeOut, 42);
   ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
   EXPECT_TRUE(dialogs.messages.empty());
@@ -515,7 +516,7 @@ TEST(IniReader, ASlowReadingShowsTheLoadingPanelAtAPersonsPace) {
     RecordingDialogs dialogs;
     ColorScheme s;
     backend.SetClockStepPerRead(msPerRead);
-    config::ReadIniFile(con, dialogs, s, tree.Base());
+    frame::ReadIniFileShown(con, dialogs, s, tree.Base());
     ExpectSameConfig(s, ColorScheme{});
     if (msPerRead == 0) {
       EXPECT_TRUE(backend.frames.empty());

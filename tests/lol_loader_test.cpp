@@ -42,12 +42,18 @@ struct Fixture {
   }
   void WriteList(const std::string& crlfText) { tree.Write("data/logs/010296.lol", crlfText); }
   std::string Line(int32_t n) const { return console::Cp437ToUtf8(store::LineText(doc, n)); }
+  // The loader's progress: the free memory of the test's back end, and the
+  // room it said it would take.
+  store::LolProgress Progress() {
+    return {[this](size_t r) { room = r; }, [this] { return con.FreeMemory(); }};
+  }
 
   BbsTree tree;
   console::HeadlessBackend backend;
   console::Console con;
   store::Document doc;
   std::string path;
+  size_t room = 0;
 };
 
 std::string Calls(int n) {
@@ -64,8 +70,7 @@ std::string Upper(std::string s) {
 TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   Fixture f(5);
   f.WriteList(Calls(10));
-  f.con.Window(5, 6, 60, 16);
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
 
   EXPECT_EQ(f.doc.LastLine, 4 + 18);
   EXPECT_EQ(f.doc.Mem.LolStart, 5);
@@ -77,18 +82,15 @@ TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   EXPECT_EQ(f.Line(4), kLogLine);                          // the log itself is untouched
   EXPECT_EQ(f.path, f.tree.Path("data/logs/010296.log"));  // the caller's path as it was
 
-  // The one line of the loading panel, green on black, below the cursor.
-  const std::string row = testing_screen::RowText(f.con, 7, 5, 60);
+  // The room it told of: the list, two bytes a line of 70, and eight of 77.
   const size_t size = Calls(10).size();
-  const std::string expected = "Allocating memory for Lol: " + std::to_string(size + 2 * (size / 70) + 616) + " bytes";
-  EXPECT_EQ(row.substr(0, expected.size()), expected);
-  EXPECT_EQ(testing_screen::Attr(f.con, 5, 7), 0x02);
+  EXPECT_EQ(f.room, size + 2 * (size / 70) + 616);
 }
 
 TEST(Lol, EmptyListLineShowsAsTildeAndHeaderIsNotCopied) {
   Fixture f(1);
   f.WriteList(Calls(2) + "\r\n" + Calls(1));
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
   ASSERT_EQ(f.doc.LastLine, 0 + 7 + 4 + 1);
   EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
   EXPECT_EQ(f.Line(10), "~");
@@ -104,7 +106,7 @@ TEST(Lol, PathWithoutLogsAppendsNothing) {
   f.tree.Write("data/010296.lol", Calls(10));
   std::string path = f.tree.Path("data/010296.log");
   f.doc.Mem.LolLoaded = 1;
-  store::AppendLogonList(f.doc, f.con, path);
+  store::AppendLogonList(f.doc, path, f.Progress());
   EXPECT_EQ(f.doc.LastLine, 2);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
   EXPECT_EQ(path, f.tree.Path("data/010296.log"));
@@ -113,7 +115,7 @@ TEST(Lol, PathWithoutLogsAppendsNothing) {
 TEST(Lol, MissingListAppendsTheNotFoundLine) {
   Fixture f(3);
   f.doc.Mem.LolLoaded = 1;
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
   ASSERT_EQ(f.doc.LastLine, 3);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
   EXPECT_EQ(f.doc.Mem.LolStart, 3);
@@ -125,7 +127,7 @@ TEST(Lol, ListTooLargeForFreeMemoryAppendsTheMemoryLine) {
   Fixture f(3);
   f.WriteList(Calls(10));
   f.backend.SetFreeMemory(1000);
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
   ASSERT_EQ(f.doc.LastLine, 3);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
   EXPECT_EQ(f.Line(3), " Not enough memory to load > " + Upper(f.tree.Path("data/logs/010296.")) + "lol");
@@ -140,7 +142,7 @@ TEST(Lol, ListBelowSeventyBytesAppendsNothing) {
     Fixture f(3);
     // One call line cut to size, with its line end.
     f.WriteList(std::string(kCall).substr(0, c.bytes - 2) + "\r\n");
-    store::AppendLogonList(f.doc, f.con, f.path);
+    store::AppendLogonList(f.doc, f.path, f.Progress());
     EXPECT_EQ(f.doc.LastLine, 2 + c.appended) << c.bytes << " bytes";
     EXPECT_EQ(f.doc.Mem.LolStart, 3) << c.bytes << " bytes";
   }
@@ -153,7 +155,7 @@ TEST(Lol, ManyShortLinesLoseNoCharacter) {
   for (int i = 0; i < 2000; ++i) text += std::string(1, static_cast<char>('A' + i % 26)) + "\r\n";
   text += "LAST";  // a last line without a line end
   f.WriteList(text);
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
   ASSERT_EQ(f.doc.LastLine, 1 + 7 + 2001 + 1);
   for (int i = 0; i < 2000; ++i)
     ASSERT_EQ(f.Line(9 + i), std::string("| ") + static_cast<char>('A' + i % 26)) << "list line " << i;
@@ -164,7 +166,7 @@ TEST(Lol, ManyShortLinesLoseNoCharacter) {
 TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
   Fixture f(2);
   f.WriteList(Calls(1000));  // 74,000 bytes
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
   ASSERT_EQ(f.doc.LastLine, 1 + 7 + 1000 + 1);
   EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
   EXPECT_EQ(f.Line(1008), "| " + std::string(kCall));
@@ -177,7 +179,7 @@ TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
 TEST(Lol, AListBelowAFullIndexIsKeptWhole) {
   Fixture f(store::kIndexedLines - 9);  // last line 11,989
   f.WriteList(Calls(10));
-  store::AppendLogonList(f.doc, f.con, f.path);
+  store::AppendLogonList(f.doc, f.path, f.Progress());
   EXPECT_EQ(f.doc.LastLine, store::kIndexedLines - 9 + 17);
   EXPECT_FALSE(f.doc.Truncated);
   for (int32_t n = store::kIndexedLines - 2; n < store::kIndexedLines - 9 + 17; ++n)
@@ -186,7 +188,7 @@ TEST(Lol, AListBelowAFullIndexIsKeptWhole) {
 
   Fixture g(3);
   g.WriteList(Calls(store::kIndexedLines + 5));
-  store::AppendLogonList(g.doc, g.con, g.path);
+  store::AppendLogonList(g.doc, g.path, g.Progress());
   EXPECT_EQ(g.doc.LastLine, 2 + 7 + store::kIndexedLines + 1);
   EXPECT_TRUE(g.doc.Truncated);
   EXPECT_EQ(g.Line(g.doc.LastLine - 1), "| " + std::string(kCall));

@@ -52,6 +52,33 @@ std::string Padded(std::string s, size_t width) {
   return s;
 }
 
+// A daily log's panel says, in green under "End of file", the room the
+// logon list beside it takes (the list, two bytes a line of 70, eight of 77).
+TEST(ReadFile, TheLoadingPanelTellsTheLogonListsRoom) {
+  BbsTree tree;
+  TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  tree.Write("data/logs/010296.log", Lines(10, "++ (%04d)  JOHN DOE"));
+  std::string list;
+  for (int i = 0; i < 10; ++i) list += "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
+  tree.Write("data/logs/010296.lol", list);
+  std::string row;
+  uint8_t attr = 0;
+  Open(p, tree.Path("data/logs/010296.log"), 'B', [&] {
+    for (int y = 4; y <= 20; ++y) {
+      const std::string text = RowText(p.con, y, 1, 80);
+      if (text.find("Allocating memory for Lol") != std::string::npos) {
+        row = text;
+        attr = Attr(p.con, static_cast<int>(text.find("Allocating")) + 1, y);
+      }
+    }
+  });
+  const size_t room = list.size() + 2 * (list.size() / 70) + 616;
+  EXPECT_NE(row.find("Allocating memory for Lol: " + std::to_string(room) + " bytes"), std::string::npos) << row;
+  EXPECT_EQ(attr, 0x02);
+}
+
 TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
   BbsTree tree;
   TestProgram t;

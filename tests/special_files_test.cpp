@@ -27,6 +27,7 @@
 #include "store/text_file.h"
 #include "store/whole_write.h"
 #include "tests/test_program.h"
+#include "viewer/ini_panel.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(SpecialFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
           store::Document doc;
           return store::LoadQuietly(tree.Path(c.fifo), true, doc) != 0 ? 0 : 2;
         }
-        case Reader::kIni: config::ReadIniFile(p.con, p.panels, p.scheme, tree.Base()); return 0;
+        case Reader::kIni: frame::ReadIniFileShown(p.con, p.panels, p.scheme, tree.Base()); return 0;
         case Reader::kLogonList: {
           store::Document doc;
           return store::LoadQuietly(tree.Path("data/logs/031596.log"), true, doc) == 0 && doc.LastLine >= 0 ? 0 : 2;
