@@ -2,8 +2,9 @@
 # Runs clang-tidy (the checks in .clang-tidy) over Lomvik's sources and fails
 # on any finding. It reads the compile commands of a build folder, which it
 # configures first when they are missing.
-#   scripts/tidy.sh [--changed [BASE]] [build-dir]
-# Without --changed: every source file of the build (program, tests,
+#   scripts/tidy.sh [--changed [BASE] | --program] [build-dir]
+# --program: the program's sources only (not tests, benchmarks). Without an
+# option: every source file of the build (program, tests,
 # benchmarks). With --changed: the source files that differ from BASE
 # (default origin/main, else main), committed or not, and the sources that
 # include a changed header. The whole tree takes about three minutes on 15
@@ -11,8 +12,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 changed=0
+program=0
 base=""
-if [ "${1:-}" = "--changed" ]; then
+if [ "${1:-}" = "--program" ]; then
+  program=1
+  shift
+elif [ "${1:-}" = "--changed" ]; then
   changed=1
   shift
   if [ $# -gt 0 ] && git -C "$here" rev-parse -q --verify "$1^{commit}" >/dev/null; then base="$1"; shift; fi
@@ -56,6 +61,11 @@ if [ "$changed" = 1 ]; then
     for h in "${headers[@]}"; do grep -q "#include \"$h\"" "$here/$f" && keep=1; done
     [ "$keep" = 1 ] && files+=("$f")
   done
+elif [ "$program" = 1 ]; then
+  # The program's own sources, without the tests and benchmarks (CI).
+  for f in "${all[@]}"; do
+    case $f in tests/* | bench/* | fuzz/*) ;; *) files+=("$f") ;; esac
+  done
 else
   files=("${all[@]}")
 fi
@@ -66,7 +76,7 @@ cd "$here"
 # Findings in the tree's own headers count too; system and library headers not.
 if printf '%s\0' "${files[@]}" |
    xargs -0 -n1 -P"$(nproc)" clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-     --header-filter="^$here/(console|store|colouring|config|stats|frame|tests|fuzz|bench)/" 2>/dev/null; then
+     --header-filter="^$here/(console|store|colouring|config|stats|program|viewer|documents|search|app|tests|fuzz|bench)/" 2>/dev/null; then
   echo "clang-tidy: no findings" >&2
 else
   echo "clang-tidy: findings above" >&2

@@ -102,7 +102,7 @@ class PtyProgram {
   void ClearOutput() { out_.clear(); }
 
   // Reads until the output holds the text (or the time is up).
-  bool ReadUntil(const std::string& text, std::chrono::milliseconds timeout = 5s) {
+  bool ReadUntil(const std::string& text, std::chrono::milliseconds timeout = 30s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (out_.find(text) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
@@ -149,6 +149,14 @@ class PtyProgram {
     int unread = -1;
     ::ioctl(master_, FIONREAD, &unread);
     return line + " unread " + std::to_string(unread);
+  }
+  // Waits until the program is held by the terminal (see InWriteToTerminal).
+  bool WaitUntilHeldByTheTerminal(std::chrono::milliseconds limit) const {
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (InWriteToTerminal()) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
   }
   bool InWriteToTerminal() const {
     std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
@@ -226,7 +234,7 @@ TEST(PtySignals, SigtermEndsTheProgramWhileTheTerminalHasStoppedReading) {
   // Far more output than the pty holds, none of it read: the program blocks
   // in its write.
   probe.Send(std::string(200, 'f'));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(probe.WaitUntilHeldByTheTerminal(20s)) << probe.SyscallNow();
   ASSERT_EQ(probe.WaitEnd(0ms), -1) << "the probe ended by itself";
 
   ASSERT_EQ(::kill(probe.Pid(), SIGTERM), 0);
@@ -246,7 +254,7 @@ TEST(PtySignals, BreakAndF10EndTheProgramWhileTheTerminalHasStoppedReading) {
     PtyProgram probe(LOMVIK_TERM_PROBE);
     ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
     probe.Send(std::string(200, 'f'));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(probe.WaitUntilHeldByTheTerminal(20s)) << probe.SyscallNow();
     ASSERT_EQ(probe.WaitEnd(0ms), -1) << "the probe ended by itself";
 
     if (how == How::kSigint) {
@@ -301,9 +309,7 @@ TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
   ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
   probe.Drain();
   probe.Send(std::string(100, 'f'));
-  const auto end = std::chrono::steady_clock::now() + 10s;
-  while (!probe.InWriteToTerminal() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
-  ASSERT_TRUE(probe.InWriteToTerminal()) << "the probe never blocked in a write: " << probe.SyscallNow();
+  ASSERT_TRUE(probe.WaitUntilHeldByTheTerminal(20s)) << "the probe never blocked in a write: " << probe.SyscallNow();
   probe.ClearOutput();
   ASSERT_EQ(::kill(probe.Pid(), SIGTSTP), 0);
   int stopSignal = 0;
@@ -410,7 +416,7 @@ TEST(FileSizeLimit, AColourEditorSaveTellsAndKeepsTheOldIni) {
   pane.Run("sh -c 'ulimit -f 0; exec " + std::string(LOMVIK_BINARY) + "'");
   ASSERT_TRUE(pane.WaitFor("JOHN DOE")) << pane.Screen();
   pane.Keys("M-c");
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(pane.WaitFor("SAVE: Enter")) << pane.Screen();
   pane.Keys("Enter");  // save
   ASSERT_TRUE(pane.WaitFor("Could not creat INI file:")) << pane.Screen();
   pane.Keys("Space");

@@ -73,9 +73,10 @@ TEST_F(TerminalProbe, DrawsGlyphsInPcColoursAndReadsKeys) {
       << pane.Screen();
   pane.Keys("M-m C-r");
   ASSERT_TRUE(pane.WaitFor(" 18\n")) << pane.Screen();
-  std::this_thread::sleep_for(150ms);
-  pane.Keys("Escape");  // alone, so that it is not taken for Alt with the next key
-  std::this_thread::sleep_for(150ms);
+  // Esc alone, so that it is not taken for Alt with the next key: the next
+  // keys go once it has been read as Esc.
+  pane.Keys("Escape");
+  ASSERT_TRUE(pane.WaitFor(" 18  27\n")) << pane.Screen();
   pane.Keys("BSpace Tab Enter a");
   EXPECT_TRUE(pane.WaitFor("   0  50  18  27   8   9  13  97\n")) << pane.Screen();
 

@@ -6,6 +6,7 @@
 // go as one sequence of what changed, nothing is sent when nothing changed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -79,6 +80,14 @@ const std::vector<Variant>& Variants() {
 
 class WriterOnReference : public ::testing::TestWithParam<size_t> {};
 
+// The random edits' length: LOMVIK_WRITER_STEPS, 300 by default; CI's slow
+// label runs 3,000.
+int WriterSteps() {
+  const char* steps = std::getenv("LOMVIK_WRITER_STEPS");
+  const int n = steps ? std::atoi(steps) : 0;
+  return n > 0 ? n : 300;
+}
+
 // Random edits of random screens, each followed by an update; the seed is
 // fixed, so a failure names the step that shows it.
 TEST_P(WriterOnReference, RandomEditsShowExactly) {
@@ -97,7 +106,8 @@ TEST_P(WriterOnReference, RandomEditsShowExactly) {
   s.SetMode(console::kModeC4350, 50);
   std::mt19937 rng(1996);
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  for (int step = 0; step < 3000; ++step) {
+  const int steps = WriterSteps();
+  for (int step = 0; step < steps; ++step) {
     for (int edit = pick(1, 3); edit > 0; --edit) {
       const int rows = s.Rows();
       switch (pick(0, 9)) {

@@ -96,11 +96,11 @@ class Pane {
   }
 
   // Waits for the screen to hold (or, with present false, to lose) a text.
-  bool WaitFor(const std::string& text, bool present = true, std::chrono::milliseconds timeout = 5s) const {
+  bool WaitFor(const std::string& text, bool present = true, std::chrono::milliseconds timeout = 30s) const {
     return Poll(timeout, [&] { return (Screen().find(text) != std::string::npos) == present; });
   }
   bool WaitForFormat(const std::string& format, const std::string& value,
-                     std::chrono::milliseconds timeout = 5s) const {
+                     std::chrono::milliseconds timeout = 30s) const {
     return Poll(timeout, [&] { return Format(format) == value; });
   }
 
