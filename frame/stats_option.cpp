@@ -6,13 +6,14 @@
 
 #include "console/batch.h"
 #include "frame/frame.h"
+#include "frame/log_days.h"
 #include "store/quiet_load.h"
 #include "store/text_file.h"
 
 namespace frame {
 namespace {
 
-constexpr std::string_view kStatsUsage = "usage: lomvik --stats [--days N] [--json]   (N from 1 to 10)\n";
+constexpr std::string_view kStatsUsage = "usage: lomvik --stats [--days N] [--json]   (N from 1)\n";
 
 struct StatsRequest {
   int days = 1;
@@ -20,7 +21,7 @@ struct StatsRequest {
 };
 
 std::optional<int> DayCount(std::string_view s) {
-  if (s.empty() || s.size() > 2) return std::nullopt;
+  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
   int n = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -63,6 +64,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
       f.totalLines = doc.LastLine;
       f.dialect = doc.Dialect;
       f.counts = stats::CountEvents(doc);
+      f.hours = stats::CountHours(doc);
     }
     out.push_back(std::move(f));
   }
@@ -85,8 +87,9 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
     return 1;
   }
   console::BatchBackend clock;
+  const std::string logsDir = *base + "DATA/LOGS/";
   const std::vector<stats::DayFigures> days =
-      GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days, format);
+      GatherDayFigures(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format);
   const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;

@@ -1,6 +1,6 @@
 // lomvik --stats [--days N] [--json]: the Quick Stats figures of today's
-// daily log and of the N - 1 days before it, printed on standard output
-// without a terminal.
+// daily log and of the N - 1 days before it (past the tenth day, none older
+// than the oldest log in the folder), printed on standard output without a terminal.
 #pragma once
 
 #include <span>
@@ -12,7 +12,9 @@
 
 namespace frame {
 
-constexpr int kMaxStatsDays = 10;
+// Any number of days back (see DaysWithLogs for how far they are read).
+constexpr int kMaxStatsDays = 99999;
+constexpr size_t kMaxStatsDigits = 5;
 
 // Loads each day's log as the viewer loads it (logon list appended) and
 // counts it as Quick Stats counts it; today first.
