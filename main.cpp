@@ -47,7 +47,8 @@ constexpr std::string_view kUsage =
     "object a day with the day's events hour by hour;\n"
     "no terminal is needed. Exit 0, or 1 when no day could be read.\n"
     "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
-    "filters (problems, logons, watched user), s search the last ten days.\n"
+    "filters (problems, logons, watched user), s search the last ten days,\n"
+    "a activity by hour.\n"
     "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
 

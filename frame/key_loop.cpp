@@ -8,6 +8,7 @@
 
 #include "colouring/color_editor.h"
 #include "console/pc_keys.h"
+#include "frame/activity_panel.h"
 #include "frame/filter_view.h"
 #include "frame/frame.h"
 #include "frame/moves.h"
@@ -82,6 +83,7 @@ constexpr CommandCode kCommands[] = {
     {'f', FilterByText},
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
+    {'a', ShowActivity},
 };
 // clang-format on
 

@@ -25,8 +25,8 @@ inline constexpr size_t kHoursInDay = 24;
 // order of HourSeries.
 inline constexpr std::array<std::string_view, kSeriesCount> kSeriesKeys = {"calls", "logons", "downloads", "uploads",
                                                                            "errors"};
-inline constexpr std::array<std::string_view, kSeriesCount> kSeriesNames = {"Calls", "Logons", "Downloads",
-                                                                            "Uploads", "Errors"};
+inline constexpr std::array<std::string_view, kSeriesCount> kSeriesNames = {"Calls", "Logons", "Downloads", "Uploads",
+                                                                            "Errors"};
 
 using HourRow = std::array<uint32_t, kHoursInDay>;
 

@@ -1,8 +1,6 @@
 // The day's events hour by hour: the times the BBS writes, the hour a call's
 // events count in, lines outside a call, and the counts of a generated 3.x
 // day and a DOS-era day against Quick Stats and the problem filter.
-#include "stats/hourly_counts.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 
 #include "frame/line_filter.h"
 #include "stats/event_counts.h"
+#include "stats/hourly_counts.h"
 #include "store/document.h"
 #include "store/quiet_load.h"
 #include "tests/hand_document.h"
@@ -27,9 +26,20 @@ TEST(ClockHour, ReadsTheBbsTimes) {
     std::optional<int> hour;
   };
   const Case cases[] = {
-      {"10:05p", 22}, {"12:05a", 0},  {"12:30p", 12},      {"07:15p  Tue", 19},     {"01:00a", 1},
-      {"22:05 ", 22}, {"00:19", 0},   {"23:59", 23},       {"24:00", std::nullopt}, {"13:00p", std::nullopt},
-      {"00:10a", std::nullopt},       {"1:05p", std::nullopt}, {"10:65", std::nullopt}, {"ab:cd", std::nullopt},
+      {"10:05p", 22},
+      {"12:05a", 0},
+      {"12:30p", 12},
+      {"07:15p  Tue", 19},
+      {"01:00a", 1},
+      {"22:05 ", 22},
+      {"00:19", 0},
+      {"23:59", 23},
+      {"24:00", std::nullopt},
+      {"13:00p", std::nullopt},
+      {"00:10a", std::nullopt},
+      {"1:05p", std::nullopt},
+      {"10:65", std::nullopt},
+      {"ab:cd", std::nullopt},
       {"10:0", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(stats::ClockHour(c.text), c.hour) << c.text;
@@ -39,7 +49,7 @@ TEST(HourCounter, ACallsEventsCountInTheHourOfItsConnection) {
   const testing_document::HandDocument log({
       "!: Node  1  Sun Mar 10 2024 03:00 am",  // outside a call: its own time
       "   Ran system daily event",
-      "!! NODE.DAB COLLISION - Count: 3",  // hour 3
+      "!! NODE.DAB COLLISION - Count: 3",                                           // hour 3
       "L! 04:12a  Sun Mar 10 2024  End of preexisting log entry (possible crash)",  // hour 4
       "@  10:59p  Sun Mar 10 2024            Node   1",
       "++ (0012)  JOHN DOE                   Logon 1234 - 1",
@@ -51,7 +61,7 @@ TEST(HourCounter, ACallsEventsCountInTheHourOfItsConnection) {
       "   Hung up",
       "@- 11:40p  T: 41   R:  0   P:  0   E:  0   F:  0   U:0.0K 0   D:0.0K 2",
       "",
-      "!! an error between calls",  // no time of its own: the last hour
+      "!! an error between calls",             // no time of its own: the last hour
       "!: Node  1  Sun Mar 10 2024 11:50 pm",  // outside a call again: its own time
       "!! another error between calls",
       "@  00:19   Sun Mar 10 2024            Node   7",
@@ -76,10 +86,10 @@ TEST(HourCounter, ACallsEventsCountInTheHourOfItsConnection) {
 }
 
 TEST(HourCounter, TheAppendedLogonListIsNotCounted) {
-  const testing_document::HandDocument log({"@  07:15p  Tue Mar 04 1997            Node   1  28800bps",
-                                            "++ (0012)  JOHN DOE                   Logon 1234 - 1",
-                                            "++ looks like a logon but is the logon list"},
-                                           1);
+  const testing_document::HandDocument log(
+      {"@  07:15p  Tue Mar 04 1997            Node   1  28800bps",
+       "++ (0012)  JOHN DOE                   Logon 1234 - 1", "++ looks like a logon but is the logon list"},
+      1);
   EXPECT_EQ(stats::CountHours(log.doc)[HourSeries::kLogons][19], 1u);
 }
 
