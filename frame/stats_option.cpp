@@ -50,7 +50,8 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
 }  // namespace
 
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
-                                                store::LogFormat format) {
+                                                store::LogFormat format,
+                                                const std::function<void(const store::Document&)>& each) {
   std::vector<stats::DayFigures> out;
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
@@ -65,6 +66,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
       f.dialect = doc.Dialect;
       f.counts = stats::CountEvents(doc);
       f.hours = stats::CountHours(doc);
+      if (each) each(doc);
     }
     out.push_back(std::move(f));
   }
