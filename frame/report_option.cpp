@@ -10,6 +10,7 @@
 #include "console/batch.h"
 #include "frame/frame.h"
 #include "frame/log_days.h"
+#include "frame/parallel_days.h"
 #include "frame/stats_option.h"
 #include "report/bbs_name.h"
 #include "report/html_report.h"
@@ -86,8 +87,8 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
   const std::string logsDir = *base + "DATA/LOGS/";
   stats::TopCounter top;
   report::ReportData data;
-  data.days = GatherDayFigures(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format,
-                               [&top](const store::Document& doc) { top.AddDocument(doc); });
+  data.days = GatherDaysInParallel(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format,
+                                   [&top](const store::Document& doc) { top.AddDocument(doc); });
   bool any = false;
   for (const stats::DayFigures& d : data.days) any = any || d.found;
   if (!any) {

@@ -7,6 +7,7 @@
 #include "console/batch.h"
 #include "frame/frame.h"
 #include "frame/log_days.h"
+#include "frame/parallel_days.h"
 #include "store/quiet_load.h"
 #include "store/text_file.h"
 
@@ -53,10 +54,11 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
                                                 store::LogFormat format,
                                                 const std::function<void(const store::Document&)>& each) {
   std::vector<stats::DayFigures> out;
+  const std::string folder = store::ResolvePath(logsDir);  // once: each day's log is then one look
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
     f.date = DaysBefore(today, k);
-    const std::string path = DayLogName(logsDir, today, k);
+    const std::string path = DayLogOnDisk(folder, today, k);
     f.log = store::ResolvePath(path);
     store::Document doc;
     doc.Format = format;
@@ -91,7 +93,7 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   console::BatchBackend clock;
   const std::string logsDir = *base + "DATA/LOGS/";
   const std::vector<stats::DayFigures> days =
-      GatherDayFigures(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format);
+      GatherDaysInParallel(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format);
   const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;

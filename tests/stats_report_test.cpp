@@ -14,6 +14,8 @@
 
 #include "console/batch.h"
 #include "frame/frame.h"
+#include "frame/log_days.h"
+#include "frame/parallel_days.h"
 #include "frame/stats_option.h"
 #include "stats/stat_rows.h"
 #include "stats/stats_report.h"
@@ -306,6 +308,27 @@ TEST_F(StatsOverTenDays, ExitCodes) {
       "cd / && env -i SBBSNODE=" + empty.Node() + " " LOMVIK_BINARY " --stats --days 3 >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);  // no day could be read
+}
+
+TEST_F(StatsOverTenDays, DaysGatheredInParallelAreTheDaysGatheredOneByOne) {
+  for (int back : {12, 23, 40}) tree_.Write(frame::DayLogOnDisk("data/logs/", today_, back), DayLog(back % 5));
+  const std::string logs = tree_.Base() + "DATA/LOGS/";
+  int shown = 0;
+  const std::vector<stats::DayFigures> parallel = frame::GatherDaysInParallel(
+      logs, today_, 41, store::LogFormat::kAuto, [&shown](const store::Document&) { ++shown; });
+  const std::vector<stats::DayFigures> serial = frame::GatherDayFigures(logs, today_, 41);
+  ASSERT_EQ(parallel.size(), 41u);
+  EXPECT_EQ(shown, 8 + 3) << "each log read shown once";
+  for (size_t k = 0; k < serial.size(); ++k) {
+    EXPECT_EQ(parallel[k].date.day, serial[k].date.day) << k;
+    EXPECT_EQ(parallel[k].date.month, serial[k].date.month) << k;
+    EXPECT_EQ(parallel[k].found, serial[k].found) << k;
+    EXPECT_EQ(parallel[k].log, serial[k].log) << k;
+    EXPECT_EQ(parallel[k].counts, serial[k].counts) << k;
+    EXPECT_EQ(parallel[k].hours, serial[k].hours) << k;
+  }
+  EXPECT_TRUE(parallel[40].found);
+  EXPECT_FALSE(parallel[39].found);
 }
 
 }  // namespace
