@@ -26,6 +26,7 @@
 #include "console/terminal.h"
 #include "program/program.h"
 #include "store/pending_temp.h"
+#include "app/report_option.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr std::string_view kUsage =
     "usage: lomvik [FILE]\n"
     "       lomvik BUILD.WFC\n"
     "       lomvik --stats [--days N] [--json]\n"
+    "       lomvik --report html [--days N] [-o FILE]\n"
     "       lomvik -h | --help | --version\n"
     "\n"
     "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
@@ -44,10 +46,15 @@ constexpr std::string_view kUsage =
     "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends. A FILE whose\n"
     "name begins with \"-\" is given as ./-name.\n"
     "--stats prints the Quick Stats figures of today's log (and of the N - 1\n"
-    "days before, N up to 10) as a table, or with --json one object a day;\n"
+    "days before, as far back as logs exist) as a table, or with --json one\n"
+    "object a day with the day's events hour by hour;\n"
     "no terminal is needed. Exit 0, or 1 when no day could be read.\n"
+    "--report html writes the BBS's statistics page for its web site (the\n"
+    "day's calls per hour, calls and logons per day over N days, default 10,\n"
+    "Quick Stats, top callers and downloads) to standard output or FILE.\n"
     "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
-    "filters (problems, logons, watched user), s search the last ten days.\n"
+    "filters (problems, logons, watched user), s search the last ten days,\n"
+    "a activity by hour.\n"
     "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
 
@@ -150,6 +157,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
     return frame::RunStatsOption(rest, std::getenv("SBBSNODE"),
                                  frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
+  }
+  if (argument == "--report") {
+    const std::vector<std::string_view> rest(argv + 2, argv + argc);
+    return frame::RunReportOption(rest, std::getenv("SBBSNODE"),
+                                  frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
   const store::LogFormat format = frame::LogFormatSetting(std::getenv(kLogFormatVariable));

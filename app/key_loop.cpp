@@ -13,6 +13,7 @@
 #include "documents/follow.h"
 #include "program/filter_state.h"
 #include "program/program.h"
+#include "search/activity_panel.h"
 #include "search/ten_day_search.h"
 #include "stats/panels.h"
 #include "viewer/document_window.h"
@@ -95,6 +96,7 @@ constexpr CommandCode kCommands[] = {
     {'f', FilterByText},
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
+    {'a', ShowActivity},
 };
 // clang-format on
 

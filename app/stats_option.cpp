@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/log_days.h"
+#include "app/parallel_days.h"
 #include "app/startup.h"
 #include "console/batch.h"
 #include "documents/doc_select.h"
@@ -14,7 +16,7 @@
 namespace frame {
 namespace {
 
-constexpr std::string_view kStatsUsage = "usage: lomvik --stats [--days N] [--json]   (N from 1 to 10)\n";
+constexpr std::string_view kStatsUsage = "usage: lomvik --stats [--days N] [--json]   (N from 1)\n";
 
 struct StatsRequest {
   int days = 1;
@@ -22,7 +24,7 @@ struct StatsRequest {
 };
 
 std::optional<int> DayCount(std::string_view s) {
-  if (s.empty() || s.size() > 2) return std::nullopt;
+  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
   int n = 0;
   for (char c : s) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -51,12 +53,14 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
 }  // namespace
 
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
-                                                store::LogFormat format) {
+                                                store::LogFormat format,
+                                                const std::function<void(const store::Document&)>& each) {
   std::vector<stats::DayFigures> out;
+  const std::string folder = store::ResolvePath(logsDir);  // once: each day's log is then one look
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
     f.date = DaysBefore(today, k);
-    const std::string path = DayLogName(logsDir, today, k);
+    const std::string path = DayLogOnDisk(folder, today, k);
     f.log = store::ResolvePath(path);
     store::Document doc;
     doc.Format = format;
@@ -66,6 +70,8 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
       f.totalLines = doc.LastLine;
       f.dialect = doc.Dialect;
       f.counts = stats::CountEvents(doc);
+      f.hours = stats::CountHours(doc);
+      if (each) each(doc);
     }
     out.push_back(std::move(f));
   }
@@ -88,8 +94,9 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
     return 1;
   }
   console::BatchBackend clock;
+  const std::string logsDir = *base + "DATA/LOGS/";
   const std::vector<stats::DayFigures> days =
-      GatherDayFigures(*base + "DATA/LOGS/", clock.Today(), request->days, format);
+      GatherDaysInParallel(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format);
   const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;

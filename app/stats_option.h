@@ -1,8 +1,9 @@
 // lomvik --stats [--days N] [--json]: the Quick Stats figures of today's
-// daily log and of the N - 1 days before it, printed on standard output
-// without a terminal.
+// daily log and of the N - 1 days before it (past the tenth day, none older
+// than the oldest log in the folder), printed on standard output without a terminal.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,16 @@
 
 namespace frame {
 
-constexpr int kMaxStatsDays = 10;
+// Any number of days back (see DaysWithLogs for how far they are read).
+constexpr int kMaxStatsDays = 99999;
+constexpr size_t kMaxStatsDigits = 5;
 
 // Loads each day's log as the viewer loads it (logon list appended) and
-// counts it as Quick Stats counts it; today first.
+// counts it as Quick Stats counts it; today first. `each`, when given, is
+// shown every log read.
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
-                                                store::LogFormat format = store::LogFormat::kAuto);
+                                                store::LogFormat format = store::LogFormat::kAuto,
+                                                const std::function<void(const store::Document&)>& each = {});
 
 // Runs the option over the arguments that follow "--stats". Returns the exit
 // code: 0 when a day was read, 1 when none could be (or SBBSNODE is unusable),

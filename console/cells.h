@@ -19,8 +19,14 @@ constexpr int kMaxRows = 200;
 struct Cell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;
+  // A block finer than CP437 has: 1 to 8 eighths of the cell filled from the
+  // bottom (U+2581 to U+2588), shown where the terminal takes UTF-8; `ch` is
+  // what other terminals show. 0 for every other cell.
+  uint8_t eighths = 0;
   bool operator==(const Cell&) const = default;
 };
+
+constexpr uint8_t kFullEighths = 8;
 
 // A rectangle of screen cells in 1-based screen coordinates, edges included.
 struct Rect {

@@ -59,6 +59,7 @@ class Console {
   // Document text: every byte shown as its glyph, control codes included.
   void WriteGlyphs(std::string_view cp437) { screen_.WriteGlyphs(cp437); }
   void PutGlyph(uint8_t ch) { screen_.PutGlyph(ch); }
+  void PutBlock(uint8_t ch, uint8_t eighths) { screen_.PutBlock(ch, eighths); }
   // A UTF-8 literal, written as CP437.
   void Text(std::string_view utf8);
   // printf-style: the format is a UTF-8 literal, the arguments CP437 bytes.

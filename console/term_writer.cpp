@@ -57,18 +57,23 @@ void TermWriter::BuildGlyphs() {
         break;
       }
     }
-  }
+  }  // The eighth blocks, U+2581 (one eighth) to U+2588 (the full block).
+  constexpr char32_t kLowerEighth = 0x2581;
+  for (size_t i = 0; i < blocks_.size(); ++i)
+    blocks_[i].length = EncodeUtf8(static_cast<char32_t>(kLowerEighth + i), blocks_[i].bytes.data());
 }
 
 bool TermWriter::IsBlank(Cell c) const {
-  const Glyph& g = glyphs_[c.ch];
+  const Glyph& g = GlyphOf(c);
   return g.length == 1 && g.bytes[0] == ' ' && !g.lineDrawing;
 }
 
-// The same attribute and the same glyph (NUL and a blank both show a blank).
+// The same attribute and the same glyph (NUL and a blank both show a blank;
+// the eighths of a block show only in UTF-8).
 bool TermWriter::Same(const Shown& s, Cell c) const {
   if (!s.known || s.cell.attr != c.attr) return false;
-  return s.cell.ch == c.ch || (IsBlank(s.cell) && IsBlank(c));
+  const bool sameBlock = s.cell.eighths == c.eighths || charset_ != Charset::kUtf8;
+  return (s.cell.ch == c.ch && sameBlock) || (IsBlank(s.cell) && IsBlank(c));
 }
 
 TermWriter::Shown TermWriter::BlankRecord() const {
@@ -208,7 +213,7 @@ void TermWriter::MoveTo(int x, int y) {
 
 void TermWriter::PutCell(int x, int y, Cell c) {
   SetPen(c.attr);
-  const Glyph& g = glyphs_[c.ch];
+  const Glyph& g = GlyphOf(c);
   SetLineDrawing(g.lineDrawing);
   out_.append(g.bytes.data(), g.length);
   At(x, y) = Shown{c, true};
@@ -351,7 +356,7 @@ void TermWriter::UpdateRow(const TextScreen& screen, int y) {
     bool cheap = true;
     for (int g = x; g < next && cheap; ++g) {
       const Cell c = want(g);
-      const Glyph& glyph = glyphs_[c.ch];
+      const Glyph& glyph = GlyphOf(c);
       cheap = glyph.lineDrawing == lineDrawing_ && c.attr == pen_;
       cost += glyph.length;
     }
@@ -410,7 +415,7 @@ std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns
     for (int x = 1; x <= kScreenWidth; ++x) {
       const Cell c = screen.At(x, y);
       SetPen(c.attr);
-      const Glyph& g = glyphs_[c.ch];
+      const Glyph& g = GlyphOf(c);
       SetLineDrawing(g.lineDrawing);
       out_.append(g.bytes.data(), g.length);
     }

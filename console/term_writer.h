@@ -69,6 +69,10 @@ class TermWriter {
   };
 
   void BuildGlyphs();
+  // The glyph a cell shows: its eighth block in UTF-8, else its CP437 code's.
+  const Glyph& GlyphOf(Cell c) const {
+    return c.eighths != 0 && charset_ == Charset::kUtf8 ? blocks_[c.eighths - 1u] : glyphs_[c.ch];
+  }
   void ClearAll(int rows);
   // Pen and cursor.
   void SetPen(uint8_t attr);
@@ -95,7 +99,8 @@ class TermWriter {
   TermCaps caps_;
   Charset charset_;
   std::array<Glyph, 256> glyphs_{};
-  std::array<std::string, 16> fore_;  // SGR parameters of each PC colour
+  std::array<Glyph, kFullEighths> blocks_{};  // U+2581 to U+2588
+  std::array<std::string, 16> fore_;          // SGR parameters of each PC colour
   std::array<std::string, 8> back_;
   std::string out_;
   std::vector<Shown> record_;

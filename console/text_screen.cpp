@@ -73,8 +73,12 @@ void TextScreen::PutChar(uint8_t ch) {
   PutGlyph(ch);
 }
 
-void TextScreen::PutGlyph(uint8_t ch) {
-  cells_.At(window_.left + curX_ - 1, window_.top + curY_ - 1) = Cell{ch, attr_};
+void TextScreen::PutBlock(uint8_t ch, uint8_t eighths) { PutCell(Cell{ch, attr_, std::min(eighths, kFullEighths)}); }
+
+void TextScreen::PutGlyph(uint8_t ch) { PutCell(Cell{ch, attr_}); }
+
+void TextScreen::PutCell(Cell c) {
+  cells_.At(window_.left + curX_ - 1, window_.top + curY_ - 1) = c;
   if (++curX_ > window_.Width()) {
     curX_ = 1;
     LineFeed();

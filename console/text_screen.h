@@ -75,11 +75,15 @@ class TextScreen {
 
   const CellBuffer& Cells() const { return cells_; }
   const Cell& At(int x, int y) const { return cells_.At(x, y); }
+  // A block of `eighths` eighths at the cursor, `ch` its CP437 form (see
+  // Cell), in the current colours; the cursor moves on as for PutGlyph.
+  void PutBlock(uint8_t ch, uint8_t eighths);
 
   // Bells rung by "\a" since the last call.
   int TakeBells();
 
  private:
+  void PutCell(Cell c);  // at the cursor, which moves on (wrapping and scrolling)
   bool ValidRect(const Rect& r) const;
   void LineFeed();
   void ScrollUp();

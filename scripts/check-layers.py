@@ -4,7 +4,7 @@
     check-layers.py [--graph]
 
 The folders from the bottom: console; store and config; colouring and stats;
-program; viewer; documents; search; app. store and config include neither
+report; program; viewer; documents; search; app. store and config include neither
 colouring nor stats. With --graph the include graph between folders is
 printed (each folder, the folders it includes).
 """
@@ -13,8 +13,8 @@ import os
 import re
 import sys
 
-ORDER = {"console": 0, "store": 1, "config": 1, "colouring": 2, "stats": 2,
-         "program": 3, "viewer": 4, "documents": 5, "search": 6, "app": 7}
+ORDER = {"console": 0, "store": 1, "config": 1, "colouring": 2, "stats": 2, "report": 3,
+         "program": 4, "viewer": 5, "documents": 6, "search": 7, "app": 8}
 
 
 def main():

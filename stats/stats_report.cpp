@@ -88,6 +88,21 @@ std::string JsonString(std::string_view s) {
   return out + "\"";
 }
 
+// "hours":{"calls":[24 numbers],"logons":[...],...}
+std::string HoursJson(const HourlyCounts& hours) {
+  std::string out = "\"hours\":{";
+  for (size_t s = 0; s < kSeriesCount; ++s) {
+    if (s > 0) out += ",";
+    out.append(1, '"').append(kSeriesKeys[s]).append("\":[");
+    for (size_t h = 0; h < kHoursInDay; ++h) {
+      if (h > 0) out += ",";
+      out += std::to_string(hours.n[s][h]);
+    }
+    out += "]";
+  }
+  return out + "}";
+}
+
 }  // namespace
 
 std::string StatsTable(std::span<const DayFigures> days) {
@@ -114,7 +129,8 @@ std::string StatsJson(std::span<const DayFigures> days) {
         first = false;
         out.append(1, '"').append(f.json).append("\":").append(std::to_string(d.counts[f.event]));
       }
-      out += "}";
+      out += "},";
+      out += HoursJson(d.hours);
     }
     out += "}\n";
   }

@@ -1,6 +1,6 @@
 // The day's figures for scripts: the counts Quick Stats shows, for one or
 // more days, as an aligned text table or as JSON (one object a day, one
-// line each). A day whose log could not be read is reported as missing and
+// line each, with the day's hourly counts). A day whose log could not be read is reported as missing and
 // carries no counts at all, so it never reads as a quiet day.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include "console/backend.h"
 #include "stats/event_counts.h"
+#include "stats/hourly_counts.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -24,6 +25,7 @@ struct DayFigures {
   int32_t totalLines = 0;  // Quick Stats' "Total Lines": the number of the document's last line
   store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;
+  HourlyCounts hours;  // the calls, logons, downloads, uploads and errors of each hour
 };
 
 // The figures are those of Quick Stats, in its order, named as stat_rows.h

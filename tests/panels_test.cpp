@@ -274,7 +274,8 @@ TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
   EXPECT_EQ(f.Text(17, 5, 75),
             "│ This screen         F1         │ Up one Page         Pg Up" + std::string(10, ' ') + "│");
   EXPECT_EQ(f.Text(18, 6, 67), " Lomvik Help file    F2         │ Down one Page       Pg Down ");
-  EXPECT_EQ(f.Text(21, 5, 75), "│ Scroll up           Up arrow   │" + std::string(36, ' ') + "│");
+  EXPECT_EQ(f.Text(21, 5, 75),
+            "│ Scroll up           Up arrow   │ Lomvik's own keys   F1" + std::string(13, ' ') + "│");
   EXPECT_EQ(f.Text(22, 5, 75), side);
   EXPECT_EQ(f.Text(23, 5, 76), "│ Lomvik 1.2" + std::string(58, ' ') + "│ ");
   EXPECT_EQ(f.Text(24, 5, 76), "└" + Repeat("─", 69) + "┘.");
@@ -316,6 +317,24 @@ TEST(ShowHelp, CoversTheFirst25RowsInTheTallMode) {
   const RecordingBackend::Frame& f = v.backend.frames.front();
   EXPECT_EQ(f.Text(24, 5, 6), "└─");
   EXPECT_EQ(f.Text(26, 1, 10), "line 00022");
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+}
+
+TEST(ShowHelp, F1TurnsToTheAddedPageOfLomviksOwnKeysAndAnyKeyThenCloses) {
+  Viewer v;
+  LoadWide(v);
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  v.backend.AddExtended(console::HeadlessBackend::kF1);
+  v.backend.AddKey('x');
+  frame::ShowHelp(v.P());
+  const RecordingBackend::Frame& f = v.backend.frames.back();
+  EXPECT_EQ(f.Text(5, 5, 30), "│ Lomvik's own keys       ");
+  EXPECT_EQ(f.Text(7, 6, 53), " f     │ Filter the log by a text (f again: off)");
+  EXPECT_EQ(f.Text(11, 6, 57), " a     │ Activity by hour: calls, logons, downloads,");
+  EXPECT_EQ(f.Text(17, 5, 76), "│" + std::string(69, ' ') + "│.") << "the first page's rows are gone";
+  EXPECT_EQ(f.Text(23, 5, 16), "│ Lomvik 1.2");
+  EXPECT_EQ(v.backend.KeysLeft(), 0u);
   EXPECT_EQ(WholeScreen(v.Con()), before);
 }
 

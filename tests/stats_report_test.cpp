@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "app/key_loop.h"
+#include "app/log_days.h"
+#include "app/parallel_days.h"
 #include "app/stats_option.h"
 #include "console/batch.h"
 #include "console/cp437.h"
@@ -35,8 +37,9 @@ namespace {
 // --- a small JSON reader: objects, strings, numbers, true and false ---
 struct Json;
 using JsonObject = std::map<std::string, Json>;
+using JsonArray = std::vector<Json>;
 struct Json {
-  std::variant<std::string, double, bool, JsonObject> v;
+  std::variant<std::string, double, bool, JsonObject, JsonArray> v;
 };
 
 class JsonReader {
@@ -46,6 +49,7 @@ class JsonReader {
     Blanks();
     const char c = Peek();
     if (c == '{') return {Object()};
+    if (c == '[') return {Array()};
     if (c == '"') return {String()};
     if (s_.substr(at_).starts_with("true")) return at_ += 4, Json{true};
     if (s_.substr(at_).starts_with("false")) return at_ += 5, Json{false};
@@ -90,6 +94,22 @@ class JsonReader {
     }
     ++at_;
     return out;
+  }
+  JsonArray Array() {
+    Expect('[');
+    JsonArray a;
+    Blanks();
+    if (Peek() == ']') return ++at_, a;
+    for (;;) {
+      a.push_back(Value());
+      Blanks();
+      if (Peek() == ',') {
+        ++at_;
+        continue;
+      }
+      Expect(']');
+      return a;
+    }
   }
   JsonObject Object() {
     Expect('{');
@@ -265,8 +285,36 @@ TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) 
       at = p;
     }
     EXPECT_EQ(std::get<double>(counts.at("user_logons").v), k + 1 + k % 2);
+
+    // Every call is at 07:15p; the lines after the last call carry no time of
+    // their own, so they count in that hour too.
+    const JsonObject hours = std::get<JsonObject>(day.at("hours").v);
+    ASSERT_EQ(hours.size(), 5u) << line;
+    const std::map<std::string, int> at19 = {
+        {"calls", k + 1}, {"logons", k + 1 + k % 2}, {"downloads", k + 1}, {"uploads", 0}, {"errors", 2 * (k % 3) + 1}};
+    for (const auto& [name, want19] : at19) {
+      const JsonArray row = std::get<JsonArray>(hours.at(name).v);
+      ASSERT_EQ(row.size(), 24u) << name;
+      for (size_t h = 0; h < 24; ++h)
+        EXPECT_EQ(std::get<double>(row[h].v), h == 19 ? want19 : 0) << name << " hour " << h << " day " << k;
+    }
   }
   EXPECT_EQ(k, 10);
+}
+
+TEST_F(StatsOverTenDays, DaysReachBackToTheOldestLogAndNoFurther) {
+  const auto columns = [](const Run& run) { return Cells(run.out.substr(0, run.out.find('\n'))).size(); };
+  const Run all = Lomvik("--days 400");
+  EXPECT_EQ(all.code, 0);
+  EXPECT_EQ(columns(all), 10u);  // day 9 is the oldest log
+  EXPECT_EQ(columns(Lomvik("--days 12")), 10u);
+  EXPECT_EQ(columns(Lomvik("--days 9")), 9u);
+  std::string old = frame::DayLogName("data/logs/", today_, 40);
+  for (char& c : old) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  tree_.Write(old, DayLog(0));  // an old log, named in small letters as the BBS names it
+  EXPECT_EQ(columns(Lomvik("--days 99999")), 41u);
+  EXPECT_EQ(Lomvik("--days 0").code, 2);
+  EXPECT_EQ(Lomvik("--days 100000").code, 2);
 }
 
 TEST_F(StatsOverTenDays, ExitCodes) {
@@ -276,7 +324,6 @@ TEST_F(StatsOverTenDays, ExitCodes) {
   const Run five = Lomvik("--days 5");                                     // day 4 is missing: still 0
   EXPECT_EQ(five.code, 0);
   EXPECT_EQ(Cells(five.out.substr(0, five.out.find('\n'))).size(), 5u);
-  EXPECT_EQ(Lomvik("--days 11").code, 2);
   EXPECT_EQ(Lomvik("--days").code, 2);
   EXPECT_EQ(Lomvik("--bogus").code, 2);
   EXPECT_EQ(Lomvik("--json", false).code, 1);  // no SBBSNODE
@@ -375,6 +422,27 @@ TEST(StatsReasons, ADayNotReadKeepsWhy) {
   const std::vector<stats::DayFigures> days = frame::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
   const int reasons[] = {0, EINVAL, EISDIR, ENOENT, 0};
   for (size_t k = 0; k < 5; ++k) EXPECT_EQ(days[k].reason, reasons[k]) << k;
+}
+
+TEST_F(StatsOverTenDays, DaysGatheredInParallelAreTheDaysGatheredOneByOne) {
+  for (int back : {12, 23, 40}) tree_.Write(frame::DayLogOnDisk("data/logs/", today_, back), DayLog(back % 5));
+  const std::string logs = tree_.Base() + "DATA/LOGS/";
+  int shown = 0;
+  const std::vector<stats::DayFigures> parallel = frame::GatherDaysInParallel(
+      logs, today_, 41, store::LogFormat::kAuto, [&shown](const store::Document&) { ++shown; });
+  const std::vector<stats::DayFigures> serial = frame::GatherDayFigures(logs, today_, 41);
+  ASSERT_EQ(parallel.size(), 41u);
+  EXPECT_EQ(shown, 8 + 3) << "each log read shown once";
+  for (size_t k = 0; k < serial.size(); ++k) {
+    EXPECT_EQ(parallel[k].date.day, serial[k].date.day) << k;
+    EXPECT_EQ(parallel[k].date.month, serial[k].date.month) << k;
+    EXPECT_EQ(parallel[k].found, serial[k].found) << k;
+    EXPECT_EQ(parallel[k].log, serial[k].log) << k;
+    EXPECT_EQ(parallel[k].counts, serial[k].counts) << k;
+    EXPECT_EQ(parallel[k].hours, serial[k].hours) << k;
+  }
+  EXPECT_TRUE(parallel[40].found);
+  EXPECT_FALSE(parallel[39].found);
 }
 
 }  // namespace

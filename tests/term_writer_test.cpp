@@ -483,4 +483,36 @@ TEST(WriterLines, OnAnEightyColumnPc3TheWrapEndsEachLine) {
   }
 }
 
+// A block of eighths is its Unicode block in UTF-8 and its CP437 form
+// elsewhere ("#" in ASCII); a change of the eighths alone is sent.
+TEST(WriterBytes, EighthBlocksShowInUtf8AndTheirCp437FormElsewhere) {
+  struct Case {
+    Charset charset;
+    std::string three, five;  // three eighths over a half block, then five
+  };
+  for (const Case& c :
+       {Case{Charset::kUtf8, "▃", "▅"}, Case{Charset::kCp437, "\xdc", ""}, Case{Charset::kAscii, "#", ""}}) {
+    TermWriter w(Caps("xterm-256color"), c.charset);
+    TextScreen s;
+    s.SetMode(console::kModeC80, 25);
+    s.SetCursorShape(console::CursorShape::kHidden);
+    w.Begin(25);
+    w.Update(s);
+    s.SetAttribute(console::MakeAttr(14, 1));
+    s.PutBlock(0xDC, 3);
+    EXPECT_EQ(w.Update(s), "\x1b[93;44m" + c.three) << console::CharsetName(c.charset);
+    s.GotoXY(1, 1);
+    s.PutBlock(0xDC, 5);
+    const std::string again = w.Update(s);
+    if (c.five.empty()) {
+      EXPECT_EQ(again, "") << console::CharsetName(c.charset) << ": the same glyph, nothing to send";
+    } else {
+      EXPECT_EQ(again, "\r" + c.five);
+    }
+    s.GotoXY(1, 1);
+    s.PutGlyph(0xDC);
+    EXPECT_EQ(s.At(1, 1).eighths, 0) << "a glyph written over a block is a glyph";
+  }
+}
+
 }  // namespace

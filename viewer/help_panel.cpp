@@ -1,11 +1,13 @@
 // The F1 help panel: a light grey frame over rows 4 to 24 with the commands
 // in two columns above a rule and the moves below it. It always covers the
-// first 25 rows, whatever the text mode, and saves them whole.
+// first 25 rows, whatever the text mode, and saves them whole. F1 on it turns
+// to the added page, Lomvik's own keys, in the same frame.
 #include "viewer/help_panel.h"
 
 #include <string_view>
 
 #include "console/overlay.h"
+#include "console/pc_keys.h"
 #include "program/program.h"
 
 namespace frame {
@@ -34,7 +36,21 @@ constexpr std::string_view kMoves[] = {
     " Lomvik Help file    F2         │ Down one Page       Pg Down \n\r",
     " Quit to Synchronet  F10        │ Top of file         Home\n\r",
     " Scroll down         Down arrow │ End of file         End\n\r",
-    " Scroll up           Up arrow   │",
+    " Scroll up           Up arrow   │ Lomvik's own keys   F1\n\r",
+};
+
+// The added page: the keys Lomvik has beyond the DOS program's.
+constexpr std::string_view kOwnKeys[] = {
+    " Lomvik's own keys\n\r",
+    "\n\r",
+    " f     │ Filter the log by a text (f again: off)\n\r",
+    " p     │ Quick filters in turn: problems, logons,\n\r",
+    "       │ the watched user's calls, off\n\r",
+    " s     │ Search the last ten days for a text\n\r",
+    " a     │ Activity by hour: calls, logons, downloads,\n\r",
+    "       │ uploads and errors of the day shown, each\n\r",
+    "       │ hour beside the mean of the nine days before\n\r",
+    "       │ (Tab: next event, F10: quit, any key: close)\n\r",
 };
 
 void DrawFrame(console::Console& con) {
@@ -75,7 +91,15 @@ void ShowHelp(Program& p) {
   con.GotoXY(1, 14);
   for (std::string_view line : kMoves) con.Text(line);
 
-  p.panels.WaitKey(console::WaitMode::kDiscard);
+  if (p.panels.WaitKey(console::WaitMode::kPeek) != store::kQuitCode) {
+    const uint8_t key = con.ReadKey();
+    const uint8_t scan = key == 0 ? con.ReadKey() : 0;
+    if (key == 0 && scan == console::kScanF1) {
+      DrawFrame(con);
+      Column(con, {6, 5, 75, 23}, kOwnKeys);
+      p.panels.WaitKey(console::WaitMode::kDiscard);
+    }
+  }
 
   panel.Close(con.DocumentRect());
   con.TextBackground(console::kBlack);

@@ -1,0 +1,54 @@
+#include "app/log_days.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "documents/doc_select.h"
+#include "store/text_file.h"
+
+namespace frame {
+namespace {
+
+std::string Capitals(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return out;
+}
+
+// The names in a folder, in capitals; none when it cannot be read.
+std::unordered_set<std::string> NamesIn(const std::string& folder) {
+  std::unordered_set<std::string> names;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return names;
+  while (const dirent* e = ::readdir(dir.get())) names.insert(Capitals(e->d_name));
+  return names;
+}
+
+}  // namespace
+
+int DaysWithLogs(std::string_view logsDir, console::Date today, int asked) {
+  const std::unordered_set<std::string> names = NamesIn(store::ResolvePath(logsDir));
+  const std::string upperDir = Capitals(logsDir);
+  const int reachable = std::min(asked, kMostDaysBack);
+  int reach = std::min(asked, kAlwaysListedDays);
+  for (int k = reach; k < reachable; ++k) {
+    const std::string name = DayLogName(upperDir, today, k).substr(upperDir.size());
+    if (names.contains(name)) reach = k + 1;
+  }
+  return reach;
+}
+
+std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack) {
+  std::string folder(folderOnDisk);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const std::string upper = DayLogName("", today, daysBack);
+  std::string name;
+  for (char c : upper) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return folder + name;
+}
+
+}  // namespace frame

@@ -1,0 +1,28 @@
+// How many days back the logs folder reaches: the days from a date back to
+// the oldest daily log there, for the options that read many days.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+
+namespace frame {
+
+// The ten days the viewer's day keys reach are always listed (a missing one
+// is reported as missing); further back, the days go as far as the oldest
+// daily log in the folder (found case-blind, as the viewer finds logs).
+inline constexpr int kAlwaysListedDays = 10;
+// A log's name gives its year in two digits, so a log a century old has the
+// name of one of these days: no further back than this.
+inline constexpr int kMostDaysBack = 36524;
+
+// How many of the `asked` days from today back to list.
+int DaysWithLogs(std::string_view logsDir, console::Date today, int asked);
+
+// A day's log in a logs folder given as found on disk, by the name the BBS
+// gives it (mmddyy.log): found by that name at once, and by any other case
+// as every path is.
+std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack);
+
+}  // namespace frame

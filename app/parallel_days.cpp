@@ -1,0 +1,45 @@
+#include "app/parallel_days.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/stats_option.h"
+#include "documents/doc_select.h"
+
+namespace frame {
+
+std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, console::Date today, int days,
+                                                    store::LogFormat format,
+                                                    const std::function<void(const store::Document&)>& each) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int threads = static_cast<int>(
+      std::min({cores, kMostDayThreads, static_cast<unsigned>(std::max(1, days / kLeastDaysPerThread))}));
+  if (threads <= 1) return GatherDayFigures(logsDir, today, days, format, each);
+
+  std::mutex eachLock;
+  const std::function<void(const store::Document&)> one = [&](const store::Document& doc) {
+    const std::lock_guard<std::mutex> lock(eachLock);
+    each(doc);
+  };
+  const std::string dir(logsDir);
+  std::vector<std::vector<stats::DayFigures>> runs(static_cast<size_t>(threads));
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t) {
+      const int first = days * t / threads, count = days * (t + 1) / threads - first;
+      workers.emplace_back([&, t, first, count] {
+        runs[static_cast<size_t>(t)] =
+            GatherDayFigures(dir, DaysBefore(today, first), count, format, each ? one : nullptr);
+      });
+    }
+  }  // the workers are joined here
+  std::vector<stats::DayFigures> out;
+  out.reserve(static_cast<size_t>(days));
+  for (std::vector<stats::DayFigures>& run : runs)
+    for (stats::DayFigures& d : run) out.push_back(std::move(d));
+  return out;
+}
+
+}  // namespace frame

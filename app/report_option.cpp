@@ -1,0 +1,105 @@
+#include "app/report_option.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/log_days.h"
+#include "app/parallel_days.h"
+#include "app/startup.h"
+#include "app/stats_option.h"
+#include "console/batch.h"
+#include "report/bbs_name.h"
+#include "report/html_report.h"
+#include "stats/top_lists.h"
+#include "store/text_file.h"
+#include "store/whole_write.h"
+
+namespace frame {
+namespace {
+
+constexpr std::string_view kReportUsage = "usage: lomvik --report html [--days N] [-o FILE]   (N from 1)\n";
+
+struct ReportRequest {
+  int days = kReportDefaultDays;
+  std::optional<std::string> out;
+};
+
+std::optional<int> DayCount(std::string_view s) {
+  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
+std::optional<ReportRequest> ParseReportArguments(std::span<const std::string_view> args) {
+  if (args.empty() || args[0] != "html") return std::nullopt;
+  ReportRequest r;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--days" && i + 1 < args.size()) {
+      const std::optional<int> n = DayCount(args[++i]);
+      if (!n) return std::nullopt;
+      r.days = *n;
+    } else if (args[i] == "-o" && i + 1 < args.size() && !args[i + 1].empty()) {
+      r.out = std::string(args[++i]);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return r;
+}
+
+int Emit(const std::string& page, const std::optional<std::string>& out, std::string_view base) {
+  if (!out) {
+    std::fwrite(page.data(), 1, page.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  const store::FileResult written = store::WriteFileWhole(base, *out, page);
+  if (written) return 0;
+  std::fprintf(stderr, "Lomvik: %s not written: %s; the old file is as it was.\n", out->c_str(),
+               std::strerror(written.error));
+  return 1;
+}
+
+}  // namespace
+
+int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode, store::LogFormat format) {
+  const std::optional<ReportRequest> request = ParseReportArguments(args);
+  if (!request) {
+    std::fwrite(kReportUsage.data(), 1, kReportUsage.size(), stderr);
+    return 2;
+  }
+  if (sbbsnode == nullptr) {
+    std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
+    return 1;
+  }
+  const std::optional<std::string> base = DeriveBaseDir(sbbsnode);
+  if (!base) {
+    std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+    return 1;
+  }
+  console::BatchBackend clock;
+  const std::string logsDir = *base + "DATA/LOGS/";
+  stats::TopCounter top;
+  report::ReportData data;
+  data.days = GatherDaysInParallel(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format,
+                                   [&top](const store::Document& doc) { top.AddDocument(doc); });
+  bool any = false;
+  for (const stats::DayFigures& d : data.days) any = any || d.found;
+  if (!any) {
+    std::fprintf(stderr, "Lomvik: no daily log found in %s; no page made.\n", store::ResolvePath(logsDir).c_str());
+    return 1;
+  }
+  data.bbsName = report::BbsName(*base + "CTRL/");
+  data.topCallers = top.TopCallers(report::kTopCount);
+  data.topDownloads = top.TopDownloads(report::kTopCount);
+  return Emit(report::HtmlReport(data), request->out, *base);
+}
+
+}  // namespace frame

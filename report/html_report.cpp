@@ -1,0 +1,131 @@
+#include "report/html_report.h"
+
+#include <cstdio>
+
+#include "report/html_text.h"
+#include "report/svg_chart.h"
+#include "stats/stat_rows.h"
+
+namespace report {
+namespace {
+
+constexpr std::string_view kCallsColour = "#1f5fa8";
+constexpr std::string_view kLogonsColour = "#e08a1e";
+
+constexpr std::string_view kStyle =
+    "body{font-family:sans-serif;margin:2em auto;max-width:60em;color:#222;background:#fff}"
+    "h1{margin-bottom:0}section{margin:2em 0}table{border-collapse:collapse}"
+    "th,td{padding:.2em .6em;border-bottom:1px solid #ddd;text-align:left}"
+    "td.n{text-align:right}.missing{color:#999}footer{color:#777;font-size:small}"
+    "svg{max-width:100%;height:auto}#hours-table{font-size:small}";
+
+std::string Iso(const console::Date& d) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return s;
+}
+std::string Short(const console::Date& d) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d/%02d/%02d", d.month, d.day, d.year % 100);
+  return s;
+}
+
+std::string Cell(uint64_t n) { return "<td class=\"n\">" + std::to_string(n) + "</td>"; }
+
+uint32_t DayTotal(const stats::DayFigures& d, stats::HourSeries s) {
+  uint32_t total = 0;
+  for (uint32_t n : d.hours[s]) total += n;
+  return total;
+}
+
+std::string HoursSection(const stats::DayFigures& today) {
+  std::string out = "<section id=\"hours\"><h2>Calls per hour, " + Short(today.date) + "</h2>";
+  if (!today.found) return out + "<p class=\"missing\">The day's log was not found.</p></section>";
+  BarChart chart{"Calls per hour", {}, {{"Calls", std::string(kCallsColour), {}}}};
+  for (size_t h = 0; h < stats::kHoursInDay; ++h) {
+    char label[4];
+    std::snprintf(label, sizeof label, "%02zu", h);
+    chart.labels.emplace_back(label);
+    chart.series[0].values.push_back(today.hours[stats::HourSeries::kCalls][h]);
+  }
+  out += BarChartSvg(chart);
+  out += "<table id=\"hours-table\"><tr><th>Hour</th>";
+  for (const std::string& l : chart.labels) out += "<th>" + l + "</th>";
+  out += "</tr><tr><th>Calls</th>";
+  for (size_t h = 0; h < stats::kHoursInDay; ++h)
+    out += "<td class=\"n\" data-hour=\"" + std::to_string(h) + "\">" +
+           std::to_string(today.hours[stats::HourSeries::kCalls][h]) + "</td>";
+  return out + "</tr></table></section>";
+}
+
+std::string DaysSection(std::span<const stats::DayFigures> days) {
+  std::string out = "<section id=\"days\"><h2>Calls and logons per day, the last " + std::to_string(days.size()) +
+                    " day" + (days.size() == 1 ? "" : "s") + "</h2>";
+  BarChart chart{"Calls and logons per day",
+                 {},
+                 {{"Calls", std::string(kCallsColour), {}}, {"Logons", std::string(kLogonsColour), {}}}};
+  std::string rows;
+  for (auto d = days.rbegin(); d != days.rend(); ++d) {  // oldest first, as time runs
+    chart.labels.push_back(Short(d->date).substr(0, 5));
+    const double calls = d->found ? d->counts[stats::Event::ModemConnectionEstablished] : -1;
+    const double logons = d->found ? d->counts[stats::Event::UserLogons] : -1;
+    chart.series[0].values.push_back(calls);
+    chart.series[1].values.push_back(logons);
+    rows += "<tr data-date=\"" + Iso(d->date) + "\"><td>" + Short(d->date) + "</td>";
+    rows += d->found
+                ? Cell(d->counts[stats::Event::ModemConnectionEstablished]) + Cell(d->counts[stats::Event::UserLogons])
+                : std::string("<td class=\"missing\" colspan=\"2\">log not found</td>");
+    rows += "</tr>";
+  }
+  out += BarChartSvg(chart);
+  return out + "<table id=\"days-table\"><tr><th>Day</th><th>Calls</th><th>Logons</th></tr>" + rows +
+         "</table></section>";
+}
+
+std::string QuickStatsSection(const stats::DayFigures& today) {
+  std::string out = "<section id=\"quick-stats\"><h2>Quick Stats, " + Short(today.date) + "</h2>";
+  if (!today.found) return out + "<p class=\"missing\">The day's log was not found.</p></section>";
+  out += "<table id=\"quick-stats-table\"><tr data-key=\"total_lines\"><th>Total Lines</th>" +
+         Cell(static_cast<uint64_t>(today.totalLines)) + "</tr>";
+  for (const stats::StatRow& f : stats::kShownFigures) {
+    out += "<tr data-key=\"" + std::string(f.json) + "\"><th>" + HtmlEscape(stats::PlainLabel(f.label)) + "</th>" +
+           Cell(today.counts[f.event]) + "</tr>";
+  }
+  return out + "</table></section>";
+}
+
+std::string TopSection(std::string_view id, std::string_view title, std::string_view what,
+                       const std::vector<stats::NameCount>& top) {
+  std::string out = "<section id=\"" + std::string(id) + "\"><h2>" + std::string(title) + "</h2>";
+  if (top.empty()) return out + "<p class=\"missing\">None in these days.</p></section>";
+  out += "<table><tr><th>#</th><th>Name</th><th>" + std::string(what) + "</th></tr>";
+  for (size_t i = 0; i < top.size(); ++i)
+    out += "<tr><td class=\"n\">" + std::to_string(i + 1) + "</td><td class=\"name\">" + HtmlText(top[i].name) +
+           "</td>" + Cell(top[i].count) + "</tr>";
+  return out + "</table></section>";
+}
+
+}  // namespace
+
+std::string HtmlReport(const ReportData& data) {
+  const std::string name = HtmlText(data.bbsName);
+  const stats::DayFigures none;
+  const stats::DayFigures& today = data.days.empty() ? none : data.days.front();
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";
+  out += "<title>" + name + " statistics</title><style>" + std::string(kStyle) + "</style></head><body>";
+  out += "<header><h1 id=\"bbs-name\">" + name + "</h1><p>Statistics of " + Short(today.date) + ": " +
+         std::to_string(DayTotal(today, stats::HourSeries::kCalls)) + " calls, " +
+         std::to_string(DayTotal(today, stats::HourSeries::kLogons)) + " logons.</p></header>\n";
+  out += HoursSection(today) + "\n";
+  out += DaysSection(data.days) + "\n";
+  out += QuickStatsSection(today) + "\n";
+  out += TopSection("top-callers", "Top callers", "Logons", data.topCallers) + "\n";
+  out += TopSection("top-downloads", "Top downloads", "Downloads", data.topDownloads) + "\n";
+  out += "<footer>Made by Lomvik " LOMVIK_VERSION " from the BBS's daily logs.</footer></body></html>\n";
+  return out;
+}
+
+}  // namespace report

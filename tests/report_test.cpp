@@ -1,0 +1,255 @@
+// The statistics page: log text made safe HTML, the BBS's name from its
+// configuration, the callers and downloads counted, the page's sections
+// read back, and lomvik --report's arguments, output and failures.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/bbs_name.h"
+#include "report/html_report.h"
+#include "report/html_text.h"
+#include "report/svg_chart.h"
+#include "stats/top_lists.h"
+#include "tests/hand_document.h"
+#include "tests/test_program.h"
+
+namespace {
+
+size_t Count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(HtmlText, LogTextBecomesEscapedUtf8WithoutCodes) {
+  struct Case {
+    std::string_view cp437, html;
+  };
+  const Case cases[] = {
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"Tom & Jerry's \"BBS\"", "Tom &amp; Jerry&#39;s &quot;BBS&quot;"},
+      {"Bj\x94rn Ekstr\x94m, Malm\x94", "Björn Ekström, Malmö"},
+      {"\xC9\xCD\xBB \xDB", "╔═╗ █"},
+      {"\x01hRed\x01n text\x07", "Red text"},  // Ctrl-A codes and a bell dropped
+      {"tab\there\r", "tabhere"},
+      {"ends in a code\x01", "ends in a code"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(report::HtmlText(c.cp437), c.html) << c.cp437;
+  EXPECT_EQ(report::HtmlEscape("ö <b>"), "ö &lt;b&gt;");
+}
+
+TEST(BbsName, FromMainIniBeforeAnySection) {
+  struct Case {
+    std::string_view text;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"name=My BBS\nqwk_id=MYBBS\n[node_dir]\n1=../node1/\n", "My BBS"},
+      {"qwk_id=VERT\r\n  Name = Vertrauen  \r\nlocation=Here\r\n", "Vertrauen"},
+      {"\xEF\xBB\xBFname=With a BOM\n", "With a BOM"},
+      {"qwk_id=X\n[module]\nname=not the system's\n", std::nullopt},
+      {"name=\nqwk_id=X\n", std::nullopt},
+      {"names=close\nqwk_name=no\n", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(report::NameInMainIni(c.text), c.name) << c.text;
+}
+
+TEST(BbsName, FromMainCnfsFirstField) {
+  std::string cnf = "Vertrauen";
+  cnf.resize(41, '\0');
+  cnf += "VERT" + std::string(200, '\0');
+  EXPECT_EQ(report::NameInMainCnf(cnf), "Vertrauen");
+  std::string full(40, 'A');
+  full += '\0';
+  EXPECT_EQ(report::NameInMainCnf(full + "rest"), full.substr(0, 40));
+  EXPECT_EQ(report::NameInMainCnf(std::string(60, '\0')), std::nullopt);
+  EXPECT_EQ(report::NameInMainCnf("short"), std::nullopt);
+  EXPECT_EQ(report::NameInMainCnf(std::string("\x02\x03", 2) + std::string(50, '\0')), std::nullopt);
+}
+
+TEST(BbsName, TheIniFirstThenTheCnfThenTheDefault) {
+  testing_program::BbsTree tree;
+  EXPECT_EQ(report::BbsName(tree.Base() + "ctrl/"), "Synchronet BBS");
+  std::string cnf = "Old Board";
+  cnf.resize(300, '\0');
+  tree.Write("ctrl/MAIN.CNF", cnf);  // found whatever its case
+  EXPECT_EQ(report::BbsName(tree.Base() + "CTRL/"), "Old Board");
+  tree.Write("ctrl/main.ini", "name=New Board\n");
+  EXPECT_EQ(report::BbsName(tree.Base() + "CTRL/"), "New Board");
+  std::filesystem::remove(tree.Path("ctrl/main.ini"));
+  std::filesystem::create_directory(tree.Path("ctrl/main.ini"));  // not a file: the cnf still answers
+  EXPECT_EQ(report::BbsName(tree.Base() + "ctrl/"), "Old Board");
+}
+
+TEST(TopLists, NamesFromLogonAndDownloadLines) {
+  struct Case {
+    std::string_view line, caller, download;
+  };
+  const Case cases[] = {
+      {"++ (0012)  JOHN DOE                   Logon 1234 - 1", "JOHN DOE", ""},
+      {"++ (0129)  Habitant                   Logon 52458 - 1", "Habitant", ""},
+      {"++ (0007)  Skywalker                  QWK Network Connection", "Skywalker", ""},
+      {"++ JOHN DOE", "", ""},
+      {"+! (0012)  JOHN DOE                   FAILED Password attempt", "", ""},
+      {"D- Downloaded DOOM19S.ZIP from GAMES Shareware", "", "DOOM19S.ZIP"},
+      {"D- downloaded doom19s.zip (2345678 bytes) from Archive ANSI-Art", "", "doom19s.zip"},
+      {"D- downloaded QWK packet", "", "QWK packet"},
+      {"D! attempted to download QWK packet", "", ""},
+      {"U+ Uploaded PKZ204G.EXE to UTILS Archivers", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(stats::CallerName(c.line), c.caller) << c.line;
+    EXPECT_EQ(stats::DownloadName(c.line), c.download) << c.line;
+  }
+}
+
+TEST(TopLists, MostFirstTiesByNameAtMostN) {
+  std::vector<std::string> lines;
+  const auto logon = [&lines](const std::string& name, int times) {
+    for (int i = 0; i < times; ++i)
+      lines.push_back("++ (0001)  " + name + std::string(25 - name.size(), ' ') + "Logon");
+  };
+  logon("ZED", 3);
+  logon("ADA", 5);
+  logon("BOB", 3);
+  for (int i = 0; i < 12; ++i) logon("U" + std::to_string(10 + i), 1);
+  lines.push_back("D- Downloaded A.ZIP from X");
+  const testing_document::HandDocument doc(lines, 1);  // the last line is an appended logon list's
+  stats::TopCounter top;
+  top.AddDocument(doc.doc);
+  const std::vector<stats::NameCount> callers = top.TopCallers(10);
+  ASSERT_EQ(callers.size(), 10u);
+  EXPECT_EQ(callers[0], (stats::NameCount{"ADA", 5}));
+  EXPECT_EQ(callers[1], (stats::NameCount{"BOB", 3}));
+  EXPECT_EQ(callers[2], (stats::NameCount{"ZED", 3}));
+  EXPECT_EQ(callers[3], (stats::NameCount{"U10", 1}));
+  EXPECT_TRUE(top.TopDownloads(10).empty()) << "the appended line is not the log's";
+}
+
+stats::DayFigures Day(console::Date date, bool found, uint16_t calls, uint16_t logons) {
+  stats::DayFigures d;
+  d.date = date;
+  d.found = found;
+  if (!found) return d;
+  d.totalLines = 100;
+  d.counts[stats::Event::ModemConnectionEstablished] = calls;
+  d.counts[stats::Event::UserLogons] = logons;
+  d.hours[stats::HourSeries::kCalls][21] = calls;
+  d.hours[stats::HourSeries::kLogons][21] = logons;
+  return d;
+}
+
+TEST(HtmlReport, APageOfItsOwnWithEveryFigureAndEveryTextEscaped) {
+  report::ReportData data;
+  data.bbsName = "<b>Bj\x94rn's</b> BBS";
+  data.days = {Day({2026, 12, 25}, true, 7, 6), Day({2026, 12, 24}, false, 0, 0), Day({2026, 12, 23}, true, 3, 2)};
+  data.topCallers = {{"<script>alert(1)</script>", 4}, {"JOHN DOE", 2}};
+  data.topDownloads = {{"a&b.zip", 3}};
+  const std::string page = report::HtmlReport(data);
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>"));
+  EXPECT_NE(page.find("<title>&lt;b&gt;Björn&#39;s&lt;/b&gt; BBS statistics</title>"), std::string::npos);
+  EXPECT_EQ(Count(page, "<script"), 0u);
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(page.find("a&amp;b.zip"), std::string::npos);
+  EXPECT_EQ(Count(page, "http://"), Count(page, "<svg xmlns=\"http://www.w3.org/2000/svg\"")) << "nothing fetched";
+  EXPECT_EQ(Count(page, "<svg "), 2u);
+  EXPECT_EQ(Count(page, "https://"), 0u);
+  EXPECT_EQ(Count(page, " src="), 0u);
+  EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
+  // The day's hours, the days oldest first (a missing one said so), Quick Stats.
+  EXPECT_NE(page.find("<td class=\"n\" data-hour=\"21\">7</td>"), std::string::npos);
+  EXPECT_NE(page.find("<tr data-date=\"2026-12-23\"><td>12/23/26</td><td class=\"n\">3</td><td class=\"n\">2</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<tr data-date=\"2026-12-24\"><td>12/24/26</td><td class=\"missing\" colspan=\"2\">log not "
+                      "found</td>"),
+            std::string::npos);
+  EXPECT_LT(page.find("data-date=\"2026-12-23\""), page.find("data-date=\"2026-12-25\""));
+  EXPECT_NE(page.find("<tr data-key=\"user_logons\"><th>User Logons</th><td class=\"n\">6</td></tr>"),
+            std::string::npos);
+  EXPECT_EQ(Count(page, "<tr data-key="), 39u);                             // Total Lines and the 38 figures
+  EXPECT_EQ(Count(page, "class=\"bar\" data-series=\"Calls\""), 24u + 2u);  // 24 hours, two days read
+  EXPECT_NE(page.find("data-label=\"12/25\" data-value=\"7\""), std::string::npos);
+  EXPECT_EQ(Count(page, "<td class=\"name\">"), 3u);
+}
+
+TEST(HtmlReport, ATodayNotFoundSaysSo) {
+  report::ReportData data;
+  data.bbsName = "X";
+  data.days = {Day({2026, 12, 25}, false, 0, 0), Day({2026, 12, 24}, true, 1, 1)};
+  const std::string page = report::HtmlReport(data);
+  EXPECT_EQ(Count(page, "The day&#39;s log was not found."), 0u);
+  EXPECT_EQ(Count(page, "The day's log was not found."), 2u);  // the hours and Quick Stats
+  EXPECT_NE(page.find("None in these days."), std::string::npos);
+}
+
+TEST(SvgChart, FiguresAsThePageWritesThem) {
+  EXPECT_EQ(report::FigureText(3), "3");
+  EXPECT_EQ(report::FigureText(2.25), "2.2");
+  EXPECT_EQ(report::FigureText(0), "0");
+}
+
+// lomvik --report end to end: arguments, standard output, -o through the safe write.
+class ReportOption : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree_.Write(testing_program::TodaysLog(),
+                "@  07:15p  Tue Mar 04 1997            Node   1  28800bps\r\n"
+                "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n"
+                "@- 07:45p  T: 30\r\n");
+    tree_.Write("ctrl/main.ini", "name=Harrow <Vert>\n");
+  }
+  testing_program::CommandRun Lomvik(const std::string& args, bool withNode = true) const {
+    const std::string env = withNode ? "SBBSNODE=" + tree_.Node() + " " : std::string();
+    return testing_program::RunCommand("cd " + tree_.Base() + " && env -i " + env + LOMVIK_BINARY + " --report " +
+                                       args + " </dev/null 2>/dev/null");
+  }
+  testing_program::BbsTree tree_;
+};
+
+TEST_F(ReportOption, WritesThePageToStandardOutputOrAFile) {
+  const testing_program::CommandRun out = Lomvik("html");
+  ASSERT_EQ(out.code, 0);
+  EXPECT_NE(out.out.find("<h1 id=\"bbs-name\">Harrow &lt;Vert&gt;</h1>"), std::string::npos);
+  EXPECT_NE(out.out.find("<td class=\"n\" data-hour=\"19\">1</td>"), std::string::npos);
+  EXPECT_EQ(Count(out.out, "<tr data-date="), 10u) << "ten days by default, the missing ones said so";
+
+  tree_.Write("www/stats.html", "the old page");
+  const testing_program::CommandRun file = Lomvik("html --days 3 -o www/stats.html");
+  ASSERT_EQ(file.code, 0);
+  EXPECT_TRUE(file.out.empty());
+  const std::string page = tree_.Read("www/stats.html");
+  const std::string days = "<section id=\"days\">";
+  EXPECT_EQ(page.substr(0, page.find(days)), out.out.substr(0, out.out.find(days))) << "the same day, the same page";
+  EXPECT_EQ(Count(page, "<tr data-date="), 3u);
+  struct stat st {};
+  ASSERT_EQ(::stat(tree_.Path("www/stats.html").c_str(), &st), 0);
+  EXPECT_EQ(st.st_nlink, 1u);
+}
+
+TEST_F(ReportOption, BadArgumentsAndFailuresKeepEverythingAsItWas) {
+  EXPECT_EQ(Lomvik("").code, 2);
+  EXPECT_EQ(Lomvik("pdf").code, 2);
+  EXPECT_EQ(Lomvik("html --days 0").code, 2);
+  EXPECT_EQ(Lomvik("html --days").code, 2);
+  EXPECT_EQ(Lomvik("html -o").code, 2);
+  EXPECT_EQ(Lomvik("html --json").code, 2);
+  EXPECT_EQ(Lomvik("html", false).code, 1);  // no SBBSNODE
+  // A folder where the file would go, and a missing folder: told, nothing written.
+  std::filesystem::create_directories(tree_.Path("www/stats.html"));
+  const auto before = tree_.Read("data/logs/" + testing_program::TodaysLog().substr(10));
+  EXPECT_EQ(Lomvik("html -o www/stats.html").code, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("www/stats.html")));
+  EXPECT_EQ(Lomvik("html -o nowhere/stats.html").code, 1);
+  EXPECT_FALSE(std::filesystem::exists(tree_.Path("nowhere")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.Path("www")), {}), 1) << "no temporary file left";
+  testing_program::BbsTree empty;
+  const std::string command = "cd / && env -i SBBSNODE=" + empty.Node() + " " LOMVIK_BINARY " --report html -o " +
+                              empty.Path("p.html") + " >/dev/null 2>&1";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_FALSE(empty.Exists("p.html")) << "no day read: no page";
+}
+
+}  // namespace
