@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "app/log_format_setting.h"
+#include "app/report_option.h"
 #include "app/startup.h"
 #include "app/stats_option.h"
 #include "console/batch.h"
 #include "console/terminal.h"
 #include "program/program.h"
 #include "store/pending_temp.h"
-#include "app/report_option.h"
 
 namespace {
 
