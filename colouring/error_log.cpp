@@ -16,7 +16,7 @@ namespace colouring {
 namespace {
 
 // clang-format off
-constexpr std::array<std::string_view, 37> kDosErrorCauses = {
+constexpr auto kDosErrorCauses = std::to_array<std::string_view>({
     "Error = 0.",
     "Invalid function number.",
     "The file or directory was not found.",
@@ -45,7 +45,8 @@ constexpr std::array<std::string_view, 37> kDosErrorCauses = {
     "Result was too large.",
     "The file already exists.",
     "There was a locking violation",
-};
+});
+static_assert(kDosErrorCauses.size() == 37);
 // clang-format on
 
 // A field label by the two letters before its colon. The endings differ, so

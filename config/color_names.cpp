@@ -12,10 +12,11 @@ constexpr uint8_t kBlink = 128;
 
 // Names by colour value.
 // clang-format off
-constexpr std::array<std::string_view, 16> kColorNames = {
+constexpr auto kColorNames = std::to_array<std::string_view>({
     "BLACK", "BLUE",     "GREEN",     "CYAN",       "RED",       "MAGENTA",  "BROWN",        "LIGHTGRAY",
     "DARKGRAY", "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN", "LIGHTRED", "LIGHTMAGENTA", "YELLOW", "WHITE",
-};
+});
+static_assert(kColorNames.size() == 16);
 // clang-format on
 
 struct NamedColor {
@@ -26,12 +27,13 @@ struct NamedColor {
 // The order in which a line is searched: the compound names first, so that
 // "LIGHTBLUE" is never taken for "BLUE" nor "LIGHTRED" for "RED".
 // clang-format off
-constexpr std::array<NamedColor, 16> kSearchOrder = {{
+constexpr auto kSearchOrder = std::to_array<NamedColor>({
     {"LIGHTGRAY", 7},     {"DARKGRAY", 8}, {"LIGHTBLUE", 9}, {"LIGHTGREEN", 10},
     {"LIGHTCYAN", 11},    {"LIGHTRED", 12}, {"LIGHTMAGENTA", 13}, {"BLACK", 0},
     {"BLUE", 1},          {"GREEN", 2},    {"CYAN", 3},      {"RED", 4},
     {"MAGENTA", 5},       {"BROWN", 6},    {"YELLOW", 14},   {"WHITE", 15},
-}};
+});
+static_assert(kSearchOrder.size() == 16);
 // clang-format on
 
 constexpr std::string_view kBlinkSuffix = "+BLINK";

@@ -66,7 +66,7 @@ struct Option {
 
 // The options in the order they are looked for. A number option on a line
 // without "=" keeps its value; a name option is emptied first.
-constexpr std::array<Option, 5> kOptions = {{
+constexpr auto kOptions = std::to_array<Option>({
     {kKeyTimeOut,
      [](ColorScheme& s, std::string_view line) {
        if (const auto n = NumberAfterEquals(line)) s.TimeOut = static_cast<uint16_t>(*n);
@@ -91,7 +91,8 @@ constexpr std::array<Option, 5> kOptions = {{
          for (char c : *name)
            if (c != ' ') s.TelixLog += c;
      }},
-}};
+});
+static_assert(kOptions.size() == 5);
 
 struct ColorKey {
   std::string key;

@@ -36,10 +36,11 @@ constexpr BoxLine kBoxLines[] = {
 
 // Stand-ins a PC terminal shows for the codes it would obey: CP437 glyphs
 // where one is close, ASCII elsewhere.
-constexpr std::array<uint8_t, 32> kPcControls = {
+constexpr auto kPcControls = std::to_array<uint8_t>({
     ' ', 'o', 'o', '*', '*', '*', '*',  0xF9, 0xDB, 'o', 0xDB, 'o', 'o',  'd', 'd', '*',
     '>', '<', '|', '!', 'P', 'S', 0xDC, '|',  '^',  'v', '>',  '<', 0xC0, '-', '^', 'v',
-};
+});
+static_assert(kPcControls.size() == 32);
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 

@@ -25,18 +25,20 @@ struct FinalKey {
 // ESC [ x, also with parameters (ESC [ 1 ; 5 A is Ctrl+Up and counts as Up).
 // K, V, U and @ are the editing keys of BBS terminals (SyncTERM and its kind).
 // clang-format off
-constexpr std::array<FinalKey, 10> kCsiFinals = {{
+constexpr auto kCsiFinals = std::to_array<FinalKey>({
     {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
     {'K', kScanEnd}, {'V', kScanPgUp}, {'U', kScanPgDn}, {'@', kScanIns},
-}};
+});
+static_assert(kCsiFinals.size() == 10);
 // clang-format on
 
 // ESC O x: cursor keys in application mode, and F1-F4.
 // clang-format off
-constexpr std::array<FinalKey, 10> kSs3Finals = {{
+constexpr auto kSs3Finals = std::to_array<FinalKey>({
     {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft}, {'H', kScanHome}, {'F', kScanEnd},
     {'P', kScanF1}, {'Q', kScanF1 + 1}, {'R', kScanF1 + 2}, {'S', kScanF1 + 3},
-}};
+});
+static_assert(kSs3Finals.size() == 10);
 // clang-format on
 
 // The PC key of each key capability the decoder takes from the type's entry.
@@ -46,14 +48,15 @@ struct CapKey {
   uint8_t plain;  // else a plain key byte
 };
 // clang-format off
-constexpr std::array<CapKey, 23> kCapKeys = {{
+constexpr auto kCapKeys = std::to_array<CapKey>({
     {"kcuu1", kScanUp, 0}, {"kcud1", kScanDown, 0}, {"kcub1", kScanLeft, 0}, {"kcuf1", kScanRight, 0},
     {"khome", kScanHome, 0}, {"kend", kScanEnd, 0}, {"kpp", kScanPgUp, 0}, {"knp", kScanPgDn, 0},
     {"kich1", kScanIns, 0}, {"kdch1", kScanDel, 0}, {"kbs", 0, kKeyBackspace},
     {"kf1", kScanF1, 0}, {"kf2", kScanF1 + 1, 0}, {"kf3", kScanF1 + 2, 0}, {"kf4", kScanF1 + 3, 0},
     {"kf5", kScanF1 + 4, 0}, {"kf6", kScanF1 + 5, 0}, {"kf7", kScanF1 + 6, 0}, {"kf8", kScanF1 + 7, 0},
     {"kf9", kScanF1 + 8, 0}, {"kf10", kScanF10, 0}, {"kf11", kScanF11, 0}, {"kf12", kScanF12, 0},
-}};
+});
+static_assert(kCapKeys.size() == 23);
 // clang-format on
 
 struct TildeKey {
@@ -63,13 +66,14 @@ struct TildeKey {
 
 // ESC [ n ~ (the VT220 editing keys and function keys).
 // clang-format off
-constexpr std::array<TildeKey, 20> kTildeKeys = {{
+constexpr auto kTildeKeys = std::to_array<TildeKey>({
     {1, kScanHome}, {2, kScanIns}, {3, kScanDel}, {4, kScanEnd},
     {5, kScanPgUp}, {6, kScanPgDn}, {7, kScanHome}, {8, kScanEnd},
     {11, kScanF1}, {12, kScanF1 + 1}, {13, kScanF1 + 2}, {14, kScanF1 + 3}, {15, kScanF1 + 4},
     {17, kScanF1 + 5}, {18, kScanF1 + 6}, {19, kScanF1 + 7}, {20, kScanF1 + 8}, {21, kScanF10},
     {23, kScanF11}, {24, kScanF12},
-}};
+});
+static_assert(kTildeKeys.size() == 20);
 // clang-format on
 
 template <size_t N>

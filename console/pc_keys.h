@@ -35,10 +35,11 @@ constexpr uint8_t kScanIns = 82;
 constexpr uint8_t kScanDel = 83;
 
 // Alt scan codes of A to Z: the PC keyboard's rows QWERTYUIOP, ASDFGHJKL, ZXCVBNM.
-constexpr std::array<uint8_t, 26> kAltScan = {
+constexpr auto kAltScan = std::to_array<uint8_t>({
     30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A-M
     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N-Z
-};
+});
+static_assert(kAltScan.size() == 26);
 
 // The Alt scan code of a letter of either case; 0 for any other byte.
 constexpr uint8_t AltScanCode(uint8_t letter) {

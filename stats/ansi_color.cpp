@@ -6,12 +6,28 @@
 namespace stats {
 namespace {
 
-constexpr std::array<std::string_view, 8> kBackground = {"[40m", "[44m", "[42m", "[46m",
-                                                         "[41m", "[45m", "[43m", "[47m"};
-constexpr std::array<std::string_view, 16> kForeground = {
-    "[0;30m", "[0;34m", "[0;32m", "[0;36m", "[0;31m", "[0;35m", "[0;33m", "[0;37m",
-    "[1;30m", "[1;34m", "[1;32m", "[1;36m", "[1;31m", "[1;35m", "[1;33m", "[1;37m",
-};
+constexpr auto kBackground =
+    std::to_array<std::string_view>({"[40m", "[44m", "[42m", "[46m", "[41m", "[45m", "[43m", "[47m"});
+static_assert(kBackground.size() == 8);
+constexpr auto kForeground = std::to_array<std::string_view>({
+    "[0;30m",
+    "[0;34m",
+    "[0;32m",
+    "[0;36m",
+    "[0;31m",
+    "[0;35m",
+    "[0;33m",
+    "[0;37m",
+    "[1;30m",
+    "[1;34m",
+    "[1;32m",
+    "[1;36m",
+    "[1;31m",
+    "[1;35m",
+    "[1;33m",
+    "[1;37m",
+});
+static_assert(kForeground.size() == 16);
 constexpr char kEsc = 27;
 constexpr uint8_t kBlink = 128;
 

@@ -64,7 +64,7 @@ consteval ConstLine HeaderLine(std::u8string_view utf8) {
   return line;
 }
 
-constexpr std::array<ConstLine, 7> kHeader = {
+constexpr auto kHeader = std::to_array<ConstLine>({
     HeaderLine(u8"╔════════╤══════════╤════════════╤════════╤═══════════╤═════════╤═══════════╗"),
     HeaderLine(u8"║ TM-Time│RM-Read M │PM-Posted M │EM-Email│FB-Feedback│UL-Upload│DL-Download║"),
     HeaderLine(u8"╚════════╧══════════╧════════════╧════════╧═══════════╧═════════╧═══════════╝"),
@@ -72,7 +72,8 @@ constexpr std::array<ConstLine, 7> kHeader = {
     HeaderLine(u8"║  NAME                        Baud     On    Off    TM RM PM EM FB UL DL   ║"),
     HeaderLine(u8"╚═══════════════════════════════════════════════════════════════════════════╝"),
     HeaderLine(u8"──────────────────────────────────────────────────── TM RM PM EM FB UL DL ──"),
-};
+});
+static_assert(kHeader.size() == 7);
 constexpr const ConstLine& kTrailer = kHeader[6];
 
 bool TryAllocate(std::vector<char>& block, size_t size) {
