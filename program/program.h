@@ -53,6 +53,7 @@ class Panels : public console::Dialogs {
   void ShowMessage(std::string_view cp437Text) override;
   uint16_t WaitKey(console::WaitMode mode) override;
   void TellReason(int error) override;
+  void ShowFailure(std::string_view cp437Text, int error) override;
 
  private:
   struct Program& p_;
