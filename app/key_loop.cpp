@@ -77,6 +77,7 @@ constexpr CommandCode kCommands[] = {
     {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
     {console::kScanF2, Open<'H'>},                                       // F2: <
     {console::kScanF1, ShowHelp},                                        // F1: ;
+    {'?', ShowHelp},                                                     // ?: F5
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
     {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
     {console::AltScanCode('Z'), ToggleZoom},  {'z', ToggleZoom},         // Alt-Z: comma
