@@ -118,6 +118,7 @@ void KeyLoop(Program& p) {
     if (v.KeyCode == store::kQuitCode) break;  // a panel timed out
     FollowShownDocument(p);
     if (ViewerWaitKey(p) == store::kQuitCode) break;
+    p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
   }

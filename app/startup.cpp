@@ -16,6 +16,7 @@
 #include "documents/doc_select.h"
 #include "documents/error_log_notice.h"
 #include "documents/read_file.h"
+#include "documents/watch_notice.h"
 #include "program/program.h"
 #include "stats/panels.h"
 #include "store/text_file.h"
@@ -111,7 +112,7 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   } else {
     ReadFile(p);
   }
-  stats::WatchUser(con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
+  WatchDayLog(p);
   KeyLoop(p);
   OnExit(p);
 }

@@ -59,6 +59,15 @@ class Panels : public console::Dialogs {
   struct Program& p_;
 };
 
+// What the user watch last told for a daily log: its path and the calls
+// then counted (by the alert or the follow's notice), and whether the
+// notice is on the first status row until the next key.
+struct WatchState {
+  std::string log;
+  int told = 0;
+  bool notice = false;
+};
+
 struct Program {
   explicit Program(console::Backend& backend) : con(backend), panels(*this) {}
   Program(const Program&) = delete;
@@ -75,6 +84,7 @@ struct Program {
   RunState run;
   FollowState follow;
   LineFilter filter;  // the filtered view, when one is on
+  WatchState watch;
   Panels panels;
 };
 
