@@ -174,6 +174,29 @@ TEST(CommandLine, AViewerRunWithStandardOutputInAFileIsRefused) {
   EXPECT_EQ(r.err.rfind("Lomvik: standard output is not a terminal", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
   EXPECT_FALSE(tree.Exists("exec/lomvik.ini"));
+  // The message names both runs that need no terminal, and Install.doc's
+  // troubleshooting quotes it (its lines wrapped, the first word the one
+  // the reader has: standard input there).
+  EXPECT_NE(r.err.find("(BUILD.WFC and --stats run without)."), std::string::npos) << r.err;
+  std::string doc;
+  for (const char c : Slurp(LOMVIK_SOURCE_DIR "/docs/Install.doc"))
+    if (c != '\n' || (!doc.empty() && doc.back() != ' ')) doc += c == '\n' ? ' ' : c;
+  std::string told = r.err.substr(0, r.err.size() - 1);
+  told.replace(told.find("output"), 6, "input");
+  std::string flat;
+  for (size_t i = 0; i < doc.size(); ++i)
+    if (doc[i] != ' ' || flat.empty() || flat.back() != ' ') flat += doc[i];
+  EXPECT_NE(flat.find(told), std::string::npos) << told;
+}
+
+// README's install lines build the program alone, with every processor.
+TEST(CommandLine, TheInstallLinesBuildWithoutTestsOrBenchmarks) {
+  const std::string readme = Slurp(LOMVIK_SOURCE_DIR "/README.md");
+  const size_t from = readme.find("## Installing into a BBS");
+  ASSERT_NE(from, std::string::npos);
+  const std::string lines = readme.substr(from, readme.find("cmake --install", from) - from);
+  EXPECT_NE(lines.find("-DLOMVIK_TESTS=OFF -DLOMVIK_BENCH=OFF"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("-j\"$(nproc)\""), std::string::npos) << lines;
 }
 
 TEST(CommandLine, UsageNamesEveryWayToRunIt) {
