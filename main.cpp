@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     const std::optional<std::string_view> missing = NotATerminal();
     if (IsWfcArgument(argument) && missing) return RunWithoutTerminal(argument, sbbsnode, format);
     if (missing) {
-      std::fprintf(stderr, "Lomvik: %.*s is not a terminal; the viewer needs one (only BUILD.WFC runs without).\n",
+      std::fprintf(stderr,
+                   "Lomvik: %.*s is not a terminal; the viewer needs one (BUILD.WFC and --stats run without).\n",
                    static_cast<int>(missing->size()), missing->data());
       return 1;
     }

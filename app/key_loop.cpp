@@ -82,6 +82,7 @@ constexpr CommandCode kCommands[] = {
     {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
     {console::kScanF2, Open<'H'>},                                       // F2: <
     {console::kScanF1, ShowHelp},                                        // F1: ;
+    {'?', ShowHelp},                                                     // ?: F5
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
     {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
     {console::AltScanCode('Z'), ToggleZoom},  {'z', ToggleZoom},         // Alt-Z: comma
@@ -123,6 +124,7 @@ void KeyLoop(Program& p) {
     if (v.KeyCode == store::kQuitCode) break;  // a panel timed out
     FollowShownDocument(p);
     if (ViewerWaitKey(p) == store::kQuitCode) break;
+    p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
   }

@@ -16,6 +16,7 @@
 #include "documents/doc_select.h"
 #include "documents/error_log_notice.h"
 #include "documents/read_file.h"
+#include "documents/watch_notice.h"
 #include "program/program.h"
 #include "stats/panels.h"
 #include "store/text_file.h"
@@ -68,9 +69,10 @@ int FailStart(Program& p, std::string_view text) {
   return 1;
 }
 
+// The value is shown as it was set, so that it can be compared with the
+// BBS's configuration.
 int FailNoNode(Program& p, std::string_view sbbsnode) {
-  std::string found(sbbsnode);
-  ToUpper(found);
+  const std::string found(sbbsnode);
   std::string text = "\n\rSBBSNODE environment variable Error.\n\r";
   text += "Could not find NODE in variable.\n\r";
   text += "This is what was found: SBBSNODE=" + found + "\n\r";
@@ -111,7 +113,7 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   } else {
     ReadFile(p);
   }
-  stats::WatchUser(con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
+  WatchDayLog(p);
   KeyLoop(p);
   OnExit(p);
 }
@@ -146,6 +148,12 @@ std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_
   return base;
 }
 
+std::optional<std::string> FindBaseDir(std::string_view sbbsnode, store::PathResolver& files) {
+  const std::optional<std::string> base = DeriveBaseDir(sbbsnode, CurrentFolder());
+  if (!base) return std::nullopt;
+  return files.Resolve(*base);
+}
+
 void OnExit(Program& p) {
   store::FreeBlocks(p.doc.Mem);
   p.con.Text("----= DONE! =----");
@@ -172,11 +180,11 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   store::TrimLine(p.paths.CurrentPath);
 
   if (sbbsnode == nullptr) return FailStart(p, "SBBSNODE environment variable not found.");
-  const std::optional<std::string> base = DeriveBaseDir(sbbsnode, CurrentFolder());
-  if (!base) return FailNoNode(p, sbbsnode);
   // The base as it is on disk, so that every path built on it is found by
   // its exact name and shown in its real case.
-  p.paths.BaseDir = p.files.Resolve(*base);
+  const std::optional<std::string> base = FindBaseDir(sbbsnode, p.files);
+  if (!base) return FailNoNode(p, sbbsnode);
+  p.paths.BaseDir = *base;
   if (p.paths.BaseDir.size() + kPlaceholderLog.size() > kMaxPath) {
     p.panels.ShowMessage("Path too long:\n\r" + p.paths.BaseDir + std::string(kPlaceholderLog));
     return 1;

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "program/program.h"
+#include "store/text_file.h"
 
 namespace frame {
 
@@ -30,6 +31,10 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
 // node directory cut off (found in upper case, the text keeps its case),
 // ending in "/"; nothing when the value holds no "NODE".
 std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd = {});
+// DeriveBaseDir against the current folder, then found on disk (the exact
+// name, else case-blind): the BaseDir of every mode, viewer, BUILD.WFC and
+// --stats alike.
+std::optional<std::string> FindBaseDir(std::string_view sbbsnode, store::PathResolver& files);
 
 // Releases the blocks, writes "----= DONE! =----" at the cursor and shows the
 // normal cursor: the end of every ordinary run.

@@ -61,7 +61,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
     stats::DayFigures f;
     f.date = DaysBefore(today, k);
     const std::string path = DayLogOnDisk(folder, today, k);
-    f.log = store::ResolvePath(path);
+    f.log = store::ResolvePath(path, store::Unmatched::kLowerCase);
     store::Document doc;
     doc.Format = format;
     f.reason = store::LoadQuietly(path, true, doc);
@@ -88,7 +88,8 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
     std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
     return 1;
   }
-  const std::optional<std::string> base = DeriveBaseDir(sbbsnode);
+  store::PathResolver files;
+  const std::optional<std::string> base = FindBaseDir(sbbsnode, files);
   if (!base) {
     std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
     return 1;
@@ -102,14 +103,12 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   if (std::fflush(stdout) != 0) return 1;
   bool any = false;
   for (const stats::DayFigures& d : days) {
-    if (d.found) {
-      any = true;
-    } else {
-      if (d.reason == ENOENT) {
-        std::fprintf(stderr, "Lomvik: %s not found.\n", d.log.c_str());
-      } else {
-        std::fprintf(stderr, "Lomvik: %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
-      }
+    switch (d.Status()) {
+      case stats::DayStatus::kOk: any = true; break;
+      case stats::DayStatus::kMissing: std::fprintf(stderr, "Lomvik: %s missing.\n", d.log.c_str()); break;
+      case stats::DayStatus::kUnreadable:
+        std::fprintf(stderr, "Lomvik: cannot read %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
+        break;
     }
   }
   return any ? 0 : 1;

@@ -154,13 +154,12 @@ int CreateError(std::string_view path) {
 void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir,
                        const std::string& path, int reason) {
   const std::string shown = store::ResolvePath(path);
-  dialogs.ShowMessage(console::Cp437("Can not open:\n\r") + shown +
-                      console::Cp437("\n\rCreating INI file with defaults"));
-  if (reason != ENOENT) dialogs.TellReason(reason);
+  dialogs.ShowFailure(
+      console::Cp437("Can not open:\n\r") + shown + console::Cp437("\n\rCreating INI file with defaults"),
+      reason == ENOENT ? 0 : reason);
   if (const int error = CreateError(path); error != 0) {
-    dialogs.ShowMessage(console::Cp437("Could not create INI file:\n\r") + shown +
-                        console::Cp437("\n\rDefaults Loaded"));
-    dialogs.TellReason(error);
+    dialogs.ShowFailure(
+        console::Cp437("Could not create INI file:\n\r") + shown + console::Cp437("\n\rDefaults Loaded"), error);
     return;
   }
   // A failed write has shown its message; the defaults in memory serve this

@@ -61,8 +61,7 @@ int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::stri
   const std::string path = IniPath(baseDir);
   const store::FileResult written = store::WriteFileWhole(baseDir, path, store::ToDosText(IniText(scheme)));
   if (written) return 0;
-  dialogs.ShowMessage(console::Cp437("Could not creat INI file:\n\r") + store::ResolvePath(path));
-  dialogs.TellReason(written.error);
+  dialogs.ShowFailure(console::Cp437("Could not creat INI file:\n\r") + store::ResolvePath(path), written.error);
   return -1;
 }
 

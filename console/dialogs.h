@@ -28,6 +28,13 @@ class Dialogs {
   // Gives the system's reason (an errno value) for the failure just told,
   // where it can be read: on standard error in a run without a terminal.
   virtual void TellReason(int /*error*/) {}
+  // A failure to open, create or write a file: the text in the message box
+  // with the system's reason (an errno value) told beside it, in the box on
+  // a terminal, on standard error without one.
+  virtual void ShowFailure(std::string_view cp437Text, int error) {
+    ShowMessage(cp437Text);
+    if (error != 0) TellReason(error);
+  }
 };
 
 }  // namespace console

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "documents/read_file.h"
+#include "documents/watch_notice.h"
 #include "program/program.h"
 #include "stats/panels.h"
 #include "store/text_file.h"
@@ -168,8 +169,7 @@ void OpenDailyLog(Program& p, int daysBack, bool recordPrevious) {
   if (recordPrevious) p.paths.PreviousPath = p.paths.CurrentPath;
   SetDocKind(p, 'B');
   LoadDayLog(p, daysBack);
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, {}, p.paths.BaseDir,
-                   [&p] { FindText(p, FindMode::kWatchedUser); });
+  WatchDayLog(p);
 }
 
 }  // namespace frame

@@ -15,6 +15,7 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/read_file.h"
+#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/program.h"
@@ -88,7 +89,7 @@ FileStamp StampOf(std::string& onDisk, const std::string& path) {
 
 void FollowShownDocument(Program& p) {
   FollowState& f = p.follow;
-  f.takeChange = &FollowChanges;
+  f.takeChange = &FollowChangesAndWatch;
   if (f.watched == p.paths.CurrentPath) return;
   f.watched = p.paths.CurrentPath;
   f.today = IsTodaysLog(p, f.watched);

@@ -42,8 +42,7 @@ struct PanelState {
 };
 
 void Fail(Program& p, std::string_view message, int reason = 0) {
-  p.panels.ShowMessage(message);
-  if (reason != 0) p.panels.TellReason(reason);
+  p.panels.ShowFailure(message, reason);
   p.doc.Mem.MemFree = p.con.FreeMemory();
   SetDocKind(p, 0);
 }
@@ -244,11 +243,21 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
     const int reason = reader.Error();
     if (path.find("lomvik.hlp") != std::string::npos) {
       con.SetColors(console::kRed, console::kBlack);
-      Fail(p, "ERROR: Failed to open:\n\r" + disk + "\n\rPlease read the Install.doc file", reason);
+      // A missing help file is told by the pointer to Install.doc; any
+      // other reason is told beside it.
+      const std::string text = "ERROR: Failed to open:\n\r" + disk + "\n\rPlease read the Install.doc file";
+      if (reason == ENOENT) {
+        p.panels.ShowMessage(text);
+        p.panels.TellReason(reason);
+        p.doc.Mem.MemFree = p.con.FreeMemory();
+        SetDocKind(p, 0);
+      } else {
+        Fail(p, text, reason);
+      }
     } else {
-      // A FIFO, a device or a folder in a file's place is named as such.
-      const bool special = reason == EINVAL || reason == EISDIR;
-      Fail(p, "Can not open:\n\r" + disk + (special ? "\n\r" + store::ReadReason(reason) : ""), reason);
+      // The system's reason follows the path: missing, no permission, or a
+      // FIFO, a device or a folder in a file's place ("not a regular file").
+      Fail(p, "Can not open:\n\r" + disk, reason);
     }
     restoreShown();
     return;

@@ -53,9 +53,19 @@ class Panels : public console::Dialogs {
   void ShowMessage(std::string_view cp437Text) override;
   uint16_t WaitKey(console::WaitMode mode) override;
   void TellReason(int error) override;
+  void ShowFailure(std::string_view cp437Text, int error) override;
 
  private:
   struct Program& p_;
+};
+
+// What the user watch last told for a daily log: its path and the calls
+// then counted (by the alert or the follow's notice), and whether the
+// notice is on the first status row until the next key.
+struct WatchState {
+  std::string log;
+  int told = 0;
+  bool notice = false;
 };
 
 struct Program {
@@ -74,6 +84,7 @@ struct Program {
   RunState run;
   FollowState follow;
   LineFilter filter;  // the filtered view, when one is on
+  WatchState watch;
   Panels panels;
 };
 

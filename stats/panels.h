@@ -20,12 +20,17 @@ void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const conf
 struct WatchOptions {
   bool edit = false;   // the Alt-W dialog instead of the count
   bool quiet = false;  // the alert removed at once, unanswered (the WFC.ANS run)
+  int toldBefore = 0;  // calls already told for this log: the alert only for more
 };
 
 // The user watch. With edit: the Alt-W dialog (writes the INI file after a
 // confirmed change), returns 0. Otherwise counts the watched user's logons,
 // shows the alert when there are any and runs findUser when the answer is
 // "Y". Returns the count.
+// The calls of the user named in the document (its "++" logon lines), as
+// the alert counts them; nothing is drawn.
+int CountWatchedCalls(std::string name, const store::Document& doc);
+
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
               WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser);
 

@@ -15,6 +15,20 @@ constexpr console::Rect kSaved{1, 1, 79, 25};
 // The panel covers rows 3 to 25; on a 24-row screen it stands one row higher.
 int RowsUp(const console::Console& con) { return con.Rows() < kSaved.bottom ? kSaved.bottom - con.Rows() : 0; }
 
+// Standing one row higher, the panel covers the status row, whose end would
+// show beside it ("it" of "Quit"): there the columns to its right are cleared
+// too, on every row it covers, so nothing of the rows under it shows
+// through.
+constexpr int kPanelRight = 77;
+console::Rect SavedArea(int up) { return up > 0 ? console::Rect{1, 1, console::kScreenWidth, 25} : kSaved; }
+
+void ClearBesidePanel(console::Console& con, const config::ColorScheme& scheme, int up) {
+  if (up == 0) return;
+  con.Window(kPanelRight + 1, 3 - up, console::kScreenWidth, 25 - up);
+  con.SetColors(scheme.ForeGround, scheme.BackGround);
+  con.ClearWindow();
+}
+
 void SetPair(console::Console& con, const config::ColorPair& pair) { con.SetColors(pair.Fore, pair.Back); }
 
 void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
@@ -70,7 +84,8 @@ void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const 
 void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
                     const store::Document& doc) {
   const int up = RowsUp(con);
-  console::Overlay panel(con, kSaved);
+  console::Overlay panel(con, SavedArea(up));
+  ClearBesidePanel(con, scheme, up);
   con.Window(1, 3 - up, 79, 25 - up);
   SetPair(con, scheme.QwikBord);
   con.GotoXY(1, 1);

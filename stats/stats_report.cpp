@@ -1,9 +1,11 @@
 #include "stats/stats_report.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "console/cp437.h"
 #include "stats/stat_rows.h"
+#include "store/text_file.h"
 
 namespace stats {
 namespace {
@@ -27,10 +29,10 @@ std::string TableRow(std::string_view label, std::span<const DayFigures> days,
 }
 
 std::string CountCell(const DayFigures& d, Event e) {
-  return d.found ? std::to_string(d.counts[e]) : std::string("missing");
+  return d.found ? std::to_string(d.counts[e]) : std::string(StatusName(d.Status()));
 }
 std::string LinesCell(const DayFigures& d, Event) {
-  return d.found ? std::to_string(d.totalLines) : std::string("missing");
+  return d.found ? std::to_string(d.totalLines) : std::string(StatusName(d.Status()));
 }
 std::string DateCell(const DayFigures& d, Event) {
   char s[16];
@@ -105,6 +107,16 @@ std::string HoursJson(const HourlyCounts& hours) {
 
 }  // namespace
 
+DayStatus DayFigures::Status() const {
+  if (found) return DayStatus::kOk;
+  return reason == ENOENT || reason == ENOTDIR ? DayStatus::kMissing : DayStatus::kUnreadable;
+}
+
+std::string_view StatusName(DayStatus status) {
+  constexpr std::string_view kNames[] = {"ok", "missing", "unreadable"};
+  return kNames[static_cast<size_t>(status)];
+}
+
 std::string StatsTable(std::span<const DayFigures> days) {
   std::string out = TableRow("Day", days, DateCell, Event::UserLogons);
   out += TableRow("Total Lines", days, LinesCell, Event::UserLogons);
@@ -120,6 +132,8 @@ std::string StatsJson(std::span<const DayFigures> days) {
     out += "{\"date\":\"";
     out += date;
     out.append("\",\"log\":").append(JsonString(d.log)).append(",\"found\":").append(d.found ? "true" : "false");
+    out.append(",\"status\":\"").append(StatusName(d.Status())).append("\"");
+    out.append(",\"reason\":").append(JsonString(d.found ? std::string() : store::ReadReason(d.reason)));
     if (d.found) {
       out.append(",\"dialect\":\"").append(store::DialectName(d.dialect)).append("\"");
       out.append(",\"total_lines\":").append(std::to_string(d.totalLines)).append(",\"counts\":{");

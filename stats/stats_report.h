@@ -1,7 +1,8 @@
 // The day's figures for scripts: the counts Quick Stats shows, for one or
 // more days, as an aligned text table or as JSON (one object a day, one
-// line each, with the day's hourly counts). A day whose log could not be read is reported as missing and
-// carries no counts at all, so it never reads as a quiet day.
+// line each, with the day's hourly counts). A day whose log could not be read
+// is reported as missing (no file there) or unreadable (with the system's
+// reason) and carries no counts at all, so it never reads as a quiet day.
 #pragma once
 
 #include <array>
@@ -17,6 +18,8 @@
 
 namespace stats {
 
+enum class DayStatus : uint8_t { kOk, kMissing, kUnreadable };
+
 struct DayFigures {
   console::Date date;
   std::string log;  // the log's path as found on disk (or as looked for)
@@ -26,7 +29,13 @@ struct DayFigures {
   store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;
   HourlyCounts hours;  // the calls, logons, downloads, uploads and errors of each hour
+
+  DayStatus Status() const;
 };
+
+// "ok", "missing" or "unreadable": the day's status as the JSON and the
+// table name it.
+std::string_view StatusName(DayStatus status);
 
 // The figures are those of Quick Stats, in its order, named as stat_rows.h
 // names them.

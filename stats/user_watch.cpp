@@ -136,6 +136,8 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
 
 }  // namespace
 
+int CountWatchedCalls(std::string name, const store::Document& doc) { return CountLogons(name, doc); }
+
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
               WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser) {
   if (options.edit) {
@@ -144,7 +146,7 @@ int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorSch
   }
   const int count = CountLogons(scheme.UserWatchName, doc);
   // Without a terminal nothing is drawn, and nobody could answer.
-  if (count > 0 && con.Interactive()) {
+  if (count > options.toldBefore && con.Interactive()) {
     const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, options.quiet);
     if (answer == 'Y' && findUser) findUser();
   }

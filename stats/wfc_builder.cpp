@@ -145,6 +145,7 @@ void TellNotWritten(console::Console& con, const std::string& path, int reason) 
   }
   con.Text("Error creating WFC.ANS\n");
   con.Print("Tried to open: %s \n", path.c_str());
+  con.Print("Reason: %s\n", std::strerror(reason));
 }
 
 }  // namespace

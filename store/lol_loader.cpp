@@ -140,7 +140,7 @@ void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress&
   MemoryClass& mem = doc.Mem;
   const int32_t first = doc.LastLine + 1;
   // The list is opened by the log's own spelling (a path found on disk stays
-  // found, with no folder listed on the way); messages name it in capitals.
+  // found, with no folder listed on the way); messages name it as below.
   const std::string besideLog = LogonListPathOf(logPath);
   std::string currentPath(logPath);
   for (char& c : currentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -148,7 +148,9 @@ void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress&
     mem.LolLoaded = 0;
     return;
   }
-  const std::string listPath = LogonListPathOf(currentPath);
+  // Named as it is on disk, or, when it is not there, in the log's folder
+  // in lower case, as the BBS writes it.
+  const std::string listPath = ResolvePath(besideLog, Unmatched::kLowerCase);
 
   TextReader list;
   if (!list.Open(besideLog)) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,12 @@ std::string FolderOf(std::string_view path) {
 }
 
 std::string Joined(const std::string& dir, const std::string& name) { return dir == "." ? name : dir + name; }
+
+std::string Unfound(std::string name, Unmatched unmatched) {
+  if (unmatched == Unmatched::kLowerCase)
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
 
 }  // namespace
 
@@ -69,7 +76,7 @@ std::optional<std::string> PathResolver::FindFolded(const std::string& dir, cons
   return std::nullopt;
 }
 
-std::string PathResolver::Resolve(std::string_view path) {
+std::string PathResolver::Resolve(std::string_view path, Unmatched unmatched) {
   std::string p(path);
   if (p.empty() || Exists(p)) return p;
   // A folder found as written leaves only the last name to look for.
@@ -78,7 +85,7 @@ std::string PathResolver::Resolve(std::string_view path) {
       Exists(p.substr(0, slash))) {
     const std::string dir = p.substr(0, slash + 1);
     const std::optional<std::string> found = FindFolded(dir, p.substr(slash + 1));
-    return found ? dir + *found : p;
+    return dir + (found ? *found : Unfound(p.substr(slash + 1), unmatched));
   }
   std::string out;
   size_t i = 0;
@@ -100,6 +107,7 @@ std::string PathResolver::Resolve(std::string_view path) {
           matching = false;
         }
       }
+      if (!matching) candidate = out + Unfound(comp, unmatched);
       out = candidate;
       if (j < p.size()) out += '/';
     } else if (j < p.size() && !out.empty() && out.back() != '/') {
@@ -112,9 +120,9 @@ std::string PathResolver::Resolve(std::string_view path) {
 
 void PathResolver::Forget(std::string_view path) { listed_.erase(FolderOf(path)); }
 
-std::string ResolvePath(std::string_view path) {
+std::string ResolvePath(std::string_view path, Unmatched unmatched) {
   PathResolver once;
-  return once.Resolve(path);
+  return once.Resolve(path, unmatched);
 }
 
 bool IsRegularFile(std::string_view path) {

@@ -23,9 +23,15 @@ namespace store {
 // The folders it had to list are remembered, so each is listed once; a
 // lookup that misses in a remembered listing lists that folder again (once),
 // so a file the BBS created since is still found.
+//
+// A component found nowhere keeps its spelling (kAsGiven), or is named in
+// lower case (kLowerCase), as the BBS on Linux writes its own files: the
+// name shown for a file of the program's own naming that is missing.
+enum class Unmatched : uint8_t { kAsGiven, kLowerCase };
+
 class PathResolver {
  public:
-  std::string Resolve(std::string_view path);
+  std::string Resolve(std::string_view path, Unmatched unmatched = Unmatched::kAsGiven);
   // Forgets the listing of the folder that holds path (the program has just
   // created or replaced a file there).
   void Forget(std::string_view path);
@@ -41,7 +47,7 @@ class PathResolver {
 };
 
 // PathResolver::Resolve with a resolver of its own that remembers nothing.
-std::string ResolvePath(std::string_view path);
+std::string ResolvePath(std::string_view path, Unmatched unmatched = Unmatched::kAsGiven);
 
 // Whether the path (resolved) names an existing regular file.
 bool IsRegularFile(std::string_view path);

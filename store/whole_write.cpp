@@ -257,6 +257,27 @@ class TempFile {
   bool placed_ = false;
 };
 
+// The temporary file's owner and mode, set on its descriptor before it is
+// renamed into place. A replaced file keeps the old one's permissions and,
+// where allowed, owner. A new file takes its folder's permissions without
+// the execute bits (0644 in a 0755 folder, 0664 in a shared 0775 one) and,
+// written by root, the folder's owner and group: a first run as root leaves
+// exec/lomvik.ini and WFC.ANS to the BBS's own user, as the install does.
+int TakeOwnerAndMode(int fd, int dirFd, const struct stat* old) {
+  if (old != nullptr) {
+    ::fchmod(fd, old->st_mode & 07777);
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      // Not permitted for an ordinary user: the file stays the writer's.
+    }
+    return 0;
+  }
+  struct stat dir {};
+  if (::fstat(dirFd, &dir) != 0) return errno;
+  if (::fchmod(fd, dir.st_mode & 0666) != 0) return errno;
+  if (::geteuid() == 0 && ::fchown(fd, dir.st_uid, dir.st_gid) != 0) return errno;
+  return 0;
+}
+
 }  // namespace
 
 FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes) {
@@ -275,11 +296,7 @@ FileResult WriteFileWhole(std::string_view base, std::string_view path, std::str
   TempFile tmp(target.folder.get());
   if (!tmp.Made()) return {tmp.Error()};
   if (const int e = WriteAllReason(tmp.fd(), bytes)) return {e};
-  // The new file keeps the old one's permissions and, where allowed, owner.
-  ::fchmod(tmp.fd(), exists ? (old.st_mode & 07777) : 0644);
-  if (exists && ::fchown(tmp.fd(), old.st_uid, old.st_gid) != 0) {
-    // Not permitted for an ordinary user: the file stays the writer's.
-  }
+  if (const int e = TakeOwnerAndMode(tmp.fd(), target.folder.get(), exists ? &old : nullptr)) return {e};
   if (const int e = tmp.Close()) return {e};
   if (const int e = tmp.PlaceAs(target.name)) return {e};
   paths.Forget(target.file);

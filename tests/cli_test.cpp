@@ -47,7 +47,8 @@ struct Start {
   bool terminalInput = false;
 };
 
-Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<std::string> env, Start how = {}) {
+Outcome RunLomvikArgs(std::vector<std::string> args, const fs::path& cwd, std::vector<std::string> env,
+                      Start how = {}) {
   const fs::path out = cwd.parent_path() / "stdout", err = cwd.parent_path() / "stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -78,9 +79,11 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
     envp.reserve(env.size() + 1);
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string binary = LOMVIK_BINARY, arg = argument;
-    char* argv[] = {binary.data(), arg.empty() ? nullptr : arg.data(), nullptr};
-    ::fexecve(program, argv, envp.data());
+    std::string binary = LOMVIK_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::fexecve(program, argv.data(), envp.data());
     ::_exit(127);
   }
   int status = 0;
@@ -90,6 +93,12 @@ Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<
   r.out = Slurp(out);
   r.err = Slurp(err);
   return r;
+}
+
+// One argument, or none when it is empty.
+Outcome RunLomvik(const std::string& argument, const fs::path& cwd, std::vector<std::string> env, Start how = {}) {
+  return RunLomvikArgs(argument.empty() ? std::vector<std::string>{} : std::vector<std::string>{argument}, cwd,
+                       std::move(env), how);
 }
 
 // Every entry below a folder, to see that a run added or changed nothing.
@@ -165,6 +174,29 @@ TEST(CommandLine, AViewerRunWithStandardOutputInAFileIsRefused) {
   EXPECT_EQ(r.err.rfind("Lomvik: standard output is not a terminal", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
   EXPECT_FALSE(tree.Exists("exec/lomvik.ini"));
+  // The message names both runs that need no terminal, and Install.doc's
+  // troubleshooting quotes it (its lines wrapped, the first word the one
+  // the reader has: standard input there).
+  EXPECT_NE(r.err.find("(BUILD.WFC and --stats run without)."), std::string::npos) << r.err;
+  std::string doc;
+  for (const char c : Slurp(LOMVIK_SOURCE_DIR "/docs/Install.doc"))
+    if (c != '\n' || (!doc.empty() && doc.back() != ' ')) doc += c == '\n' ? ' ' : c;
+  std::string told = r.err.substr(0, r.err.size() - 1);
+  told.replace(told.find("output"), 6, "input");
+  std::string flat;
+  for (size_t i = 0; i < doc.size(); ++i)
+    if (doc[i] != ' ' || flat.empty() || flat.back() != ' ') flat += doc[i];
+  EXPECT_NE(flat.find(told), std::string::npos) << told;
+}
+
+// README's install lines build the program alone, with every processor.
+TEST(CommandLine, TheInstallLinesBuildWithoutTestsOrBenchmarks) {
+  const std::string readme = Slurp(LOMVIK_SOURCE_DIR "/README.md");
+  const size_t from = readme.find("## Installing into a BBS");
+  ASSERT_NE(from, std::string::npos);
+  const std::string lines = readme.substr(from, readme.find("cmake --install", from) - from);
+  EXPECT_NE(lines.find("-DLOMVIK_TESTS=OFF -DLOMVIK_BENCH=OFF"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("-j\"$(nproc)\""), std::string::npos) << lines;
 }
 
 TEST(CommandLine, UsageNamesEveryWayToRunIt) {
@@ -365,6 +397,83 @@ TEST(SpecialFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
       EXPECT_NE(stats.err.find("not a regular file"), std::string::npos) << stats.err;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --stats takes SBBSNODE as the viewer and BUILD.WFC do: a relative value
+// from the current folder, the node folder cut, the tree found on disk; the
+// missing day is named in the real folder, in lower case.
+TEST(StatsOption, ARelativeNodeFolderFindsTheTree) {
+  testing_program::BbsTree tree;
+  tree.Write(testing_program::TodaysLog(), "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  for (const char* value : {"node1/", "./node1/", "node1", "./NODE1/"}) {
+    SCOPED_TRACE(value);
+    const Outcome r =
+        RunLomvikArgs({"--stats", "--days", "2", "--json"}, tree.Path(""), {std::string("SBBSNODE=") + value});
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string today = tree.Path(testing_program::TodaysLog());
+    EXPECT_NE(r.out.find("\"log\":\"" + today + "\",\"found\":true,\"status\":\"ok\""), std::string::npos) << r.out;
+    const size_t second = r.out.find('\n') + 1;
+    const std::string yesterday = r.out.substr(second);
+    EXPECT_NE(yesterday.find("\"log\":\"" + tree.Path("data/logs/")), std::string::npos) << yesterday;
+    EXPECT_NE(yesterday.find(".log\",\"found\":false,\"status\":\"missing\""), std::string::npos) << yesterday;
+    EXPECT_NE(r.err.find(" missing."), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("NOD/"), std::string::npos) << r.err;
+  }
+}
+
+// Today's log the user may not read (root's, mode 0000, the run another
+// user's): each mode tells the system's reason. --stats says "cannot read"
+// and "unreadable", never "missing"; BUILD.WFC names the reason on standard
+// error and still writes the screen. (The viewer's box is read_file_test's.)
+TEST(StatsOption, AnUnreadableLogIsToldWithItsReasonInEveryMode) {
+  testing_program::BbsTree tree;
+  ::chmod(tree.Path("").c_str(), 0755);
+  const std::string log = testing_program::TodaysLog();
+  tree.Write(log, "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  ASSERT_EQ(::chmod(tree.Path(log).c_str(), 0), 0);
+  for (const char* d : {"text/menu", "exec"}) ::chown(tree.Path(d).c_str(), kOtherUser, kOtherUser);
+  const Start other{kOtherUser, false};
+  const std::string node = "SBBSNODE=" + tree.Node();
+
+  const Outcome table = RunLomvikArgs({"--stats"}, tree.Path("node1"), {node}, other);
+  EXPECT_EQ(table.code, 1);
+  EXPECT_EQ(table.err, "Lomvik: cannot read " + tree.Path(log) + ": Permission denied.\n");
+  EXPECT_NE(table.out.find("unreadable"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find("missing"), std::string::npos) << table.out;
+
+  const Outcome json = RunLomvikArgs({"--stats", "--json"}, tree.Path("node1"), {node}, other);
+  EXPECT_NE(json.out.find("\"found\":false,\"status\":\"unreadable\",\"reason\":\"Permission denied\""),
+            std::string::npos)
+      << json.out;
+
+  const Outcome wfc = RunLomvik("BUILD.WFC", tree.Path("node1"), {node}, other);
+  EXPECT_NE(wfc.err.find("Permission denied"), std::string::npos) << wfc.err;
+}
+
+// BUILD.WFC run as root where text/menu is the BBS user's: the new WFC.ANS
+// is the BBS user's too, mode 0644, so the BBS's own runs replace it later.
+TEST(WriteTarget, ANewScreenWrittenByRootIsTheFoldersOwners) {
+  ASSERT_EQ(::geteuid(), 0u);
+  testing_program::BbsTree tree;
+  ::chmod(tree.Path("").c_str(), 0755);
+  tree.Write(testing_program::TodaysLog(), "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  for (const char* d : {"text/menu", "exec"}) ASSERT_EQ(::chown(tree.Path(d).c_str(), kOtherUser, kOtherUser), 0);
+  const Outcome root = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
+  ASSERT_EQ(root.code, 0) << root.err;
+  for (const char* f : {"text/menu/WFC.ANS", "exec/lomvik.ini"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.Path(f).c_str(), &st), 0) << f;
+    EXPECT_EQ(st.st_uid, kOtherUser) << f;
+    EXPECT_EQ(st.st_gid, kOtherUser) << f;
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << f;
+  }
+  const Outcome bbs = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()}, {kOtherUser, false});
+  EXPECT_EQ(bbs.code, 0) << bbs.err;
+  EXPECT_EQ(bbs.err, "");
 }
 
 }  // namespace

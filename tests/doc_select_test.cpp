@@ -344,6 +344,13 @@ TEST(HelpFile, IsDosTextForTheViewerAndNamesEveryCommand) {
                             "+BLINK",
                             "BUILD.WFC"})
     EXPECT_NE(text.find(named), std::string::npos) << named;
+  // The keys added to the DOS program's, each as the first cell of a row of a
+  // table, and what the zoom does on a modern terminal.
+  for (const char* key : {" ║ f  ", " ║ p  ", " ║ s  ", " ║ ?  F5 "})
+    EXPECT_NE(text.find(key), std::string::npos) << key;
+  EXPECT_NE(text.find("Type the letters in lower case."), std::string::npos);
+  EXPECT_EQ(text.find("43 or 50"), std::string::npos);
+  EXPECT_NE(text.find("the terminal's whole"), std::string::npos);
 }
 
 }  // namespace

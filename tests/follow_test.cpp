@@ -347,3 +347,74 @@ TEST(FollowWithAFilter, NewMatchingLinesComeInAndTheFilterStays) {
   EXPECT_EQ(f.Row(25, 1, 10), "line 00317");
   EXPECT_EQ(f.Status().rfind("Filter \"7\" 61 lines  Line: 317 of: ", 0), 0u) << f.Status();
 }
+
+namespace {
+
+constexpr const char* kJohnsCall = "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n";
+
+// Today's log with one call of the watched user, opened with t as the
+// viewer opens it (the alert answered no).
+struct Watching : Following {
+  Watching() : Following(100) {
+    Append(kLog, kJohnsCall);
+    P().scheme.UserWatchName = "JOHN DOE";
+    backend.AddKey('n');
+    frame::OpenDailyLog(P(), 0, false);
+    frame::FollowShownDocument(P());
+  }
+  int Alerts() const {
+    int n = 0;
+    for (const auto& fr : backend.frames)
+      for (int row = 1; row <= 25; ++row) n += fr.Text(row).find("User Watch Alert") != std::string::npos ? 1 : 0;
+    return n;
+  }
+};
+
+// A watched user's call that arrives while the log is followed: one bell and
+// "JOHN DOE has called 2 times" on the first status row, until the next key,
+// which then does its own command (Home: the first page).
+TEST(FollowWatch, ACallThatArrivesGivesOneBellAndANoticeUntilTheNextKey) {
+  Watching f;
+  f.Press(79);
+  f.backend.record = true;
+  const size_t bells = f.backend.bellSeconds.size();
+  const uint32_t start = f.backend.Clock();
+  f.backend.ScheduleFileChange(start + 2, [&f] { f.Append(kLog, kJohnsCall); });
+  f.backend.ScheduleFileChange(start + 3, [&f] { f.Append(kLog, Lines(200, 201)); });  // no new call
+  f.backend.AddExtended(HeadlessBackend::kHome, start + 5);
+  f.backend.ScheduleFileChange(start + 6, [&f] { f.Append(kLog, Lines(201, 202)); });  // after the key
+  f.backend.AddExtended(HeadlessBackend::kF10, start + 8);
+  frame::KeyLoop(f.P());
+  EXPECT_EQ(f.backend.bellSeconds.size(), bells + 1);
+  for (const uint32_t s : {start + 2, start + 4}) {
+    const auto* during = f.backend.LastAt(s);
+    ASSERT_NE(during, nullptr) << s;
+    EXPECT_EQ(during->Text(2, 1, 27), "JOHN DOE has called 2 times") << s;
+    EXPECT_EQ(during->Attrs(2, 1, 1), "1C");    // light red on blue
+    EXPECT_EQ(during->Attrs(2, 10, 10), "1E");  // yellow on blue
+  }
+  const auto* after = f.backend.LastAt(start + 7);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->Text(2).find("has called"), std::string::npos) << after->Text(2);
+  EXPECT_EQ(after->Text(4, 1, 10), "line 00000");  // Home did its own command
+  EXPECT_EQ(f.Alerts(), 0);
+  EXPECT_EQ(f.backend.KeysLeft(), 0u);
+}
+
+// t again raises the alert only when there are calls since the last alert
+// or notice: none at first, then one after a new call.
+TEST(FollowWatch, TodaysLogAgainAlertsOnlyForNewCalls) {
+  Watching f;
+  f.backend.record = true;
+  f.Press('t');
+  f.Press('0');
+  EXPECT_EQ(f.Alerts(), 0);
+  EXPECT_EQ(f.backend.KeysLeft(), 0u);
+  f.Append(kLog, kJohnsCall);
+  f.backend.AddKey('n');  // the answer to the alert
+  f.Press('t');
+  EXPECT_GT(f.Alerts(), 0);
+  EXPECT_EQ(f.backend.KeysLeft(), 0u);
+}
+
+}  // namespace

@@ -61,6 +61,11 @@ TEST(Heights, PanelsStandAsAt25RowsAndPutEveryCellBack) {
     SCOPED_TRACE("rows " + std::to_string(h));
     Viewer v(h);
     v.LoadNumbered(1000);
+    // The status row's end and the document's right edge hold text.
+    const console::Rect edge{77, 2, 80, h};
+    std::vector<console::Cell> marks = v.Con().Save(edge);
+    for (console::Cell& c : marks) c = {'#', 0x1F};
+    v.Con().Restore(edge, marks);
     const auto before = WholeScreen(v.Con());
 
     v.backend.record = true;
@@ -80,6 +85,16 @@ TEST(Heights, PanelsStandAsAt25RowsAndPutEveryCellBack) {
     EXPECT_EQ(quick.Text(top, 1, 2), "┌─");
     EXPECT_EQ(quick.Text(top + 22, 1, 2), "└─");
     EXPECT_NE(quick.Text(top + 1).find("Qwick"), std::string::npos);
+    if (h == 24) {
+      // Raised over the status row: nothing of the rows under it shows
+      // beside it, in columns 78 to 80.
+      for (int row = 2; row <= 24; ++row) {
+        EXPECT_EQ(quick.Text(row, 78, 80), "   ") << row;
+        EXPECT_EQ(quick.Attrs(row, 78, 80), "07 07 07") << row;
+      }
+    } else {
+      EXPECT_EQ(quick.Text(2, 78, 80), "###");  // rows above and beside it stay as they are
+    }
     v.Con().ReadKey();  // Quick Stats leaves its key for the viewer
     EXPECT_EQ(WholeScreen(v.Con()), before);
 

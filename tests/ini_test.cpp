@@ -1,9 +1,11 @@
 // The configuration file: the file written from the built-in defaults, write
 // then read, the reading rules line by line, the loading panel, a missing or
 // uncreatable file, and a save that fails part-way.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -529,3 +531,72 @@ TEST(IniReader, ASlowReadingShowsTheLoadingPanelAtAPersonsPace) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uid_t kBbsUser = 65534;  // the folder's owner, the BBS's own account
+
+// Runs `work` in a child with the BBS user's ids (group and user, no
+// supplementary groups); true when it returned true.
+bool AsBbsUser(const std::function<bool()>& work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kBbsUser, kBbsUser, kBbsUser) != 0 ||
+        ::setresuid(kBbsUser, kBbsUser, kBbsUser) != 0)
+      ::_exit(3);
+    ::_exit(work() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// A first run as root creates lomvik.ini with the owner and group of exec/
+// and mode 0644 (from the 0755 folder), so the BBS's own user saves the
+// colour editor's scheme over it afterwards; a shared 0775 folder gives 0664.
+TEST(IniWriter, AFileCreatedByRootIsTheFoldersOwnersToSave) {
+  ASSERT_EQ(::geteuid(), 0u) << "the test creates files as root";
+  for (const mode_t folderMode : {mode_t{0755}, mode_t{0775}}) {
+    SCOPED_TRACE(folderMode);
+    BbsTree tree;
+    ASSERT_EQ(::chmod(tree.Path("").c_str(), 0755), 0);  // the BBS user reaches the tree
+    const std::string exec = tree.Path("exec");
+    ASSERT_EQ(::chown(exec.c_str(), kBbsUser, kBbsUser), 0);
+    ASSERT_EQ(::chmod(exec.c_str(), folderMode), 0);
+    RecordingDialogs dialogs;
+    ColorScheme scheme;
+    ASSERT_EQ(config::WriteIniFile(dialogs, scheme, tree.Base()), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.Path("exec/lomvik.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kBbsUser);
+    EXPECT_EQ(st.st_gid, kBbsUser);
+    EXPECT_EQ(st.st_mode & 07777, folderMode & 0666);
+
+    const bool saved = AsBbsUser([&tree] {
+      RecordingDialogs own;
+      ColorScheme changed;
+      changed.TimeOut = 77;
+      return config::WriteIniFile(own, changed, tree.Base()) == 0 && own.messages.empty();
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_NE(tree.Read("exec/lomvik.ini").find("TimeOut=77"), std::string::npos);
+    ASSERT_EQ(::stat(tree.Path("exec/lomvik.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kBbsUser);
+  }
+}
+
+// A save that fails tells the system's reason: here exec/ is root's and the
+// BBS user may not write in it.
+TEST(IniWriter, AFailedSaveTellsTheReason) {
+  BbsTree tree;
+  ASSERT_EQ(::chmod(tree.Path("").c_str(), 0755), 0);
+  const bool told = AsBbsUser([&tree] {
+    RecordingDialogs own;
+    ColorScheme scheme;
+    return config::WriteIniFile(own, scheme, tree.Base()) == -1 && own.reasons == std::vector<int>{EACCES} &&
+           own.messages.size() == 1 && own.messages[0].starts_with("Could not creat INI file:");
+  });
+  EXPECT_TRUE(told);
+}

@@ -62,11 +62,6 @@ std::string Calls(int n) {
   return text;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   Fixture f(5);
   f.WriteList(Calls(10));
@@ -119,8 +114,12 @@ TEST(Lol, MissingListAppendsTheNotFoundLine) {
   ASSERT_EQ(f.doc.LastLine, 3);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
   EXPECT_EQ(f.doc.Mem.LolStart, 3);
-  const std::string listPath = Upper(f.tree.Path("data/logs/010296.")) + "lol";
-  EXPECT_EQ(f.Line(3), "S! File Not Found > " + listPath);
+  // The real folder and the list's name in lower case, as the BBS writes it.
+  EXPECT_EQ(f.Line(3), "S! File Not Found > " + f.tree.Path("data/logs/010296.lol"));
+  // The same when the log was named in the program's upper-case spelling.
+  Fixture upper(3);
+  store::AppendLogonList(upper.doc, upper.tree.Base() + "DATA/LOGS/010296.LOG", upper.Progress());
+  EXPECT_EQ(upper.Line(3), "S! File Not Found > " + upper.tree.Path("data/logs/010296.lol"));
 }
 
 TEST(Lol, ListTooLargeForFreeMemoryAppendsTheMemoryLine) {
@@ -130,7 +129,7 @@ TEST(Lol, ListTooLargeForFreeMemoryAppendsTheMemoryLine) {
   store::AppendLogonList(f.doc, f.path, f.Progress());
   ASSERT_EQ(f.doc.LastLine, 3);
   EXPECT_EQ(f.doc.Mem.LolLoaded, 0);
-  EXPECT_EQ(f.Line(3), " Not enough memory to load > " + Upper(f.tree.Path("data/logs/010296.")) + "lol");
+  EXPECT_EQ(f.Line(3), " Not enough memory to load > " + f.tree.Path("data/logs/010296.lol"));
 }
 
 TEST(Lol, ListBelowSeventyBytesAppendsNothing) {

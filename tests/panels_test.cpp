@@ -274,8 +274,7 @@ TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
   EXPECT_EQ(f.Text(17, 5, 75),
             "│ This screen         F1         │ Up one Page         Pg Up" + std::string(10, ' ') + "│");
   EXPECT_EQ(f.Text(18, 6, 67), " Lomvik Help file    F2         │ Down one Page       Pg Down ");
-  EXPECT_EQ(f.Text(21, 5, 75),
-            "│ Scroll up           Up arrow   │ Lomvik's own keys   F1" + std::string(13, ' ') + "│");
+  EXPECT_EQ(f.Text(21, 5, 75), "│ Scroll up           Up arrow   │" + std::string(36, ' ') + "│");
   EXPECT_EQ(f.Text(22, 5, 75), side);
   EXPECT_EQ(f.Text(23, 5, 76), "│ Lomvik 1.2" + std::string(58, ' ') + "│ ");
   EXPECT_EQ(f.Text(24, 5, 76), "└" + Repeat("─", 69) + "┘.");
@@ -307,6 +306,69 @@ TEST(ShowHelp, ATimeOutInThePanelEndsTheProgramAfterItCloses) {
             std::vector<std::string>(before.begin() + 3, before.end()));
 }
 
+// PgDn on the first page turns to the second, the keys Lomvik has added and
+// how the letters are typed, in the same frame; the next key closes it and
+// the screen is as it was.
+TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
+  Viewer v;
+  LoadWide(v);
+  const auto before = WholeScreen(v.Con());
+  v.backend.record = true;
+  v.backend.AddExtended(console::kScanPgDn);
+  v.backend.AddKey('x');
+  frame::ShowHelp(v.P());
+  const RecordingBackend::Frame* second = nullptr;
+  for (const RecordingBackend::Frame& g : v.backend.frames)
+    if (g.Text(5, 6, 27) == " Keys Lomvik has added") second = &g;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Text(4, 5, 75), "┌" + Repeat("─", 69) + "┐");
+  // Each row: the text, then blanks to the frame's right side.
+  const auto row = [second](int r) {
+    const std::string text = second->Text(r, 6, 74);
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+  };
+  EXPECT_EQ(second->Text(7, 5, 5), "│");
+  EXPECT_EQ(second->Text(7, 75, 75), "│");
+  EXPECT_EQ(row(7), " f     │ Filter: only the lines holding a text (f again: all)");
+  EXPECT_EQ(row(8), " p     │ Problems, then logons, then the watched user, then all");
+  EXPECT_EQ(row(9), " s     │ Search the last ten days' logs for a text");
+  EXPECT_EQ(row(10), " a     │ Activity by hour beside nine days' mean (Tab: next)");
+  EXPECT_EQ(row(11), " ? F5  │ This help, as F1");
+  EXPECT_EQ(row(13), " Type the letters in lower case. In upper case E, T, L and Z do");
+  EXPECT_EQ(row(14), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
+  EXPECT_EQ(row(15), " End, Down and PgDn do. Upper-case D quits, as F10 does.");
+  EXPECT_EQ(second->Text(23, 5, 16), "│ Lomvik 1.2");
+  EXPECT_EQ(second->Text(24, 5, 75), "└" + Repeat("─", 69) + "┘");
+  EXPECT_EQ(second->Attrs(7, 6, 9), Same("70", 4));
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+  EXPECT_EQ(v.backend.KeysLeft(), 0u);
+}
+
+// ? and F5 (whose scan code is the code of ?) open the help from the key
+// loop as F1 does; the key that closes it is not taken as a command.
+TEST(ShowHelp, QuestionMarkAndF5OpenIt) {
+  for (const bool f5 : {false, true}) {
+    SCOPED_TRACE(f5 ? "F5" : "?");
+    Viewer v;
+    LoadWide(v);
+    v.backend.record = true;
+    if (f5) {
+      v.backend.AddExtended(63);  // F5's scan code on the PC keyboard
+    } else {
+      v.backend.AddKey('?');
+    }
+    v.backend.AddKey('x');
+    v.backend.AddExtended(console::kScanF10);
+    frame::KeyLoop(v.P());
+    int shown = 0;
+    for (const RecordingBackend::Frame& g : v.backend.frames) shown += g.Text(5, 6, 13) == " 0-9   │" ? 1 : 0;
+    EXPECT_GT(shown, 0);
+    EXPECT_NE(v.backend.frames.back().Text(5, 6, 13), " 0-9   │");
+    EXPECT_EQ(v.backend.KeysLeft(), 0u);
+  }
+}
+
 TEST(ShowHelp, CoversTheFirst25RowsInTheTallMode) {
   Viewer v(50);
   LoadWide(v);
@@ -317,24 +379,6 @@ TEST(ShowHelp, CoversTheFirst25RowsInTheTallMode) {
   const RecordingBackend::Frame& f = v.backend.frames.front();
   EXPECT_EQ(f.Text(24, 5, 6), "└─");
   EXPECT_EQ(f.Text(26, 1, 10), "line 00022");
-  EXPECT_EQ(WholeScreen(v.Con()), before);
-}
-
-TEST(ShowHelp, F1TurnsToTheAddedPageOfLomviksOwnKeysAndAnyKeyThenCloses) {
-  Viewer v;
-  LoadWide(v);
-  const auto before = WholeScreen(v.Con());
-  v.backend.record = true;
-  v.backend.AddExtended(console::HeadlessBackend::kF1);
-  v.backend.AddKey('x');
-  frame::ShowHelp(v.P());
-  const RecordingBackend::Frame& f = v.backend.frames.back();
-  EXPECT_EQ(f.Text(5, 5, 30), "│ Lomvik's own keys       ");
-  EXPECT_EQ(f.Text(7, 6, 53), " f     │ Filter the log by a text (f again: off)");
-  EXPECT_EQ(f.Text(11, 6, 57), " a     │ Activity by hour: calls, logons, downloads,");
-  EXPECT_EQ(f.Text(17, 5, 76), "│" + std::string(69, ' ') + "│.") << "the first page's rows are gone";
-  EXPECT_EQ(f.Text(23, 5, 16), "│ Lomvik 1.2");
-  EXPECT_EQ(v.backend.KeysLeft(), 0u);
   EXPECT_EQ(WholeScreen(v.Con()), before);
 }
 

@@ -1,7 +1,11 @@
 // ReadFile on the headless screen: the loading panel and the first screen
 // cell by cell, a file longer than the index, and the failed loads that
 // leave the previous document, path, kind and screen in place.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -426,6 +430,47 @@ TEST(ReadFile, TheLogonListBelowACappedLogIsWhole) {
   for (int i = 0; i < 10; ++i)
     EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines + 7 + i).substr(0, 10), "| JOHN DOE") << i;
   EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines + 16).back(), '9');  // the list's last call
+}
+
+}  // namespace
+
+namespace {
+
+// A log the user may not read (another user's, mode 0000): the message box
+// names the file and the system's reason, and the document shown stays. As
+// root nothing is unreadable, so the viewer runs in a child with another
+// user's ids.
+TEST(ReadFile, AFileThatCannotBeReadTellsTheReasonInTheBox) {
+  BbsTree tree;
+  ::chmod(tree.Path("").c_str(), 0755);
+  tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  tree.Write("data/guru.log", "a guru's secret\r\n");
+  ASSERT_EQ(::chmod(tree.Path("data/guru.log").c_str(), 0), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kOther = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kOther, kOther, kOther) != 0 ||
+        ::setresuid(kOther, kOther, kOther) != 0)
+      ::_exit(3);
+    TestProgram t;
+    t.UseTree(tree);
+    frame::Program& p = t.P();
+    Open(p, tree.Path("data/logs/031596.log"), 'B');
+    std::string box;
+    t.backend.RequestBreak();  // lets the test look at the message box
+    p.con.SetBreakHandler([&] {
+      for (int row = 12; row <= 14; ++row) box += RowText(p.con, row, 23, 57) + "|";
+    });
+    t.backend.AddKey('x');
+    Open(p, tree.Path("data/guru.log"), 'G');
+    const std::string want = "Can not open:";
+    const bool named = box.starts_with(want) && box.find("/data/guru.log") != std::string::npos;
+    const bool reason = box.find("Permission denied") != std::string::npos;
+    ::_exit(named && reason && p.kind.Is('B') ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(RunLomvik, SbbsnodeFailuresWaitForAKeyLeaveItUnreadAndEndWithOne) {
       {"without NODE",
        "c:\\sbbs\\n1\\",
        {"", "SBBSNODE environment variable Error.", "Could not find NODE in variable.",
-        "This is what was found: SBBSNODE=C:\\SBBS\\N1\\", "", "              Touch a key"}},
+        "This is what was found: SBBSNODE=c:\\sbbs\\n1\\", "", "              Touch a key"}},
   };
   for (const Case& c : cases) {
     for (bool keyPressed : {true, false}) {
@@ -141,7 +141,7 @@ TEST(RunLomvik, SbbsnodeFailuresWithoutATerminalGoToStandardError) {
     EXPECT_EQ(frame::RunLomvik(t.P(), std::string_view("BUILD.WFC"), sbbsnode), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(
-        err.find(sbbsnode ? "This is what was found: SBBSNODE=/SBBS/N1/" : "SBBSNODE environment variable not found."),
+        err.find(sbbsnode ? "This is what was found: SBBSNODE=/sbbs/n1/" : "SBBSNODE environment variable not found."),
         std::string::npos)
         << err;
     EXPECT_EQ(err.find('\r'), std::string::npos);

@@ -265,8 +265,15 @@ TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) 
     EXPECT_EQ(std::get<std::string>(day.at("date").v), date);
     EXPECT_EQ(std::get<std::string>(day.at("log").v), want.log);
     EXPECT_EQ(std::get<bool>(day.at("found").v), !Missing(k));
+    EXPECT_EQ(std::get<std::string>(day.at("status").v), Missing(k) ? "missing" : "ok");
+    EXPECT_EQ(std::get<std::string>(day.at("reason").v), Missing(k) ? "No such file or directory" : "");
     if (Missing(k)) {
-      EXPECT_EQ(day.size(), 3u) << line;  // date, log, found: no figures at all
+      EXPECT_EQ(day.size(), 5u) << line;  // date, log, found, status, reason: no figures at all
+      // A missing day is named in the real folder, in lower case.
+      std::string name = frame::DayLogName("", today_, k);
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      EXPECT_EQ(want.log, tree_.Path("data/logs/") + name) << line;
+      EXPECT_TRUE(name.ends_with(".log")) << name;
       continue;
     }
     EXPECT_EQ(std::get<double>(day.at("total_lines").v), want.totalLines);

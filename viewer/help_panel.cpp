@@ -1,7 +1,8 @@
 // The F1 help panel: a light grey frame over rows 4 to 24 with the commands
 // in two columns above a rule and the moves below it. It always covers the
-// first 25 rows, whatever the text mode, and saves them whole. F1 on it turns
-// to the added page, Lomvik's own keys, in the same frame.
+// first 25 rows, whatever the text mode, and saves them whole. PgDn turns to
+// a second page in the same frame, the keys Lomvik has added; any other key
+// closes the panel.
 #include "viewer/help_panel.h"
 
 #include <string_view>
@@ -36,22 +37,33 @@ constexpr std::string_view kMoves[] = {
     " Lomvik Help file    F2         │ Down one Page       Pg Down \n\r",
     " Quit to Synchronet  F10        │ Top of file         Home\n\r",
     " Scroll down         Down arrow │ End of file         End\n\r",
-    " Scroll up           Up arrow   │ Lomvik's own keys   F1\n\r",
+    " Scroll up           Up arrow   │",
 };
 
-// The added page: the keys Lomvik has beyond the DOS program's.
-constexpr std::string_view kOwnKeys[] = {
-    " Lomvik's own keys\n\r",
-    "\n\r",
-    " f     │ Filter the log by a text (f again: off)\n\r",
-    " p     │ Quick filters in turn: problems, logons,\n\r",
-    "       │ the watched user's calls, off\n\r",
-    " s     │ Search the last ten days for a text\n\r",
-    " a     │ Activity by hour: calls, logons, downloads,\n\r",
-    "       │ uploads and errors of the day shown, each\n\r",
-    "       │ hour beside the mean of the nine days before\n\r",
-    "       │ (Tab: next event, F10: quit, any key: close)\n\r",
+// The second page: the added keys as a table (one row a key, so a new
+// command is one more row), then how the letters are typed.
+struct AddedKey {
+  std::string_view keys;
+  std::string_view does;
 };
+// clang-format off
+constexpr AddedKey kAddedKeys[] = {
+    {"f",      "Filter: only the lines holding a text (f again: all)"},
+    {"p",      "Problems, then logons, then the watched user, then all"},
+    {"s",      "Search the last ten days' logs for a text"},
+    {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
+    {"? F5",   "This help, as F1"},
+};
+// clang-format on
+constexpr std::string_view kAddedHeading = " Keys Lomvik has added                                  page 2 of 2\n\r";
+constexpr std::string_view kLetterCase[] = {
+    " Type the letters in lower case. In upper case E, T, L and Z do\n\r",
+    " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,\n\r",
+    " End, Down and PgDn do. Upper-case D quits, as F10 does.\n\r",
+    "\n\r",
+    " PgDn on the first page shows this one; any other key closes help.\n\r",
+};
+constexpr int kKeysWidth = 6;
 
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
@@ -76,11 +88,7 @@ void Column(console::Console& con, const console::Rect& window, const std::strin
   for (std::string_view line : lines) con.Text(line);
 }
 
-}  // namespace
-
-void ShowHelp(Program& p) {
-  console::Console& con = p.con;
-  console::Overlay panel(con, kSavedArea);
+void DrawFirstPage(console::Console& con) {
   DrawFrame(con);
   Column(con, {6, 5, 40, 23}, kLeftColumn);
   Column(con, {41, 5, 75, 23}, kRightColumn);
@@ -90,15 +98,43 @@ void ShowHelp(Program& p) {
   con.Window(6, 4, 76, 24);
   con.GotoXY(1, 14);
   for (std::string_view line : kMoves) con.Text(line);
+}
 
-  if (p.panels.WaitKey(console::WaitMode::kPeek) != store::kQuitCode) {
-    const uint8_t key = con.ReadKey();
-    const uint8_t scan = key == 0 ? con.ReadKey() : 0;
-    if (key == 0 && scan == console::kScanF1) {
-      DrawFrame(con);
-      Column(con, {6, 5, 75, 23}, kOwnKeys);
-      p.panels.WaitKey(console::WaitMode::kDiscard);
-    }
+void DrawSecondPage(console::Console& con) {
+  DrawFrame(con);
+  con.Window(6, 5, 75, 22);
+  con.Text(kAddedHeading);
+  con.Text("\n\r");
+  for (const AddedKey& k : kAddedKeys) {
+    con.Text(" ");
+    con.Text(k.keys);
+    con.Repeat(" ", kKeysWidth - static_cast<int>(k.keys.size()));
+    con.Text("│ ");
+    con.Text(k.does);
+    con.Text("\n\r");
+  }
+  con.Text("\n\r");
+  for (std::string_view line : kLetterCase) con.Text(line);
+}
+
+// Waits for a key and reads it in the key loop's code space; 68 when the
+// wait timed out.
+uint16_t HelpKey(Program& p) {
+  if (p.panels.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) return store::kQuitCode;
+  if (!p.con.KeyWaiting()) return 0;  // no terminal: nothing to read
+  const uint8_t first = p.con.ReadKey();
+  return first != 0 ? first : p.con.ReadKey();
+}
+
+}  // namespace
+
+void ShowHelp(Program& p) {
+  console::Console& con = p.con;
+  console::Overlay panel(con, kSavedArea);
+  DrawFirstPage(con);
+  if (HelpKey(p) == console::kScanPgDn) {
+    DrawSecondPage(con);
+    p.panels.WaitKey(console::WaitMode::kDiscard);
   }
 
   panel.Close(con.DocumentRect());

@@ -14,6 +14,7 @@
 #include "console/cp437.h"
 #include "console/overlay.h"
 #include "program/program.h"
+#include "store/text_file.h"
 #include "viewer/status_rows.h"
 #include "viewer/zoom.h"
 
@@ -260,7 +261,27 @@ void Panels::ShowMessage(std::string_view cp437Text) {
 }
 
 void Panels::TellReason(int error) {
-  if (!p_.con.Interactive()) std::fprintf(stderr, "Reason: %s\n", std::strerror(error));
+  if (!p_.con.Interactive()) std::fprintf(stderr, "Reason: %s\n", store::ReadReason(error).c_str());
+}
+
+// On a terminal the reason is a line of the box of its own, or, where the
+// text fills the box's rows, follows the first line ("Can not open: ...").
+void Panels::ShowFailure(std::string_view cp437Text, int error) {
+  if (!p_.con.Interactive() || error == 0) {
+    ShowMessage(cp437Text);
+    if (error != 0) TellReason(error);
+    return;
+  }
+  const std::string reason = console::Cp437(store::ReadReason(error));
+  std::string text(cp437Text);
+  size_t lines = 1;
+  for (size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2)) ++lines;
+  if (lines < kBoxRows) {
+    text += "\n\r" + reason;
+  } else {
+    text.insert(std::min(text.find("\n\r"), text.size()), " " + reason);
+  }
+  ShowMessage(text);
 }
 
 uint16_t Panels::WaitKey(console::WaitMode mode) { return WaitWithTimeOut(p_, mode, false); }

@@ -1,0 +1,73 @@
+#include "documents/watch_notice.h"
+
+#include <string>
+
+#include "console/cells.h"
+#include "documents/follow.h"
+#include "program/filter_state.h"
+#include "stats/panels.h"
+#include "viewer/find_jump.h"
+
+namespace frame {
+namespace {
+
+// The calls of the watched user in the document shown, counted as the
+// alert counts them, with nothing drawn.
+int CountCalls(Program& p) { return stats::CountWatchedCalls(p.scheme.UserWatchName, DayDocument(p)); }
+
+}  // namespace
+
+void WatchDayLog(Program& p) {
+  const int before = p.watch.log == p.paths.CurrentPath ? p.watch.told : 0;
+  const int count = stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.toldBefore = before},
+                                     p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
+  p.watch.log = p.paths.CurrentPath;
+  p.watch.told = count;
+}
+
+void NoticeNewCalls(Program& p) {
+  if (!p.kind.Is('B') || p.scheme.UserWatchName.empty()) return;
+  const int count = CountCalls(p);
+  if (p.watch.log != p.paths.CurrentPath) {
+    p.watch.log = p.paths.CurrentPath;
+    p.watch.told = count;
+    return;
+  }
+  if (count <= p.watch.told) return;
+  p.watch.told = count;
+  p.watch.notice = true;
+  p.con.Tone(800, 100);
+}
+
+// "<name> has called N times" across the first status row: the name and
+// the count in light red, the words in yellow, on blue, as in the alert.
+void DrawWatchNotice(Program& p) {
+  if (!p.watch.notice) return;
+  console::Console& con = p.con;
+  const console::TextInfo saved = con.Info();
+  con.Window(1, 2, console::kScreenWidth, 2);
+  con.GotoXY(1, 1);
+  con.TextBackground(console::kBlue);
+  con.TextColor(console::kLightRed);
+  const std::string_view name = std::string_view(p.scheme.UserWatchName).substr(0, 30);
+  con.WriteGlyphs(name);
+  con.TextColor(console::kYellow);
+  con.Text(" has called ");
+  con.TextColor(console::kLightRed);
+  con.Print("%d", p.watch.told);
+  con.TextColor(console::kYellow);
+  con.Text(p.watch.told == 1 ? " time" : " times");
+  con.ClearToEndOfRow();
+  con.Window(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom);
+  con.GotoXY(saved.curX, saved.curY);
+  con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
+}
+
+bool FollowChangesAndWatch(Program& p) {
+  const bool changed = FollowChanges(p);
+  NoticeNewCalls(p);
+  DrawWatchNotice(p);
+  return changed;
+}
+
+}  // namespace frame
