@@ -345,6 +345,9 @@ TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
 // With no file descriptor left (ulimit -n 3: the three standard ones) the
 // program says so, not that the terminal type cannot be used.
 TEST(PtyTerminalTypes, NoDescriptorLeftIsToldAsSuch) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own to start";
+#endif
   PtyProgram lomvik(LOMVIK_BINARY, "xterm-256color", Start::kLeader, 3);
   lomvik.ReadUntil("ulimit -n");
   const int status = lomvik.WaitEnd(5000ms);
