@@ -84,7 +84,7 @@ std::string CurrentFolder() {
 }
 
 void ClearWholeScreen(console::Console& con) {
-  con.Window(1, 1, console::kScreenWidth, con.Rows());
+  con.Window(con.WholeRect());
   con.ClearWindow();
 }
 

@@ -204,6 +204,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
     for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   p.view.CurLine = 0;
+  p.view.Column = 0;  // another document starts at column 1
   RememberShownPath(p, disk);
   ReportIndex(p.doc);
   if (panelDone) panelDone();

@@ -101,6 +101,19 @@ std::string SecondRowText(Program& p) {
   return row;
 }
 
+// While the window is scrolled sideways: "Col: N" (N the column of the
+// text's shown first character) at the right end of row 3, where it moves
+// none of the row's text; a row long enough to reach it is covered there.
+void ColumnNote(Program& p) {
+  if (p.view.Column == 0) return;
+  char note[16];
+  const int n = std::snprintf(note, sizeof note, " Col: %u", static_cast<unsigned>(p.view.Column) + 1u);
+  console::Console& con = p.con;
+  con.GotoXY(static_cast<int>(kRowRoom) + 1 - n, 2);
+  con.TextColor(kBlack);
+  con.Text(note);
+}
+
 }  // namespace
 
 void DrawStatusRows(Program& p) {
@@ -117,6 +130,7 @@ void DrawStatusRows(Program& p) {
     con.WriteGlyphs(SecondRowText(p));
   }
   con.ClearToEndOfRow();
+  ColumnNote(p);
   con.DocumentWindow();
   con.GotoXY(cx, cy);
 }

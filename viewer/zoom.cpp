@@ -16,9 +16,10 @@ void RedrawWholeScreen(Program& p) {
   console::Console& con = p.con;
   store::Viewport& v = p.view;
   con.SetCursorShape(console::CursorShape::kHidden);
-  con.Window(1, 1, 80, con.Rows());
+  con.Window(con.WholeRect());
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
+  con.Window(1, 1, console::kScreenWidth, con.Rows());
   DrawBanner(con);
   DrawStatusRows(p);
   con.DocumentWindow();
