@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "documents/doc_select.h"
+#include "documents/follow.h"
 #include "program/program.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
@@ -97,6 +98,8 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.LastLine = next.LastLine;
   doc.FileLines = next.FileLines;
   doc.Truncated = next.Truncated;
+  doc.KeepNewest = next.KeepNewest;
+  doc.FirstLine = next.FirstLine;
   doc.Format = next.Format;
   doc.Dialect = next.Dialect;
   doc.LineBuffer[0] = '\0';
@@ -156,6 +159,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
 
   store::Document next;
   next.Format = p.run.LogFormat;
+  next.KeepNewest = KeepsNewestLines(p, p.paths.CurrentPath);
   store::MemoryClass& mem = next.Mem;
   mem.FileLength = length;
   mem.MemFree = old.MemFree;

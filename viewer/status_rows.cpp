@@ -79,13 +79,15 @@ void FirstRow(Program& p) {
 // keeps its end, behind "...".
 std::string SecondRowText(Program& p) {
   char tail[96];
-  const int line = static_cast<int16_t>(p.view.CurLine);
-  const long last = p.doc.LastLine;
+  // A document that keeps a file's newest lines counts them as the file does.
+  const long first = p.doc.FirstLine;
+  const long line = static_cast<int16_t>(p.view.CurLine) + first;
+  const long last = p.doc.LastLine + first;
   if (p.doc.Truncated) {
     // A file with more lines than the viewer holds says so in place of its size.
-    std::snprintf(tail, sizeof tail, " Line: %i of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
+    std::snprintf(tail, sizeof tail, " Line: %ld of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
   } else {
-    std::snprintf(tail, sizeof tail, " Line: %i of: %ld Bytes: %.0f", line, last,
+    std::snprintf(tail, sizeof tail, " Line: %ld of: %ld Bytes: %.0f", line, last,
                   static_cast<double>(p.doc.Mem.FileLength));
   }
   const std::string_view head = "File: ";
@@ -144,11 +146,12 @@ void DrawFilterStatusRow(Program& p) {
   char figures[80];
   if (f.real.empty()) {
     std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld",
-                  static_cast<long>(DayDocument(p).LastLine));
+                  static_cast<long>(DayDocument(p).LastLine + DayDocument(p).FirstLine));
   } else {
+    const long first = DayDocument(p).FirstLine;
     std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(),
-                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
-                  static_cast<long>(DayDocument(p).LastLine));
+                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)) + first,
+                  static_cast<long>(DayDocument(p).LastLine) + first);
   }
   con.TextColor(kBlack);
   con.Text("Filter ");
