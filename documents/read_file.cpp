@@ -126,7 +126,7 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.Restore(kPanelFrame, panel.under);
-  con.Window(1, 4, panel.window.right, panel.window.bottom);
+  con.Window(1, 4, con.Columns(), panel.window.bottom);  // the document window spans the screen
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
   DrawWindowFrom(p, p.view.CurLine);

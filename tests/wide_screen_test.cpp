@@ -151,7 +151,9 @@ TEST(Sideways, AnotherDocumentStartsAtColumnOne) {
   frame::Program& p = t.P();
   p.paths.CurrentPath = tree.Path("data/logs/031596.log");
   frame::SetDocKind(p, 'B');
+  t.Con().Window(1, 2, 80, 25);  // as start-up leaves it before the first load
   frame::ReadFile(p);
+  EXPECT_EQ(testing_screen::RowText(t.Con(), 4, 1, 99), LongLine("+ a caller ", 150).substr(0, 98) + "»");
   frame::RunCommand(p, kRight);
   ASSERT_EQ(p.view.Column, 20);
   frame::RunCommand(p, 'e');
