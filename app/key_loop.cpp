@@ -22,6 +22,7 @@
 #include "viewer/ini_panel.h"
 #include "viewer/moves.h"
 #include "viewer/panels.h"
+#include "viewer/sideways.h"
 #include "viewer/status_rows.h"
 #include "viewer/zoom.h"
 
@@ -93,6 +94,8 @@ constexpr CommandCode kCommands[] = {
     {console::kScanEnd, LastPage},                                       // End: O
     {console::kScanDown, LineDown},                                      // Down: P
     {console::kScanPgDn, PageDown},                                      // PgDn: Q
+    {console::kScanLeft, ScrollLeft},                                    // Left: K
+    {console::kScanRight, ScrollRight},                                  // Right: M
     // Lomvik's own commands, on lower-case letters that give no other code.
     {'f', FilterByText},
     {'p', CycleQuickFilter},

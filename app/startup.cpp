@@ -86,9 +86,12 @@ std::string CurrentFolder() {
   return ec ? std::string() : cwd.string();
 }
 
+// The whole width cleared; the window left at the layout's 80 columns, where
+// the wallpaper and the start-up messages are drawn.
 void ClearWholeScreen(console::Console& con) {
-  con.Window(1, 1, console::kScreenWidth, con.Rows());
+  con.Window(con.WholeRect());
   con.ClearWindow();
+  con.Window(1, 1, console::kScreenWidth, con.Rows());
 }
 
 // Steps 9 to 15 of a viewer run: banner, first document, user watch, keys.

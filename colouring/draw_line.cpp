@@ -5,6 +5,7 @@
 #include "colouring/draw_line.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "colouring/ctrl_a.h"
 #include "colouring/daily_log.h"
@@ -81,6 +82,83 @@ void DrawCoded(const LineContext& ctx, Pen& pen, std::string_view line) {
   pen.FollowCodes({});
 }
 
+// The characters after the classified ones, in the colour the line was in
+// where the classification's view of it ended; Ctrl-A codes among them still
+// take. They go in right after the line's own first characters (before what
+// a classification may add behind the line, as an error's possible cause).
+void Continue(Pen& pen, std::vector<console::Cell>& cells, size_t own, std::string_view rest) {
+  if (rest.empty()) return;
+  const size_t at = std::min(own, cells.size());
+  if (at > 0) pen.SetAttribute(cells[at - 1].attr);
+  std::vector<console::Cell> more;
+  pen.RecordInto(&more);
+  pen.Write(rest);
+  pen.RecordInto(&cells);
+  cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+}
+
+// The whole line, classified by its first characters as in the narrow view
+// and continued to its end, kept as cells. Returns whether it began with a
+// colour code (which lets it use one column more).
+bool RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view line, std::vector<console::Cell>& cells) {
+  pen.RecordInto(&cells);
+  bool leadingCode = false;
+  if (HasCodes(line)) {
+    leadingCode = line.starts_with(kCtrlA);
+    const CodedLine coded(line, CodedLine::kMostChars);
+    const std::string_view text = coded.Text();
+    const std::string_view head = text.substr(0, leadingCode ? kCodeLineShown : kShownChars);
+    pen.FollowCodes(coded.Marks());
+    if (leadingCode) {
+      pen.Fore(console::kGreen);
+      pen.Write(head);
+    } else {
+      DrawShown(ctx, pen, head);
+    }
+    Continue(pen, cells, head.size(), text.substr(head.size()));
+    pen.FollowCodes({});
+  } else {
+    const std::string_view head = line.substr(0, kShownChars);
+    DrawShown(ctx, pen, head);
+    Continue(pen, cells, head.size(), line.substr(head.size()));
+  }
+  pen.RecordInto(nullptr);
+  return leadingCode;
+}
+
+// How much of a recorded line the window shows from `from`: the first
+// `room` cells, and whether the line goes on past them.
+struct Stretch {
+  size_t room = 0;
+  bool goesOn = false;
+};
+Stretch Fit(const LineContext& ctx, size_t cells, bool leadingCode, size_t from) {
+  const int window = ctx.con.Screen().CurrentWindow().Width();
+  const auto width = static_cast<size_t>(std::max(2, std::min(ctx.columns, window)));
+  const size_t room = width - (leadingCode ? 1 : 2);
+  if (cells > from + room) return Stretch{width - 2, true};
+  return Stretch{room, false};
+}
+
+// The stretch of the line from view.Column that fits the window, then the
+// mark where the line goes on past it.
+void DrawWide(const LineContext& ctx, Pen& pen, std::string_view line) {
+  std::vector<console::Cell> cells;
+  cells.reserve(line.size() + 64);
+  const bool leadingCode = RecordWholeLine(ctx, pen, line, cells);
+  console::TextScreen& screen = ctx.con.Screen();
+  const size_t from = ctx.view.Column;
+  const auto [room, goesOn] = Fit(ctx, cells.size(), leadingCode, from);
+  for (size_t i = from; i < cells.size() && i < from + room; ++i) {
+    screen.SetAttribute(cells[i].attr);
+    screen.PutGlyph(cells[i].ch);
+  }
+  if (goesOn) {
+    pen.Colors(ctx.scheme.BackGround, ctx.scheme.ForeGround);
+    screen.PutGlyph(kGoesOnMark);
+  }
+}
+
 }  // namespace
 
 LineEnd LineEndDuring(uint16_t keyCode) {
@@ -89,10 +167,22 @@ LineEnd LineEndDuring(uint16_t keyCode) {
   return LineEnd::kBreak;
 }
 
+bool GoesOnPast(const LineContext& ctx, std::string_view line, size_t column) {
+  if (ctx.columns <= 0 || PastTheEnd(ctx, line)) return false;
+  console::TextScreen& screen = ctx.con.Screen();
+  const uint8_t attr = screen.Attribute();
+  Pen pen(ctx.con, ctx.scheme);
+  std::vector<console::Cell> cells;
+  const bool leadingCode = RecordWholeLine(ctx, pen, line, cells);
+  screen.SetAttribute(attr);
+  return Fit(ctx, cells.size(), leadingCode, column).goesOn;
+}
+
 void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end) {
   Pen pen(ctx.con, ctx.scheme);
   pen.Normal();
   if (PastTheEnd(ctx, line)) pen.Write("_");
+  else if (ctx.columns > 0) DrawWide(ctx, pen, line);
   else if (HasCodes(line)) DrawCoded(ctx, pen, line);
   else DrawShown(ctx, pen, line.substr(0, kShownChars));
   pen.Normal();

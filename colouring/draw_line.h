@@ -20,8 +20,18 @@ struct LineContext {
   const config::ColorScheme& scheme;
   const store::Document& doc;
   const store::DocKind& kind;
-  store::Viewport& view;  // CurLine read (a row past the end); the window fill moves it
+  store::Viewport& view;  // CurLine read (a row past the end), Column; the window fill moves CurLine
+  // The width of the screen the document window spans: a line shows
+  // columns - 2 of its characters from view.Column on, the window's width
+  // at most, and a mark in the column before the last where it goes on past
+  // them. 0: a line inside a panel, its first 78 characters and no mark.
+  int columns = 0;
 };
+
+// The mark in the column before the last of a line that goes on: "»"
+// (CP437 175; ">" where the encoding has no such glyph), in the normal
+// colours reversed.
+constexpr uint8_t kGoesOnMark = 175;
 
 // How a drawn line ends: with "\n\r" (the cursor to the next row, the
 // bottom row scrolling the window) or where its text ends.
@@ -34,8 +44,15 @@ LineEnd LineEndDuring(uint16_t keyCode);
 
 void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end);
 
+// Whether the line, drawn from `column` on in the current window, would go
+// on past its right edge (show the mark). Nothing is drawn.
+bool GoesOnPast(const LineContext& ctx, std::string_view line, size_t column);
+
 // Fetches line n and draws it.
 void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end);
+// The text DrawLine is given for line n: the line buffer's, or the whole
+// line when it fills the buffer.
+std::string_view ShownText(store::Document& doc, uint16_t n);
 
 // Fills the document window from its first row with the lines from `top` on:
 // DocRows - 1 lines each ended with a break, then the last row without one.

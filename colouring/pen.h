@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "colouring/ctrl_a.h"
 #include "config/color_scheme.h"
@@ -41,16 +42,22 @@ class Pen {
   void Back(uint8_t back) {
     if (!coded_) con_.TextBackground(back);
   }
+  // The whole attribute, whatever codes did: a line's colour carried on.
+  void SetAttribute(uint8_t attr) { con_.Screen().SetAttribute(attr); }
 
   // Document text is shown byte for byte: a control code in a log (a
   // carriage return, an escape) is drawn as its glyph and never acts.
   void Put(char ch) {
     if (!marks_.empty()) ApplyCodesAt(written_);
     ++written_;
+    if (record_ != nullptr) {
+      record_->push_back(console::Cell{static_cast<uint8_t>(ch), con_.Screen().Attribute()});
+      return;
+    }
     con_.PutGlyph(static_cast<uint8_t>(ch));
   }
   void Write(std::string_view cp437) {
-    if (marks_.empty()) {
+    if (marks_.empty() && record_ == nullptr) {
       con_.WriteGlyphs(cp437);
       written_ += cp437.size();
       return;
@@ -67,6 +74,11 @@ class Pen {
     coded_ = false;
     colours_ = {};
   }
+
+  // While set, what the pen writes is kept in `cells` (each character in
+  // the colour it would be drawn in) instead of reaching the screen, so the
+  // caller can show any stretch of the line; null writes to the screen again.
+  void RecordInto(std::vector<console::Cell>* cells) { record_ = cells; }
 
   const config::ColorScheme& Scheme() const { return scheme_; }
 
@@ -90,6 +102,7 @@ class Pen {
   size_t next_ = 0;     // the first mark not yet applied
   bool coded_ = false;  // a code has set the colour
   CodeColours colours_;
+  std::vector<console::Cell>* record_ = nullptr;
 };
 
 // Writes the line character by character; before each character, mark(i)

@@ -2,11 +2,16 @@
 
 namespace colouring {
 
-void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end) {
+std::string_view ShownText(store::Document& doc, uint16_t n) {
   // The line buffer holds the first 78 characters; a line that fills it is
-  // drawn from its whole text, where Ctrl-A codes may stand among them.
+  // drawn from its whole text, where Ctrl-A codes may stand among them and
+  // whose characters past them the document window shows.
   const std::string_view cut = store::FetchLine(doc, n);
-  DrawLine(ctx, cut.size() < store::kLineBufferSize ? cut : store::LineText(doc, n), end);
+  return cut.size() < store::kLineBufferSize ? cut : store::LineText(doc, n);
+}
+
+void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end) {
+  DrawLine(ctx, ShownText(doc, n), end);
 }
 
 void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top) {

@@ -55,6 +55,8 @@ class Backend {
   virtual void Present(const TextScreen& screen) = 0;
   // Rows the display can show (the tall mode takes them all).
   virtual int AvailableRows() = 0;
+  // Columns the display can show; the screen is as wide, from 80 to 255.
+  virtual int AvailableColumns() { return 80; }
   // A break request (Ctrl-C, SIGINT) since the last call.
   virtual bool TakeBreakRequest() = 0;
   // A change of the display's size since the last call.

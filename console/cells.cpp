@@ -4,6 +4,12 @@
 
 namespace console {
 
+void CellBuffer::SetSize(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  cells_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), Cell{});
+}
+
 std::vector<Cell> CellBuffer::Copy(const Rect& r) const {
   std::vector<Cell> out;
   if (r.Width() <= 0 || r.Height() <= 0) return out;

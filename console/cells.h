@@ -3,7 +3,6 @@
 // Attribute: foreground bits 0-3, background bits 4-6, blink bit 7.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,7 +10,11 @@
 
 namespace console {
 
+// The layout width: the banner, the status rows and every panel are drawn in
+// the first 80 columns. The screen itself is as wide as the display, from 80
+// to 255 columns; the document window takes all of them.
 constexpr int kScreenWidth = 80;
+constexpr int kMaxColumns = 255;
 // 24 rows (mode 3 on a 24-row terminal) up to 200 (mode 64 on a tall one).
 constexpr int kMinRows = 24;
 constexpr int kMaxRows = 200;
@@ -66,13 +69,16 @@ constexpr uint8_t AttrFore(uint8_t attr) { return attr & 0x0F; }
 constexpr uint8_t AttrBack(uint8_t attr) { return (attr >> 4) & 0x07; }
 constexpr bool AttrBlink(uint8_t attr) { return (attr & 0x80) != 0; }
 
-// Room for the largest mode, 80 x 200; only the first `rows` rows are in use.
+// The cells of a screen of `columns` x `rows` (80 to 255 by 1 to 200).
 class CellBuffer {
  public:
+  CellBuffer() { SetSize(kScreenWidth, 25); }
   Cell& At(int x, int y) { return cells_[Index(x, y)]; }
   const Cell& At(int x, int y) const { return cells_[Index(x, y)]; }
   int Rows() const { return rows_; }
-  void SetRows(int rows) { rows_ = rows; }
+  int Columns() const { return columns_; }
+  // A new size; every cell blank.
+  void SetSize(int columns, int rows);
 
   // Copies the cells of a rectangle out, row after row.
   std::vector<Cell> Copy(const Rect& r) const;
@@ -80,8 +86,11 @@ class CellBuffer {
   void Paste(const Rect& r, std::span<const Cell> cells);
 
  private:
-  static size_t Index(int x, int y) { return static_cast<size_t>(y - 1) * kScreenWidth + static_cast<size_t>(x - 1); }
-  std::array<Cell, kScreenWidth * kMaxRows> cells_{};
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y - 1) * static_cast<size_t>(columns_) + static_cast<size_t>(x - 1);
+  }
+  std::vector<Cell> cells_;
+  int columns_ = kScreenWidth;
   int rows_ = 25;
 };
 

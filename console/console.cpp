@@ -13,16 +13,18 @@ Console::Console(Backend& backend) : backend_(backend) { SetTextMode(NaturalMode
 
 int Console::NaturalMode() const { return backend_.AvailableRows() >= kTallMinRows ? kModeC4350 : kModeC80; }
 
+int Console::DisplayColumns() const { return std::clamp(backend_.AvailableColumns(), kScreenWidth, kMaxColumns); }
+
 bool Console::SetTextMode(int mode) {
   const int avail = backend_.AvailableRows();
   if (mode == kModeC80) {
     // The usual default of terminal emulators, 24 rows, costs one document row.
-    screen_.SetMode(kModeC80, avail == kMinRows ? kMinRows : 25);
+    screen_.SetMode(kModeC80, avail == kMinRows ? kMinRows : 25, DisplayColumns());
     return true;
   }
   if (mode == kModeC4350) {
     if (avail < kTallMinRows) return false;
-    screen_.SetMode(kModeC4350, std::min(avail, kMaxRows));
+    screen_.SetMode(kModeC4350, std::min(avail, kMaxRows), DisplayColumns());
     return true;
   }
   return false;

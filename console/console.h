@@ -29,6 +29,8 @@ class Console {
   // Screen state and the text-screen operations.
   TextInfo Info() const { return screen_.Info(); }
   int Rows() const { return screen_.Rows(); }
+  // The screen's width: the display's, 80 to 255 columns.
+  int Columns() const { return screen_.Columns(); }
   int Mode() const { return screen_.Mode(); }
   // Mode 3 (25 rows, or 24 on a display of exactly 24) or 64 (the display's
   // whole height, 26 to 200 rows). Returns false, leaving the mode as it is,
@@ -36,10 +38,15 @@ class Console {
   bool SetTextMode(int mode);
   // The text mode that suits the display as it is now (the mode found at start).
   int NaturalMode() const;
+  // The display's width as the screen takes it (80 to 255).
+  int DisplayColumns() const;
   void Window(int left, int top, int right, int bottom) { screen_.Window(left, top, right, bottom); }
   void Window(const Rect& r) { screen_.Window(r.left, r.top, r.right, r.bottom); }
-  // The viewer's document window: full width, row 4 to the last row.
-  Rect DocumentRect() const { return Rect{1, kDocumentTop, kScreenWidth, Rows()}; }
+  // The viewer's document window: the screen's whole width, row 4 to the last row.
+  Rect DocumentRect() const { return Rect{1, kDocumentTop, Columns(), Rows()}; }
+  // The whole screen, and its first 80 columns (the banner's, the status
+  // rows' and the panels' layout).
+  Rect WholeRect() const { return Rect{1, 1, Columns(), Rows()}; }
   void DocumentWindow() { Window(DocumentRect()); }
   static constexpr int kDocumentTop = 4;
   void ClearWindow() { screen_.ClearWindow(); }

@@ -61,6 +61,7 @@ class HeadlessBackend : public Backend {
   void SetDate(Date d) { date_ = d; }
   void SetFreeMemory(uint64_t bytes) { freeMemory_ = bytes; }
   void SetAvailableRows(int rows) { rows_ = rows; }
+  void SetAvailableColumns(int columns) { columns_ = columns; }
   void RequestBreak() { breakRequested_ = true; }
   void SetInteractive(bool on) { interactive_ = on; }
   int Bells() const { return bells_; }
@@ -96,6 +97,7 @@ class HeadlessBackend : public Backend {
     shown_ = s.Cells();
   }
   int AvailableRows() override { return rows_; }
+  int AvailableColumns() override { return columns_; }
   bool TakeBreakRequest() override;
   bool Interactive() const override { return interactive_; }
   void WatchFile(std::string_view path) override { watched_ = std::string(path); }
@@ -121,6 +123,7 @@ class HeadlessBackend : public Backend {
   Date date_{1996, 3, 15};
   uint64_t freeMemory_ = 512ull * 1024 * 1024;
   int rows_ = 50;
+  int columns_ = 80;
   int bells_ = 0;
   int presents_ = 0;
   CellBuffer shown_;

@@ -29,7 +29,8 @@ void Overlay::Close(std::optional<Rect> window) {
 
 Rect CentredRect(const Console& con, int halfWidth, int halfHeight) {
   const TextInfo info = con.Info();
-  const int w = info.screenWidth / 2, h = info.screenHeight / 2;
+  // Centred on the first 80 columns, where the layout of every panel is.
+  const int w = kScreenWidth / 2, h = info.screenHeight / 2;
   return Rect{w - halfWidth, h - halfHeight, w + halfWidth, h + halfHeight};
 }
 

@@ -81,9 +81,10 @@ TermWriter::Shown TermWriter::BlankRecord() const {
   return Shown{};
 }
 
-std::string TermWriter::Begin(int rows) {
+std::string TermWriter::Begin(int rows, int columns) {
   out_.clear();
   termRows_ = std::max(rows, 1);
+  termCols_ = std::max(columns, 1);
   out_ += caps_.smcup;
   out_ += caps_.enacs;
   lineDrawing_ = false;
@@ -94,8 +95,9 @@ std::string TermWriter::Begin(int rows) {
   return std::move(out_);
 }
 
-void TermWriter::SetRows(int rows) {
+void TermWriter::SetRows(int rows, int columns) {
   termRows_ = std::max(rows, 1);
+  termCols_ = std::max(columns, 1);
   fullRedraw_ = true;
 }
 
@@ -117,7 +119,7 @@ std::string TermWriter::RestoreBytes() const {
   return out + caps_.sgr0 + caps_.cnorm + caps_.rmcup;
 }
 
-void TermWriter::ClearAll(int rows) {
+void TermWriter::ClearAll(int rows, int columns) {
   SetLineDrawing(false);
   out_ += caps_.sgr0;
   penKnown_ = false;
@@ -126,7 +128,9 @@ void TermWriter::ClearAll(int rows) {
   cursorKnown_ = !caps_.clear.empty();
   cx_ = cy_ = 0;
   rows_ = rows;
-  record_.assign(static_cast<size_t>(rows_) * kScreenWidth, caps_.clear.empty() ? Shown{} : BlankRecord());
+  cols_ = columns;
+  record_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_),
+                 caps_.clear.empty() ? Shown{} : BlankRecord());
   fullRedraw_ = false;
 }
 
@@ -217,7 +221,7 @@ void TermWriter::PutCell(int x, int y, Cell c) {
   SetLineDrawing(g.lineDrawing);
   out_.append(g.bytes.data(), g.length);
   At(x, y) = Shown{c, true};
-  if (x + 1 >= kScreenWidth) {
+  if (x + 1 >= termCols_) {
     cursorKnown_ = false;  // the terminal waits to wrap: where it is depends on the terminal
   } else {
     cx_ = x + 1;
@@ -225,7 +229,7 @@ void TermWriter::PutCell(int x, int y, Cell c) {
 }
 
 bool TermWriter::RowMatches(const TextScreen& screen, int newRow, int oldRow) const {
-  for (int x = 0; x < kScreenWidth; ++x)
+  for (int x = 0; x < cols_; ++x)
     if (!Same(At(x, oldRow), screen.At(x + 1, newRow + 1))) return false;
   return true;
 }
@@ -251,7 +255,7 @@ void TermWriter::TryScroll(const TextScreen& screen) {
           gain = 0;
         }
         if (!RowMatches(screen, y, y)) {
-          for (int x = 0; x < kScreenWidth; ++x)
+          for (int x = 0; x < cols_; ++x)
             if (!Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
         }
         continue;
@@ -305,7 +309,7 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
 }
 
 void TermWriter::ShiftRecord(int top, int bottom, bool up) {
-  const auto row = [this](int y) { return record_.begin() + y * kScreenWidth; };
+  const auto row = [this](int y) { return record_.begin() + y * cols_; };
   if (up) {
     std::copy(row(top + 1), row(bottom + 1), row(top));
     std::fill(row(bottom), row(bottom + 1), BlankRecord());
@@ -318,7 +322,8 @@ void TermWriter::ShiftRecord(int top, int bottom, bool up) {
 void TermWriter::UpdateRow(const TextScreen& screen, int y) {
   auto want = [&screen, y](int x) { return screen.At(x + 1, y + 1); };
   // Without deferred wrapping the bottom-right cell would scroll the screen.
-  const int last = (caps_.am && !caps_.xenl && y == termRows_ - 1) ? kScreenWidth - 2 : kScreenWidth - 1;
+  const bool lastColumn = cols_ >= termCols_;
+  const int last = (caps_.am && !caps_.xenl && lastColumn && y == termRows_ - 1) ? cols_ - 2 : cols_ - 1;
   int end = last + 1;
   auto needed = [&](int x) { return !Same(At(x, y), want(x)); };
   int first = 0;
@@ -326,17 +331,17 @@ void TermWriter::UpdateRow(const TextScreen& screen, int y) {
   if (first == end) return;
 
   // A blank tail of one attribute goes by clear-to-end-of-line.
-  int tail = kScreenWidth;
+  int tail = cols_;
   // (An el that sets attributes of its own, as scoansi's, clears in colours
   // not known here: not used.)
   const bool elKeepsPen = !caps_.el.empty() && caps_.el.find('m') == std::string::npos;
-  if (elKeepsPen && caps_.bce && caps_.ansiSgr && IsBlank(want(kScreenWidth - 1))) {
-    const uint8_t attr = want(kScreenWidth - 1).attr;
-    tail = kScreenWidth - 1;
+  if (elKeepsPen && caps_.bce && caps_.ansiSgr && IsBlank(want(cols_ - 1))) {
+    const uint8_t attr = want(cols_ - 1).attr;
+    tail = cols_ - 1;
     while (tail > 0 && IsBlank(want(tail - 1)) && want(tail - 1).attr == attr) --tail;
     int count = 0;
-    for (int x = tail; x < kScreenWidth; ++x) count += needed(x) ? 1 : 0;
-    if (count <= static_cast<int>(caps_.el.size())) tail = kScreenWidth;
+    for (int x = tail; x < cols_; ++x) count += needed(x) ? 1 : 0;
+    if (count <= static_cast<int>(caps_.el.size())) tail = cols_;
   }
   end = std::min(end, tail);
 
@@ -365,14 +370,14 @@ void TermWriter::UpdateRow(const TextScreen& screen, int y) {
     }
     x = next;
   }
-  if (tail < kScreenWidth) {
+  if (tail < cols_) {
     bool any = false;
-    for (int x = tail; x < kScreenWidth; ++x) any = any || needed(x);
+    for (int x = tail; x < cols_; ++x) any = any || needed(x);
     if (!any) return;
     MoveTo(tail, y);
     SetPen(want(tail).attr);
     out_ += caps_.el;
-    for (int x = tail; x < kScreenWidth; ++x) At(x, y) = Shown{Cell{' ', pen_}, true};
+    for (int x = tail; x < cols_; ++x) At(x, y) = Shown{Cell{' ', pen_}, true};
   }
 }
 
@@ -388,7 +393,7 @@ void TermWriter::PlaceCursor(const TextScreen& screen) {
   // A hidden cursor stays where the last change left it.
   if (shape == 0) return;
   const Rect w = screen.CurrentWindow();
-  const int x = std::clamp(w.left + screen.WhereX() - 2, 0, kScreenWidth - 1);
+  const int x = std::clamp(w.left + screen.WhereX() - 2, 0, cols_ - 1);
   const int y = std::clamp(w.top + screen.WhereY() - 2, 0, rows_ - 1);
   MoveTo(x, y);
 }
@@ -396,8 +401,9 @@ void TermWriter::PlaceCursor(const TextScreen& screen) {
 std::string TermWriter::Update(const TextScreen& screen) {
   out_.clear();
   const int rows = std::min(screen.Rows(), termRows_);
-  if (fullRedraw_ || rows != rows_) {
-    ClearAll(rows);
+  const int cols = std::min(screen.Columns(), termCols_);
+  if (fullRedraw_ || rows != rows_ || cols != cols_) {
+    ClearAll(rows, cols);
   } else {
     TryScroll(screen);
   }
@@ -409,10 +415,11 @@ std::string TermWriter::Update(const TextScreen& screen) {
 std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns) {
   out_.clear();
   penKnown_ = false;
-  const bool wrapped = caps_.am && !caps_.xenl && columns == kScreenWidth;
+  const bool wrapped = caps_.am && !caps_.xenl && columns == screen.Columns();
   const int rows = std::min(lastRow, screen.Rows());
+  const int width = columns > 0 ? std::min(columns, screen.Columns()) : screen.Columns();
   for (int y = 1; y <= rows; ++y) {
-    for (int x = 1; x <= kScreenWidth; ++x) {
+    for (int x = 1; x <= width; ++x) {
       const Cell c = screen.At(x, y);
       SetPen(c.attr);
       const Glyph& g = GlyphOf(c);
@@ -429,7 +436,7 @@ std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns
 
 std::string TermWriter::Notice(std::string_view text) {
   out_.clear();
-  ClearAll(0);
+  ClearAll(0, cols_);
   for (char c : text) out_ += (c >= 0x20 && c < 0x7F) ? c : '?';
   fullRedraw_ = true;
   cursorKnown_ = false;

@@ -30,14 +30,14 @@ class TermWriter {
   // Entering full-screen mode on a terminal of `rows` rows: the alternate
   // screen, the line-drawing set enabled, the cursor hidden, the screen
   // cleared. The record starts from the cleared screen.
-  std::string Begin(int rows);
+  std::string Begin(int rows, int columns = kScreenWidth);
   // The bytes that make the terminal show the screen (empty when it does
-  // already). Rows below the screen and columns right of 80 stay blank.
+  // already). Rows below the screen and columns right of it stay blank.
   std::string Update(const TextScreen& screen);
   // The terminal's contents are no longer known (resize, continued after a
   // stop): the next Update clears and redraws everything.
   void Invalidate() { fullRedraw_ = true; }
-  void SetRows(int rows);
+  void SetRows(int rows, int columns = kScreenWidth);
   // Leaving full-screen mode: the scroll region the whole screen, the
   // line-drawing set off, attributes off, the normal cursor, the normal
   // screen back.
@@ -73,7 +73,7 @@ class TermWriter {
   const Glyph& GlyphOf(Cell c) const {
     return c.eighths != 0 && charset_ == Charset::kUtf8 ? blocks_[c.eighths - 1u] : glyphs_[c.ch];
   }
-  void ClearAll(int rows);
+  void ClearAll(int rows, int columns);
   // Pen and cursor.
   void SetPen(uint8_t attr);
   void SetLineDrawing(bool on);
@@ -93,7 +93,9 @@ class TermWriter {
   void PlaceCursor(const TextScreen& screen);
   Shown& At(int x, int y) { return record_[Index(x, y)]; }
   const Shown& At(int x, int y) const { return record_[Index(x, y)]; }
-  static size_t Index(int x, int y) { return static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(x); }
+  size_t Index(int x, int y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(cols_) + static_cast<size_t>(x);
+  }
   Shown BlankRecord() const;
 
   TermCaps caps_;
@@ -106,6 +108,8 @@ class TermWriter {
   std::vector<Shown> record_;
   int termRows_ = 25;
   int rows_ = 0;  // rows of the record (the screen's, at most the terminal's)
+  int termCols_ = kScreenWidth;
+  int cols_ = kScreenWidth;  // columns of the record (the screen's, at most the terminal's)
   bool fullRedraw_ = true;
   // The pen: unknown until set after a reset.
   bool penKnown_ = false;

@@ -222,7 +222,7 @@ Charset CharsetForRun(std::string_view term, bool utf8Locale, const char* lomvik
 int LastRowInUse(const TextScreen& screen) {
   const int cursorRow = screen.CurrentWindow().top + screen.WhereY() - 1;
   for (int y = screen.Rows(); y > cursorRow; --y) {
-    for (int x = 1; x <= kScreenWidth; ++x) {
+    for (int x = 1; x <= screen.Columns(); ++x) {
       const Cell c = screen.At(x, y);
       if ((c.ch != ' ' && c.ch != 0 && c.ch != 0xFF) || AttrBack(c.attr) != 0) return y;
     }
@@ -244,7 +244,7 @@ TerminalBackend::TerminalBackend()
   gShared.active = 1;
   static const bool registered = std::atexit(LeaveTerminalAtExit) == 0;
   (void)registered;
-  WriteAll(writer_.Begin(size_.rows));
+  WriteAll(writer_.Begin(size_.rows, size_.columns));
   ShareRestoreBytes();
 }
 
@@ -413,7 +413,7 @@ void TerminalBackend::Continue() {
   // its modes and its screen: raw mode again, and the whole screen redrawn.
   if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
-  WriteAll(writer_.Begin(size_.rows));
+  WriteAll(writer_.Begin(size_.rows, size_.columns));
   ShareRestoreBytes();
   noticeShown_ = false;
   ++events_;
@@ -422,7 +422,7 @@ void TerminalBackend::Continue() {
 void TerminalBackend::ApplyResize() {
   gShared.resized = 0;
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
-  writer_.SetRows(size_.rows);
+  writer_.SetRows(size_.rows, size_.columns);
   ShareRestoreBytes();
   noticeShown_ = false;
   resizeReported_ = true;

@@ -89,6 +89,7 @@ class TerminalBackend : public Backend {
   uint64_t FreeMemory() override { return MeasureFreeMemory(); }
   void Present(const TextScreen& screen) override;
   int AvailableRows() override { return size_.rows; }
+  int AvailableColumns() override { return size_.columns; }
   bool TakeBreakRequest() override;
   bool TakeResize() override;
   // The followed file's watch: its inotify descriptor is one of the wait's

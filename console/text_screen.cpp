@@ -7,21 +7,21 @@ namespace console {
 
 TextScreen::TextScreen() { SetMode(kModeC80, 25); }
 
-void TextScreen::SetMode(int mode, int rows) {
+void TextScreen::SetMode(int mode, int rows, int columns) {
   mode_ = mode;
-  cells_.SetRows(std::clamp(rows, 1, kMaxRows));
-  window_ = Rect{1, 1, kScreenWidth, cells_.Rows()};
+  cells_.SetSize(std::clamp(columns, kScreenWidth, kMaxColumns), std::clamp(rows, 1, kMaxRows));
+  window_ = Rect{1, 1, Columns(), cells_.Rows()};
   attr_ = 0x07;
   ClearWindow();
 }
 
 TextInfo TextScreen::Info() const {
   return TextInfo{window_.left, window_.top, window_.right, window_.bottom, attr_,
-                  mode_,        Rows(),      kScreenWidth,  curX_,          curY_};
+                  mode_,        Rows(),      Columns(),     curX_,          curY_};
 }
 
 bool TextScreen::ValidRect(const Rect& r) const {
-  return r.left >= 1 && r.top >= 1 && r.right <= kScreenWidth && r.bottom <= Rows() && r.left <= r.right &&
+  return r.left >= 1 && r.top >= 1 && r.right <= Columns() && r.bottom <= Rows() && r.left <= r.right &&
          r.top <= r.bottom;
 }
 
@@ -108,14 +108,14 @@ void TextScreen::InsertRow() {
 }
 
 std::vector<Cell> TextScreen::Save(const Rect& r) const {
-  Rect c{std::max(r.left, 1), std::max(r.top, 1), std::min(r.right, kScreenWidth), std::min(r.bottom, Rows())};
+  Rect c{std::max(r.left, 1), std::max(r.top, 1), std::min(r.right, Columns()), std::min(r.bottom, Rows())};
   if (!(c == r)) {
     // Part of the rectangle lies off the screen: keep the shape, blank cells.
     std::vector<Cell> out(static_cast<size_t>(std::max(0, r.Width() * r.Height())));
     size_t i = 0;
     for (int y = r.top; y <= r.bottom; ++y)
       for (int x = r.left; x <= r.right; ++x, ++i)
-        if (x >= 1 && x <= kScreenWidth && y >= 1 && y <= Rows()) out[i] = cells_.At(x, y);
+        if (x >= 1 && x <= Columns() && y >= 1 && y <= Rows()) out[i] = cells_.At(x, y);
     return out;
   }
   return cells_.Copy(r);
@@ -126,14 +126,13 @@ void TextScreen::Restore(const Rect& r, std::span<const Cell> cells) {
   size_t i = 0;
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x, ++i)
-      if (x >= 1 && x <= kScreenWidth && y >= 1 && y <= Rows()) cells_.At(x, y) = cells[i];
+      if (x >= 1 && x <= Columns() && y >= 1 && y <= Rows()) cells_.At(x, y) = cells[i];
 }
 
 std::string TextScreen::ReadChars(int row, int left, int right) const {
   std::string out;
   if (row < 1 || row > Rows()) return out;
-  for (int x = std::max(left, 1); x <= std::min(right, kScreenWidth); ++x)
-    out += static_cast<char>(cells_.At(x, row).ch);
+  for (int x = std::max(left, 1); x <= std::min(right, Columns()); ++x) out += static_cast<char>(cells_.At(x, row).ch);
   return out;
 }
 

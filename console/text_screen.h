@@ -32,11 +32,12 @@ class TextScreen {
  public:
   TextScreen();
 
-  // Sets a text mode with the given number of rows; the window becomes the
-  // whole screen, which is cleared.
-  void SetMode(int mode, int rows);
+  // Sets a text mode with the given number of rows and columns (80 to 255);
+  // the window becomes the whole screen, which is cleared.
+  void SetMode(int mode, int rows, int columns = kScreenWidth);
   int Mode() const { return mode_; }
   int Rows() const { return cells_.Rows(); }
+  int Columns() const { return cells_.Columns(); }
   TextInfo Info() const;
 
   void Window(int left, int top, int right, int bottom);

@@ -72,6 +72,8 @@ bool MoveToNewDay(Program& p) {
 
 }  // namespace
 
+bool KeepsNewestLines(Program& p, const std::string& path) { return IsTodaysLog(p, path); }
+
 FileStamp StampOf(std::string& onDisk, const std::string& path) {
   FileStamp s;
   if (path.empty()) return s;
@@ -139,6 +141,7 @@ bool QuietReload(Program& p) {
   store::MemoryClass& old = p.doc.Mem;
   store::Document next;
   next.Format = p.run.LogFormat;
+  next.KeepNewest = KeepsNewestLines(p, path);
   next.Mem.MemFree = p.con.FreeMemory();
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
   if (next.Mem.MemFree + old.MemAllocated < reader.Length() ||

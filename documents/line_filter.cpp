@@ -71,7 +71,7 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
     case FilterKind::kText: {
       if (text.empty()) return {};
       const std::string wanted = UpperCase(text);
-      return LinesWhere(doc, [&wanted](std::string_view line) { return TextHolds(line, wanted); });
+      return LinesWhere(doc, [&wanted](std::string_view line) { return WholeTextHolds(line, wanted); });
     }
     case FilterKind::kProblems:
       return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });

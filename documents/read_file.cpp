@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "documents/doc_select.h"
+#include "documents/follow.h"
 #include "program/program.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
@@ -96,6 +97,8 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.LastLine = next.LastLine;
   doc.FileLines = next.FileLines;
   doc.Truncated = next.Truncated;
+  doc.KeepNewest = next.KeepNewest;
+  doc.FirstLine = next.FirstLine;
   doc.Format = next.Format;
   doc.Dialect = next.Dialect;
   doc.LineBuffer[0] = '\0';
@@ -122,7 +125,7 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.Restore(kPanelFrame, panel.under);
-  con.Window(1, 4, panel.window.right, panel.window.bottom);
+  con.Window(1, 4, con.Columns(), panel.window.bottom);  // the document window spans the screen
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
   DrawWindowFrom(p, p.view.CurLine);
@@ -155,6 +158,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
 
   store::Document next;
   next.Format = p.run.LogFormat;
+  next.KeepNewest = KeepsNewestLines(p, p.paths.CurrentPath);
   store::MemoryClass& mem = next.Mem;
   mem.FileLength = length;
   mem.MemFree = old.MemFree;
@@ -209,6 +213,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
     for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   p.view.CurLine = 0;
+  p.view.Column = 0;  // another document starts at column 1
   RememberShownPath(p, disk);
   ReportIndex(p.doc);
   if (panelDone) panelDone();

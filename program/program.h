@@ -44,6 +44,8 @@ struct RunState {
   // The tall mode gave way to mode 3 when the display shrank; it comes back
   // when the display is tall enough again (the zoom forgets it).
   bool TallBeforeResize = false;
+  // The sysop chose the mode with the zoom: a display that grows keeps it.
+  bool ZoomChosen = false;
 };
 
 // The message box and the time-out wait over this program's state.

@@ -13,6 +13,7 @@ struct ScreenSnapshot {
   uint32_t length = 0;               // FileLength of the document then loaded
   std::vector<console::Cell> cells;  // the whole screen, row after row
   int rows = 25;
+  int columns = 80;
   int cursorX = 1, cursorY = 1;  // within the output window
   console::Rect window{};
 };

@@ -215,7 +215,7 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
     const size_t hitsBefore = s.hits.size();
     try {
       for (int32_t n = day.LastLine; n >= 0; --n)
-        if (LineHolds(day, n, wanted)) s.hits.push_back({k, n});
+        if (WholeLineHolds(day, n, wanted)) s.hits.push_back({k, n});
     } catch (const std::bad_alloc&) {
       // No room for this day's matches: the day is skipped, and named so.
       s.hits.resize(hitsBefore);

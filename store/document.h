@@ -77,9 +77,13 @@ struct MemoryClass {
 struct Document {
   MemoryClass Mem;
   std::vector<const char*> FileIndex = std::vector<const char*>(IndexSize, nullptr);
-  int32_t LastLine = 0;                   // number of the last line (0 also for an empty file)
-  int32_t FileLines = 0;                  // lines the file itself supplied, before anything was appended
-  bool Truncated = false;                 // the file had more lines than the index holds
+  int32_t LastLine = 0;    // number of the last line (0 also for an empty file)
+  int32_t FileLines = 0;   // lines the file itself supplied, before anything was appended
+  bool Truncated = false;  // the file had more lines than the index holds (its first kept)
+  // Set by whoever builds the document: a file longer than the index keeps
+  // its most recent lines instead of its first (a followed log).
+  bool KeepNewest = false;
+  int32_t FirstLine = 0;                  // the file's number of the index's line 0: the lines left out before it
   LogFormat Format = LogFormat::kAuto;    // how the loader chooses Dialect
   LogDialect Dialect = LogDialect::kDos;  // the daily-log dialect its lines are read in
   char LineBuffer[kLineBufferSize + 1] = {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "store/log_dialect.h"
 
@@ -36,14 +37,23 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   int32_t line = 0;
   bool atLineStart = true;  // the piece begins a line of the file (not the rest of a long one)
   bool v3CodeSeen = false;
-  while (line < kIndexedLines) {
+  // Past the index's last line, a document that keeps its newest lines goes
+  // on reading; the entries of every piece are kept here and the last
+  // kIndexedLines of them go into the index at the end.
+  std::vector<const char*> later;
+  const auto entry = [&doc, &later](int32_t n) -> const char*& {
+    if (n < kIndexedLines) return doc.FileIndex[static_cast<size_t>(n)];
+    return later.emplace_back();
+  };
+  while (line < kIndexedLines || (doc.KeepNewest && !reader.AtEnd())) {
     const std::string_view piece = reader.ReadLine(kPieceChars);
     if (piece.empty()) break;
     const auto len = static_cast<uint32_t>(piece.size());
     if (atLineStart && HasV3Code(piece)) v3CodeSeen = true;
     atLineStart = piece.back() == '\n';
+    const char*& slot = entry(line);
     if (piece.front() == '\n') {
-      doc.FileIndex[static_cast<size_t>(line)] = kEmptyFileLine;
+      slot = kEmptyFileLine;
     } else {
       // A piece cut from a longer line gets a line feed of its own.
       const uint32_t need = len + (piece.back() == '\n' ? 0 : 1);
@@ -63,12 +73,23 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
       std::memcpy(at, piece.data(), len);
       if (need > len) at[len] = '\n';
       rb += need;
-      doc.FileIndex[static_cast<size_t>(line)] = at;
+      slot = at;
     }
     ++line;
     if (bar.Advance(len)) onCell();
   }
   doc.Truncated = line == kIndexedLines && !reader.AtEnd();
+  doc.FirstLine = 0;
+  if (!later.empty()) {
+    // The index keeps the newest lines: the first ones are left out.
+    const auto index = doc.FileIndex.begin();
+    const auto kept = static_cast<ptrdiff_t>(kIndexedLines);
+    const auto out = std::min(static_cast<ptrdiff_t>(later.size()), kept);
+    std::move(index + out, index + kept, index);
+    std::copy(later.end() - out, later.end(), index + (kept - out));
+    doc.FirstLine = line - kIndexedLines;
+    line = kIndexedLines;
+  }
   for (int i = bar.CellsToFinish(); i > 0; --i) onCell();
   doc.FileLines = line;
   doc.LastLine = line > 0 ? line - 1 : 0;

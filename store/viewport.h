@@ -11,6 +11,7 @@ struct Viewport {
   int32_t UserLine = 0;   // a daily-log line beginning with "+", 0 = none
   uint16_t KeyCode = 32;  // command code of the last key; 68 = quit
   uint16_t RawKey = 0;    // first byte read for the last key
+  uint16_t Column = 0;    // characters the document window is scrolled sideways by (0: none)
 };
 
 constexpr uint16_t kQuitCode = 68;

@@ -139,11 +139,13 @@ TEST(FilterRules, AWatchedCallNeverReachesIntoAnothersLogon) {
   EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "john doe"), (std::vector<int32_t>{0, 1, 2}));
 }
 
-TEST(FilterRules, TextIsComparedAsFindComparesIt) {
+TEST(FilterRules, TextIsComparedOverTheWholeLineCaseBlindAsFindComparesLetters) {
   const std::string beyond = std::string(78, '-') + "BOB";
+  const std::string straddling = std::string(76, '-') + "bob";  // the 78th character is its "o"
+  const std::string last = std::string(252, '-') + "bOb";       // a whole piece of 255
   Viewer v;
-  v.Load({"bob", "Bob was here", beyond, "BO B"});
-  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kText, "bOb"), (std::vector<int32_t>{0, 1}));
+  v.Load({"bob", "Bob was here", beyond, "BO B", straddling, last});
+  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kText, "bOb"), (std::vector<int32_t>{0, 1, 2, 4, 5}));
 }
 
 TEST(FilterView, TextFilterShowsTheLinesInTheirColoursAndSaysSoOnTheStatusRow) {

@@ -95,6 +95,44 @@ TEST(Follow, AtTheEndNewLinesScrollInAndTheStatusRowChanges) {
   EXPECT_EQ(f.Row(25, 1, 10), "line 00130");
 }
 
+TEST(Follow, PastTheIndexTheNewestLinesAreKeptWithTheFilesLineNumbers) {
+  Following f(11990);
+  f.Press(79);  // End: the logon list's last line on the bottom row
+  EXPECT_EQ(f.P().doc.FirstLine, 0);
+  f.Append(kLog, Lines(11990, 12100));
+  ASSERT_TRUE(f.Change());
+  const store::Document& d = f.P().doc;
+  EXPECT_FALSE(d.Truncated);
+  EXPECT_EQ(d.FirstLine, 12100 - 11999);
+  EXPECT_EQ(d.FileLines, 11999);
+  EXPECT_EQ(store::LineText(d, 0), "line 00101");
+  EXPECT_EQ(store::LineText(d, 11998), "line 12099");
+  EXPECT_EQ(d.Mem.LolStart, 11999);  // the logon list follows the log
+  EXPECT_EQ(f.Row(25, 1, 10), "line 12099");
+  const int32_t lolLines = 7 + 3 + 1;
+  EXPECT_NE(f.Status().find("Line: 12099 of: " + std::to_string(12099 + lolLines) + " Bytes: "), std::string::npos)
+      << f.Status();
+  // The lines go on scrolling in at the end, the oldest leaving the index.
+  f.Append(kLog, Lines(12100, 12101));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Row(25, 1, 10), "line 12100");
+  EXPECT_EQ(f.P().doc.FirstLine, 102);
+  // End shows the logon list below them; Home the oldest line kept.
+  f.Press(79);
+  EXPECT_EQ(f.View().CurLine, f.P().doc.LastLine);
+  f.Press(71);
+  EXPECT_EQ(f.Row(4, 1, 10), "line 00102");
+}
+
+TEST(Follow, AnotherDaysLogLongerThanTheIndexKeepsItsFirstLines) {
+  Following f(10);
+  f.tree.Write("data/logs/031496.log", Lines(0, 12100));
+  f.Press('1');  // yesterday's log
+  EXPECT_TRUE(f.P().doc.Truncated);
+  EXPECT_EQ(f.P().doc.FirstLine, 0);
+  EXPECT_EQ(store::LineText(f.P().doc, 0), "line 00000");
+}
+
 TEST(Follow, ElsewhereTheWindowStaysAndTheStatusRowChanges) {
   Following f(100);
   f.Press(81);  // lines 21 to 42

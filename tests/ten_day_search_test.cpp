@@ -76,6 +76,18 @@ TEST_F(TenDays, FindsEveryDaysLinesNewestFirstAndSkipsTheMissingDays) {
   EXPECT_EQ(s.dates[5].day, 28);
 }
 
+TEST_F(TenDays, ComparesTheWholeLineAsTheFileHoldsIt) {
+  // A transfer line of 124 characters whose file name stands past column 78.
+  std::string transfer = "   Sent (Zmodem) /sbbs/files/main/some/deep/folder/";
+  transfer += std::string(100 - transfer.size(), 'x') + "[7348].zip 123456 bytes cps 4096";
+  ASSERT_GT(transfer.find("7348]"), 78u);
+  tree_.Write("data/logs/030126.log", "@  06:05a  Sun Mar 01 2026\r\n" + transfer + "\r\n");
+  const frame::DaySearch s = frame::SearchDays(v_.P().paths.LogsDir, kToday, "7348]");
+  ASSERT_EQ(s.hits.size(), 1u);
+  EXPECT_EQ(s.hits[0].daysBack, 4);
+  EXPECT_EQ(s.hits[0].line, 1);
+}
+
 TEST_F(TenDays, ThePanelListsTheMatchesAndEnterOpensThatDayAtTheLine) {
   v_.backend.record = true;
   v_.backend.AddKeys("baron\r");

@@ -91,8 +91,9 @@ inline std::string TodaysLog() {
 // A Program on a headless 80 x 25 screen (rows settable), its BaseDir set to
 // a BbsTree's base as start-up would set it.
 struct TestProgram {
-  explicit TestProgram(int rows = 25) {
+  explicit TestProgram(int rows = 25, int columns = 80) {
     backend.SetAvailableRows(rows);
+    backend.SetAvailableColumns(columns);
     program = std::make_unique<frame::Program>(backend);
   }
   frame::Program& P() { return *program; }

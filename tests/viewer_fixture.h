@@ -85,8 +85,9 @@ class RecordingBackend : public console::HeadlessBackend {
 };
 
 struct Viewer {
-  explicit Viewer(int rows = 25) {
+  explicit Viewer(int rows = 25, int columns = 80) {
     backend.SetAvailableRows(rows);
+    backend.SetAvailableColumns(columns);
     program = std::make_unique<frame::Program>(backend);
     P().paths.CurrentPath = "/SBBS/DATA/LOGS/031596.LOG";
   }
@@ -114,7 +115,7 @@ struct Viewer {
     p.view.UserLine = 0;
     p.view.KeyCode = 32;
     p.view.DocRows = static_cast<uint16_t>(Con().Rows() - 3);
-    Con().Window(1, 4, 80, Con().Rows());
+    Con().DocumentWindow();
     Con().ClearWindow();
     colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, 0);
   }

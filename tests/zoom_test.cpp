@@ -95,6 +95,32 @@ TEST(Resize, FallsBackToAModeThatFitsAndRedraws) {
   }
 }
 
+TEST(Resize, GrowingPast25RowsTakesTheTallModeAsStartUpWould) {
+  struct Case {
+    const char* name;
+    uint8_t startUpMode;
+    bool zoomFirst;  // z pressed on a 50-row display first (to mode 3)
+    int rows;        // after the display grew to 40 rows
+  };
+  for (const Case c : {Case{"StartUpMode 0", 0, false, 40}, Case{"StartUpMode 2", 2, false, 40},
+                       Case{"StartUpMode 1 keeps mode 3", 1, false, 25}, Case{"a zoom to mode 3 stays", 0, true, 25}}) {
+    Viewer v(c.zoomFirst ? 50 : 25);
+    v.P().scheme.StartUpMode = c.startUpMode;
+    v.LoadNumbered(500);
+    if (c.zoomFirst) v.Press('z');
+    ASSERT_EQ(v.Con().Rows(), 25) << c.name;
+    v.View().KeyCode = 32;  // the key loop starts with no command to run
+    v.View().CurLine = 200;
+    v.backend.SetAvailableRows(40);
+    v.backend.resized = true;
+    v.backend.AddExtended(HeadlessBackend::kF10, v.backend.Clock() + 3);
+    frame::KeyLoop(v.P());
+    EXPECT_EQ(v.Con().Rows(), c.rows) << c.name;
+    EXPECT_EQ(v.View().CurLine, 200) << c.name;
+    EXPECT_EQ(v.Window(), v.Expected(200 - (c.rows - 4), 499)) << c.name;
+  }
+}
+
 TEST(Resize, DuringTheCountdownTheCountdownCarriesOn) {
   Viewer v(50);
   v.LoadNumbered(500);

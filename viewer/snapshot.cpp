@@ -8,7 +8,7 @@
 namespace frame {
 namespace {
 
-console::Rect WholeScreen(int rows) { return console::Rect{1, 1, console::kScreenWidth, rows}; }
+console::Rect WholeScreen(int columns, int rows) { return console::Rect{1, 1, columns, rows}; }
 
 }  // namespace
 
@@ -19,18 +19,19 @@ void SaveScreen(Program& p) {
   s.cursorY = info.curY;
   s.window = console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom};
   s.rows = info.screenHeight;
-  s.cells = p.con.Save(WholeScreen(s.rows));
+  s.columns = info.screenWidth;
+  s.cells = p.con.Save(WholeScreen(s.columns, s.rows));
   s.line = p.view.CurLine;
   s.length = p.doc.Mem.FileLength;
 }
 
 // Puts back the last snapshot; nothing happens when none was taken or the
-// screen has changed its number of rows since.
+// screen has changed its size since.
 void RestoreScreen(Program& p) {
   const ScreenSnapshot& s = p.snapshot;
-  if (s.cells.empty() || s.rows != p.con.Rows()) return;
+  if (s.cells.empty() || s.rows != p.con.Rows() || s.columns != p.con.Columns()) return;
   p.con.Window(s.window);
-  p.con.Restore(WholeScreen(s.rows), s.cells);
+  p.con.Restore(WholeScreen(s.columns, s.rows), s.cells);
   p.con.GotoXY(s.cursorX, s.cursorY);
   p.view.CurLine = static_cast<uint16_t>(s.line);
   p.doc.Mem.FileLength = s.length;

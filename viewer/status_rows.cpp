@@ -79,13 +79,15 @@ void FirstRow(Program& p) {
 // keeps its end, behind "...".
 std::string SecondRowText(Program& p) {
   char tail[96];
-  const int line = static_cast<int16_t>(p.view.CurLine);
-  const long last = p.doc.LastLine;
+  // A document that keeps a file's newest lines counts them as the file does.
+  const long first = p.doc.FirstLine;
+  const long line = static_cast<int16_t>(p.view.CurLine) + first;
+  const long last = p.doc.LastLine + first;
   if (p.doc.Truncated) {
     // A file with more lines than the viewer holds says so in place of its size.
-    std::snprintf(tail, sizeof tail, " Line: %i of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
+    std::snprintf(tail, sizeof tail, " Line: %ld of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
   } else {
-    std::snprintf(tail, sizeof tail, " Line: %i of: %ld Bytes: %.0f", line, last,
+    std::snprintf(tail, sizeof tail, " Line: %ld of: %ld Bytes: %.0f", line, last,
                   static_cast<double>(p.doc.Mem.FileLength));
   }
   const std::string_view head = "File: ";
@@ -99,6 +101,19 @@ std::string SecondRowText(Program& p) {
   row += path;
   row += tail;
   return row;
+}
+
+// While the window is scrolled sideways: "Col: N" (N the column of the
+// text's shown first character) at the right end of row 3, where it moves
+// none of the row's text; a row long enough to reach it is covered there.
+void ColumnNote(Program& p) {
+  if (p.view.Column == 0) return;
+  char note[16];
+  const int n = std::snprintf(note, sizeof note, " Col: %u", static_cast<unsigned>(p.view.Column) + 1u);
+  console::Console& con = p.con;
+  con.GotoXY(static_cast<int>(kRowRoom) + 1 - n, 2);
+  con.TextColor(kBlack);
+  con.Text(note);
 }
 
 }  // namespace
@@ -117,6 +132,7 @@ void DrawStatusRows(Program& p) {
     con.WriteGlyphs(SecondRowText(p));
   }
   con.ClearToEndOfRow();
+  ColumnNote(p);
   con.DocumentWindow();
   con.GotoXY(cx, cy);
 }
@@ -130,11 +146,12 @@ void DrawFilterStatusRow(Program& p) {
   char figures[80];
   if (f.real.empty()) {
     std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld",
-                  static_cast<long>(DayDocument(p).LastLine));
+                  static_cast<long>(DayDocument(p).LastLine + DayDocument(p).FirstLine));
   } else {
+    const long first = DayDocument(p).FirstLine;
     std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(),
-                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
-                  static_cast<long>(DayDocument(p).LastLine));
+                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)) + first,
+                  static_cast<long>(DayDocument(p).LastLine) + first);
   }
   con.TextColor(kBlack);
   con.Text("Filter ");

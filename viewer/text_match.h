@@ -1,9 +1,11 @@
-// How find compares a text with a line: the first 78 characters of the line,
-// letters a to z taken as upper case, the rest of CP437 as it is. The filter
-// and the ten-day search compare the same way, so a line find would stop at
-// is a line they show.
+// How a text is compared with a line: letters a to z taken as upper case,
+// the rest of CP437 as it is. Find looks at the first 78 characters of a
+// line; the filter and the ten-day search at the whole line as the file
+// holds it (a piece of up to 255 characters), so a line find would stop at
+// is a line they show, and they also find what stands past column 78.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,11 +25,10 @@ inline std::string UpperCase(std::string_view s) {
   return out;
 }
 
-// Whether a line's first 78 characters hold the text, given in upper case.
-// Compared in place, the line never copied: this runs for every line of a
-// filter and of ten days' search.
-constexpr bool TextHolds(std::string_view line, std::string_view wantedUpper) {
-  if (line.size() > kLineCopyChars) line = line.substr(0, kLineCopyChars);
+// Whether the whole line holds the text, given in upper case. Compared in
+// place, the line never copied: this runs for every line of a filter and of
+// ten days' search.
+constexpr bool WholeTextHolds(std::string_view line, std::string_view wantedUpper) {
   if (wantedUpper.size() > line.size()) return false;
   for (size_t i = 0; i + wantedUpper.size() <= line.size(); ++i) {
     size_t j = 0;
@@ -37,9 +38,18 @@ constexpr bool TextHolds(std::string_view line, std::string_view wantedUpper) {
   return false;
 }
 
+// Whether a line's first 78 characters hold the text, given in upper case.
+constexpr bool TextHolds(std::string_view line, std::string_view wantedUpper) {
+  return WholeTextHolds(line.substr(0, std::min(line.size(), kLineCopyChars)), wantedUpper);
+}
+
 // Whether the first 78 characters of line n hold the (upper-case) text.
 inline bool LineHolds(const store::Document& doc, int32_t n, std::string_view wantedUpper) {
   return TextHolds(store::LineText(doc, n), wantedUpper);
+}
+// Whether the whole of line n holds the (upper-case) text.
+inline bool WholeLineHolds(const store::Document& doc, int32_t n, std::string_view wantedUpper) {
+  return WholeTextHolds(store::LineText(doc, n), wantedUpper);
 }
 
 }  // namespace frame

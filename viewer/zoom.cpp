@@ -16,9 +16,10 @@ void RedrawWholeScreen(Program& p) {
   console::Console& con = p.con;
   store::Viewport& v = p.view;
   con.SetCursorShape(console::CursorShape::kHidden);
-  con.Window(1, 1, 80, con.Rows());
+  con.Window(con.WholeRect());
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
+  con.Window(1, 1, console::kScreenWidth, con.Rows());
   DrawBanner(con);
   DrawStatusRows(p);
   con.DocumentWindow();
@@ -43,6 +44,7 @@ void ToggleZoom(Program& p) {
   } else if (mode == console::kModeC80) {
     con.SetTextMode(console::kModeC4350);
   }
+  p.run.ZoomChosen = p.run.ZoomChosen || con.Mode() != mode;
   RedrawWholeScreen(p);
 }
 
@@ -52,7 +54,10 @@ void RefitScreen(Program& p) {
   // it, mode 3 stands in until the display is tall enough again. Mode 3
   // itself is 24 or 25 rows as the display allows.
   const int mode = con.Mode();
-  if (mode == console::kModeC4350 || (mode == console::kModeC80 && p.run.TallBeforeResize)) {
+  // A display grown past 25 rows takes the tall mode as start-up would for
+  // the StartUpMode in effect (1 keeps mode 3), unless the zoom chose mode 3.
+  const bool tallAsAtStart = !p.run.ZoomChosen && p.scheme.StartUpMode != 1;
+  if (mode == console::kModeC4350 || (mode == console::kModeC80 && (p.run.TallBeforeResize || tallAsAtStart))) {
     const bool tall = con.SetTextMode(console::kModeC4350);
     if (!tall) con.SetTextMode(console::kModeC80);
     p.run.TallBeforeResize = !tall;
