@@ -99,6 +99,7 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.Truncated = next.Truncated;
   doc.KeepNewest = next.KeepNewest;
   doc.FirstLine = next.FirstLine;
+  doc.LeftOut = std::move(next.LeftOut);
   doc.Format = next.Format;
   doc.Dialect = next.Dialect;
   doc.LineBuffer[0] = '\0';

@@ -85,7 +85,7 @@ void HourCounter::Add(std::string_view line) {
 
 HourlyCounts CountHours(const store::Document& doc) {
   HourCounter counter(doc.Dialect);
-  for (int32_t n = 0; n < doc.FileLines; ++n) counter.Add(store::LineText(doc, n));
+  store::ForEachFileLine(doc, [&counter](std::string_view line) { counter.Add(line); });
   return counter.Counts();
 }
 

@@ -93,16 +93,18 @@ int CountLogons(std::string& name, const store::Document& doc) {
   if (name.empty() || doc.FileLines <= 0) return 0;
   ToCapitals(name);
   std::string view;
-  for (int32_t n = 0; n < doc.FileLines; ++n) {
-    // Only a logon line ("++", which capitals leave as it is) is looked at
-    // further; its end is found only then.
-    const char* start = store::LineStart(doc, n);
-    if (start == nullptr || start[0] != '+' || start[1] != '+') continue;
-    const std::string_view text = store::LineText(doc, n).substr(0, kLineView);
-    view.assign(text);
+  // Only a logon line ("++", which capitals leave as it is) is looked at
+  // further; its end is found only then. The lines a followed log left out
+  // of the index count too.
+  const auto look = [&](const char* start, auto text) {
+    if (start == nullptr || start[0] != '+' || start[1] != '+') return;
+    view.assign(text().substr(0, kLineView));
     ToCapitals(view);
     if (view.find(name) != std::string::npos) ++count;
-  }
+  };
+  for (const char* entry : doc.LeftOut) look(entry, [entry] { return store::EntryText(entry); });
+  for (int32_t n = 0; n < doc.FileLines; ++n)
+    look(store::LineStart(doc, n), [&doc, n] { return store::LineText(doc, n); });
   return count;
 }
 

@@ -91,6 +91,11 @@ const char* LineStart(const Document& doc, int32_t n) {
   return doc.FileIndex[static_cast<size_t>(n)];
 }
 
+std::string_view EntryText(const char* entry) {
+  if (entry == nullptr) return {};
+  return {entry, static_cast<size_t>(::strchrnul(entry, '\n') - entry)};
+}
+
 std::string_view LineText(const Document& doc, int32_t n) {
   const char* p = LineStart(doc, n);
   if (p == nullptr) return {};

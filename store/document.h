@@ -83,7 +83,10 @@ struct Document {
   // Set by whoever builds the document: a file longer than the index keeps
   // its most recent lines instead of its first (a followed log).
   bool KeepNewest = false;
-  int32_t FirstLine = 0;                  // the file's number of the index's line 0: the lines left out before it
+  int32_t FirstLine = 0;  // the file's number of the index's line 0: the lines left out before it
+  // The entries of the lines left out before FirstLine, in order; their text
+  // stays in the blocks, so the whole file can still be counted.
+  std::vector<const char*> LeftOut;
   LogFormat Format = LogFormat::kAuto;    // how the loader chooses Dialect
   LogDialect Dialect = LogDialect::kDos;  // the daily-log dialect its lines are read in
   char LineBuffer[kLineBufferSize + 1] = {};
@@ -116,6 +119,18 @@ std::string_view LineText(const Document& doc, int32_t n);
 // Where line n's text begins, or null for a line beyond LastLine or without
 // an entry: for a look at its first characters without finding its end.
 const char* LineStart(const Document& doc, int32_t n);
+// The text at an index entry, up to its line feed or terminating zero.
+std::string_view EntryText(const char* entry);
+
+// Calls fn(text) for every line the file supplied, in the file's order: the
+// lines left out of the index (a followed log's oldest) first, then lines 0
+// to FileLines - 1.
+template <typename Fn>
+void ForEachFileLine(const Document& doc, Fn&& fn) {
+  for (const char* entry : doc.LeftOut) fn(EntryText(entry));
+  for (int32_t n = 0; n < doc.FileLines; ++n) fn(LineText(doc, n));
+}
+
 // The first character of line n, or 0.
 char FirstChar(const Document& doc, int32_t n);
 

@@ -80,11 +80,15 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   }
   doc.Truncated = line == kIndexedLines && !reader.AtEnd();
   doc.FirstLine = 0;
+  doc.LeftOut.clear();
   if (!later.empty()) {
-    // The index keeps the newest lines: the first ones are left out.
+    // The index keeps the newest lines: the first ones are left out (and
+    // noted, for the counts over the whole file).
     const auto index = doc.FileIndex.begin();
     const auto kept = static_cast<ptrdiff_t>(kIndexedLines);
     const auto out = std::min(static_cast<ptrdiff_t>(later.size()), kept);
+    doc.LeftOut.assign(index, index + out);
+    doc.LeftOut.insert(doc.LeftOut.end(), later.begin(), later.end() - out);
     std::move(index + out, index + kept, index);
     std::copy(later.end() - out, later.end(), index + (kept - out));
     doc.FirstLine = line - kIndexedLines;

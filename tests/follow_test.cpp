@@ -13,6 +13,9 @@
 #include "documents/doc_select.h"
 #include "documents/follow.h"
 #include "program/filter_state.h"
+#include "stats/event_counts.h"
+#include "stats/hourly_counts.h"
+#include "stats/panels.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/text_match.h"
@@ -122,6 +125,48 @@ TEST(Follow, PastTheIndexTheNewestLinesAreKeptWithTheFilesLineNumbers) {
   EXPECT_EQ(f.View().CurLine, f.P().doc.LastLine);
   f.Press(71);
   EXPECT_EQ(f.Row(4, 1, 10), "line 00102");
+}
+
+// Counting still covers the whole file when the index keeps only the
+// newest lines (Quick Stats, WFC.ANS, the hourly counts and the user watch
+// all count the lines left out too), and $ takes the file's numbers.
+TEST(Follow, PastTheIndexCountingCoversTheWholeFileAndJumpTakesItsNumbers) {
+  Following f(10);
+  std::string log;
+  for (int i = 0; i < 12100; ++i)
+    log +=
+        (i % 10 == 0 ? std::string("++ (0012)  JOHN DOE                   Logon 1 - 1") : Viewer::Numbered(i)) + "\r\n";
+  f.tree.Write(kLog, log);
+  f.Press(79);
+  ASSERT_TRUE(f.Change());
+  const store::Document& d = f.P().doc;
+  ASSERT_EQ(d.FirstLine, 101);
+  EXPECT_EQ(d.LeftOut.size(), 101u);
+  EXPECT_EQ(stats::CountEvents(d)[stats::Event::UserLogons], 1210);
+  const stats::HourlyCounts hours = stats::CountHours(d);
+  uint32_t hourly = 0;
+  for (const uint32_t n : hours[stats::HourSeries::kLogons]) hourly += n;
+  EXPECT_EQ(hourly, 1210u);
+  EXPECT_EQ(stats::CountWatchedCalls("john doe", d), 1210);
+
+  // More than twice the index: the left-out lines run past the index's own.
+  {
+    Following g(10);
+    std::string twice;
+    for (int i = 0; i < 24100; ++i)
+      twice += (i % 10 == 0 ? std::string("++ (0012)  JOHN DOE  Logon 1 - 1") : Viewer::Numbered(i)) + "\r\n";
+    g.tree.Write(kLog, twice);
+    g.Press(79);
+    ASSERT_TRUE(g.Change());
+    EXPECT_EQ(g.P().doc.FirstLine, 24100 - 11999);
+    EXPECT_EQ(stats::CountEvents(g.P().doc)[stats::Event::UserLogons], 2410);
+  }
+
+  f.backend.AddKeys("12050\r");
+  f.Press('$');
+  bool shown = false;
+  for (int row = 4; row <= 25; ++row) shown = shown || f.Row(row, 1, 10) == "line 12049";
+  EXPECT_TRUE(shown) << "file line 12050 (\"line 12049\" is the file's 12,050th line, numbered 12049)";
 }
 
 TEST(Follow, AnotherDaysLogLongerThanTheIndexKeepsItsFirstLines) {

@@ -334,10 +334,12 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   EXPECT_EQ(row(8), " p     │ Problems, then logons, then the watched user, then all");
   EXPECT_EQ(row(9), " s     │ Search the last ten days' logs for a text");
   EXPECT_EQ(row(10), " a     │ Activity by hour beside nine days' mean (Tab: next)");
-  EXPECT_EQ(row(11), " ? F5  │ This help, as F1");
-  EXPECT_EQ(row(13), " Type the letters in lower case. In upper case E, T, L and Z do");
-  EXPECT_EQ(row(14), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
-  EXPECT_EQ(row(15), " End, Down and PgDn do. Upper-case D quits, as F10 does.");
+  EXPECT_EQ(row(11), " Left  │ Back 20 columns toward the lines' start (also K)");
+  EXPECT_EQ(row(12), " Right │ On 20 columns, where lines go past the edge (also M)");
+  EXPECT_EQ(row(13), " ? F5  │ This help, as F1");
+  EXPECT_EQ(row(15), " Type the letters in lower case. In upper case E, T, L and Z do");
+  EXPECT_EQ(row(16), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
+  EXPECT_EQ(row(17), " End, Down and PgDn do. Upper-case D quits, as F10 does.");
   EXPECT_EQ(second->Text(23, 5, 16), "│ Lomvik 1.2");
   EXPECT_EQ(second->Text(24, 5, 75), "└" + Repeat("─", 69) + "┘");
   EXPECT_EQ(second->Attrs(7, 6, 9), Same("70", 4));

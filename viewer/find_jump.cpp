@@ -6,6 +6,7 @@
 // that the line is on the bottom row.
 #include "viewer/find_jump.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -200,7 +201,8 @@ void FindText(Program& p, FindMode mode) {
       p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
       RedrawFrom(p, static_cast<uint16_t>(i));
       covered.Open(FindPanelRect(con));
-      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));  // its number in the whole document
+      // Its number in the whole document, as the file numbers it.
+      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i) + DayDocument(p).FirstLine));
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
   }
@@ -211,7 +213,9 @@ void FindText(Program& p, FindMode mode) {
 void JumpToLine(Program& p) {
   console::Console& con = p.con;
   DrawJumpPanel(con);
-  const int32_t number = ReadLineNumber(con);
+  int32_t number = ReadLineNumber(con);
+  // A followed log that keeps its newest lines is numbered as the file is.
+  if (number >= 0 && p.doc.FirstLine > 0) number = std::max(0, number - p.doc.FirstLine);
   const console::TextInfo info = con.Info();
   const int32_t x = info.screenHeight - 4;
   const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
