@@ -146,7 +146,7 @@ void DrawFilterStatusRow(Program& p) {
   char figures[80];
   if (f.real.empty()) {
     std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld",
-                  static_cast<long>(DayDocument(p).LastLine + DayDocument(p).FirstLine));
+                  static_cast<long>(DayDocument(p).LastLine) + DayDocument(p).FirstLine);
   } else {
     const long first = DayDocument(p).FirstLine;
     std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(),
