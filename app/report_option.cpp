@@ -75,15 +75,9 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
     std::fwrite(kReportUsage.data(), 1, kReportUsage.size(), stderr);
     return 2;
   }
-  if (sbbsnode == nullptr) {
-    std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
-    return 1;
-  }
-  const std::optional<std::string> base = DeriveBaseDir(sbbsnode);
-  if (!base) {
-    std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
-    return 1;
-  }
+  store::PathResolver files;
+  const std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
+  if (!base) return 1;
   console::BatchBackend clock;
   const std::string logsDir = *base + "DATA/LOGS/";
   stats::TopCounter top;

@@ -78,22 +78,25 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
   return out;
 }
 
+std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathResolver& files) {
+  if (sbbsnode == nullptr) {
+    std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
+    return std::nullopt;
+  }
+  std::optional<std::string> base = FindBaseDir(sbbsnode, files);
+  if (!base) std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+  return base;
+}
+
 int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode, store::LogFormat format) {
   const std::optional<StatsRequest> request = ParseStatsArguments(args);
   if (!request) {
     std::fwrite(kStatsUsage.data(), 1, kStatsUsage.size(), stderr);
     return 2;
   }
-  if (sbbsnode == nullptr) {
-    std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
-    return 1;
-  }
   store::PathResolver files;
-  const std::optional<std::string> base = FindBaseDir(sbbsnode, files);
-  if (!base) {
-    std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
-    return 1;
-  }
+  const std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
+  if (!base) return 1;
   console::BatchBackend clock;
   const std::string logsDir = *base + "DATA/LOGS/";
   const std::vector<stats::DayFigures> days =

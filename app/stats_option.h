@@ -4,12 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/backend.h"
 #include "stats/stats_report.h"
+#include "store/text_file.h"
 
 namespace frame {
 
@@ -27,6 +30,11 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
 // Runs the option over the arguments that follow "--stats". Returns the exit
 // code: 0 when a day was read, 1 when none could be (or SBBSNODE is unusable),
 // 2 for an argument it does not know.
+// The base folder for a run without the viewer (--stats, --report), found
+// as the viewer finds it; nothing, after the reason on standard error, when
+// SBBSNODE is missing or names no node folder.
+std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathResolver& files);
+
 int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
                    store::LogFormat format = store::LogFormat::kAuto);
 
