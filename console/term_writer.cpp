@@ -224,9 +224,18 @@ void TermWriter::PutCell(int x, int y, Cell c) {
   }
 }
 
+bool TermWriter::NeverWritten(int x, int y) const {
+  return caps_.am && !caps_.xenl && y == termRows_ - 1 && x == kScreenWidth - 1;
+}
+
+// The bottom-right cell of a terminal that would scroll on writing it is
+// never written, so its record is never known: it does not count against the
+// bottom row moving up.
 bool TermWriter::RowMatches(const TextScreen& screen, int newRow, int oldRow) const {
-  for (int x = 0; x < kScreenWidth; ++x)
+  for (int x = 0; x < kScreenWidth; ++x) {
+    if (NeverWritten(x, oldRow)) continue;
     if (!Same(At(x, oldRow), screen.At(x + 1, newRow + 1))) return false;
+  }
   return true;
 }
 
@@ -252,7 +261,7 @@ void TermWriter::TryScroll(const TextScreen& screen) {
         }
         if (!RowMatches(screen, y, y)) {
           for (int x = 0; x < kScreenWidth; ++x)
-            if (!Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
+            if (!NeverWritten(x, y) && !Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
         }
         continue;
       }
@@ -318,8 +327,7 @@ void TermWriter::ShiftRecord(int top, int bottom, bool up) {
 void TermWriter::UpdateRow(const TextScreen& screen, int y) {
   auto want = [&screen, y](int x) { return screen.At(x + 1, y + 1); };
   // Without deferred wrapping the bottom-right cell would scroll the screen.
-  const int last = (caps_.am && !caps_.xenl && y == termRows_ - 1) ? kScreenWidth - 2 : kScreenWidth - 1;
-  int end = last + 1;
+  int end = NeverWritten(kScreenWidth - 1, y) ? kScreenWidth - 1 : kScreenWidth;
   auto needed = [&](int x) { return !Same(At(x, y), want(x)); };
   int first = 0;
   while (first < end && !needed(first)) ++first;
