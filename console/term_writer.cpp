@@ -228,9 +228,19 @@ void TermWriter::PutCell(int x, int y, Cell c) {
   }
 }
 
+bool TermWriter::NeverWritten(int x, int y) const {
+  // Only where the screen reaches the terminal's last column.
+  return caps_.am && !caps_.xenl && y == termRows_ - 1 && cols_ >= termCols_ && x == cols_ - 1;
+}
+
+// The bottom-right cell of a terminal that would scroll on writing it is
+// never written, so its record is never known: it does not count against the
+// bottom row moving up.
 bool TermWriter::RowMatches(const TextScreen& screen, int newRow, int oldRow) const {
-  for (int x = 0; x < cols_; ++x)
+  for (int x = 0; x < cols_; ++x) {
+    if (NeverWritten(x, oldRow)) continue;
     if (!Same(At(x, oldRow), screen.At(x + 1, newRow + 1))) return false;
+  }
   return true;
 }
 
@@ -256,7 +266,7 @@ void TermWriter::TryScroll(const TextScreen& screen) {
         }
         if (!RowMatches(screen, y, y)) {
           for (int x = 0; x < cols_; ++x)
-            if (!Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
+            if (!NeverWritten(x, y) && !Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
         }
         continue;
       }
@@ -322,9 +332,7 @@ void TermWriter::ShiftRecord(int top, int bottom, bool up) {
 void TermWriter::UpdateRow(const TextScreen& screen, int y) {
   auto want = [&screen, y](int x) { return screen.At(x + 1, y + 1); };
   // Without deferred wrapping the bottom-right cell would scroll the screen.
-  const bool lastColumn = cols_ >= termCols_;
-  const int last = (caps_.am && !caps_.xenl && lastColumn && y == termRows_ - 1) ? cols_ - 2 : cols_ - 1;
-  int end = last + 1;
+  int end = NeverWritten(cols_ - 1, y) ? cols_ - 1 : cols_;
   auto needed = [&](int x) { return !Same(At(x, y), want(x)); };
   int first = 0;
   while (first < end && !needed(first)) ++first;

@@ -84,6 +84,9 @@ class TermWriter {
   // Scrolling.
   void TryScroll(const TextScreen& screen);
   bool RowMatches(const TextScreen& screen, int newRow, int oldRow) const;
+  // The bottom-right cell where writing it would scroll the screen (automatic
+  // margins without deferred wrapping).
+  bool NeverWritten(int x, int y) const;
   void ScrollRegion(int top, int bottom, bool up);
   void ShiftRecord(int top, int bottom, bool up);
   // Rows.

@@ -96,6 +96,7 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.FileIndex = std::move(next.FileIndex);
   doc.LastLine = next.LastLine;
   doc.FileLines = next.FileLines;
+  doc.PiecesInOrder = next.PiecesInOrder;
   doc.Truncated = next.Truncated;
   doc.KeepNewest = next.KeepNewest;
   doc.FirstLine = next.FirstLine;

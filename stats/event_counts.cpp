@@ -12,6 +12,7 @@
 #include "stats/event_counts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -80,14 +81,19 @@ struct TextRule {
   Event event;
 };
 
-// Tested in every "@" line, whatever its second character.
+// Tested in every "@" line, whatever its second character: the speed as
+// written right before "bps" (so "14400bps" anywhere in the line counts, and
+// "19600bps" counts as "9600bps"). Each rule adds one to a line that holds it,
+// however often.
+constexpr std::string_view kBps = "bps";
 // clang-format off
 constexpr TextRule kSpeedRules[] = {
-    {"14400bps", Event::Connection14400}, {"9600bps", Event::Connection9600},
-    {"2400bps", Event::Connection2400},   {"22000bps", Event::Connection28800},
-    {"24000bps", Event::Connection28800}, {"28800bps", Event::Connection28800},
+    {"14400", Event::Connection14400}, {"9600", Event::Connection9600},
+    {"2400", Event::Connection2400},   {"22000", Event::Connection28800},
+    {"24000", Event::Connection28800}, {"28800", Event::Connection28800},
 };
 // clang-format on
+static_assert(std::size(kSpeedRules) <= 32, "one bit per rule");
 
 // Tested in every line that does not begin with a prefix character.
 constexpr TextRule kTextRules[] = {
@@ -119,6 +125,19 @@ constexpr std::string_view kNewUserWarnings[] = {"N! Warning", "N! Rejected RLog
 void AddTexts(std::string_view view, std::span<const TextRule> rules, EventCounts& counts) {
   for (const TextRule& r : rules)
     if (view.find(r.text) != std::string_view::npos) ++counts[r.event];
+}
+
+// One search for "bps" through the line; at each, the digits before it
+// against the speed rules.
+void AddSpeeds(std::string_view view, EventCounts& counts) {
+  uint32_t held = 0;  // a bit for each rule the line holds
+  for (size_t at = view.find(kBps); at != std::string_view::npos; at = view.find(kBps, at + 1)) {
+    const std::string_view before = view.substr(0, at);
+    for (size_t i = 0; i < std::size(kSpeedRules); ++i)
+      if (before.ends_with(kSpeedRules[i].text)) held |= 1u << i;
+  }
+  for (size_t i = 0; i < std::size(kSpeedRules); ++i)
+    if ((held >> i) & 1u) ++counts[kSpeedRules[i].event];
 }
 
 bool RuleApplies(For dialects, store::LogDialect dialect) {
@@ -182,7 +201,7 @@ void EventCounter::Add(std::string_view line) {
     for (const PrefixRule& r : kPrefixRules)
       if (r.c1 == c1 && r.c2 == view[1] && RuleApplies(r.dialects, dialect_)) ++counts_[r.event];
   }
-  if (c1 == '@') AddTexts(view, kSpeedRules, counts_);
+  if (c1 == '@') AddSpeeds(view, counts_);
   if (v3) AddToCall(view);
 }
 

@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#include "store/file_loader.h"
 
 namespace store {
 namespace {
@@ -96,9 +100,38 @@ std::string_view EntryText(const char* entry) {
   return {entry, static_cast<size_t>(::strchrnul(entry, '\n') - entry)};
 }
 
+namespace {
+
+constexpr size_t kNoLength = SIZE_MAX;
+// The most a piece takes in a block: its characters and its line feed.
+constexpr uintptr_t kLongestPiece = kPieceChars + 1;
+
+// Whether `at` is where a block's text begins: blocks come from operator
+// new, aligned for any object, so an address off that alignment never is.
+bool StartsABlock(const MemoryClass& mem, const char* at) {
+  if (reinterpret_cast<uintptr_t>(at) % alignof(std::max_align_t) != 0) return false;
+  return std::any_of(mem.Blocks.begin(), mem.Blocks.end(), [at](const TextBlock& b) { return b.data() == at; });
+}
+
+// Line n's length from where line n + 1 begins, when the loader put it right
+// after line n's line feed in the same block; kNoLength otherwise (a constant
+// on either side, the next piece in another block, an index not the
+// loader's, the last line of the file).
+size_t LengthByNextEntry(const Document& doc, int32_t n, const char* p) {
+  if (!doc.PiecesInOrder || n + 1 >= doc.FileLines || p == kEmptyFileLine || p == kEmptyLolLine) return kNoLength;
+  const char* next = doc.FileIndex[static_cast<size_t>(n) + 1];
+  if (next == nullptr || next == kEmptyFileLine || next == kEmptyLolLine) return kNoLength;
+  const uintptr_t distance = reinterpret_cast<uintptr_t>(next) - reinterpret_cast<uintptr_t>(p);
+  if (distance == 0 || distance > kLongestPiece || StartsABlock(doc.Mem, next)) return kNoLength;
+  return distance - 1;
+}
+
+}  // namespace
+
 std::string_view LineText(const Document& doc, int32_t n) {
   const char* p = LineStart(doc, n);
   if (p == nullptr) return {};
+  if (const size_t length = LengthByNextEntry(doc, n, p); length != kNoLength) return {p, length};
   // Text in a block ends with a line feed, a constant text with its zero:
   // one vectorised scan of the C library finds either.
   return {p, static_cast<size_t>(::strchrnul(p, '\n') - p)};

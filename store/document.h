@@ -89,6 +89,12 @@ struct Document {
   std::vector<const char*> LeftOut;
   LogFormat Format = LogFormat::kAuto;    // how the loader chooses Dialect
   LogDialect Dialect = LogDialect::kDos;  // the daily-log dialect its lines are read in
+  // Lines 0 to FileLines - 1 are the file loader's pieces in the file's
+  // order: each piece in a block right after the line feed of the one
+  // before, or at the start of a block of its own (or a constant). LineText
+  // then takes a line's end from the next entry. A filtered index over the
+  // blocks, or any index built another way, leaves it false.
+  bool PiecesInOrder = false;
   char LineBuffer[kLineBufferSize + 1] = {};
 };
 
@@ -114,7 +120,8 @@ void FreeBlocks(MemoryClass& mem);
 // beyond LastLine, or one without an index entry, gives an empty text.
 std::string_view FetchLine(Document& doc, int32_t n);
 // The text of line n up to its line feed (or terminating zero), uncut; empty
-// for a line beyond LastLine or without an entry.
+// for a line beyond LastLine or without an entry. Where the next entry is the
+// next piece of the same block, its distance is the length, without a scan.
 std::string_view LineText(const Document& doc, int32_t n);
 // Where line n's text begins, or null for a line beyond LastLine or without
 // an entry: for a look at its first characters without finding its end.

@@ -96,6 +96,7 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   }
   for (int i = bar.CellsToFinish(); i > 0; --i) onCell();
   doc.FileLines = line;
+  doc.PiecesInOrder = true;
   doc.LastLine = line > 0 ? line - 1 : 0;
   doc.Dialect = ChooseDialect(doc.Format, v3CodeSeen);
   // An empty file still has a line 0 to show: an empty one.

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "stats/event_counts.h"
@@ -49,6 +53,14 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
        Expect({Event::ModemConnectionTerminated, Event::Connection28800, Event::Connection28800,
                Event::Connection28800})},
       {"@? 9600bps", Expect({Event::Connection9600})},
+      // A speed is the text before "bps" wherever it stands, counted once a line.
+      {"@? 19600bps", Expect({Event::Connection9600})},
+      {"@? 14400bps and 14400bps again", Expect({Event::Connection14400})},
+      {"@?14400bps2400bps", Expect({Event::Connection14400, Event::Connection2400})},
+      {"@? 14400 bps 2400bp 9600BPS 28800bp s", EventCounts{}},
+      {"@? bps9600bps", Expect({Event::Connection9600})},
+      {"@?" + std::string(69, ' ') + "9600bps", Expect({Event::Connection9600})},  // ends on the 78th
+      {"@?" + std::string(70, ' ') + "9600bps", EventCounts{}},  // past it
       {"++ (0012)  JOHN DOE                   Logon 1234 - 1", Expect({Event::UserLogons})},
       {"+! Unknown User 'BOB'", Expect({Event::LogonErrors})},
       {"N  New user: JANE ROE", Expect({Event::NewUserBegins})},
@@ -90,6 +102,30 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
     EventCounts got;
     stats::CountLine(c.line, got);
     EXPECT_EQ(got, c.expected) << '"' << c.line << "\" gave " << Describe(got);
+  }
+}
+
+// The speeds on random "@" lines of digits, "bps" and its pieces, against the
+// rule as the texts "14400bps" ... "28800bps" each found anywhere in the first
+// 78 characters.
+TEST(CountLine, SpeedsAreEachTextFoundInTheLine) {
+  const std::pair<std::string_view, Event> texts[] = {
+      {"14400bps", Event::Connection14400}, {"9600bps", Event::Connection9600},   {"2400bps", Event::Connection2400},
+      {"22000bps", Event::Connection28800}, {"24000bps", Event::Connection28800}, {"28800bps", Event::Connection28800},
+  };
+  std::mt19937 rng(78);
+  constexpr std::string_view kPieces[] = {"0", "1", "2", "4", "6", "8", "9", "bps", "b", "ps", " ", "00", "400", "960"};
+  for (int n = 0; n < 20000; ++n) {
+    std::string line = n % 2 ? "@ " : "@-";
+    while (line.size() < 90 && rng() % 24 != 0) line += kPieces[rng() % std::size(kPieces)];
+    EventCounts want;
+    const std::string_view view = std::string_view(line).substr(0, 78);
+    for (const auto& [text, event] : texts)
+      if (view.find(text) != std::string_view::npos) ++want[event];
+    EventCounts got;
+    stats::CountLine(line, got);
+    for (const Event e : {Event::Connection2400, Event::Connection9600, Event::Connection14400, Event::Connection28800})
+      ASSERT_EQ(got[e], want[e]) << '"' << line << '"';
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "store/document.h"
 #include "store/file_loader.h"
+#include "store/lol_loader.h"
 #include "store/text_file.h"
 #include "tests/test_program.h"
 
@@ -154,9 +155,9 @@ TEST(ProgressBar, CellsFollowTheThresholds) {
 
 // A document loaded from bytes written to a temporary file.
 struct Loaded {
-  explicit Loaded(std::string_view bytes, uint64_t heapLimit = UINT64_MAX) {
-    tree.Write("f.txt", bytes);
-    EXPECT_TRUE(reader.Open(tree.Path("f.txt")));
+  explicit Loaded(std::string_view bytes, uint64_t heapLimit = UINT64_MAX, const std::string& name = "f.txt") {
+    tree.Write(name, bytes);
+    EXPECT_TRUE(reader.Open(tree.Path(name)));
     doc.Mem.FileLength = reader.Length();
     doc.Mem.HeapLimit = heapLimit;
     EXPECT_EQ(store::SizeIndex(doc.Mem), 0);
@@ -184,6 +185,66 @@ TEST(LoadLines, IndexesLinesEmptyLinesAndPiecesOfLongLines) {
   EXPECT_EQ(store::LineText(l.doc, 4), "last");  // no final line feed
   EXPECT_FALSE(l.doc.Truncated);
   EXPECT_TRUE(store::CheckIndex(l.doc).empty());
+}
+
+// A line's end taken from the next entry: short lines that end blocks a few
+// bytes before the next block's text begins, lines of 254 and 300
+// characters (two pieces of 255 and 45), empty lines (the constant " ") before and after
+// text, the file's last line, and the logon list's lines ("~" among them)
+// appended below it. Each line's text is compared with the file's own.
+TEST(LoadLines, EveryLineEndsAtItsLineFeedAtBlockEndsAndBesideTheConstants) {
+  std::string text;
+  std::vector<std::string> lines;
+  auto add = [&](std::string line) {
+    text += line + "\r\n";
+    lines.push_back(std::move(line));
+  };
+  for (int i = 0; text.size() < 12000; ++i) {
+    switch (i % 40) {
+      case 7: add(""); break;
+      case 8: add(""); break;
+      case 20: add(std::string(254, 'x')); break;
+      case 30:
+        text += std::string(300, 'y') + "\r\n";
+        lines.push_back(std::string(255, 'y'));
+        lines.push_back(std::string(45, 'y'));
+        break;
+      default: add("L" + std::to_string(i % 9) + std::string(static_cast<size_t>(i % 5), '.'));
+    }
+  }
+  add("last");
+  Loaded l(text, UINT64_MAX, "data/logs/010296.log");
+  ASSERT_EQ(l.result, 0);
+  ASSERT_EQ(l.doc.FileLines, static_cast<int32_t>(lines.size()));
+  ASSERT_GE(l.doc.Mem.BlockNo, 7) << "the text fills the blocks";
+  int blockEnds = 0;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const auto i = static_cast<int32_t>(n);
+    ASSERT_EQ(store::LineText(l.doc, i), lines[n].empty() ? " " : lines[n]) << "line " << n;
+    for (const store::TextBlock& b : l.doc.Mem.Blocks)
+      if (n > 0 && !b.empty() && l.doc.FileIndex[n] == b.data() && !lines[n - 1].empty()) {
+        // The next block's text within a piece's length after the line: the
+        // distance alone would give a wrong end.
+        const auto distance =
+            reinterpret_cast<uintptr_t>(b.data()) - reinterpret_cast<uintptr_t>(l.doc.FileIndex[n - 1]);
+        blockEnds += distance <= store::kPieceChars + 1 ? 1 : 0;
+      }
+  }
+  EXPECT_GE(blockEnds, 1) << "no block's text begins right after the one before: the heap laid them apart";
+
+  const std::string call = "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
+  l.tree.Write("data/logs/010296.lol", call + "\r\n" + call + "\r\n" + call);
+  store::AppendLogonList(l.doc, l.tree.Path("data/logs/010296.log"));
+  ASSERT_GT(l.doc.LastLine, l.doc.FileLines);
+  EXPECT_EQ(store::LineText(l.doc, l.doc.FileLines - 1), "last");
+  bool tilde = false;
+  for (int32_t n = l.doc.FileLines; n <= l.doc.LastLine; ++n) {
+    const std::string_view line = store::LineText(l.doc, n);
+    EXPECT_FALSE(line.empty()) << n;
+    EXPECT_EQ(line.find('\n'), std::string_view::npos) << n;
+    tilde = tilde || line == "~";
+  }
+  EXPECT_TRUE(tilde) << "the list's empty line";
 }
 
 TEST(LoadLines, AnEmptyFileHasOneEmptyLine) {

@@ -6,10 +6,13 @@
 // go as one sequence of what changed, nothing is sent when nothing changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,8 +87,8 @@ class WriterOnReference : public ::testing::TestWithParam<size_t> {};
 // label runs 3,000.
 int WriterSteps() {
   const char* steps = std::getenv("LOMVIK_WRITER_STEPS");
-  const int n = steps ? std::atoi(steps) : 0;
-  return n > 0 ? n : 300;
+  const long n = steps ? std::strtol(steps, nullptr, 10) : 0;
+  return n > 0 && n < 1'000'000 ? static_cast<int>(n) : 300;
 }
 
 // Random edits of random screens, each followed by an update; the seed is
@@ -398,6 +401,77 @@ TEST(WriterBytes, ACursorShownGoesToTheWindowsCursor) {
   s.GotoXY(3, 2);
   s.SetCursorShape(console::CursorShape::kNormal);
   EXPECT_EQ(w.Update(s), "\x1b[?12l\x1b[?25h\x1b[6;12H");
+}
+
+// One Down: the window's lines move up, line i comes in at the bottom (its
+// 80th cell put in place, as writing it would wrap).
+void DownLine(TextScreen& s, int i) {
+  const auto attr = console::MakeAttr(static_cast<uint8_t>(9 + i % 3), 0);
+  s.SetAttribute(attr);
+  s.Write("\r\n");
+  s.WriteGlyphs("Line " + std::to_string(i));
+  if (i % 3 != 0) return;
+  s.WriteGlyphs(std::string(static_cast<size_t>(console::kScreenWidth - s.WhereX()), '.'));
+  const console::Cell last{'|', attr};
+  s.Restore(console::Rect{console::kScreenWidth, 25, console::kScreenWidth, 25}, std::span(&last, 1));
+}
+
+// The rows a writer's bytes move the cursor to by CSI row H or CSI row ; column H.
+std::vector<int> RowsMovedTo(std::string_view bytes) {
+  std::vector<int> rows;
+  for (size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+    size_t end = at + 2;
+    while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) ++end;
+    if (end < bytes.size() && bytes[end] == 'H')
+      rows.push_back(end == at + 2 ? 1 : static_cast<int>(std::strtol(bytes.data() + at + 2, nullptr, 10)));
+  }
+  return rows;
+}
+
+// A document window of 22 rows under a status row; every third line runs to
+// the 80th column, so the bottom-right cell holds text.
+void FillViewer(TextScreen& s, int lines) {
+  s.SetMode(console::kModeC80, 25);
+  s.SetCursorShape(console::CursorShape::kHidden);
+  s.SetAttribute(console::MakeAttr(14, 1));
+  s.Write("Status row");
+  s.Window(1, 4, 80, 25);
+  for (int i = 0; i < lines; ++i) DownLine(s, i);
+}
+
+// A Down on a terminal that wraps as soon as its last column is written
+// (pc3, ansi, scoansi, cons25) scrolls by one delete-line, as on xterm: the
+// bottom-right cell, never written, does not keep the bottom row from moving.
+// Each Down shows exactly on the reference terminal with the type's wrap.
+TEST(WriterBytes, ADownOnEveryTypeDeletesOneLineAndWritesOneRow) {
+  for (const char* term : {"xterm-256color", "ansi", "pc3", "scoansi", "cons25"}) {
+    if (!console::LoadTermCaps(term)) continue;
+    const TermCaps caps = Caps(term);
+    const bool noDeferredWrap = caps.am && !caps.xenl;
+    TermWriter w(caps, Charset::kCp437);
+    ReferenceTerminal ref(25, Charset::kCp437, false, testing_vterm::OptionsFor(caps));
+    TextScreen s;
+    FillViewer(s, 30);
+    ref.Feed(w.Begin(25));
+    ref.Feed(w.Update(s));
+    ASSERT_EQ(ref.Differences(s, caps.colours < 16, noDeferredWrap), "") << term;
+    for (int i = 30; i < 36; ++i) {
+      DownLine(s, i);
+      const std::string down = w.Update(s);
+      ref.Feed(down);
+      EXPECT_EQ(ref.Differences(s, caps.colours < 16, noDeferredWrap), "") << term << " Down " << i;
+      EXPECT_EQ(down.substr(0, 7), "\x1b[4H\x1b[M") << term << " Down " << i;
+      EXPECT_EQ(down.find("\x1b[L"), std::string::npos) << term << " Down " << i << ": no line inserted";
+      const std::vector<int> rows = RowsMovedTo(down);
+      EXPECT_TRUE(std::all_of(rows.begin() + 1, rows.end(), [](int row) { return row >= 24; }))
+          << term << " Down " << i << ": rows 4 to 23 left as they moved";
+      // pc3: the line deleted at row 4; the 80th cell of row 24, which came
+      // up from the bottom row unwritten; the new row 25 but its last cell.
+      if (std::string_view(term) == "pc3" && i == 31) {
+        EXPECT_EQ(down, "\x1b[4H\x1b[M\x1b[24;80H|\x1b[25H\x1b[32mLine 31" + std::string(72, ' '));
+      }
+    }
+  }
 }
 
 // A log's bytes 0x80-0x9F on CP437 output: as they are only for the PC/BBS

@@ -27,10 +27,20 @@ inline std::string UpperCase(std::string_view s) {
 
 // Whether the whole line holds the text, given in upper case. Compared in
 // place, the line never copied: this runs for every line of a filter and of
-// ten days' search.
+// ten days' search. The line is scanned for the text's first character
+// folded to lower case (c | 0x20 is a letter's lower case only for that
+// letter's two cases, so a letter is matched in either case by one
+// comparison, any other byte as it is); only there is the rest compared.
 constexpr bool WholeTextHolds(std::string_view line, std::string_view wantedUpper) {
   if (wantedUpper.size() > line.size()) return false;
-  for (size_t i = 0; i + wantedUpper.size() <= line.size(); ++i) {
+  if (wantedUpper.empty()) return true;
+  const char first = wantedUpper[0];
+  const bool letter = first >= 'A' && first <= 'Z';
+  const char folded = letter ? static_cast<char>(first | 0x20) : first;
+  const char mask = letter ? char{0x20} : char{0};
+  const size_t last = line.size() - wantedUpper.size();
+  for (size_t i = 0; i <= last; ++i) {
+    if (static_cast<char>(line[i] | mask) != folded) continue;
     size_t j = 0;
     while (j < wantedUpper.size() && UpperChar(line[i + j]) == wantedUpper[j]) ++j;
     if (j == wantedUpper.size()) return true;
