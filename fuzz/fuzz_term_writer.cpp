@@ -109,6 +109,11 @@ void CheckBytes(std::string_view out, Charset charset) {
   }
 }
 
+// A byte of document text. A "$" in the text would go out as itself and
+// could spell "$<5>" there; the text is kept free of it, so a padding marker
+// found in the bytes is one the writer sent.
+char TextByte(uint8_t b) { return b == '$' ? '%' : static_cast<char>(b); }
+
 void Edit(Bytes& in, console::TextScreen& s, console::TermWriter& writer, testing_vterm::ReferenceTerminal& ref,
           int& termRows) {
   const int rows = s.Rows();
@@ -118,7 +123,7 @@ void Edit(Bytes& in, console::TextScreen& s, console::TermWriter& writer, testin
       s.GotoXY(in.Pick(1, 80), in.Pick(1, rows));
       s.SetAttribute(in.Next());
       std::string text;
-      for (int n = in.Pick(1, 90); n > 0 && !in.Empty(); --n) text += static_cast<char>(in.Next());
+      for (int n = in.Pick(1, 90); n > 0 && !in.Empty(); --n) text += TextByte(in.Next());
       s.WriteGlyphs(text);
       break;
     }
@@ -128,7 +133,7 @@ void Edit(Bytes& in, console::TextScreen& s, console::TermWriter& writer, testin
       s.GotoXY(1, rows - top + 1);
       s.SetAttribute(in.Next() & 0x7F);
       s.Write("\n");
-      s.WriteGlyphs(std::string(static_cast<size_t>(in.Pick(0, 80)), static_cast<char>(in.Pick(32, 126))));
+      s.WriteGlyphs(std::string(static_cast<size_t>(in.Pick(0, 80)), TextByte(static_cast<uint8_t>(in.Pick(32, 126)))));
       break;
     }
     case 2: {  // a line comes in at the top
@@ -166,7 +171,7 @@ void Edit(Bytes& in, console::TextScreen& s, console::TermWriter& writer, testin
         s.Window(1, 1, 80, rows);
         s.GotoXY(in.Pick(1, 80), in.Pick(1, rows));
         s.SetAttribute(in.Next());
-        s.PutGlyph(in.Next());
+        s.PutGlyph(static_cast<uint8_t>(TextByte(in.Next())));
       }
   }
 }
