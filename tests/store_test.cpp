@@ -230,7 +230,12 @@ TEST(LoadLines, EveryLineEndsAtItsLineFeedAtBlockEndsAndBesideTheConstants) {
         blockEnds += distance <= store::kPieceChars + 1 ? 1 : 0;
       }
   }
+  // The plain heap lays the blocks one after the other, so the case the
+  // check guards against happens here; the sanitizers put red zones between
+  // allocations, where it cannot.
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_GE(blockEnds, 1) << "no block's text begins right after the one before: the heap laid them apart";
+#endif
 
   const std::string call = "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
   l.tree.Write("data/logs/010296.lol", call + "\r\n" + call + "\r\n" + call);
