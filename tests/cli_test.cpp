@@ -382,7 +382,7 @@ namespace {
 
 // A FIFO put in the place of the error log or of today's log by the folder's
 // owner: BUILD.WFC and --stats go on at once, and --stats names the reason.
-TEST(SpecialFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
+TEST(NonRegularFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
   for (const bool todaysLog : {false, true}) {
     SCOPED_TRACE(todaysLog ? "today's log" : "the error log");
     testing_program::BbsTree tree;

@@ -201,7 +201,8 @@ class PtyProgram {
     const pid_t job = ::fork();
     if (job == 0) {
       ::setpgid(0, 0);
-      while (::tcgetpgrp(STDIN_FILENO) != ::getpid()) ::usleep(1000);
+      // The job waits until the shell has given it the terminal (at most 20 s).
+      for (int tries = 0; ::tcgetpgrp(STDIN_FILENO) != ::getpid() && tries < 20'000; ++tries) ::usleep(1000);
       ::signal(SIGTTOU, SIG_DFL);
       ::execl(path, path, static_cast<char*>(nullptr));
       ::_exit(127);

@@ -53,7 +53,7 @@ void MakeFifo(const BbsTree& tree, const std::string& rel) {
   ASSERT_EQ(::mkfifo(tree.Path(rel).c_str(), 0644), 0);
 }
 
-TEST(SpecialFiles, TheProbeOpensWithoutWaitingAndTakesTheTypeOfWhatItOpened) {
+TEST(NonRegularFiles, TheProbeOpensWithoutWaitingAndTakesTheTypeOfWhatItOpened) {
   BbsTree tree;
   tree.Write("data/plain.log", "x");
   MakeFifo(tree, "data/fifo.log");
@@ -77,7 +77,7 @@ TEST(SpecialFiles, TheProbeOpensWithoutWaitingAndTakesTheTypeOfWhatItOpened) {
 // Each reader of the program with a FIFO in its file's place: it goes on at
 // once (the child's exit code is the reader's verdict), and the ones that
 // tell say "not a regular file".
-TEST(SpecialFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
+TEST(NonRegularFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
   enum class Reader { kErrorLogNotice, kWfcErrorLog, kDayLog, kQuietLoad, kIni, kLogonList };
   const struct {
     Reader reader;
@@ -133,7 +133,7 @@ TEST(SpecialFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
 // An ending signal that lands while a whole write is under way: the
 // temporary file is removed and the old file stays. The child is stopped
 // where a temporary file exists, then sent the signal.
-TEST(SpecialFiles, AnEndingSignalDuringAWholeWriteRemovesTheTemporaryFile) {
+TEST(NonRegularFiles, AnEndingSignalDuringAWholeWriteRemovesTheTemporaryFile) {
   for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(sig));
     BbsTree tree;
