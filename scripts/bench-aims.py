@@ -21,7 +21,8 @@ ttymeasure (its Session, driven from here):
     latency per Down (key sent to the last byte of its answer), bytes per Down
     and per PgDn;
   * start-up at 12,000 and 100,000 lines: `perf stat -e task-clock` of start,
-    first screen and quit, and the peak memory (VmHWM) on the first screen;
+    first screen and quit (left out where perf cannot count), the time to the
+    first screen, and the peak memory (VmHWM) on the first screen;
   * following a 6,000-line log: CPU per appended line (scripts/bench-follow.py's
     measure), Lomvik after End beside `less -R +F` and `tail -f`;
   * the ten-day search: `s`, the text, Enter, to its panel, beside less -R's
@@ -104,8 +105,7 @@ def session(argv, rows, term, env, segments, quit_spec, perf_file=None):
     if first["last"] is None or first["timed_out"]:
         s.reap(2.0)
         raise SystemExit(f"bench-aims: no first screen from {' '.join(argv)}")
-    out = {"first_s": first["last"] - s.t0, "first_cpu_ns": ttymeasure.cpu_snapshot(s.pid)["ns"],
-           "first_hwm_kib": vmhwm_kib(s.pid), "segments": []}
+    out = {"first_s": first["last"] - s.t0, "first_hwm_kib": vmhwm_kib(s.pid), "segments": []}
     for spec, quiet in segments:
         c0 = ttymeasure.cpu_snapshot(s.pid)["ns"]
         records = []
@@ -147,7 +147,7 @@ class Bench:
         self.pins = Pins(a.cores)
         self.samples = {}
         self.lomviks = {"before": binary(a.before), "after": binary(a.after)}
-        self.perf = shutil.which("perf") is not None
+        self.perf = perf_works()
 
     def add(self, figure, program, value):
         if value is not None:
@@ -183,10 +183,11 @@ class Bench:
         typed = f"down*{DOWNS},up*{DOWNS}"
         for term, rows in (("xterm-256color", 25), ("xterm-256color", 50), ("pc3", 25)):
             tag = f"{term.split('-')[0]} 80x{rows}"
+            page_keys = f"{next_page_key(term)}*{PGDNS}#pgdn"
             for program in order:
                 argv, env, quit_spec = self.viewer(program, self.node_ten, self.ten_logs[0])
                 r = session(self.pins.wrap(argv), rows, term, env,
-                            [(typed, KEY_QUIET_S), (f"pgdn*{PGDNS}", KEY_QUIET_S)], quit_spec)
+                            [(typed, KEY_QUIET_S), (page_keys, KEY_QUIET_S)], quit_spec)
                 moves, pages = r["segments"][0], r["segments"][1]
                 self.add(f"cpu {tag}", program, moves["cpu_ns"] / 1000 / (2 * DOWNS))
                 self.add(f"latency {tag}", program, median_of(moves["records"], "down", "latency_ms"))
@@ -200,7 +201,7 @@ class Bench:
                 argv, env, quit_spec = self.viewer(program, node, log)
                 r = session(self.pins.wrap(argv), 25, "xterm-256color", env, [], quit_spec)
                 self.add(f"hwm {lines}", program, r["first_hwm_kib"] / 1024)
-                self.add(f"first cpu {lines}", program, r["first_cpu_ns"] / 1e6)
+                self.add(f"first screen {lines}", program, r["first_s"] * 1000)
                 if self.perf:
                     perf_file = os.path.join(self.work, "perf.csv")
                     perf = ["perf", "stat", "-x,", "-o", perf_file, "-e", "task-clock", "--"]
@@ -269,6 +270,21 @@ class Bench:
             json.dump(self.samples, f, indent=1)
 
 
+def perf_works():
+    """Whether `perf stat -e task-clock` can count here (it needs the kernel's leave)."""
+    if not shutil.which("perf"):
+        return False
+    done = subprocess.run(["perf", "stat", "-x,", "-e", "task-clock", "--", "true"], capture_output=True, check=False)
+    return done.returncode == 0 and b"task-clock" in done.stderr
+
+
+def next_page_key(term):
+    """The terminal's own PgDn (terminfo knp) as a ttymeasure token: pc3's is
+    ESC [ G, not xterm's ESC [ 6 ~."""
+    done = subprocess.run(["tput", "-T", term, "knp"], capture_output=True, check=False)
+    return "hex:" + done.stdout.hex() if done.returncode == 0 and done.stdout else "pgdn"
+
+
 def binary(path):
     if os.path.isdir(path):
         path = os.path.join(path, "lomvik")
@@ -302,8 +318,8 @@ GROUPS = [
          1.1, "less"),
         ("task-clock, start to first screen and quit, 100,000 lines (ms, perf stat)", "task-clock 100000", "{:.2f}",
          1.1, "less"),
-        ("CPU to first screen, 12,000 lines (ms, schedstat)", "first cpu 12000", "{:.2f}", None, "less"),
-        ("CPU to first screen, 100,000 lines (ms, schedstat)", "first cpu 100000", "{:.2f}", None, "less"),
+        ("time to first screen, 12,000 lines (ms)", "first screen 12000", "{:.1f}", None, "less"),
+        ("time to first screen, 100,000 lines (ms)", "first screen 100000", "{:.1f}", None, "less"),
         ("peak memory (VmHWM), 12,000 lines (MiB)", "hwm 12000", "{:.2f}", 1.15, "less"),
         ("peak memory (VmHWM), 100,000 lines (MiB)", "hwm 100000", "{:.2f}", None, "less"),
     ]),
@@ -325,7 +341,7 @@ GROUPS = [
 
 def tables(samples, pins, rounds):
     out = []
-    for title, _, rows in GROUPS:
+    for title, compared, rows in GROUPS:
         out.append(f"\n{title}\n")
         out.append("| figure | before | after | beside | before ÷ beside | after ÷ beside | aim |")
         out.append("|---|---|---|---|---|---|---|")
@@ -333,7 +349,7 @@ def tables(samples, pins, rounds):
             per = samples.get(figure, {})
             med = {p: statistics.median(v) if v else None for p, v in per.items()}
             b, a, c = med.get("before"), med.get("after"), med.get(beside)
-            name = {"less": "less -R" if "less +F" not in title else "less +F", "tail": "tail -f"}.get(beside, beside)
+            name = {"less": compared, "tail": "tail -f"}.get(beside, beside)
 
             def cell(v):
                 return "n/a" if v is None else fmt.format(v)
