@@ -66,6 +66,33 @@ DOWNS, PGDNS = 50, 10
 FOLLOW_LINES, FOLLOW_APPENDS = 6000, 8
 STATS_RUNS = 3  # --stats and mawk runs per round
 
+# A day of the counting's edge cases, for the check that mawk counts what
+# --stats counts: speeds twice in a line and of three rules in one row, "bps"
+# with no digits, 19600 for 9600, the texts in a prefix line (not counted),
+# past the 78th character (not counted) and in a plain line, an empty line.
+EDGE_DAY = (
+    "@  10:00:00  Fri Dec 22 1995  Node 1",
+    "@ 22000bps connection",
+    "@ 24000bps, then 28800bps",
+    "@ 14400bps 14400bps",
+    "@ 19600bps",
+    "@!bps and nothing before it",
+    "@R2400bps",
+    "D- Hung up in a download line",
+    "   Hung up",
+    "   Inactive, Hung up",
+    "",
+    "x" * 78 + "Inactive",
+    "   " + "y" * 70 + "Hung up",
+    "Z: Inactive in a line of no prefix",
+    "N! A new user fails",
+    "++ (1) SOME USER  Logon 1 - Total: 1",
+    "E  Read mail",
+    "!* Auto deleted",
+    "$- Lost credits",
+    "@- T:1 R:0 P:0 E:0 F:0 U:0 D:0",
+)
+
 
 class Pins:
     """taskset's core list for the measured programs, and the harness's core."""
@@ -254,8 +281,43 @@ class Bench:
                 self.add("stats wall", tag, wall)
                 self.add("stats cpu", tag, ((after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)) * 1000)
 
+    def check_counting(self):
+        """Whether mawk's counting gives the after build's --stats figures, row
+        by row, on the ten days and on a day of edge cases: a note for the
+        tables, the rows that differ in --work's counting.txt. mawk is given
+        each day as far as --stats counted it (its Total Lines: the index
+        keeps 11,999 lines of a day)."""
+        edge = os.path.join(self.work, "edge")
+        node_edge = make_tree(edge)
+        with open(day_log(edge), "w", newline="") as f:
+            f.write("".join(line + "\r\n" for line in EDGE_DAY))
+        differ, rows = [], 0
+        for node, logs in ((self.node_ten, self.ten_logs), (node_edge, [day_log(edge)])):
+            lomvik = subprocess.run([self.lomviks["after"], "--stats", "--days", str(len(logs))], capture_output=True,
+                                    text=True, env=dict(os.environ, SBBSNODE=node), check=False).stdout
+            ours = stats_rows(lomvik)
+            counted = [int(n) for n in ours.get("Total Lines", [])]
+            if len(counted) != len(logs):
+                return "the after build's --stats printed no figures to compare with mawk's"
+            trimmed = []
+            for k, (log, lines) in enumerate(zip(logs, counted)):
+                trimmed.append(os.path.join(self.work, f"counted-{k}.log"))
+                with open(log, "rb") as src, open(trimmed[-1], "wb") as dst:
+                    dst.writelines(line for _, line in zip(range(lines), src))
+            theirs = stats_rows(subprocess.run(["mawk", "-f", os.path.join(HERE, "quick-stats.awk")] + trimmed,
+                                               capture_output=True, text=True, check=False).stdout)
+            differ += [f"{label}: lomvik {ours[label]}, mawk {theirs.get(label)}" for label in ours
+                       if ours[label] != theirs.get(label)]
+            rows += len(ours)
+        with open(os.path.join(self.work, "counting.txt"), "w") as f:
+            f.write("".join(d + "\n" for d in differ))
+        same = f"all {rows}" if not differ else f"{rows - len(differ)} of {rows}"
+        return (f"mawk's counting gives the after build's `--stats` figures in {same} rows (the ten days, a day "
+                f"of edge cases)" + (f"; counting.txt lists the {len(differ)} that differ" if differ else ""))
+
     def run(self):
         self.prepare()
+        self.counting_note = self.check_counting()
         programs = ["before", "after", "less"]
         for r in range(self.a.rounds):
             order = programs[r % 3:] + programs[:r % 3]
@@ -268,6 +330,19 @@ class Bench:
             print(f"round {r + 1} of {self.a.rounds}: {time.monotonic() - t:.0f} s", file=sys.stderr)
         with open(os.path.join(self.work, "samples.json"), "w") as f:
             json.dump(self.samples, f, indent=1)
+
+
+def stats_rows(table):
+    """The rows of a --stats table (or quick-stats.awk's): label -> figures."""
+    rows = {}
+    for line in table.splitlines():
+        words = line.split()
+        k = len(words)
+        while k > 0 and words[k - 1].isdigit():
+            k -= 1
+        if k and k < len(words):
+            rows[" ".join(words[:k])] = words[k:]
+    return rows
 
 
 def perf_works():
@@ -339,7 +414,7 @@ GROUPS = [
 ]
 
 
-def tables(samples, pins, rounds):
+def tables(samples, pins, rounds, notes):
     out = []
     for title, compared, rows in GROUPS:
         out.append(f"\n{title}\n")
@@ -358,7 +433,7 @@ def tables(samples, pins, rounds):
                 return "n/a" if v is None or not c else f"{v / c:.2f}x"
             aim_text = "" if aim is None else f"≤ {aim:.2f}x"
             out.append(f"| {label} | {cell(b)} | {cell(a)} | {name} {cell(c)} | {ratio(b)} | {ratio(a)} | {aim_text} |")
-    out.append(f"\nMedians of {rounds} interleaved rounds; {pins}.")
+    out.append(f"\nMedians of {rounds} interleaved rounds; {pins}; {notes}.")
     return "\n".join(out) + "\n"
 
 
@@ -379,7 +454,7 @@ def main():
     bench = Bench(a)
     started = time.monotonic()
     bench.run()
-    text = tables(bench.samples, bench.pins.describe(), a.rounds)
+    text = tables(bench.samples, bench.pins.describe(), a.rounds, bench.counting_note)
     sys.stdout.write(text)
     if a.out:
         with open(a.out, "w") as f:
