@@ -173,8 +173,14 @@ class Bench:
         self.work = a.work or tempfile.mkdtemp(prefix="lomvik-aims-")
         self.pins = Pins(a.cores)
         self.samples = {}
+        self.warnings = []
         self.lomviks = {"before": binary(a.before), "after": binary(a.after)}
         self.perf = perf_works()
+
+    def warn(self, text):
+        if text not in self.warnings:
+            self.warnings.append(text)
+            print(f"bench-aims: {text}", file=sys.stderr)
 
     def add(self, figure, program, value):
         if value is not None:
@@ -220,6 +226,9 @@ class Bench:
                 self.add(f"latency {tag}", program, median_of(moves["records"], "down", "latency_ms"))
                 self.add(f"down bytes {tag}", program, median_of(moves["records"], "down", "bytes"))
                 self.add(f"pgdn bytes {tag}", program, median_of(pages["records"], "pgdn", "bytes"))
+                unanswered = sum(1 for rec in moves["records"] + pages["records"] if rec["bytes"] == 0)
+                if unanswered:
+                    self.warn(f"{program} left {unanswered} keys unanswered on {tag}")
 
     def startup_round(self, order):
         for lines, node, log in ((12000, self.node_ten, self.ten_logs[0]),
@@ -318,6 +327,8 @@ class Bench:
     def run(self):
         self.prepare()
         self.counting_note = self.check_counting()
+        if not self.perf:
+            self.warn("perf cannot count task-clock here, so those rows are n/a")
         programs = ["before", "after", "less"]
         for r in range(self.a.rounds):
             order = programs[r % 3:] + programs[:r % 3]
@@ -454,7 +465,8 @@ def main():
     bench = Bench(a)
     started = time.monotonic()
     bench.run()
-    text = tables(bench.samples, bench.pins.describe(), a.rounds, bench.counting_note)
+    notes = "; ".join([bench.counting_note] + bench.warnings)
+    text = tables(bench.samples, bench.pins.describe(), a.rounds, notes)
     sys.stdout.write(text)
     if a.out:
         with open(a.out, "w") as f:
