@@ -14,11 +14,11 @@ set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BEFORE=$1 AFTER=$2
-TOOLS=${TOOLS:-$(cd "$ROOT/.." && pwd)/shared/tools}
+. "$ROOT/scripts/bench-tree.sh"
 OUT=${OUT:-$(mktemp -d /tmp/lomvik-down-XXXXXX)}
 TREE=$OUT/tree
-mkdir -p "$TREE/node1" "$TREE/exec" "$TREE/data/logs" "$OUT/home"
-cp "$ROOT/tests/fixtures/default_lomvik.ini" "$TREE/exec/lomvik.ini"
+bench_tree "$TREE"
+mkdir -p "$OUT/home"
 LOG=$TREE/data/logs/$(date +%m%d%y).log
 python3 "$TOOLS/gen_bbslog.py" --lines 12000 --crlf --seed 1 -o "$LOG"
 

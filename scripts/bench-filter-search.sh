@@ -20,7 +20,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
-TOOLS=${TOOLS:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools}
+. "$ROOT/scripts/bench-tree.sh"
 OUT=${OUT:-$(mktemp -d /tmp/lomvik-bench-filter-XXXXXX)}
 TEXT=${TEXT:-DARK KNIGHT}
 
@@ -28,8 +28,7 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j8 --target lomvik >/dev/null
 
 TREE=$OUT/tree
-mkdir -p "$TREE/node1" "$TREE/exec" "$TREE/data/logs"
-cp "$ROOT/tests/fixtures/default_lomvik.ini" "$TREE/exec/lomvik.ini"
+bench_tree "$TREE"
 : >"$OUT/ten.log"
 for BACK in 0 1 2 3 4 5 6 7 8 9; do
   LOG=$TREE/data/logs/$(date -d "-$BACK day" +%m%d%y).log

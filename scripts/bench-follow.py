@@ -32,8 +32,8 @@ import fcntl
 import struct
 import termios
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.environ.get("TOOLS", os.path.join(HERE, "..", "..", "shared", "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchlib import day_log, generate_log, make_tree  # noqa: E402
 
 
 def cpu_ms(pid):
@@ -147,21 +147,16 @@ def main():
     a = ap.parse_args()
 
     tree = tempfile.mkdtemp(prefix="lomvik-follow-")
-    for d in ("node1", "exec", "data/logs"):
-        os.makedirs(os.path.join(tree, d), exist_ok=True)
-    ini = os.path.join(HERE, "..", "tests", "fixtures", "default_lomvik.ini")
-    with open(ini, "rb") as src, open(os.path.join(tree, "exec", "lomvik.ini"), "wb") as dst:
-        dst.write(src.read())
-    log = os.path.join(tree, "data", "logs", time.strftime("%m%d%y") + ".log")
+    node = make_tree(tree)
+    log = day_log(tree)
     results = []
     line = lambda i: b"   Appended line %05d  Node 1  some activity of the caller\r\n" % i
     for name, argv, to_end, quit_keys in (
         ("lomvik", [a.lomvik], [b"\x1b[F"], [b"\x1b[21~"]),
         ("less +F", ["less", "-R", "+F", log], [], [b"\x03", b"q"]),
     ):
-        subprocess.run([sys.executable, os.path.join(TOOLS, "gen_bbslog.py"), "--lines", str(a.lines),
-                        "--crlf", "--seed", "1", "-o", log], check=True)
-        env = dict(os.environ, TERM="xterm-256color", SBBSNODE=os.path.join(tree, "node1") + "/",
+        generate_log(log, a.lines)
+        env = dict(os.environ, TERM="xterm-256color", SBBSNODE=node,
                    LC_ALL="C.UTF-8")
         results.append(measure(name, argv, env, log, to_end, quit_keys, a.appends, a.idle, line))
     print(json.dumps(results, indent=2))

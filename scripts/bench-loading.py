@@ -24,20 +24,8 @@ import tempfile
 import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
-
-def find_tools():
-    """shared/tools beside the repository, or beside a folder above it."""
-    d = ROOT
-    while d != os.path.dirname(d):
-        d = os.path.dirname(d)
-        if os.path.isdir(os.path.join(d, "shared", "tools")):
-            return os.path.join(d, "shared", "tools")
-    return os.path.join(os.path.dirname(ROOT), "shared", "tools")
-
-
-TOOLS = os.environ.get("TOOLS") or find_tools()
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from benchlib import ROOT, TOOLS, day_log, generate_log, make_tree, vmhwm_kib  # noqa: E402
 
 
 def ttymeasure(cmd, quit_key, env, idle, out_json, pid_file=None):
@@ -65,14 +53,8 @@ def peak_rss_kib(cmd, quit_key, env, out_json):
         while not (os.path.exists(pid_file) and os.path.getsize(pid_file) > 0):
             time.sleep(0.005)
         pid = open(pid_file).read().strip()
-        while True:
-            try:
-                with open(f"/proc/{pid}/status") as f:
-                    for line in f:
-                        if line.startswith("VmHWM:"):
-                            peak[0] = max(peak[0], int(line.split()[1]))
-            except OSError:
-                return
+        while (kib := vmhwm_kib(pid)) is not None:
+            peak[0] = max(peak[0], kib)
             time.sleep(0.02)
 
     t = threading.Thread(target=watch)
@@ -92,13 +74,9 @@ def main():
     a = ap.parse_args()
     out = a.out or tempfile.mkdtemp(prefix="lomvik-loading-")
     tree = os.path.join(out, "tree")
-    for d in ("node1", "exec", "data/logs"):
-        os.makedirs(os.path.join(tree, d), exist_ok=True)
-    with open(os.path.join(ROOT, "tests", "fixtures", "default_lomvik.ini"), "rb") as src, \
-            open(os.path.join(tree, "exec", "lomvik.ini"), "wb") as dst:
-        dst.write(src.read())
-    log = os.path.join(tree, "data", "logs", time.strftime("%m%d%y") + ".log")
-    programs = [("Lomvik", [a.lomvik], "f10", [f"SBBSNODE={tree}/node1/"]),
+    node = make_tree(tree)
+    log = day_log(tree)
+    programs = [("Lomvik", [a.lomvik], "f10", [f"SBBSNODE={node}"]),
                 ("less -R", ["less", "-R", log], "q", []),
                 ("lnav", ["lnav", log], "q", [f"HOME={out}"])]
     if a.no_lnav:
@@ -113,8 +91,7 @@ def main():
                 f.truncate(2 * 1024 ** 3)
             label = "2 GB sparse"
         else:
-            subprocess.run([sys.executable, os.path.join(TOOLS, "gen_bbslog.py"), "--lines", size,
-                            "--crlf", "--seed", "1", "-o", log], check=True)
+            generate_log(log, int(size))
             label = f"{int(size):,} lines"
         # The programs take turns, start by start, so that the load of the
         # shared machine weighs on each alike.

@@ -15,7 +15,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
-TOOLS=${TOOLS:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools}
+. "$ROOT/scripts/bench-tree.sh"
 OUT=${OUT:-$(mktemp -d /tmp/lomvik-bench-XXXXXX)}
 KEYS="down*100,pgdn*20,end"
 
@@ -23,8 +23,7 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" -j8 --target lomvik lomvik_bench >/dev/null
 
 TREE=$OUT/tree
-mkdir -p "$TREE/node1" "$TREE/exec" "$TREE/data/logs"
-cp "$ROOT/tests/fixtures/default_lomvik.ini" "$TREE/exec/lomvik.ini"
+bench_tree "$TREE"
 LOG=$TREE/data/logs/$(date +%m%d%y).log
 
 # The peak resident memory of the measured program: VmHWM of its process,

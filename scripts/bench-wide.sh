@@ -11,7 +11,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build-release}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
-TOOLS=${TOOLS:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools}
+. "$ROOT/scripts/bench-tree.sh"
 OUT=${OUT:-$(mktemp -d /tmp/lomvik-wide-XXXXXX)}
 KEYS="down*100,pgdn*20"
 
@@ -19,9 +19,9 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLOMVIK_TESTS=OFF -DLOM
 cmake --build "$BUILD" -j8 --target lomvik >/dev/null
 
 TREE=$OUT/tree
-mkdir -p "$TREE/node1" "$TREE/exec" "$OUT/home"
+bench_tree "$TREE"
+mkdir -p "$OUT/home"
 python3 "$ROOT/scripts/make-v3-day.py" --seed 1 --calls 400 --date "$(date +%F)" "$TREE" >/dev/null
-cp "$ROOT/tests/fixtures/default_lomvik.ini" "$TREE/exec/lomvik.ini"
 LOG=$(ls "$TREE"/data/logs/*.log | head -1)
 
 measure() {

@@ -15,7 +15,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${1:-build-release}
 case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
-TOOLS=${TOOLS:-$(cd "$(dirname "$0")/../.." && pwd)/shared/tools}
+. "$ROOT/scripts/bench-tree.sh"
 OUT=${OUT:-$(mktemp -d /tmp/lomvik-writer-XXXXXX)}
 KEYS="down*100,pgdn*20,end,home"
 
@@ -23,8 +23,8 @@ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DLOMVIK_TESTS=OFF -DLOM
 cmake --build "$BUILD" -j8 --target lomvik >/dev/null
 
 TREE=$OUT/tree
-mkdir -p "$TREE/node1" "$TREE/exec" "$TREE/data/logs" "$OUT/home"
-cp "$ROOT/tests/fixtures/default_lomvik.ini" "$TREE/exec/lomvik.ini"
+bench_tree "$TREE"
+mkdir -p "$OUT/home"
 LOG=$TREE/data/logs/$(date +%m%d%y).log
 python3 "$TOOLS/gen_bbslog.py" --lines 12000 --crlf --seed 1 -o "$LOG"
 
