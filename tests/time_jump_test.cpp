@@ -45,20 +45,18 @@ TEST_P(TypedTimes, GiveTheMinuteOfTheDayOrNothing) {
   EXPECT_EQ(frame::ParseTypedTime(GetParam().text), GetParam().minute);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedTimes,
-                         ::testing::Values(TypedTime{"03:10", H(3, 10)}, TypedTime{"3:10", H(3, 10)},
-                                           TypedTime{"3:10a", H(3, 10)}, TypedTime{"3:10am", H(3, 10)},
-                                           TypedTime{"3:10 pm", H(15, 10)}, TypedTime{"3:10P", H(15, 10)},
-                                           TypedTime{"3:10 PM", H(15, 10)}, TypedTime{"12:05a", H(0, 5)},
-                                           TypedTime{"12:05p", H(12, 5)}, TypedTime{"12:05", H(12, 5)},
-                                           TypedTime{"0:00", 0}, TypedTime{"00:00", 0}, TypedTime{"23:59", H(23, 59)},
-                                           TypedTime{"11:59p", H(23, 59)}, TypedTime{" 7:45p ", H(19, 45)},
-                                           // refused
-                                           TypedTime{"25:00", {}}, TypedTime{"24:00", {}}, TypedTime{"13:10p", {}},
-                                           TypedTime{"0:10a", {}}, TypedTime{"3:60", {}}, TypedTime{"3:1", {}},
-                                           TypedTime{"310", {}}, TypedTime{"abc", {}}, TypedTime{"3:10x", {}},
-                                           TypedTime{"3:10 pmx", {}}, TypedTime{"3:10m", {}}, TypedTime{":10", {}},
-                                           TypedTime{"123:10", {}}, TypedTime{"", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedTimes,
+    ::testing::Values(TypedTime{"03:10", H(3, 10)}, TypedTime{"3:10", H(3, 10)}, TypedTime{"3:10a", H(3, 10)},
+                      TypedTime{"3:10am", H(3, 10)}, TypedTime{"3:10 pm", H(15, 10)}, TypedTime{"3:10P", H(15, 10)},
+                      TypedTime{"3:10 PM", H(15, 10)}, TypedTime{"12:05a", H(0, 5)}, TypedTime{"12:05p", H(12, 5)},
+                      TypedTime{"12:05", H(12, 5)}, TypedTime{"0:00", 0}, TypedTime{"00:00", 0},
+                      TypedTime{"23:59", H(23, 59)}, TypedTime{"11:59p", H(23, 59)}, TypedTime{" 7:45p ", H(19, 45)},
+                      // refused
+                      TypedTime{"25:00", {}}, TypedTime{"24:00", {}}, TypedTime{"13:10p", {}}, TypedTime{"0:10a", {}},
+                      TypedTime{"3:60", {}}, TypedTime{"3:1", {}}, TypedTime{"310", {}}, TypedTime{"abc", {}},
+                      TypedTime{"3:10x", {}}, TypedTime{"3:10 pmx", {}}, TypedTime{"3:10m", {}}, TypedTime{":10", {}},
+                      TypedTime{"123:10", {}}, TypedTime{"", {}}));
 
 struct TypedJump {
   const char* text;
@@ -70,19 +68,19 @@ class TypedJumps : public ::testing::TestWithParam<TypedJump> {};
 
 TEST_P(TypedJumps, GiveADayATimeOrBoth) { EXPECT_EQ(frame::ParseTimeJump(GetParam().text), GetParam().jump); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TypedJumps,
-    ::testing::Values(TypedJump{"12-20", TimeJump{MonthDay{12, 20}, {}}},
-                      TypedJump{"1-5", TimeJump{MonthDay{1, 5}, {}}},
-                      TypedJump{"02-29", TimeJump{MonthDay{2, 29}, {}}},
-                      TypedJump{"12-20 03:10", TimeJump{MonthDay{12, 20}, H(3, 10)}},
-                      TypedJump{"12-20  3:10 pm", TimeJump{MonthDay{12, 20}, H(15, 10)}},
-                      TypedJump{"3:10a", TimeJump{{}, H(3, 10)}},
-                      // refused
-                      TypedJump{"13-45", {}}, TypedJump{"13-01", {}}, TypedJump{"00-10", {}}, TypedJump{"12-00", {}},
-                      TypedJump{"02-30", {}}, TypedJump{"04-31", {}}, TypedJump{"12-32", {}},
-                      TypedJump{"12-20 25:00", {}}, TypedJump{"12-20x", {}}, TypedJump{"12-20-2026", {}},
-                      TypedJump{"12 20", {}}, TypedJump{"letters", {}}, TypedJump{"03:10 12-20", {}}));
+INSTANTIATE_TEST_SUITE_P(Table, TypedJumps,
+                         ::testing::Values(TypedJump{"12-20", TimeJump{MonthDay{12, 20}, {}}},
+                                           TypedJump{"1-5", TimeJump{MonthDay{1, 5}, {}}},
+                                           TypedJump{"02-29", TimeJump{MonthDay{2, 29}, {}}},
+                                           TypedJump{"12-20 03:10", TimeJump{MonthDay{12, 20}, H(3, 10)}},
+                                           TypedJump{"12-20  3:10 pm", TimeJump{MonthDay{12, 20}, H(15, 10)}},
+                                           TypedJump{"3:10a", TimeJump{{}, H(3, 10)}},
+                                           // refused
+                                           TypedJump{"13-45", {}}, TypedJump{"13-01", {}}, TypedJump{"00-10", {}},
+                                           TypedJump{"12-00", {}}, TypedJump{"02-30", {}}, TypedJump{"04-31", {}},
+                                           TypedJump{"12-32", {}}, TypedJump{"12-20 25:00", {}},
+                                           TypedJump{"12-20x", {}}, TypedJump{"12-20-2026", {}}, TypedJump{"12 20", {}},
+                                           TypedJump{"letters", {}}, TypedJump{"03:10 12-20", {}}));
 
 struct DayBack {
   MonthDay day;
@@ -141,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"@  22:05   Mon Jan 01 2024            Node   3", H(22, 5)},
         StampCase{"@  00:07   Mon Jan 01 2024            Node   3", H(0, 7)},
         StampCase{"@- 22:40   T:2100   R:  3   P:  0   E:  1   F:  0   U:   0 0   D:   0 0", H(22, 40)},
-        StampCase{"@- 10:40p  T:  12 sec", H(22, 40)},
-        StampCase{"!: Node  3  Mon Jan 01 2024 22:05:09", H(22, 5)},
+        StampCase{"@- 10:40p  T:  12 sec", H(22, 40)}, StampCase{"!: Node  3  Mon Jan 01 2024 22:05:09", H(22, 5)},
         StampCase{"!: Node  3  Mon Jan 01 2024 10:05 pm", H(22, 5)},
         // no stamp
         StampCase{"!= New Day - Prev: Mon Jan 01 2024 10:05 pm ", {}},
@@ -150,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"@+ Telnet  vert.synchro.net [71.95.196.34]", {}},
         StampCase{"   Estimated Time: 00:01:12  Transfer Time: 00:01:30", {}},
         StampCase{"JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1", {}},
-        StampCase{"@  25:05   Mon Jan 01 2024", {}}, StampCase{"@  13:05p  Mon Jan 01 2024", {}},
-        StampCase{"@ ", {}}, StampCase{"", {}}));
+        StampCase{"@  25:05   Mon Jan 01 2024", {}}, StampCase{"@  13:05p  Mon Jan 01 2024", {}}, StampCase{"@ ", {}},
+        StampCase{"", {}}));
 
 // A document of the lines given, as the loader indexes them.
 struct Lines {
@@ -169,10 +166,10 @@ TEST(LineMinutes, LinesTakeTheLastStampAndACallFromBeforeMidnightComesFirst) {
   // The first call connected at 11:50 pm the day before and logged off after
   // midnight; its lines come before every time of the day, its log-off at 12:10 am.
   Lines twelve({"   before any stamp", "@  11:50p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)",
-                "++ (0012)  JOHN DOE                   Logon 1234 - 1", "@- 12:10a  T: 20   R:  0",
-                "", "!: Node  1  Wed Mar 05 1997 03:00 am", "   Ran system daily event",
-                "@  03:10a  Wed Mar 05 1997            Node   2  2400bps (2400)", "   E,ER",
-                "@- 03:40a  T: 30", "@  07:15p  Wed Mar 05 1997            Node   1  Local", "   Hung up"});
+                "++ (0012)  JOHN DOE                   Logon 1234 - 1", "@- 12:10a  T: 20   R:  0", "",
+                "!: Node  1  Wed Mar 05 1997 03:00 am", "   Ran system daily event",
+                "@  03:10a  Wed Mar 05 1997            Node   2  2400bps (2400)", "   E,ER", "@- 03:40a  T: 30",
+                "@  07:15p  Wed Mar 05 1997            Node   1  Local", "   Hung up"});
   const std::vector<int16_t> expected = {none, -10, -10, 10, 10, 180, 180, 190, 190, 220, 1155, 1155};
   EXPECT_EQ(stats::LineMinutes(twelve.doc), expected);
 
@@ -239,8 +236,8 @@ TEST(LineMinutes, EveryStampOfTheDosDemoDayIsRead) {
   int stamps = 0;
   for (int32_t n = 0; n < doc.FileLines; ++n) {
     const std::string_view line = store::LineText(doc, n);
-    const bool stamped = line.starts_with("@  ") || line.starts_with("@- ") || line.starts_with("!: ") ||
-                         line.starts_with("L! ");
+    const bool stamped =
+        line.starts_with("@  ") || line.starts_with("@- ") || line.starts_with("!: ") || line.starts_with("L! ");
     EXPECT_EQ(stats::StampMinute(line).has_value(), stamped) << "line " << n << ": " << line;
     stamps += stamped;
   }
@@ -260,10 +257,8 @@ TEST(LineMinutes, EveryStampOfTheDosDemoDayIsRead) {
 std::string Clock(int minute, bool twelve) {
   char text[16];
   const int h = minute / 60, m = minute % 60;
-  if (twelve)
-    std::snprintf(text, sizeof text, "%02d:%02d%c", h % 12 == 0 ? 12 : h % 12, m, h >= 12 ? 'p' : 'a');
-  else
-    std::snprintf(text, sizeof text, "%02d:%02d ", h, m);
+  if (twelve) std::snprintf(text, sizeof text, "%02d:%02d%c", h % 12 == 0 ? 12 : h % 12, m, h >= 12 ? 'p' : 'a');
+  else std::snprintf(text, sizeof text, "%02d:%02d ", h, m);
   return text;
 }
 std::vector<std::string> DayOfCalls(bool twelve) {
@@ -340,8 +335,8 @@ TEST(TimeJump, TheFilteredViewGoesToItsFirstShownLineAtOrAfterTheTime) {
     v.backend.AddKeys(std::string(c.typed) + "\r");
     v.Press('@');
     // The line is on the bottom row, or in the first page when fewer lines are above it.
-    const int32_t shown = static_cast<int32_t>(std::find(p.filter.real.begin(), p.filter.real.end(), c.real) -
-                                               p.filter.real.begin());
+    const int32_t shown =
+        static_cast<int32_t>(std::find(p.filter.real.begin(), p.filter.real.end(), c.real) - p.filter.real.begin());
     EXPECT_EQ(p.view.CurLine, std::max(shown, 21)) << c.typed;
     EXPECT_EQ(frame::RealLine(p, shown), c.real) << c.typed;
   }
@@ -418,8 +413,8 @@ TEST_F(Days, ADayOpensItsLogAsTheDayKeysDo) {
     const char* log;
     const char* firstLine;
   } cases[] = {
-      {"12-20\r", "122026.LOG", "@  11:50p"},            // five days back
-      {"11-01\r", "110126.LOG", "@  08:00a"},            // more than nine days back
+      {"12-20\r", "122026.LOG", "@  11:50p"},              // five days back
+      {"11-01\r", "110126.LOG", "@  08:00a"},              // more than nine days back
       {"12-26\r", "122625.LOG", "@  08:00a  Fri Dec 26"},  // after today: last year's
       {"12-25\r", "122526.LOG", "@  08:00a  Fri Dec 25"},  // today
   };
@@ -460,6 +455,39 @@ TEST_F(Days, ADayOpenedFromAFilteredViewDropsTheFilterBeforeTheTime) {
   EXPECT_FALSE(p.filter.On());
   EXPECT_EQ(Shown(), "122526.LOG");
   EXPECT_EQ(std::string(store::LineText(p.doc, 1)), "today");
+}
+
+}  // namespace
+
+namespace {
+
+// Through the key loop: @ and F6 (its code) both ask; the notice of a jump
+// that found nothing stands on row 2 until the next key.
+TEST(TimeJump, AtAndF6AskInTheKeyLoopAndTheNoticeGoesWithTheNextKey) {
+  for (const bool f6 : {false, true}) {
+    testing_viewer::Viewer v;
+    v.Load(DayOfCalls(true));
+    v.View().CurLine = 21;
+    if (f6) v.backend.AddExtended(64);
+    else v.backend.AddKey('@');
+    v.backend.AddKeys("3:10a\r");
+    v.backend.AddKey('@');
+    v.backend.AddKeys("9:00p\r");
+    v.backend.AddExtended(console::HeadlessBackend::kF10);
+    v.View().KeyCode = 0;
+    frame::KeyLoop(v.P());
+    EXPECT_EQ(v.View().CurLine, 22) << f6;
+    EXPECT_EQ(v.Row(2, 1, 26), "No line at or after 21:00 ") << f6;  // shown when F10 was read
+  }
+  testing_viewer::Viewer w;
+  w.Load(DayOfCalls(true));
+  w.backend.AddKey('@');
+  w.backend.AddKeys("9:00p\r");
+  w.backend.AddKey('z' + 1);  // a key without a command
+  w.backend.AddExtended(console::HeadlessBackend::kF10);
+  w.View().KeyCode = 0;
+  frame::KeyLoop(w.P());
+  EXPECT_EQ(w.Row(2).find("No line"), std::string::npos);
 }
 
 }  // namespace
