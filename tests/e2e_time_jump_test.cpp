@@ -5,6 +5,7 @@
 // same day by its own digits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -95,6 +96,7 @@ class TimeJumpOnTerminal : public ::testing::TestWithParam<int> {
     std::filesystem::copy_file(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", tree_.Path("exec/lomvik.ini"));
     std::filesystem::remove(tree_.Path("data/error.log"));
     lines_ = LinesOf(oracle_.Read("data/logs/" + today_.stem + ".log"));
+    shown_ = LinesOf(tree_.Read("data/logs/" + today_.stem + ".log"));
   }
   // Types the text at @'s prompt.
   static void Jump(const Pane& pane, const std::string& typed) {
@@ -108,13 +110,14 @@ class TimeJumpOnTerminal : public ::testing::TestWithParam<int> {
   void ExpectAtBottom(const Pane& pane, int line) const {
     ASSERT_GE(line, 21);
     EXPECT_TRUE(pane.WaitFor(" Line: " + std::to_string(line) + " of: ")) << line << "\n" << pane.Screen();
-    EXPECT_EQ(Trimmed(RowOf(pane.Screen(), 25)), Trimmed(lines_[static_cast<size_t>(line)].substr(0, 78)))
+    EXPECT_EQ(Trimmed(RowOf(pane.Screen(), 25)), Trimmed(shown_[static_cast<size_t>(line)].substr(0, 78)))
         << pane.Screen();
   }
 
   testing_program::BbsTree tree_, oracle_;
   Day today_ = DaysAgo(0), old_ = DaysAgo(15);
   std::vector<std::string> lines_;  // today's log in the 24-hour form
+  std::vector<std::string> shown_;  // today's log as shown
 };
 
 TEST_P(TimeJumpOnTerminal, ATimeReachesItsFirstLineAndALaterOneIsTold) {
@@ -129,12 +132,15 @@ TEST_P(TimeJumpOnTerminal, ATimeReachesItsFirstLineAndALaterOneIsTold) {
   ExpectAtBottom(pane, FirstAtOrAfter(lines_, 14 * 60 + 30));
 
   // After the day's last stamp: the notice, and the window stays.
+  int last = -1;
+  for (const std::string& line : lines_) last = std::max(last, Stamp24(line));
+  ASSERT_LT(last, 23 * 60 + 59);
+  char after[32];
+  std::snprintf(after, sizeof after, "%02d:%02d", (last + 1) / 60, (last + 1) % 60);
   const std::string before = RowOf(pane.Screen(), 25);
-  Jump(pane, "23:59");
-  if (FirstAtOrAfter(lines_, 23 * 60 + 59) < 0) {
-    EXPECT_TRUE(pane.WaitFor("No line at or after 23:59 in this log")) << pane.Screen();
-    EXPECT_EQ(RowOf(pane.Screen(), 25), before);
-  }
+  Jump(pane, after);
+  EXPECT_TRUE(pane.WaitFor(std::string("No line at or after ") + after + " in this log")) << pane.Screen();
+  EXPECT_EQ(RowOf(pane.Screen(), 25), before);
   Jump(pane, "25:00");
   EXPECT_TRUE(pane.WaitFor("Not a time or a day: 25:00")) << pane.Screen();
   pane.Keys("Space");
@@ -168,6 +174,8 @@ TEST_P(TimeJumpOnTerminal, ADayFifteenDaysBackOpensAndAMissingOneIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TimeJumpOnTerminal, ::testing::Values(12, 24),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Hour"; });
+                         [](const ::testing::TestParamInfo<int>& clock) {
+                           return std::to_string(clock.param) + "Hour";
+                         });
 
 }  // namespace
