@@ -58,15 +58,19 @@ std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
+// "hh:mm" at s[at] as a minute of the day, read digit by digit; -1 when it is not there.
+int HhMm(const std::string& s, size_t at) {
+  const auto digit = [&](size_t i) { return at + i < s.size() && s[at + i] >= '0' && s[at + i] <= '9'; };
+  if (!digit(0) || !digit(1) || at + 2 >= s.size() || s[at + 2] != ':' || !digit(3) || !digit(4)) return -1;
+  const auto two = [&](size_t i) { return (s[at + i] - '0') * 10 + (s[at + i + 1] - '0'); };
+  return two(0) * 60 + two(3);
+}
+
 // The minute a 24-hour line is stamped with: "@  hh:mm", "@- hh:mm", or an
 // event line ending in "hh:mm:ss"; -1 for the others.
 int Stamp24(const std::string& line) {
-  int h = 0, m = 0, s = 0;
-  if ((line.starts_with("@  ") || line.starts_with("@- ")) && std::sscanf(line.c_str() + 3, "%2d:%2d", &h, &m) == 2)
-    return h * 60 + m;
-  if (line.starts_with("!: ") && line.size() >= 8 &&
-      std::sscanf(line.c_str() + line.size() - 8, "%2d:%2d:%2d", &h, &m, &s) == 3)
-    return h * 60 + m;
+  if (line.starts_with("@  ") || line.starts_with("@- ")) return HhMm(line, 3);
+  if (line.starts_with("!: ") && line.size() >= 8) return HhMm(line, line.size() - 8);
   return -1;
 }
 

@@ -214,10 +214,11 @@ TEST(LineMinutes, AGeneratedDayHasTheSameTimesInBothClocks) {
   int connections = 0;
   for (int32_t n = 0; n < d24.FileLines; ++n) {
     const std::string line(store::LineText(d24, n));
-    int hour = -1, minute = -1;
-    if (line.starts_with("@  ") && std::sscanf(line.c_str() + 3, "%2d:%2d", &hour, &minute) == 2) {
+    const auto digit = [&line](size_t i) { return line[i] - '0'; };
+    if (line.starts_with("@  ") && line.size() > 8 && line[5] == ':') {
       ++connections;
-      EXPECT_EQ(m12[static_cast<size_t>(n)], H(hour, minute)) << "line " << n << ": " << line;
+      EXPECT_EQ(m12[static_cast<size_t>(n)], H(digit(3) * 10 + digit(4), digit(6) * 10 + digit(7)))
+          << "line " << n << ": " << line;
     }
     if (n > 0) {  // the log starts with "@ "
       EXPECT_NE(m12[static_cast<size_t>(n)], stats::kNoTime) << "line " << n;
