@@ -433,13 +433,14 @@ TEST_F(Days, ADayOpensItsLogAsTheDayKeysDo) {
 TEST_F(Days, ADayWithoutALogIsNamedAndTheShownDocumentStays) {
   const std::string before = p.paths.CurrentPath;
   const char* const* index = p.doc.FileIndex.data();
-  Type("12-21 3:10a\r ");  // the text, then a key for the message box
+  Type("12-21 9:00p\r ");  // the text, then a key for the message box
   EXPECT_TRUE(ShownSomewhere(t.backend, 25, "Can not open:")) << testing_screen::RowText(t.backend.LastShown(), 12);
   EXPECT_TRUE(ShownSomewhere(t.backend, 25, "122126.log"));
   EXPECT_EQ(p.paths.CurrentPath, before);
   EXPECT_EQ(p.doc.FileIndex.data(), index);
   EXPECT_EQ(std::string(store::LineText(p.doc, 1)), "today");
   EXPECT_TRUE(p.kind.Is('B'));
+  EXPECT_EQ(p.notice.text, "");  // no time was looked for in the document that stayed
 }
 
 TEST_F(Days, ADayAndATimeOpenTheDayAtTheTime) {
