@@ -451,12 +451,14 @@ TEST_F(Days, ADayAndATimeOpenTheDayAtTheTime) {
 }
 
 TEST_F(Days, ADayOpenedFromAFilteredViewDropsTheFilterBeforeTheTime) {
-  Type("12-20\r");
-  frame::ApplyFilter(p, frame::FilterKind::kText, "LOGON");
-  Type("12-25 8:00a\r");
+  frame::ApplyFilter(p, frame::FilterKind::kText, "today");
+  ASSERT_TRUE(p.filter.On());
+  Type("12-20 3:10a\r");
   EXPECT_FALSE(p.filter.On());
-  EXPECT_EQ(Shown(), "122526.LOG");
-  EXPECT_EQ(std::string(store::LineText(p.doc, 1)), "today");
+  EXPECT_EQ(Shown(), "122026.LOG");
+  EXPECT_EQ(p.view.CurLine, 22);
+  EXPECT_EQ(testing_screen::RowText(p.con, 25, 1, 9), "@  03:10a");
+  EXPECT_EQ(p.notice.text, "");
 }
 
 }  // namespace
