@@ -11,6 +11,7 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/follow.h"
+#include "documents/time_jump.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
@@ -101,6 +102,7 @@ constexpr CommandCode kCommands[] = {
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
     {'a', ShowActivity},
+    {'@', JumpToTimeOrDay},                                              // @: F6
 };
 // clang-format on
 
@@ -128,6 +130,7 @@ void KeyLoop(Program& p) {
     FollowShownDocument(p);
     if (ViewerWaitKey(p) == store::kQuitCode) break;
     p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
+    p.notice.text.clear();
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
   }

@@ -70,6 +70,12 @@ struct WatchState {
   bool notice = false;
 };
 
+// A short word to the sysop on the first status row (a jump that found no
+// line, say), shown until the next key.
+struct RowNotice {
+  std::string text;  // ASCII; empty: none
+};
+
 struct Program {
   explicit Program(console::Backend& backend) : con(backend), panels(*this) {}
   Program(const Program&) = delete;
@@ -87,6 +93,7 @@ struct Program {
   FollowState follow;
   LineFilter filter;  // the filtered view, when one is on
   WatchState watch;
+  RowNotice notice;
   Panels panels;
 };
 

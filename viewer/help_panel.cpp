@@ -52,6 +52,7 @@ constexpr AddedKey kAddedKeys[] = {
     {"p",      "Problems, then logons, then the watched user, then all"},
     {"s",      "Search the last ten days' logs for a text"},
     {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
+    {"@ F6",   "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
     {"Left",   "Back 20 columns toward the lines' start (also K)"},
     {"Right",  "On 20 columns, where lines go past the edge (also M)"},
     {"? F5",   "This help, as F1"},
