@@ -10,6 +10,7 @@
 #include "console/pc_keys.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
+#include "documents/filter_write.h"
 #include "documents/follow.h"
 #include "program/filter_state.h"
 #include "program/program.h"
@@ -98,6 +99,9 @@ constexpr CommandCode kCommands[] = {
     {console::kScanRight, ScrollRight},                                  // Right: M
     // Lomvik's own commands, on lower-case letters that give no other code.
     {'f', FilterByText},
+    {'x', ExcludeByText},
+    {'c', SetFilterContext},
+    {'w', WriteShownLines},
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
     {'a', ShowActivity},
@@ -128,6 +132,7 @@ void KeyLoop(Program& p) {
     FollowShownDocument(p);
     if (ViewerWaitKey(p) == store::kQuitCode) break;
     p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
+    p.notice.text.clear();
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
   }

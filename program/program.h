@@ -70,6 +70,12 @@ struct WatchState {
   bool notice = false;
 };
 
+// A short notice on the first status row, in place of its usual text,
+// until the next key.
+struct StatusNotice {
+  std::string text;
+};
+
 struct Program {
   explicit Program(console::Backend& backend) : con(backend), panels(*this) {}
   Program(const Program&) = delete;
@@ -87,6 +93,7 @@ struct Program {
   FollowState follow;
   LineFilter filter;  // the filtered view, when one is on
   WatchState watch;
+  StatusNotice notice;
   Panels panels;
 };
 

@@ -1,6 +1,7 @@
-// The two status rows above the document window, on cyan. Row 2: the caller
-// whose activity is in view (a daily log's UserLine), the blinking notice of
-// Synchronet's error log, or the free-memory figures, then the key reminder.
+// The two status rows above the document window, on cyan. Row 2: a notice
+// a command left until the next key, the caller whose activity is in view (a
+// daily log's UserLine), the blinking notice of Synchronet's error log, or
+// the free-memory figures, then the key reminder.
 // Row 3: file name, bottom line, last line and the file's size, or a note
 // when the file had more lines than the viewer holds.
 #include "viewer/status_rows.h"
@@ -54,7 +55,10 @@ std::string MemoryText(uint64_t atStart, uint64_t now) {
 void FirstRow(Program& p) {
   console::Console& con = p.con;
   const bool dailyLog = p.kind.Is('B');
-  if (dailyLog && p.view.UserLine > 0) {
+  if (!p.notice.text.empty()) {
+    con.TextColor(kWhite);
+    con.Print("%-60.60s", p.notice.text.c_str());
+  } else if (dailyLog && p.view.UserLine > 0) {
     con.TextColor(kBlack);
     con.Text("User:");
     con.TextColor(kWhite);
