@@ -210,7 +210,7 @@ void SetFilterContext(Program& p) {
   if (!typed || typed->empty()) return;
   const std::optional<int32_t> n = ContextCount(*typed);
   if (!n) {
-    p.panels.ShowMessage("Lines of context: a number from 0 to 99.");
+    p.panels.ShowMessage("Lines of context:\n\ra number from 0 to 99.");
     return;
   }
   p.filter.context = *n;

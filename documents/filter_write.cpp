@@ -74,13 +74,13 @@ void WriteShownLines(Program& p) {
   const std::string target = TargetPath(folder, *typed);
   const store::FileResult written = store::WriteFileWhole(folder, target, text);
   if (!written) {
-    p.panels.ShowFailure("Could not write " + *typed + ".", written.error);
+    p.panels.ShowFailure("Could not write\n\r" + *typed, written.error);
     return;
   }
   const size_t lines = p.filter.real.size();
   char counted[32];
-  std::snprintf(counted, sizeof counted, "%zu line%s written to ", lines, lines == 1 ? "" : "s");
-  p.panels.ShowMessage(counted + *typed + ".");
+  std::snprintf(counted, sizeof counted, "%zu line%s written to\n\r", lines, lines == 1 ? "" : "s");
+  p.panels.ShowMessage(counted + *typed);
 }
 
 }  // namespace frame
