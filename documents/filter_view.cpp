@@ -189,7 +189,7 @@ void FilterByTyped(Program& p, FilterKind kind, std::string_view title) {
 
 // The number typed at the context prompt: digits only, at most kMostContext.
 std::optional<int32_t> ContextCount(std::string_view typed) {
-  if (typed.empty() || typed.size() > 2) return std::nullopt;
+  if (typed.empty() || typed.size() > 3) return std::nullopt;
   int32_t n = 0;
   for (char c : typed) {
     if (c < '0' || c > '9') return std::nullopt;

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,7 +206,7 @@ TEST(FilterContext, TheNumberStaysForTheNextFilterAndABadOneChangesNothing) {
   EXPECT_EQ(v.P().filter.real, (std::vector<int32_t>{19, 20, 21}));
   EXPECT_EQ(v.Row(5, 1, 11), " line 00020");
 
-  for (const char* typed : {"x1\r", "100\r", "-1\r"}) {
+  for (const char* typed : {"x1\r", "100\r", "-1\r", "1000\r"}) {
     v.backend.AddKeys(typed);
     v.backend.AddKeys(" ");  // the message box
     v.backend.record = true;
@@ -217,6 +219,12 @@ TEST(FilterContext, TheNumberStaysForTheNextFilterAndABadOneChangesNothing) {
   v.backend.AddKeys("\x1b");
   v.Press('c');  // Esc: nothing changes
   EXPECT_EQ(v.P().filter.context, 1);
+  v.backend.AddKeys("099\r");
+  v.Press('c');  // the most
+  EXPECT_EQ(v.P().filter.context, 99);
+  EXPECT_EQ(v.P().filter.real.size(), 40u);
+  v.backend.AddKeys("1\r");
+  v.Press('c');
 
   // Clearing the filter keeps the setting; the whole log has no margin.
   v.Press('f');
@@ -300,6 +308,16 @@ TEST_F(WriteShown, WritesTheShownLinesBytesAsStoredToTheDefaultName) {
   EXPECT_EQ(dir_.Read("out/x.txt"), "@  06:05a  Node 1\n\x01hred\x01n line \xFE\n\n@- 07:45p\n");
   EXPECT_TRUE(Told(v_.backend, "4 lines written to"));
   EXPECT_TRUE(Told(v_.backend, "out/x.txt"));
+
+  // A name from "/" is taken as it stands, not below the current folder.
+  const std::string absolute = "/tmp/lomvik-w-" + std::to_string(::getpid());
+  v_.backend.AddKeys(std::string(24, '\b') + absolute + "\r ");
+  v_.Press('w');
+  std::ifstream in(absolute, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            "@  06:05a  Node 1\n\x01hred\x01n line \xFE\n\n@- 07:45p\n");
+  fs::remove(absolute);
+  EXPECT_FALSE(fs::exists(dir_.Path("tmp")));
 }
 
 TEST(WriteName, TheShownDaysLogGivesTheDateElseToday) {
@@ -376,6 +394,48 @@ TEST_F(WriteShown, AWriteThatFailsKeepsTheOldFile) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir_.Path(""))) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"lomvik-031596-filter.txt"});
+}
+
+}  // namespace
+
+namespace {
+
+// A line longer than the window keeps its goes-on mark in the column before
+// the last: behind the margin it shows one character less. Right scrolls it.
+TEST(FilterContext, ALongLineShowsOneCharacterLessBehindTheMargin) {
+  Viewer v;
+  std::string longLine;
+  for (int i = 0; i < 120; ++i) longLine += static_cast<char>('a' + i % 26);
+  v.Load({"short HIT", longLine});
+  v.backend.AddKeys("hit\r");
+  v.Press('f');
+  v.backend.AddKeys("1\r");
+  v.Press('c');
+  EXPECT_EQ(v.Row(5, 1, 2), "-a");
+  EXPECT_EQ(v.Row(5, 2, 78), longLine.substr(0, 77));
+  EXPECT_EQ(testing_screen::Char(v.Con(), 79, 5), colouring::kGoesOnMark);
+  EXPECT_EQ(testing_screen::Char(v.Con(), 80, 5), ' ');
+  v.Press(console::kScanRight);
+  EXPECT_EQ(v.Row(5, 1, 1), "-");
+  EXPECT_NE(v.View().Column, 0);
+  EXPECT_EQ(v.Row(5, 2, 2), longLine.substr(v.View().Column, 1));
+}
+
+// 78 characters fill the window's width without a margin; behind one they
+// go on past it, so the mark shows and Right scrolls.
+TEST(FilterContext, ALineAsWideAsTheWindowGoesOnBehindTheMargin) {
+  Viewer v;
+  const std::string wide(78, 'w');
+  v.Load({wide});
+  EXPECT_EQ(testing_screen::Char(v.Con(), 79, 4), ' ');  // without a margin it fits
+  v.Load({"HIT", wide});
+  v.backend.AddKeys("hit\r");
+  v.Press('f');
+  v.backend.AddKeys("1\r");
+  v.Press('c');
+  EXPECT_EQ(testing_screen::Char(v.Con(), 79, 5), colouring::kGoesOnMark);
+  v.Press(console::kScanRight);
+  EXPECT_EQ(v.View().Column, 20);
 }
 
 }  // namespace
