@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
+#include "console/headless.h"
 #include "console/pc_keys.h"
 #include "documents/context_lines.h"
 #include "documents/filter_view.h"
@@ -346,6 +348,24 @@ TEST_F(WriteShown, OutsideAFilterANoticeSaysThereIsNothingToWrite) {
   EXPECT_TRUE(fs::is_empty(dir_.Path("")));
   EXPECT_EQ(v_.View().CurLine, before);  // and the window as it was
   EXPECT_EQ(v_.Row(4, 1, 10), "line 00000");
+}
+
+// In the key loop the notice stays until the next key, whose command's
+// rows no longer show it.
+TEST_F(WriteShown, TheNoticeGoesAtTheNextKey) {
+  InFolder here(dir_.Path(""));
+  v_.LoadNumbered(100);
+  v_.backend.AddKey('w');
+  v_.backend.AddExtended(console::HeadlessBackend::kDown);
+  v_.backend.AddExtended(console::HeadlessBackend::kF10);
+  frame::KeyLoop(v_.P());
+  // The notice's presence frame by frame, repeats taken as one.
+  std::vector<bool> shown;
+  for (const auto& f : v_.backend.frames) {
+    const bool notice = f.Text(2).starts_with("Nothing is filtered");
+    if (shown.empty() || shown.back() != notice) shown.push_back(notice);
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
 }
 
 // A link in the file's place that someone else could have planted is not
