@@ -163,6 +163,7 @@ std::string Margin(Viewer& v, int row) { return v.Row(row, 1, 1); }
 TEST(FilterContext, ShowsMarkedContextAroundTheMatchesAndZeroTurnsItOff) {
   Viewer v;
   std::vector<std::string> lines;
+  lines.reserve(30);
   for (int i = 0; i < 30; ++i)
     lines.push_back(Viewer::Numbered(i) + (i == 0 || i == 10 || i == 12 || i == 29 ? " HIT" : ""));
   v.Load(lines);
