@@ -25,8 +25,10 @@ namespace {
 // The document of the kept lines, over the blocks of `whole`.
 store::Document ShownDocument(const store::Document& whole, const std::vector<int32_t>& kept) {
   store::Document shown;
-  for (size_t i = 0; i < kept.size() && i < shown.FileIndex.size(); ++i)
-    shown.FileIndex[i] = whole.FileIndex[static_cast<size_t>(kept[i])];
+  // As the whole document's, the index grows past its usual size when more
+  // lines are kept (a log that filled it, with its logon list below).
+  if (kept.size() > shown.FileIndex.size()) shown.FileIndex.resize(kept.size(), nullptr);
+  for (size_t i = 0; i < kept.size(); ++i) shown.FileIndex[i] = whole.FileIndex[static_cast<size_t>(kept[i])];
   const auto count = static_cast<int32_t>(kept.size());
   shown.LastLine = count > 0 ? count - 1 : 0;
   shown.FileLines = static_cast<int32_t>(

@@ -47,7 +47,7 @@ std::string ShownLinesText(const Program& p) {
   std::string out;
   if (!p.filter.On() || p.filter.real.empty()) return out;
   for (int32_t n = 0; n <= p.doc.LastLine; ++n) {
-    const char* entry = p.doc.FileIndex[static_cast<size_t>(n)];
+    const char* entry = store::LineStart(p.doc, n);
     // An empty line points at a constant, not at text of the file.
     if (entry != store::kEmptyFileLine && entry != store::kEmptyLolLine) out += store::LineText(p.doc, n);
     out += '\n';

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -349,6 +350,25 @@ TEST_F(WriteShown, OutsideAFilterANoticeSaysThereIsNothingToWrite) {
   EXPECT_TRUE(fs::is_empty(dir_.Path("")));
   EXPECT_EQ(v_.View().CurLine, before);  // and the window as it was
   EXPECT_EQ(v_.Row(4, 1, 10), "line 00000");
+}
+
+// A document longer than the usual index (a full log with its logon list
+// below) is shown and written whole under a filter that keeps nearly all.
+TEST_F(WriteShown, AViewLongerThanTheIndexIsShownAndWrittenWhole) {
+  InFolder here(dir_.Path(""));
+  v_.backend.record = false;
+  v_.LoadNumbered(store::IndexSize + 10);
+  v_.backend.AddKeys("00005\r");
+  v_.Press('x');
+  ASSERT_EQ(v_.P().doc.LastLine, store::IndexSize + 8);
+  v_.Press(console::kScanEnd);
+  EXPECT_EQ(v_.Row(25, 1, 10), "line 12009");
+  v_.backend.AddKeys("\r ");
+  v_.Press('w');
+  const std::string written = dir_.Read("lomvik-031596-filter.txt");
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), store::IndexSize + 9);
+  EXPECT_TRUE(written.ends_with("line 12008\nline 12009\n"));
+  EXPECT_EQ(written.find("line 00005\n"), std::string::npos);
 }
 
 // In the key loop the notice stays until the next key, whose command's
