@@ -10,6 +10,7 @@
 #include "console/pc_keys.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
+#include "documents/filter_write.h"
 #include "documents/follow.h"
 #include "documents/time_jump.h"
 #include "program/filter_state.h"
@@ -99,6 +100,9 @@ constexpr CommandCode kCommands[] = {
     {console::kScanRight, ScrollRight},                                  // Right: M
     // Lomvik's own commands, on lower-case letters that give no other code.
     {'f', FilterByText},
+    {'x', ExcludeByText},
+    {'c', SetFilterContext},
+    {'w', WriteShownLines},
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
     {'a', ShowActivity},

@@ -167,7 +167,10 @@ LineEnd LineEndDuring(uint16_t keyCode) {
   return LineEnd::kBreak;
 }
 
-bool GoesOnPast(const LineContext& ctx, std::string_view line, size_t column) {
+bool GoesOnPast(const LineContext& whole, std::string_view line, size_t column) {
+  // A line drawn behind a margin mark has one column less.
+  LineContext ctx = whole;
+  if (!whole.marks.empty() && whole.columns > 1) ctx.columns = whole.columns - 1;
   if (ctx.columns <= 0 || PastTheEnd(ctx, line)) return false;
   console::TextScreen& screen = ctx.con.Screen();
   const uint8_t attr = screen.Attribute();

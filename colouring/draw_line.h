@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "config/color_scheme.h"
@@ -26,6 +27,11 @@ struct LineContext {
   // at most, and a mark in the column before the last where it goes on past
   // them. 0: a line inside a panel, its first 78 characters and no mark.
   int columns = 0;
+  // A mark for each line of the document, drawn by ShowLine in the window's
+  // first column (a margin the line's text moves one column right for), in
+  // the normal colours reversed; none when empty. A row past the end has no
+  // margin. Only the document window (columns > 0) draws it.
+  std::span<const uint8_t> marks = {};
 };
 
 // The mark in the column before the last of a line that goes on: "»"

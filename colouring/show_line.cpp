@@ -11,7 +11,16 @@ std::string_view ShownText(store::Document& doc, uint16_t n) {
 }
 
 void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end) {
-  DrawLine(ctx, ShownText(doc, n), end);
+  if (ctx.marks.empty() || ctx.columns <= 1 || n > doc.LastLine) {
+    DrawLine(ctx, ShownText(doc, n), end);
+    return;
+  }
+  ctx.con.SetColors(ctx.scheme.BackGround, ctx.scheme.ForeGround);
+  ctx.con.Screen().PutGlyph(n < ctx.marks.size() ? ctx.marks[n] : uint8_t{' '});
+  LineContext text = ctx;
+  text.columns = ctx.columns - 1;
+  text.marks = {};
+  DrawLine(text, ShownText(doc, n), end);
 }
 
 void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top) {

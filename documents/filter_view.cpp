@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "documents/context_lines.h"
 #include "documents/line_filter.h"
 #include "program/filter_state.h"
 #include "program/program.h"
@@ -24,8 +25,10 @@ namespace {
 // The document of the kept lines, over the blocks of `whole`.
 store::Document ShownDocument(const store::Document& whole, const std::vector<int32_t>& kept) {
   store::Document shown;
-  for (size_t i = 0; i < kept.size() && i < shown.FileIndex.size(); ++i)
-    shown.FileIndex[i] = whole.FileIndex[static_cast<size_t>(kept[i])];
+  // As the whole document's, the index grows past its usual size when more
+  // lines are kept (a log that filled it, with its logon list below).
+  if (kept.size() > shown.FileIndex.size()) shown.FileIndex.resize(kept.size(), nullptr);
+  for (size_t i = 0; i < kept.size(); ++i) shown.FileIndex[i] = whole.FileIndex[static_cast<size_t>(kept[i])];
   const auto count = static_cast<int32_t>(kept.size());
   shown.LastLine = count > 0 ? count - 1 : 0;
   shown.FileLines = static_cast<int32_t>(
@@ -87,12 +90,28 @@ void ShowFiltered(Program& p, FilterKind kind, std::string_view text, int32_t wh
   f.kind = kind;
   f.text = std::string(text);
   f.real = MatchingLines(f.whole, kind, text);
+  f.marks.clear();
+  if (f.context > 0) {
+    std::vector<bool> matching(static_cast<size_t>(std::max(f.whole.LastLine, 0)) + 1, false);
+    for (int32_t n : f.real) matching[static_cast<size_t>(n)] = true;
+    ContextView shown = WithContext(
+        f.whole.LastLine, [&matching](int32_t n) { return matching[static_cast<size_t>(n)]; }, f.context);
+    f.real = std::move(shown.lines);
+    f.marks = std::move(shown.marks);
+  }
   p.doc = ShownDocument(f.whole, f.real);
   f.shownIndex = p.doc.FileIndex.data();
   const int32_t bottom = atEnd ? p.doc.LastLine : ShownLineFor(f.real, wholeBottom);
   ShowLineAtBottom(p, bottom);
   TrackUser(p);
   NotePosition(p);
+}
+
+// No filter any more; the context setting stays for the next.
+void Forget(LineFilter& f) {
+  const int32_t context = f.context;
+  f = LineFilter{};
+  f.context = context;
 }
 
 bool Replaced(const Program& p) { return p.doc.FileIndex.data() != p.filter.shownIndex; }
@@ -103,7 +122,8 @@ FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
     case FilterKind::kLogons: return haveWatchedUser ? FilterKind::kWatchedUser : FilterKind::kOff;
     case FilterKind::kWatchedUser: return FilterKind::kOff;
     case FilterKind::kOff:
-    case FilterKind::kText: break;
+    case FilterKind::kText:
+    case FilterKind::kExcluded: break;
   }
   return FilterKind::kProblems;
 }
@@ -128,7 +148,7 @@ void ClearFilter(Program& p) {
   const uint64_t memFree = p.doc.Mem.MemFree;
   p.doc = std::move(p.filter.whole);
   p.doc.Mem.MemFree = memFree;
-  p.filter = LineFilter{};
+  Forget(p.filter);
   ShowLineAtBottom(p, bottom);
   TrackUser(p);
 }
@@ -145,24 +165,58 @@ void RefilterAfterLoad(Program& p) {
 void KeepFilterWithDocument(Program& p) {
   if (!p.filter.On()) return;
   if (Replaced(p)) {
-    p.filter = LineFilter{};
+    Forget(p.filter);
     return;
   }
   NotePosition(p);
 }
 
-void FilterByText(Program& p) {
+namespace {
+
+// f and x: the same key again clears the filter; otherwise a text is asked
+// for, Esc clearing whatever filter is on and an empty text changing nothing.
+void FilterByTyped(Program& p, FilterKind kind, std::string_view title) {
   KeepFilterWithDocument(p);
-  if (p.filter.kind == FilterKind::kText) {
+  if (p.filter.kind == kind) {
     ClearFilter(p);
     return;
   }
-  const std::optional<std::string> text = AskText(p.con, "Show the lines holding");
+  const std::optional<std::string> text = AskText(p.con, title);
   if (!text) {
     ClearFilter(p);
   } else if (!text->empty()) {
-    ApplyFilter(p, FilterKind::kText, *text);
+    ApplyFilter(p, kind, *text);
   }
+}
+
+// The number typed at the context prompt: digits only, at most kMostContext.
+std::optional<int32_t> ContextCount(std::string_view typed) {
+  if (typed.empty() || typed.size() > 3) return std::nullopt;
+  int32_t n = 0;
+  for (char c : typed) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n <= kMostContext ? std::optional<int32_t>(n) : std::nullopt;
+}
+
+}  // namespace
+
+void FilterByText(Program& p) { FilterByTyped(p, FilterKind::kText, "Show the lines holding"); }
+
+void ExcludeByText(Program& p) { FilterByTyped(p, FilterKind::kExcluded, "Show the lines not holding"); }
+
+void SetFilterContext(Program& p) {
+  KeepFilterWithDocument(p);
+  const std::optional<std::string> typed = AskText(p.con, "Lines of context (0: none)");
+  if (!typed || typed->empty()) return;
+  const std::optional<int32_t> n = ContextCount(*typed);
+  if (!n) {
+    p.panels.ShowMessage("Lines of context:\n\ra number from 0 to 99.");
+    return;
+  }
+  p.filter.context = *n;
+  if (p.filter.On()) ApplyFilter(p, p.filter.kind, std::string(p.filter.text));
 }
 
 void CycleQuickFilter(Program& p) {

@@ -1,5 +1,6 @@
 // The filtered view's commands over the program: the text filter (f), the
-// quick filters (p), clearing, the status row while a filter is on, and
+// exclude filter (x), the quick filters (p), the context around matches (c),
+// clearing, the status row while a filter is on, and
 // RefilterAfterLoad, which puts the filter back over a document that was
 // just loaded again (a quiet reload of a growing log).
 #pragma once
@@ -14,6 +15,13 @@ namespace frame {
 // f: with a text filter on, clears it; otherwise asks for a text and shows
 // only the lines holding it. Esc at the prompt clears a quick filter.
 void FilterByText(Program& p);
+// x: as f, for the lines that do not hold the text. One filter is on at a
+// time: f, x and p each put theirs in place of the one before.
+void ExcludeByText(Program& p);
+// c: asks for the lines of context (0 to 99; 0: none) to show around each
+// line the filter keeps, marked in the window's left margin. The number
+// stays for later filters; a filter that is on is shown again with it.
+void SetFilterContext(Program& p);
 // p: problems, then logons and log-offs, then the watched user, then off.
 void CycleQuickFilter(Program& p);
 

@@ -73,6 +73,11 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
       const std::string wanted = UpperCase(text);
       return LinesWhere(doc, [&wanted](std::string_view line) { return WholeTextHolds(line, wanted); });
     }
+    case FilterKind::kExcluded: {
+      if (text.empty()) return {};
+      const std::string unwanted = UpperCase(text);
+      return LinesWhere(doc, [&unwanted](std::string_view line) { return !WholeTextHolds(line, unwanted); });
+    }
     case FilterKind::kProblems:
       return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
     case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);

@@ -9,6 +9,7 @@ namespace frame {
 std::string FilterName(FilterKind kind, std::string_view text) {
   switch (kind) {
     case FilterKind::kText: return std::string(1, '"').append(text).append(1, '"');
+    case FilterKind::kExcluded: return std::string("not \"").append(text).append(1, '"');
     case FilterKind::kProblems: return "problems";
     case FilterKind::kLogons: return "logons";
     case FilterKind::kWatchedUser: return std::string("user ").append(text);

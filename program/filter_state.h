@@ -20,6 +20,7 @@ struct Program;
 enum class FilterKind : uint8_t {
   kOff,
   kText,         // the lines that hold a typed text
+  kExcluded,     // the lines that do not hold a typed text
   kProblems,     // the daily log's error and hang-up lines
   kLogons,       // logons ("++") and log-offs ("@-")
   kWatchedUser,  // the calls of the watched user, and every line naming them
@@ -27,12 +28,18 @@ enum class FilterKind : uint8_t {
 
 struct LineFilter {
   FilterKind kind = FilterKind::kOff;
-  std::string text;                         // kText: the text typed; kWatchedUser: the name
+  std::string text;                         // kText, kExcluded: the text typed; kWatchedUser: the name
   store::Document whole;                    // the loaded document while a filter is on
   std::vector<int32_t> real;                // shown line -> its number in `whole`
   const char* const* shownIndex = nullptr;  // FileIndex of the shown document
   int32_t bottomReal = 0;                   // the bottom row's line, in `whole`, after the last command
   bool atEnd = false;                       // the bottom row showed the last matching line
+  // Lines of context shown around each matching line (0: none). A setting
+  // of the filtered view: it stays when a filter goes and serves the next.
+  int32_t context = 0;
+  // With context shown, the left-margin mark of each shown line (see
+  // documents/context_lines.h); empty otherwise.
+  std::vector<uint8_t> marks;
 
   bool On() const { return kind != FilterKind::kOff; }
 };

@@ -11,6 +11,10 @@
 # ttymeasure, seven runs of each, medians of the Enter key's latency:
 #   - Lomvik's text filter on today's log (f, the text, Enter) against less's
 #     own filter on the same file (&, the text, Enter);
+#   - the exclude filter (x, the text, Enter) against less's filter of the
+#     lines that do not match (&, !, the text, Enter), and the text filter
+#     with three lines of context set first (c 3, then f) against less's
+#     filter (less shows no context);
 #   - Lomvik's ten-day search (s, the text, Enter) against less's filter over
 #     the ten logs concatenated into one file (the same text to go through);
 # and the wall time of `lomvik --stats --days 10` (median of seven) against
@@ -51,6 +55,9 @@ run() {  # name quit keys command...
 
 run lomvik-filter f10 "f,$typed,enter" "$BUILD/lomvik"
 run less-filter q "&,$typed,enter" less -R "$TODAY"
+run lomvik-exclude f10 "x,$typed,enter" "$BUILD/lomvik"
+run less-exclude q "&,!,$typed,enter" less -R "$TODAY"
+run lomvik-context f10 "c,3,enter#set,f,$typed,enter" "$BUILD/lomvik"
 run lomvik-search f10 "s,$typed,enter,esc" "$BUILD/lomvik"
 run less-ten-filter q "&,$typed,enter" less -R "$OUT/ten.log"
 run less-ten-end q "end" less -R "$OUT/ten.log"
@@ -73,6 +80,8 @@ def enter(name):
 stats_ms = statistics.median(float(f.read_text()) for f in out.glob("stats-*.ms"))
 rows = [
     ("filter, 12,000 lines (Enter)", enter("lomvik-filter"), "less -R `&` filter, same file", enter("less-filter")),
+    ("exclude filter, 12,000 lines (`x`, Enter)", enter("lomvik-exclude"), "less -R `&!` filter, same file", enter("less-exclude")),
+    ("filter with 3 lines of context (`c` 3 first; `f`, Enter)", enter("lomvik-context"), "less -R `&` filter, same file", enter("less-filter")),
     ("ten-day search, 10 x 12,000 lines (Enter)", enter("lomvik-search"), "less -R `&` filter, the ten logs in one file", enter("less-ten-filter")),
     ("`lomvik --stats --days 10` (wall time)", stats_ms, "less -R End, the ten logs in one file", enter("less-ten-end")),
 ]

@@ -1,12 +1,17 @@
 // The filtered view and the ten-day search end to end on a real terminal,
 // over the demo BBS tree (written for a fixed day, its logs renamed to today
 // and the days before): the quick filters and a text filter on today's log,
-// then the ten-day search panel, Esc, and Enter opening a day.
+// then the ten-day search panel, Esc, and Enter opening a day; the exclude
+// filter, context around a filter's lines, and the shown lines written to a
+// file in the current folder.
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/test_program.h"
 #include "tests/tmux_pane.h"
@@ -102,6 +107,86 @@ TEST_F(FilterAndSearchOnTerminal, QuickFiltersATextFilterAndTheTenDaySearch) {
   EXPECT_NE(RowOf(pane.Screen(), 25).find(line.substr(0, 30)), std::string::npos) << first << "\n" << pane.Screen();
   EXPECT_NE(RowOf(pane.Screen(), 3).find("Line: " + std::to_string(std::stoi(first.substr(9, 5)))), std::string::npos)
       << pane.Screen();
+  pane.Keys("F10");
+  EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+}
+
+// The lines of a file split at its line feeds, a carriage return before one dropped.
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(FilterAndSearchOnTerminal, ExcludeFilterContextAndTheShownLinesWritten) {
+  const std::string here = tree_.Path("here");
+  std::filesystem::create_directory(here);
+  Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
+  pane.Run("cd " + testing_tmux::Quote(here) + " && " LOMVIK_BINARY);
+  ASSERT_TRUE(pane.WaitFor("data/logs/" + Stem(0, false) + ".log")) << pane.Screen();
+
+  pane.Keys("w");  // nothing filtered yet
+  ASSERT_TRUE(pane.WaitFor("Nothing is filtered")) << pane.Screen();
+  EXPECT_TRUE(std::filesystem::is_empty(here));
+
+  pane.Keys("x");
+  ASSERT_TRUE(pane.WaitFor("Show the lines not holding")) << pane.Screen();
+  pane.Type("baron");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Filter not \"baron\" 232 lines")) << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("BARON"), std::string::npos) << pane.Screen();
+  pane.Keys("x");
+  ASSERT_TRUE(pane.WaitFor("Filter not", false)) << pane.Screen();
+
+  pane.Keys("f");
+  ASSERT_TRUE(pane.WaitFor("Show the lines holding")) << pane.Screen();
+  pane.Type("baron");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Filter \"baron\" 6 lines")) << pane.Screen();
+  pane.Keys("c");
+  ASSERT_TRUE(pane.WaitFor("Lines of context")) << pane.Screen();
+  pane.Type("1");
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("Filter \"baron\" 18 lines")) << pane.Screen();
+  // Lines 26-28, 109-111, 150-152 and 206-208 of the log, each marked; then
+  // two groups of the logon list appended below it.
+  const std::vector<std::string> log = LinesOf(tree_.Path("data/logs/" + Stem(0, false) + ".log"));
+  const int shown[] = {26, 27, 28, 109, 110, 111, 150, 151, 152, 206, 207, 208};
+  const std::string marks = "- -= -= -= -= -= -";
+  const std::string screen = pane.Screen();
+  for (size_t i = 0; i < std::size(shown); ++i) {
+    std::string expected = (marks.substr(i, 1) + log[static_cast<size_t>(shown[i])]).substr(0, 79);
+    expected.erase(expected.find_last_not_of(' ') + 1);  // capture-pane drops a row's trailing blanks
+    EXPECT_EQ(RowOf(screen, 4 + static_cast<int>(i)), expected) << screen;
+  }
+  for (size_t i = std::size(shown); i < marks.size(); ++i)
+    EXPECT_EQ(RowOf(screen, 4 + static_cast<int>(i)).substr(0, 1), marks.substr(i, 1)) << screen;
+  EXPECT_EQ(RowOf(screen, 4 + 13).rfind(" | RED BARON ", 0), 0u) << screen;
+
+  pane.Keys("w");
+  const std::string name = "lomvik-" + Stem(0, false) + "-filter.txt";
+  ASSERT_TRUE(pane.WaitFor("Write the shown lines to")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor(name)) << pane.Screen();
+  pane.Keys("Enter");
+  ASSERT_TRUE(pane.WaitFor("18 lines written to")) << pane.Screen();
+  pane.Keys("Space");
+  ASSERT_TRUE(pane.WaitFor("written to", false)) << pane.Screen();
+  std::vector<std::string> expected;
+  for (int n : shown) expected.push_back(log[static_cast<size_t>(n)]);
+  const std::vector<std::string> written = LinesOf(here + "/" + name);
+  ASSERT_EQ(written.size(), marks.size());
+  EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + std::size(shown)), expected);
+  EXPECT_EQ(written[13].rfind("| RED BARON ", 0), 0u) << written[13];
+  EXPECT_EQ(written[16].rfind("| RED BARON ", 0), 0u) << written[16];
   pane.Keys("F10");
   EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
 }

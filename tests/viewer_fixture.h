@@ -103,7 +103,8 @@ struct Viewer {
     p.kind.Set(kind);
     text.clear();
     for (const std::string& l : lines) text += l + '\n';
-    std::fill(p.doc.FileIndex.begin(), p.doc.FileIndex.end(), nullptr);
+    // The index grows past its usual size as the loader's does for a long document.
+    p.doc.FileIndex.assign(std::max<size_t>(store::IndexSize, lines.size()), nullptr);
     size_t at = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       p.doc.FileIndex[i] = lines[i].empty() ? store::kEmptyFileLine : text.data() + at;

@@ -132,6 +132,7 @@ TEST(Sideways, RightDoesNothingWhenEveryLineFitsTheWindow) {
 TEST(Sideways, DownAndUpDrawTheirLineAtTheScrolledColumn) {
   Viewer v(25, 100);
   std::vector<std::string> lines;
+  lines.reserve(40);
   for (int i = 0; i < 40; ++i) lines.push_back(LongLine("line " + std::to_string(i) + " ", 150));
   v.Load(lines);
   v.Press(kRight);

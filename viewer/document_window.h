@@ -10,7 +10,7 @@
 namespace frame {
 
 inline colouring::LineContext LineCtx(Program& p) {
-  return colouring::LineContext{p.con, p.scheme, p.doc, p.kind, p.view, p.con.Columns()};
+  return colouring::LineContext{p.con, p.scheme, p.doc, p.kind, p.view, p.con.Columns(), p.filter.marks};
 }
 inline void ShowLine(Program& p, uint16_t n) {
   colouring::ShowLine(LineCtx(p), p.doc, n, colouring::LineEndDuring(p.view.KeyCode));

@@ -48,7 +48,9 @@ struct AddedKey {
 };
 // clang-format off
 constexpr AddedKey kAddedKeys[] = {
-    {"f",      "Filter: only the lines holding a text (f again: all)"},
+    {"f  x",   "Filter: the lines holding (f), not holding (x) a text"},
+    {"c",      "Context: N lines around each filtered line (0: none)"},
+    {"w",      "Write the filtered lines to a file"},
     {"p",      "Problems, then logons, then the watched user, then all"},
     {"s",      "Search the last ten days' logs for a text"},
     {"a",      "Activity by hour beside nine days' mean (Tab: next)"},

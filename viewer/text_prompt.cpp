@@ -32,8 +32,9 @@ void DrawPromptBox(console::Console& con, std::string_view title) {
 namespace {
 
 // Returns the text, or nothing on Esc.
-std::optional<std::string> ReadInput(console::Console& con) {
-  std::string text;
+std::optional<std::string> ReadInput(console::Console& con, std::string_view initial) {
+  std::string text(initial.substr(0, kPromptChars));
+  for (char c : text) con.PutGlyph(static_cast<uint8_t>(c));
   for (;;) {
     uint8_t key = con.ReadKey();
     if (key == 0) {
@@ -57,13 +58,13 @@ std::optional<std::string> ReadInput(console::Console& con) {
 
 }  // namespace
 
-std::optional<std::string> AskText(console::Console& con, std::string_view title) {
+std::optional<std::string> AskText(console::Console& con, std::string_view title, std::string_view initial) {
   const console::Overlay prompt(con, console::CentredRect(con, 15, 3));
   DrawPromptBox(con, title);
   con.GotoXY(3, 5);
   con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
-  std::optional<std::string> text = ReadInput(con);
+  std::optional<std::string> text = ReadInput(con, initial);
   con.SetCursorShape(console::CursorShape::kHidden);
   return text;
 }

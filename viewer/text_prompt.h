@@ -15,8 +15,9 @@ constexpr int kPromptChars = 26;
 
 // Reads a text of at most 26 characters: Enter ends it, Backspace and Left
 // take the last character away, Esc gives nothing. title is UTF-8, at most
-// 28 characters.
-std::optional<std::string> AskText(console::Console& con, std::string_view title);
+// 28 characters. The input starts as `initial` (its first 26 characters),
+// which the typing goes on from.
+std::optional<std::string> AskText(console::Console& con, std::string_view title, std::string_view initial = {});
 
 // The prompt's box in the output window (a panel of 30 x 7, yellow on blue)
 // with its title centred on the second row; find draws its own input panel
