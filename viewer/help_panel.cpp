@@ -55,8 +55,7 @@ constexpr AddedKey kAddedKeys[] = {
     {"s",      "Search the last ten days' logs for a text"},
     {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
     {"@ F6",   "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
-    {"Left",   "Back 20 columns toward the lines' start (also K)"},
-    {"Right",  "On 20 columns, where lines go past the edge (also M)"},
+    {"Left Right", "20 columns back, or on where lines go past (K, M)"},
     {"? F5",   "This help, as F1"},
 };
 // clang-format on
@@ -66,9 +65,9 @@ constexpr std::string_view kLetterCase[] = {
     " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,\n\r",
     " End, Down and PgDn do. Upper-case D quits, as F10 does.\n\r",
     "\n\r",
-    " PgDn on the first page shows this one; any other key closes help.\n\r",
+    " PgDn on the first page shows this one; any other key closes help.",
 };
-constexpr int kKeysWidth = 6;
+constexpr int kKeysWidth = 11;
 
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
