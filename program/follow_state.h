@@ -13,6 +13,7 @@ struct Program;
 // The stat of a file as last loaded: a change of any field needs a reload.
 struct FileStamp {
   bool exists = false;
+  uint64_t device = 0;
   uint64_t inode = 0;
   int64_t size = 0;
   int64_t modifiedNs = 0;
