@@ -35,7 +35,8 @@ bool GrewAtItsEnd(const TextReader& reader, const Document& doc) {
   const size_t n = end.tail.size();
   std::array<char, TextReader::kTail> now{};
   if (n > now.size() || n > end.length) return false;
-  return reader.ReadAt(end.length - n, std::span<char>(now.data(), n)) && std::memcmp(now.data(), end.tail.data(), n) == 0;
+  return reader.ReadAt(end.length - n, std::span<char>(now.data(), n)) &&
+         std::memcmp(now.data(), end.tail.data(), n) == 0;
 }
 
 // The text of the piece the file had not ended, where it lies in the block
@@ -67,7 +68,8 @@ std::string NewTail(const LoadEnd& end, std::string_view read, uint64_t newLengt
   const uint64_t oldFrom = end.length - end.tail.size();
   std::string tail;
   if (from < readFrom && oldFrom <= from && readFrom <= end.length)
-    tail.assign(std::string_view(end.tail).substr(static_cast<size_t>(from - oldFrom), static_cast<size_t>(readFrom - from)));
+    tail.assign(
+        std::string_view(end.tail).substr(static_cast<size_t>(from - oldFrom), static_cast<size_t>(readFrom - from)));
   tail.append(read);
   return tail;
 }
