@@ -16,6 +16,8 @@
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
 #include "stats/panels.h"
+#include "store/quiet_load.h"
+#include "tests/document_shape.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/text_match.h"
@@ -66,6 +68,16 @@ struct Following : Viewer {
     return frame::FollowChanges(P());
   }
   std::string Status() { return Row(3); }
+  // How the document shown differs from a whole load of the log as it is now.
+  std::string FromWhole() {
+    store::Document whole;
+    whole.KeepNewest = true;
+    if (store::LoadQuietly(tree.Path(kLog), true, whole) != 0) return "no whole load";
+    return testing_shape::Difference(testing_shape::ShapeOf(frame::DayDocument(P())), testing_shape::ShapeOf(whole));
+  }
+  // Where the text of the document's first line lies: a reload puts it in
+  // blocks of its own, reading on leaves it where it was.
+  const char* FirstText() { return frame::DayDocument(P()).FileIndex[0]; }
 
   testing_program::BbsTree tree;
 };
@@ -246,6 +258,68 @@ TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
   EXPECT_EQ(d.LastLine, 40 + 7 + 5);  // header, five callers, ruler
   EXPECT_EQ(std::string(store::LineText(d, 40 + 7 + 4)).rfind("| CALLER 4", 0), 0u);
   EXPECT_EQ(std::string(store::LineText(d, d.LastLine)).rfind(console::Cp437("────"), 0), 0u);
+}
+
+// A log that only grew is read on from where it was loaded: its first
+// lines stay where they were, a line the BBS had not finished is completed
+// once, and the document is the whole load's.
+TEST(Follow, AGrownLogIsReadOnWhereItsLoadEnded) {
+  Following f(100);
+  f.Press(79);
+  const char* first = f.FirstText();
+  f.Append(kLog, "++ (0012)  JOHN DOE   Lo");
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Row(25, 1, 24), "++ (0012)  JOHN DOE   Lo");
+  f.Append(kLog, "gon 1234 - 1\r");
+  ASSERT_TRUE(f.Change());
+  f.Append(kLog, "\n" + Lines(101, 103));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.FirstText(), first);
+  EXPECT_EQ(f.FromWhole(), "");
+  EXPECT_EQ(f.Row(23, 1, 36), "++ (0012)  JOHN DOE   Logon 1234 - 1");
+  EXPECT_EQ(f.Row(24, 1, 10), "line 00101");
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00102");
+  EXPECT_EQ(f.View().CurLine, 102);
+  EXPECT_NE(f.Status().find("Line: 102 of: " + std::to_string(102 + 11)), std::string::npos) << f.Status();
+}
+
+// Whatever else changed, the log is loaded whole again, as a new load of it.
+TEST(Follow, AnyOtherChangeLoadsTheLogWhole) {
+  struct Case {
+    const char* name;
+    void (*change)(Following&);
+  };
+  const Case cases[] = {
+      {"truncated, then regrown longer", [](Following& f) { f.tree.Write(kLog, "NEW DAY\r\n" + Lines(0, 900)); }},
+      {"rewritten at the same size",
+       [](Following& f) {
+         std::string log = Lines(0, 500);
+         log[0] = 'L';
+         f.tree.Write(kLog, log);
+       }},
+      {"replaced by a longer file that ends in the same bytes",
+       [](Following& f) {
+         std::string log = Lines(0, 500) + Lines(500, 510);
+         log[0] = 'L';
+         f.tree.Write("data/logs/new.tmp", log);
+         std::filesystem::rename(f.tree.Path("data/logs/new.tmp"), f.tree.Path(kLog));
+       }},
+      {"grown while its logon list changed",
+       [](Following& f) {
+         f.Append(kLog, Lines(500, 510));
+         f.Append(kLol, LolLines(4).substr(LolLines(3).size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Following f(500);
+    f.Press(79);
+    const char* first = f.FirstText();
+    c.change(f);
+    ASSERT_TRUE(f.Change());
+    EXPECT_NE(f.FirstText(), first);
+    EXPECT_EQ(f.FromWhole(), "");
+  }
 }
 
 TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
