@@ -98,6 +98,7 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.FileLines = next.FileLines;
   doc.PiecesInOrder = next.PiecesInOrder;
   doc.End = std::move(next.End);
+  ++doc.Serial;
   doc.Truncated = next.Truncated;
   doc.KeepNewest = next.KeepNewest;
   doc.FirstLine = next.FirstLine;

@@ -119,6 +119,9 @@ struct Document {
   // blocks, or any index built another way, leaves it false.
   bool PiecesInOrder = false;
   LoadEnd End;  // the file loader's, for reading on when the file grows
+  // A new number each time a load is put in place; reading on keeps it, so
+  // what was counted of the lines before is still so.
+  uint32_t Serial = 0;
   char LineBuffer[kLineBufferSize + 1] = {};
 };
 

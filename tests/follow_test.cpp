@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "documents/doc_select.h"
 #include "documents/follow.h"
+#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
@@ -58,14 +59,15 @@ struct Following : Viewer {
   }
   // The change reported now, then taken as the viewer's wait takes it: at
   // once, or, within a burst, when the reload falls due.
-  bool Change() {
+  // With the user watch: as the viewer's wait takes it (FollowState::takeChange).
+  bool Change(bool (*take)(frame::Program&) = &frame::FollowChanges) {
     backend.ScheduleFileChange(0);
     if (!backend.TakeFileChange()) return false;
-    const bool redrawn = frame::FollowChanges(P());
+    const bool redrawn = take(P());
     const uint64_t due = P().follow.reloadDueMs;
     if (due == 0) return redrawn;
     backend.DelayMs(static_cast<uint32_t>(due - backend.ClockMs()));
-    return frame::FollowChanges(P());
+    return take(P());
   }
   std::string Status() { return Row(3); }
   // How the document shown differs from a whole load of the log as it is now.
@@ -160,6 +162,10 @@ TEST(Follow, PastTheIndexCountingCoversTheWholeFileAndJumpTakesItsNumbers) {
   for (const uint32_t n : hours[stats::HourSeries::kLogons]) hourly += n;
   EXPECT_EQ(hourly, 1210u);
   EXPECT_EQ(stats::CountWatchedCalls("john doe", d), 1210);
+  // Counted in parts, over the left-out lines' end and the index's: the same.
+  EXPECT_EQ(stats::CountWatchedCalls("john doe", d, 0, 55) + stats::CountWatchedCalls("john doe", d, 55, 5001) +
+                stats::CountWatchedCalls("john doe", d, 5001, 12100),
+            1210);
 
   // More than twice the index: the left-out lines run past the index's own.
   {
@@ -556,6 +562,42 @@ TEST(FollowWatch, ACallThatArrivesGivesOneBellAndANoticeUntilTheNextKey) {
   EXPECT_EQ(after->Text(4, 1, 10), "line 00000");  // Home did its own command
   EXPECT_EQ(f.Alerts(), 0);
   EXPECT_EQ(f.backend.KeysLeft(), 0u);
+}
+
+// The calls are counted once each as the log grows: a logon line the BBS
+// has not finished is counted as it stands and not again once finished, and
+// a log loaded whole again is counted afresh.
+TEST(FollowWatch, EachCallIsCountedOnceAsTheLogGrowsAndAfreshAfterAReload) {
+  Watching f;
+  f.Press(79);
+  struct Step {
+    const char* what;
+    std::string bytes;
+    bool whole;  // the log written afresh instead of appended to
+    int told;
+  };
+  const std::string call = kJohnsCall;
+  const Step steps[] = {
+      {"a logon line begun, the name not yet whole", call.substr(0, 16), false, 1},
+      {"the same line finished", call.substr(16), false, 2},
+      {"lines without a call", Lines(200, 230), false, 2},
+      {"a logon line whose name is already there", call.substr(0, 30), false, 3},
+      {"that line finished", call.substr(30), false, 3},
+      // Longer than before, its last call past the lines counted before.
+      {"the log rewritten with three calls", Lines(0, 100) + call + call + Lines(100, 200) + call, true, 3},
+      {"and one more", call, false, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.whole) {
+      f.tree.Write(kLog, s.bytes);
+    } else {
+      f.Append(kLog, s.bytes);
+    }
+    ASSERT_TRUE(f.Change(&frame::FollowChangesAndWatch));
+    EXPECT_EQ(f.P().watch.told, s.told);
+    EXPECT_EQ(f.FromWhole(), "");
+  }
 }
 
 // t again raises the alert only when there are calls since the last alert
