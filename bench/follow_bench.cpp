@@ -78,6 +78,7 @@ void BM_QuietAppend(benchmark::State& state) {
   }
   state.counters["lines_at_end"] = static_cast<double>(p.doc.FirstLine + p.doc.FileLines);
 }
-BENCHMARK(BM_QuietAppend)->Arg(6000)->Arg(12000)->Unit(benchmark::kMicrosecond);
+// A thousand lines each: the log stays near the length named.
+BENCHMARK(BM_QuietAppend)->Arg(6000)->Arg(12000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

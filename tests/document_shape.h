@@ -58,7 +58,8 @@ inline std::string Difference(const Shape& got, const Shape& want) {
     const std::string g = i < got.index.size() ? got.index[i] : "(none)";
     const std::string w = i < want.index.size() ? want.index[i] : "(none)";
     if (g != w) {
-      out += "\n  line " + std::to_string(i) + ": \"" + g + "\", a whole load \"" + w + "\"";
+      out.append("\n  line ").append(std::to_string(i)).append(": \"").append(g);
+      out.append("\", a whole load \"").append(w).append("\"");
       break;
     }
   }
