@@ -303,6 +303,13 @@ TEST(Follow, AnyOtherChangeLoadsTheLogWhole) {
          log[0] = 'L';
          f.tree.Write(kLog, log);
        }},
+      {"replaced by a file of the same size",
+       [](Following& f) {
+         std::string log = Lines(0, 500);
+         log[1] = 'I';
+         f.tree.Write("data/logs/new.tmp", log);
+         std::filesystem::rename(f.tree.Path("data/logs/new.tmp"), f.tree.Path(kLog));
+       }},
       {"replaced by a longer file that ends in the same bytes",
        [](Following& f) {
          std::string log = Lines(0, 500) + Lines(500, 510);
