@@ -139,7 +139,8 @@ void NextBlock(MemoryClass& mem);
 // Makes the next block the one being filled, as NextBlock, but one with room
 // for more than `need` bytes: the next block when it is allocated and large
 // enough, else a new one of at least BlockSize in its place (it holds no
-// text yet). False when it cannot be had: nothing has changed then.
+// text yet). False when it cannot be had, and a std::bad_alloc thrown on the
+// way leaves it too: nothing has changed then.
 [[nodiscard]] bool NextBlockWithRoom(MemoryClass& mem, uint32_t need);
 // Makes the pages of a stretch of a block present in one call, ahead of text
 // being copied in (cheaper than a page fault for each); the pages that hold
