@@ -1,9 +1,13 @@
 // Following a growing daily log: the quiet reload that a change of the file
-// causes (the whole log read and indexed again, the logon list appended, the
-// window and status rows redrawn), for a log of 12,000 lines.
+// other than growth causes (the whole log read and indexed again, the logon
+// list appended, the window and status rows redrawn), for a log of 2,000 and
+// 12,000 lines; and reading on after one line was appended (the line read
+// and indexed, the logon list moved down, the window and status rows
+// redrawn), at 6,000 and 12,000 lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "documents/doc_select.h"
@@ -47,5 +51,34 @@ void BM_QuietReload(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(log.size());
 }
 BENCHMARK(BM_QuietReload)->Arg(2000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+void BM_QuietAppend(benchmark::State& state) {
+  testing_program::BbsTree tree;
+  tree.Write("data/logs/031596.log", Log(static_cast<int>(state.range(0))));
+  std::string lol;
+  for (int i = 0; i < 40; ++i) lol += "JOHN DOE                      28800  10:00  10:15   15  2  0  1  0  0  1\r\n";
+  tree.Write("data/logs/031596.lol", lol);
+  testing_program::TestProgram t;
+  t.UseTree(tree);
+  frame::Program& p = t.P();
+  frame::SetDocKind(p, 'B');
+  frame::LoadDayLog(p, 0);  // today's log on the test clock: it keeps its newest lines
+  frame::FollowShownDocument(p);
+  p.view.CurLine = static_cast<uint16_t>(p.doc.FileLines - 1);  // following the end
+  const std::string path = tree.Path("data/logs/031596.log");
+  std::ofstream log(path, std::ios::binary | std::ios::app);
+  const std::string line = "   Appended line of the caller's activity, as the BBS writes it\r\n";
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    log << line << std::flush;
+    if (!frame::QuietAppend(p, frame::StampOf(p.follow.logOnDisk, path), p.follow.lol)) {
+      state.SkipWithError("not read on");
+      break;
+    }
+    p.view.CurLine = static_cast<uint16_t>(p.doc.FileLines - 1);
+  }
+  state.counters["lines_at_end"] = static_cast<double>(p.doc.FirstLine + p.doc.FileLines);
+}
+// A thousand lines each: the log stays near the length named.
+BENCHMARK(BM_QuietAppend)->Arg(6000)->Arg(12000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Following the document shown. The watch is pointed at the file whenever
 // the document shown changes; a reported change is gathered with the writes
-// that follow it, compared with the file's stat as last loaded, and reloads
-// the document through the store's loaders, quietly: the new document is
-// built beside the one shown and put in its place only when complete. While
+// that follow it and compared with the file's stat as last loaded. A log
+// that only grew has its new lines read on into the document shown
+// (store::AppendGrowth); any other change reloads the document through the
+// store's loaders, quietly: the new document is built beside the one shown
+// and put in its place only when complete. While
 // today's daily log is shown and the window follows its end, the new day's
 // log is opened as soon as the BBS creates it.
 #include "documents/follow.h"
@@ -19,6 +21,7 @@
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/program.h"
+#include "store/append_loader.h"
 #include "store/file_loader.h"
 #include "store/lol_loader.h"
 #include "store/quiet_load.h"
@@ -83,6 +86,7 @@ FileStamp StampOf(std::string& onDisk, const std::string& path) {
     if (::stat(onDisk.c_str(), &st) != 0) return s;
   }
   s.exists = true;
+  s.device = st.st_dev;
   s.inode = st.st_ino;
   s.size = st.st_size;
   s.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
@@ -116,14 +120,56 @@ bool FollowChanges(Program& p) {
   }
   bool redrawn = MoveToNewDay(p);
   bool reloaded = redrawn;
-  if (!redrawn && !(LogStamp(p) == f.log && LolStamp(p) == f.lol)) {
-    reloaded = true;
-    redrawn = QuietReload(p);
+  if (!redrawn) {
+    const FileStamp log = LogStamp(p);
+    const FileStamp lol = LolStamp(p);
+    if (!(log == f.log && lol == f.lol)) {
+      reloaded = true;
+      // A log that only grew is read on from where it ended; anything else
+      // (shrunk, replaced, rewritten, a new logon list) is loaded whole.
+      redrawn = QuietAppend(p, log, lol) || QuietReload(p);
+    }
   }
   // Only a reload starts a gap: a change that changed nothing delays none.
   if (reloaded) f.lastReloadMs = now;
   FollowShownDocument(p);
   return redrawn;
+}
+
+bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
+  FollowState& f = p.follow;
+  const std::string& path = p.paths.CurrentPath;
+  if (path.empty() || path.size() > kMaxPath || !log.exists || f.logOnDisk.empty()) return false;
+  if (log.device != f.log.device || log.inode != f.log.inode || !(lol == f.lol)) return false;
+  const bool filtered = p.filter.On();
+  store::Document& whole = filtered ? p.filter.whole : p.doc;
+  if (!whole.End.resumable || whole.KeepNewest != KeepsNewestLines(p, path) || whole.Format != p.run.LogFormat)
+    return false;
+  store::TextReader reader;
+  if (!reader.Open(f.logOnDisk)) return false;
+  const bool atEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
+  // New blocks within the free memory, as for a load; the one reading
+  // serves the status row's figure too.
+  store::MemoryClass& mem = whole.Mem;
+  const uint64_t freeBefore = p.con.FreeMemory();
+  const uint64_t heldBefore = mem.MemAllocated;
+  mem.HeapLimit = freeBefore + heldBefore;
+  const bool appended = store::AppendGrowth(reader, whole);
+  mem.HeapLimit = UINT64_MAX;
+  if (!appended) return false;
+  const uint64_t taken = mem.MemAllocated - std::min(mem.MemAllocated, heldBefore);
+  mem.MemFree = freeBefore - std::min(freeBefore, taken);
+  f.wasAtEnd = atEnd;
+  f.fromStart = false;
+  f.log = log;
+  f.lol = lol;
+  if (filtered) {
+    RefilterAfterLoad(p);
+    DrawStatusRows(p);
+  } else {
+    AfterReload(p);
+  }
+  return true;
 }
 
 bool QuietReload(Program& p) {

@@ -31,6 +31,13 @@ void FollowShownDocument(Program& p);
 // and returns at once. True when the screen was redrawn.
 bool FollowChanges(Program& p);
 
+// The file shown only grew since it was loaded (log is its stamp now, lol
+// its logon list's): its new lines are read on into the document (the whole
+// day's, under a filter) and the window and status rows brought up to date
+// as after a reload. False, with nothing changed, when it is not the same
+// file grown at its end, or its logon list changed: it is then to be
+// reloaded whole.
+bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol);
 // Reloads CurrentPath without the loading panel; true when it was loaded.
 // A reload that fails keeps the document, the screen and the paths shown.
 bool QuietReload(Program& p);

@@ -97,6 +97,8 @@ void PutInPlace(store::Document& doc, store::Document& next) {
   doc.LastLine = next.LastLine;
   doc.FileLines = next.FileLines;
   doc.PiecesInOrder = next.PiecesInOrder;
+  doc.End = std::move(next.End);
+  ++doc.Serial;
   doc.Truncated = next.Truncated;
   doc.KeepNewest = next.KeepNewest;
   doc.FirstLine = next.FirstLine;

@@ -12,8 +12,22 @@ namespace frame {
 namespace {
 
 // The calls of the watched user in the document shown, counted as the
-// alert counts them, with nothing drawn.
-int CountCalls(Program& p) { return stats::CountWatchedCalls(p.scheme.UserWatchName, DayDocument(p)); }
+// alert counts them, with nothing drawn. The lines counted the last time
+// are counted again only when the document is another load or the name
+// another; a line the file had not ended yet is always counted afresh.
+int CountCalls(Program& p) {
+  const store::Document& doc = DayDocument(p);
+  WatchState::Counted& c = p.watch.counted;
+  const std::string& name = p.scheme.UserWatchName;
+  const int32_t lines = doc.FirstLine + doc.FileLines;
+  const int32_t ended = lines - (doc.End.open ? 1 : 0);
+  if (c.lines < 0 || c.serial != doc.Serial || c.name != name || c.lines > ended) {
+    c = WatchState::Counted{doc.Serial, name, 0, 0};
+  }
+  c.calls += stats::CountWatchedCalls(name, doc, c.lines, ended);
+  c.lines = ended;
+  return c.calls + stats::CountWatchedCalls(name, doc, ended, lines);
+}
 
 }  // namespace
 

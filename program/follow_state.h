@@ -10,9 +10,11 @@ namespace frame {
 
 struct Program;
 
-// The stat of a file as last loaded: a change of any field needs a reload.
+// The stat of a file as last loaded: a change of any field needs a look (the
+// same device and inode grown: the new lines read on; anything else: a reload).
 struct FileStamp {
   bool exists = false;
+  uint64_t device = 0;
   uint64_t inode = 0;
   int64_t size = 0;
   int64_t modifiedNs = 0;

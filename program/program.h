@@ -68,6 +68,15 @@ struct WatchState {
   std::string log;
   int told = 0;
   bool notice = false;
+  // The watched user's calls in the day's first `lines` lines, the last time
+  // they were counted, for the document of that Serial and that name: lines
+  // read on since need only their own count.
+  struct Counted {
+    uint32_t serial = 0;
+    std::string name;
+    int32_t lines = -1;  // -1: nothing counted
+    int calls = 0;
+  } counted;
 };
 
 // A short word to the sysop on the first status row (a jump that found no

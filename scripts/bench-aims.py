@@ -256,7 +256,8 @@ class Bench:
                 argv, to_end, quit_keys = ["tail", "-f", log], [], [b"\x03"]
             else:
                 argv, to_end, quit_keys = [self.lomviks[program]], [b"\x1b[F"], [b"\x1b[21~"]
-            r = follow.measure(program, self.pins.wrap(argv), env, log, to_end, quit_keys, FOLLOW_APPENDS, 1.0, line)
+            run = follow.measure(program, self.pins.wrap(argv), env, log, to_end, quit_keys, FOLLOW_APPENDS, 1.0, line)
+            r = follow.summary(program, [run], FOLLOW_APPENDS, 1.0)
             self.add("follow cpu", program, r["cpu_per_append_median_ms"])
             self.add("follow latency", program, r["append_to_screen_median_ms"])
 

@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
-"""Measures following a growing daily log: Lomvik beside `less +F`, in one run.
+"""Measures following a growing daily log: Lomvik beside `less +F` and `tail -f`, in one run.
 
-    python3 scripts/bench-follow.py LOMVIK_BINARY [--appends 30] [--idle 10]
+    python3 scripts/bench-follow.py LOMVIK_BINARY [MORE_LOMVIK_BINARIES] [--appends 30] [--idle 10] [--lines 11000]
 
 Makes a BBS tree in a temporary folder with today's log (11,000 generated
-lines, so that the lines appended still fit the index of 11,999, CR LF ends, from ../shared/tools/gen_bbslog.py), starts each program in
+lines by default, CR LF ends, from ../shared/tools/gen_bbslog.py), starts each program in
 an 80 x 25 pseudo-terminal, goes to the end of the log (End for Lomvik; less
-+F follows from the start) and then:
++F and tail -f follow from the start) and then:
 
   * idle: leaves it alone for --idle seconds on the unchanged log and counts
     its wake-ups (voluntary context switches of its process) and CPU time;
   * appends: writes one log line at a time (--appends times, 0.5 s apart) and
     takes the time from the write to the last byte of the answer on the
     terminal (the output going quiet for 150 ms), and the program's CPU time
-    for that answer (the reload, for Lomvik).
+    for that answer (reading the line and showing it).
 
-Prints one JSON object with the medians.
+Every Lomvik binary given is measured in the same run (a build before a
+change beside one after it), each on a log made afresh. Prints one JSON
+object with the medians.
 """
 import argparse
 import json
@@ -123,42 +125,64 @@ def measure(name, argv, env, log, to_end, quit_keys, appends, idle, line):
         cpus.append(cpu_ms(p.pid) - c0)
         time.sleep(0.35)
     p.end(quit_keys)
+    return {"idle_wakeups": idle_wakeups, "idle_cpu_ms": idle_cpu, "idle_bytes": n,
+            "latencies": latencies, "cpus": cpus}
+
+
+def summary(name, runs, appends, idle):
+    """Medians over every round's samples of one program."""
+    lat = [x for r in runs for x in r["latencies"]]
+    cpus = [x for r in runs for x in r["cpus"]]
     return {
         "program": name,
+        "rounds": len(runs),
         "idle_s": idle,
-        "idle_wakeups": idle_wakeups,
-        "idle_cpu_ms": round(idle_cpu, 2),
-        "idle_bytes": n,
-        "appends": appends,
-        "answered": len(latencies),
-        "append_to_screen_median_ms": round(statistics.median(latencies), 1) if latencies else None,
-        "append_to_screen_max_ms": round(max(latencies), 1) if latencies else None,
-        "cpu_per_append_median_ms": round(statistics.median(cpus), 2) if cpus else None,
+        "idle_wakeups_median": statistics.median(r["idle_wakeups"] for r in runs),
+        "idle_cpu_ms_median": round(statistics.median(r["idle_cpu_ms"] for r in runs), 2),
+        "idle_bytes": max(r["idle_bytes"] for r in runs),
+        "appends": appends * len(runs),
+        "answered": len(lat),
+        "append_to_screen_median_ms": round(statistics.median(lat), 2) if lat else None,
+        "append_to_screen_max_ms": round(max(lat), 1) if lat else None,
+        "cpu_per_append_median_ms": round(statistics.median(cpus), 3) if cpus else None,
     }
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("lomvik")
+    ap.add_argument("lomvik", nargs="+")
     ap.add_argument("--appends", type=int, default=30)
     ap.add_argument("--idle", type=float, default=10.0)
     # 11,000 lines: room in the index (11,999 lines) for the lines appended.
     ap.add_argument("--lines", type=int, default=11000)
+    ap.add_argument("--rounds", type=int, default=1, help="rounds of every program, interleaved")
+    ap.add_argument("--pin", help="CPU list every program runs on (taskset -c)")
     a = ap.parse_args()
 
     tree = tempfile.mkdtemp(prefix="lomvik-follow-")
     node = make_tree(tree)
     log = day_log(tree)
-    results = []
+    runs = {}
     line = lambda i: b"   Appended line %05d  Node 1  some activity of the caller\r\n" % i
-    for name, argv, to_end, quit_keys in (
-        ("lomvik", [a.lomvik], [b"\x1b[F"], [b"\x1b[21~"]),
+    programs = [(f"lomvik {path}", [path], [b"\x1b[F"], [b"\x1b[21~"]) for path in a.lomvik]
+    programs += [
         ("less +F", ["less", "-R", "+F", log], [], [b"\x03", b"q"]),
-    ):
-        generate_log(log, a.lines)
-        env = dict(os.environ, TERM="xterm-256color", SBBSNODE=node,
-                   LC_ALL="C.UTF-8")
-        results.append(measure(name, argv, env, log, to_end, quit_keys, a.appends, a.idle, line))
+        ("tail -f", ["tail", "-f", log], [], [b"\x03"]),
+    ]
+    pin = ["taskset", "-c", a.pin] if a.pin else []
+    for _ in range(a.rounds):
+        for name, argv, to_end, quit_keys in programs:
+            generate_log(log, a.lines)
+            env = dict(os.environ, TERM="xterm-256color", SBBSNODE=node, LC_ALL="C.UTF-8")
+            runs.setdefault(name, []).append(
+                measure(name, pin + argv, env, log, to_end, quit_keys, a.appends, a.idle, line))
+    results = [summary(name, r, a.appends, a.idle) for name, r in runs.items()]
+    by = {r["program"]: r for r in results}
+    for r in results:
+        for other in ("less +F", "tail -f"):
+            mine, theirs = r["cpu_per_append_median_ms"], by[other]["cpu_per_append_median_ms"]
+            if mine is not None and theirs:
+                r[f"cpu_per_append_vs_{other.split()[0]}"] = round(mine / theirs, 2)
     print(json.dumps(results, indent=2))
     subprocess.run(["rm", "-rf", tree])
 

@@ -30,6 +30,10 @@ struct WatchOptions {
 // The calls of the user named in the document (its "++" logon lines), as
 // the alert counts them; nothing is drawn.
 int CountWatchedCalls(std::string name, const store::Document& doc);
+// The same over the file's lines from..to - 1 only, numbered as the file
+// numbers them (store::ForEachFileLine's order: the lines left out of the
+// index first).
+int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from, int32_t to);
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
               WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser);

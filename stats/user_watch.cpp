@@ -3,6 +3,8 @@
 // dialog that changes the name and saves it in the INI file. A logon line of
 // a daily log begins with "++"; the name and the line are compared in
 // capitals, and the name stays in capitals once a count has run.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "config/ini_file.h"
@@ -88,7 +90,7 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
 }
 
-int CountLogons(std::string& name, const store::Document& doc) {
+int CountLogons(std::string& name, const store::Document& doc, int32_t from = 0, int32_t to = INT32_MAX) {
   int count = 0;
   if (name.empty() || doc.FileLines <= 0) return 0;
   ToCapitals(name);
@@ -102,8 +104,13 @@ int CountLogons(std::string& name, const store::Document& doc) {
     ToCapitals(view);
     if (view.find(name) != std::string::npos) ++count;
   };
-  for (const char* entry : doc.LeftOut) look(entry, [entry] { return store::EntryText(entry); });
-  for (int32_t n = 0; n < doc.FileLines; ++n)
+  const auto leftOut = static_cast<int32_t>(doc.LeftOut.size());
+  for (int32_t i = std::max(from, 0); i < std::min(to, leftOut); ++i) {
+    const char* entry = doc.LeftOut[static_cast<size_t>(i)];
+    look(entry, [entry] { return store::EntryText(entry); });
+  }
+  const int32_t last = to - leftOut < doc.FileLines ? to - leftOut : doc.FileLines;
+  for (int32_t n = std::max(from - leftOut, 0); n < last; ++n)
     look(store::LineStart(doc, n), [&doc, n] { return store::LineText(doc, n); });
   return count;
 }
@@ -139,6 +146,9 @@ uint8_t ShowAlert(console::Console& con, console::Dialogs& dialogs, std::string_
 }  // namespace
 
 int CountWatchedCalls(std::string name, const store::Document& doc) { return CountLogons(name, doc); }
+int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from, int32_t to) {
+  return CountLogons(name, doc, from, to);
+}
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
               WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "store/file_loader.h"
 
@@ -80,6 +81,26 @@ void NextBlock(MemoryClass& mem) {
   if (mem.Blocks.size() <= mem.BlockNo) mem.Blocks.emplace_back();
   TextBlock& block = mem.Blocks[mem.BlockNo];
   if (block.empty()) TryAllocate(mem, block, mem.BlockSize);
+}
+
+bool NextBlockWithRoom(MemoryClass& mem, uint32_t need) {
+  const size_t next = mem.BlockNo + 1u;
+  if (next > UINT16_MAX) return false;
+  if (next < mem.Blocks.size() && mem.Blocks[next].size() > need) {
+    mem.BlockNo = static_cast<uint16_t>(next);
+    return true;
+  }
+  if (next >= mem.Blocks.size()) mem.Blocks.reserve(next + 1);  // a std::bad_alloc before anything changed
+  TextBlock block;
+  if (!TryAllocate(mem, block, std::max(mem.BlockSize, need + 1))) return false;
+  if (next < mem.Blocks.size()) {
+    mem.MemAllocated -= mem.Blocks[next].size();
+    mem.Blocks[next] = std::move(block);
+  } else {
+    mem.Blocks.push_back(std::move(block));
+  }
+  mem.BlockNo = static_cast<uint16_t>(next);
+  return true;
 }
 
 void FreeBlocks(MemoryClass& mem) {

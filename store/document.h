@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,6 +75,28 @@ struct MemoryClass {
   uint64_t HeapLimit = UINT64_MAX;
 };
 
+// Where the file loader's reading of a file ended, so that the lines a file
+// gains at its end can be read on into the same document (AppendGrowth)
+// instead of the whole file again.
+struct LoadEnd {
+  // The file was read to its length and every line of it indexed (or, for
+  // a document that keeps its newest lines, noted): reading can go on.
+  bool resumable = false;
+  uint64_t device = 0, inode = 0;  // the file that was read
+  uint64_t length = 0;             // the bytes of it read
+  // Where reading goes on: `length`, or where the last piece began when the
+  // file ended inside it (open), so that the line is read whole again.
+  uint64_t resumeAt = 0;
+  // The document's last file line is a piece the file had not ended yet (no
+  // line feed, or a carriage return still waiting for one).
+  bool open = false;
+  bool atLineStart = true;  // resumeAt begins a line of the file
+  bool v3CodeSeen = false;  // a line before resumeAt begins with a 3.x code
+  uint32_t fill = 0;        // the write position in block BlockNo
+  uint32_t ready = 0;       // that block's bytes made present so far
+  std::string tail;         // the file's last bytes read, as the file holds them
+};
+
 struct Document {
   MemoryClass Mem;
   std::vector<const char*> FileIndex = std::vector<const char*>(IndexSize, nullptr);
@@ -95,6 +118,10 @@ struct Document {
   // then takes a line's end from the next entry. A filtered index over the
   // blocks, or any index built another way, leaves it false.
   bool PiecesInOrder = false;
+  LoadEnd End;  // the file loader's, for reading on when the file grows
+  // A new number each time a load is put in place; reading on keeps it, so
+  // what was counted of the lines before is still so.
+  uint32_t Serial = 0;
   char LineBuffer[kLineBufferSize + 1] = {};
 };
 
@@ -109,6 +136,12 @@ struct Document {
 // Makes the next block the one being filled; past the last block a further
 // block of BlockSize is added, so indexed text is never overwritten.
 void NextBlock(MemoryClass& mem);
+// Makes the next block the one being filled, as NextBlock, but one with room
+// for more than `need` bytes: the next block when it is allocated and large
+// enough, else a new one of at least BlockSize in its place (it holds no
+// text yet). False when it cannot be had, and a std::bad_alloc thrown on the
+// way leaves it too: nothing has changed then.
+[[nodiscard]] bool NextBlockWithRoom(MemoryClass& mem, uint32_t need);
 // Makes the pages of a stretch of a block present in one call, ahead of text
 // being copied in (cheaper than a page fault for each); the pages that hold
 // any of its bytes, which all belong to the block's own allocation.

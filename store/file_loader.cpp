@@ -29,26 +29,31 @@ int ProgressBar::CellsToFinish() const {
   return kBarCells - Cells;
 }
 
-int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell) {
+int ReadPieces(TextReader& reader, Document& doc, PieceRun& run, ProgressBar* bar,
+               const std::function<void()>& onCell) {
   MemoryClass& mem = doc.Mem;
-  ProgressBar bar(mem.FileLength);
-  uint32_t rb = 0;     // write position in the block being filled
-  uint32_t ready = 0;  // the block's bytes made present so far
-  int32_t line = 0;
-  bool atLineStart = true;  // the piece begins a line of the file (not the rest of a long one)
-  bool v3CodeSeen = false;
-  // Past the index's last line, a document that keeps its newest lines goes
-  // on reading; the entries of every piece are kept here and the last
-  // kIndexedLines of them go into the index at the end.
-  std::vector<const char*> later;
-  const auto entry = [&doc, &later](int32_t n) -> const char*& {
-    if (n < kIndexedLines) return doc.FileIndex[static_cast<size_t>(n)];
-    return later.emplace_back();
+  uint32_t rb = run.fill;  // write position in the block being filled
+  uint32_t ready = run.ready;
+  auto blockSize = static_cast<uint32_t>(mem.Blocks[mem.BlockNo].size());
+  int32_t line = run.line;
+  bool atLineStart = run.atLineStart;
+  bool v3CodeSeen = run.v3CodeSeen;
+  uint64_t lastAt = run.lastAt;
+  bool atLineStartBefore = run.atLineStartBefore;
+  bool v3CodeSeenBefore = run.v3CodeSeenBefore;
+  const auto entry = [&doc, &run](int32_t n) -> const char*& {
+    if (n < run.direct) return doc.FileIndex[static_cast<size_t>(n)];
+    return run.extra.emplace_back();
   };
+  int result = 0;
   while (line < kIndexedLines || (doc.KeepNewest && !reader.AtEnd())) {
+    const uint64_t pieceAt = reader.Offset();
     const std::string_view piece = reader.ReadLine(kPieceChars);
     if (piece.empty()) break;
     const auto len = static_cast<uint32_t>(piece.size());
+    lastAt = pieceAt;
+    atLineStartBefore = atLineStart;
+    v3CodeSeenBefore = v3CodeSeen;
     if (atLineStart && HasV3Code(piece)) v3CodeSeen = true;
     atLineStart = piece.back() == '\n';
     const char*& slot = entry(line);
@@ -57,15 +62,19 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
     } else {
       // A piece cut from a longer line gets a line feed of its own.
       const uint32_t need = len + (piece.back() == '\n' ? 0 : 1);
-      if (rb + need >= mem.BlockSize) {
+      if (rb + need >= blockSize) {
         NextBlock(mem);
         rb = ready = 0;
-        if (mem.Blocks[mem.BlockNo].empty()) return -1;
+        blockSize = static_cast<uint32_t>(mem.Blocks[mem.BlockNo].size());
+        if (blockSize == 0) {
+          result = -1;
+          break;
+        }
       }
       char* const block = mem.Blocks[mem.BlockNo].data();
       if (rb + need > ready) {
         // Only what is filled: a block sized for a long file may keep less.
-        const uint32_t next = std::min(mem.BlockSize, rb + need + kReadyStep);
+        const uint32_t next = std::min(blockSize, rb + need + kReadyStep);
         PrepareForWriting(block + ready, next - ready);
         ready = next;
       }
@@ -76,8 +85,48 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
       slot = at;
     }
     ++line;
-    if (bar.Advance(len)) onCell();
+    if (bar != nullptr && bar->Advance(len)) onCell();
   }
+  run.lastAt = lastAt;
+  run.lastEnded = atLineStart;
+  run.atLineStartBefore = atLineStartBefore;
+  run.v3CodeSeenBefore = v3CodeSeenBefore;
+  run.fill = rb;
+  run.ready = ready;
+  run.line = line;
+  run.atLineStart = atLineStart;
+  run.v3CodeSeen = v3CodeSeen;
+  return result;
+}
+
+void NoteLoadEnd(const TextReader& reader, Document& doc, const PieceRun& run) {
+  LoadEnd& end = doc.End;
+  end.length = reader.Offset();
+  // Read to the file's length (a file that shrank while it was read, or one
+  // past what a length holds, is not) and every line of it taken.
+  end.resumable = reader.AtEnd() && end.length == reader.Length() && reader.Length() != UINT32_MAX && run.line > 0;
+  end.device = reader.Device();
+  end.inode = reader.Inode();
+  // A file that ends inside a piece may still finish its line (or have a
+  // carriage return's line feed still to come): that piece is read again.
+  end.open = !run.lastEnded;
+  end.resumeAt = end.open ? run.lastAt : end.length;
+  end.atLineStart = end.open ? run.atLineStartBefore : run.atLineStart;
+  end.v3CodeSeen = end.open ? run.v3CodeSeenBefore : run.v3CodeSeen;
+  end.fill = run.fill;
+  end.ready = run.ready;
+}
+
+int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell) {
+  ProgressBar bar(doc.Mem.FileLength);
+  // Past the index's last line, a document that keeps its newest lines goes
+  // on reading; the entries of every piece are kept in run.extra and the
+  // last kIndexedLines of them go into the index at the end.
+  PieceRun run;
+  doc.End = LoadEnd{};
+  if (ReadPieces(reader, doc, run, &bar, onCell) < 0) return -1;
+  int32_t line = run.line;
+  const std::vector<const char*>& later = run.extra;
   doc.Truncated = line == kIndexedLines && !reader.AtEnd();
   doc.FirstLine = 0;
   doc.LeftOut.clear();
@@ -98,7 +147,11 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   doc.FileLines = line;
   doc.PiecesInOrder = true;
   doc.LastLine = line > 0 ? line - 1 : 0;
-  doc.Dialect = ChooseDialect(doc.Format, v3CodeSeen);
+  doc.Dialect = ChooseDialect(doc.Format, run.v3CodeSeen);
+  if (!doc.Truncated) {
+    NoteLoadEnd(reader, doc, run);
+    doc.End.tail.assign(reader.Tail());
+  }
   // An empty file still has a line 0 to show: an empty one.
   if (line == 0) doc.FileIndex[0] = kEmptyFileLine;
   return 0;

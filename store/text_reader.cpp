@@ -15,6 +15,8 @@ namespace store {
 namespace {
 
 constexpr size_t kBufferSize = TextReader::kChunk + TextReader::kMaxPiece + 1;
+// The tail is kept behind the pieces' buffer, in the same allocation.
+constexpr size_t kAllocation = kBufferSize + TextReader::kTail;
 
 }  // namespace
 
@@ -38,12 +40,49 @@ bool TextReader::Open(std::string_view path, PathResolver& paths) {
     ::close(fd);
     return false;
   }
-  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kAllocation);
   fd_ = fd;
+  device_ = static_cast<uint64_t>(st.st_dev);
+  inode_ = static_cast<uint64_t>(st.st_ino);
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   length_ = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
   left_ = length_;
+  start_ = 0;
+  tailFrom_ = length_ - std::min<uint64_t>(length_, kTail);
   return true;
+}
+
+bool TextReader::StartAt(uint64_t offset) {
+  if (fd_ < 0 || bytesRead_ != 0 || offset > length_) return false;
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+  start_ = offset;
+  left_ = length_ - offset;
+  tailFrom_ = std::max(tailFrom_, offset);
+  return true;
+}
+
+bool TextReader::ReadAt(uint64_t offset, std::span<char> out) const {
+  size_t got = 0;
+  while (fd_ >= 0 && got < out.size()) {
+    const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  return got == out.size();
+}
+
+void TextReader::KeepTail(const char* bytes, size_t n, uint64_t at) {
+  const uint64_t to = at + n;
+  if (to <= tailFrom_) return;
+  const uint64_t from = std::max(at, tailFrom_);
+  std::memcpy(buf_.get() + kBufferSize + (from - tailFrom_), bytes + (from - at), static_cast<size_t>(to - from));
+}
+
+std::string_view TextReader::Tail() const {
+  const uint64_t to = start_ + bytesRead_;
+  if (!buf_ || to <= tailFrom_) return {};
+  return {buf_.get() + kBufferSize, static_cast<size_t>(to - tailFrom_)};
 }
 
 bool TextReader::Refill() {
@@ -61,6 +100,7 @@ bool TextReader::Refill() {
     left_ = 0;  // the file ended early, or cannot be read further
     return true;
   }
+  KeepTail(buf + end_, static_cast<size_t>(n), start_ + bytesRead_);
   left_ -= static_cast<uint64_t>(n);
   bytesRead_ += static_cast<uint64_t>(n);
   end_ += static_cast<size_t>(n);
@@ -99,7 +139,9 @@ void TextReader::Close() {
   begin_ = end_ = 0;
   left_ = 0;
   bytesRead_ = 0;
+  start_ = tailFrom_ = 0;
   length_ = 0;
+  device_ = inode_ = 0;
 }
 
 }  // namespace store

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace store {
@@ -22,6 +23,7 @@ class TextReader {
  public:
   static constexpr size_t kChunk = 64 * 1024;  // bytes asked of the file at a time
   static constexpr size_t kMaxPiece = 4096;    // the longest piece ReadLine hands out
+  static constexpr size_t kTail = 4096;        // the file's last bytes kept as read (Tail)
 
   TextReader() = default;
   ~TextReader() { Close(); }
@@ -35,8 +37,18 @@ class TextReader {
   bool IsOpen() const { return fd_ >= 0; }
   // Why the last Open failed (an errno value), 0 after one that succeeded.
   int Error() const { return error_; }
-  // The file's length in bytes as the file system reported it at opening.
+  // The file's length in bytes as the file system reported it at opening
+  // (UINT32_MAX for any longer file).
   uint32_t Length() const { return length_; }
+  // The file's device and inode numbers, from the descriptor opened.
+  uint64_t Device() const { return device_; }
+  uint64_t Inode() const { return inode_; }
+  // Right after Open: reading starts at byte `offset` instead of the file's
+  // first (at most its length). False when the file cannot be read from there.
+  bool StartAt(uint64_t offset);
+  // The file's bytes at `offset`, exactly out.size() of them, read apart
+  // from the pieces; false when the file has fewer there.
+  bool ReadAt(uint64_t offset, std::span<char> out) const;
   // The next piece of a line: at most maxChars characters (at most
   // kMaxPiece), the last piece of a line ending with its line feed. Empty at
   // the end of the file. The text stays valid until the next call.
@@ -44,20 +56,32 @@ class TextReader {
   bool AtEnd() const { return begin_ == end_ && left_ == 0; }
   // Bytes taken from the file so far.
   uint64_t BytesRead() const { return bytesRead_; }
+  // Where in the file the next piece begins.
+  uint64_t Offset() const { return start_ + bytesRead_ - (end_ - begin_); }
+  // The last bytes taken from the file (at most kTail of them, those before
+  // Length() once the file is read to its length), as the file holds them:
+  // a carriage return before a line feed is still there.
+  std::string_view Tail() const;
   void Close();
 
  private:
   // Moves what is left of the buffer to its front and reads the next chunk
   // behind it; false when the file has nothing more to give.
   bool Refill();
+  // Copies the bytes just read at file offset `at` that fall among the
+  // file's last kTail bytes into the tail, before any is changed.
+  void KeepTail(const char* bytes, size_t n, uint64_t at);
 
   int fd_ = -1;
-  std::unique_ptr<char[]> buf_;  // kChunk + kMaxPiece + 1 bytes
+  std::unique_ptr<char[]> buf_;  // kChunk + kMaxPiece + 1 bytes, then the tail's kTail
   size_t begin_ = 0;             // the bytes not yet handed out: buf_[begin_, end_)
   size_t end_ = 0;
   uint64_t left_ = 0;  // bytes of the measured length not yet read
   uint64_t bytesRead_ = 0;
+  uint64_t start_ = 0;     // the file offset reading started at
+  uint64_t tailFrom_ = 0;  // the file offset of the tail's first byte
   uint32_t length_ = 0;
+  uint64_t device_ = 0, inode_ = 0;
   int error_ = 0;
 };
 

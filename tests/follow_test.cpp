@@ -12,10 +12,13 @@
 #include "console/cp437.h"
 #include "documents/doc_select.h"
 #include "documents/follow.h"
+#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
 #include "stats/panels.h"
+#include "store/quiet_load.h"
+#include "tests/document_shape.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/text_match.h"
@@ -56,16 +59,27 @@ struct Following : Viewer {
   }
   // The change reported now, then taken as the viewer's wait takes it: at
   // once, or, within a burst, when the reload falls due.
-  bool Change() {
+  // With the user watch: as the viewer's wait takes it (FollowState::takeChange).
+  bool Change(bool (*take)(frame::Program&) = &frame::FollowChanges) {
     backend.ScheduleFileChange(0);
     if (!backend.TakeFileChange()) return false;
-    const bool redrawn = frame::FollowChanges(P());
+    const bool redrawn = take(P());
     const uint64_t due = P().follow.reloadDueMs;
     if (due == 0) return redrawn;
     backend.DelayMs(static_cast<uint32_t>(due - backend.ClockMs()));
-    return frame::FollowChanges(P());
+    return take(P());
   }
   std::string Status() { return Row(3); }
+  // How the document shown differs from a whole load of the log as it is now.
+  std::string FromWhole() {
+    store::Document whole;
+    whole.KeepNewest = true;
+    if (store::LoadQuietly(tree.Path(kLog), true, whole) != 0) return "no whole load";
+    return testing_shape::Difference(testing_shape::ShapeOf(frame::DayDocument(P())), testing_shape::ShapeOf(whole));
+  }
+  // Where the text of the document's first line lies: a reload puts it in
+  // blocks of its own, reading on leaves it where it was.
+  const char* FirstText() { return frame::DayDocument(P()).FileIndex[0]; }
 
   testing_program::BbsTree tree;
 };
@@ -148,6 +162,10 @@ TEST(Follow, PastTheIndexCountingCoversTheWholeFileAndJumpTakesItsNumbers) {
   for (const uint32_t n : hours[stats::HourSeries::kLogons]) hourly += n;
   EXPECT_EQ(hourly, 1210u);
   EXPECT_EQ(stats::CountWatchedCalls("john doe", d), 1210);
+  // Counted in parts, over the left-out lines' end and the index's: the same.
+  EXPECT_EQ(stats::CountWatchedCalls("john doe", d, 0, 55) + stats::CountWatchedCalls("john doe", d, 55, 5001) +
+                stats::CountWatchedCalls("john doe", d, 5001, 12100),
+            1210);
 
   // More than twice the index: the left-out lines run past the index's own.
   {
@@ -246,6 +264,75 @@ TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
   EXPECT_EQ(d.LastLine, 40 + 7 + 5);  // header, five callers, ruler
   EXPECT_EQ(std::string(store::LineText(d, 40 + 7 + 4)).rfind("| CALLER 4", 0), 0u);
   EXPECT_EQ(std::string(store::LineText(d, d.LastLine)).rfind(console::Cp437("────"), 0), 0u);
+}
+
+// A log that only grew is read on from where it was loaded: its first
+// lines stay where they were, a line the BBS had not finished is completed
+// once, and the document is the whole load's.
+TEST(Follow, AGrownLogIsReadOnWhereItsLoadEnded) {
+  Following f(100);
+  f.Press(79);
+  const char* first = f.FirstText();
+  f.Append(kLog, "++ (0012)  JOHN DOE   Lo");
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Row(25, 1, 24), "++ (0012)  JOHN DOE   Lo");
+  f.Append(kLog, "gon 1234 - 1\r");
+  ASSERT_TRUE(f.Change());
+  f.Append(kLog, "\n" + Lines(101, 103));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.FirstText(), first);
+  EXPECT_EQ(f.FromWhole(), "");
+  EXPECT_EQ(f.Row(23, 1, 36), "++ (0012)  JOHN DOE   Logon 1234 - 1");
+  EXPECT_EQ(f.Row(24, 1, 10), "line 00101");
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00102");
+  EXPECT_EQ(f.View().CurLine, 102);
+  EXPECT_NE(f.Status().find("Line: 102 of: " + std::to_string(102 + 11)), std::string::npos) << f.Status();
+}
+
+// Whatever else changed, the log is loaded whole again, as a new load of it.
+TEST(Follow, AnyOtherChangeLoadsTheLogWhole) {
+  struct Case {
+    const char* name;
+    void (*change)(Following&);
+  };
+  const Case cases[] = {
+      {"truncated, then regrown longer", [](Following& f) { f.tree.Write(kLog, "NEW DAY\r\n" + Lines(0, 900)); }},
+      {"rewritten at the same size",
+       [](Following& f) {
+         std::string log = Lines(0, 500);
+         log[0] = 'L';
+         f.tree.Write(kLog, log);
+       }},
+      {"replaced by a file of the same size",
+       [](Following& f) {
+         std::string log = Lines(0, 500);
+         log[1] = 'I';
+         f.tree.Write("data/logs/new.tmp", log);
+         std::filesystem::rename(f.tree.Path("data/logs/new.tmp"), f.tree.Path(kLog));
+       }},
+      {"replaced by a longer file that ends in the same bytes",
+       [](Following& f) {
+         std::string log = Lines(0, 500) + Lines(500, 510);
+         log[0] = 'L';
+         f.tree.Write("data/logs/new.tmp", log);
+         std::filesystem::rename(f.tree.Path("data/logs/new.tmp"), f.tree.Path(kLog));
+       }},
+      {"grown while its logon list changed",
+       [](Following& f) {
+         f.Append(kLog, Lines(500, 510));
+         f.Append(kLol, LolLines(4).substr(LolLines(3).size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Following f(500);
+    f.Press(79);
+    const char* first = f.FirstText();
+    c.change(f);
+    ASSERT_TRUE(f.Change());
+    EXPECT_NE(f.FirstText(), first);
+    EXPECT_EQ(f.FromWhole(), "");
+  }
 }
 
 TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
@@ -482,6 +569,42 @@ TEST(FollowWatch, ACallThatArrivesGivesOneBellAndANoticeUntilTheNextKey) {
   EXPECT_EQ(after->Text(4, 1, 10), "line 00000");  // Home did its own command
   EXPECT_EQ(f.Alerts(), 0);
   EXPECT_EQ(f.backend.KeysLeft(), 0u);
+}
+
+// The calls are counted once each as the log grows: a logon line the BBS
+// has not finished is counted as it stands and not again once finished, and
+// a log loaded whole again is counted afresh.
+TEST(FollowWatch, EachCallIsCountedOnceAsTheLogGrowsAndAfreshAfterAReload) {
+  Watching f;
+  f.Press(79);
+  struct Step {
+    const char* what;
+    std::string bytes;
+    bool whole;  // the log written afresh instead of appended to
+    int told;
+  };
+  const std::string call = kJohnsCall;
+  const Step steps[] = {
+      {"a logon line begun, the name not yet whole", call.substr(0, 16), false, 1},
+      {"the same line finished", call.substr(16), false, 2},
+      {"lines without a call", Lines(200, 230), false, 2},
+      {"a logon line whose name is already there", call.substr(0, 30), false, 3},
+      {"that line finished", call.substr(30), false, 3},
+      // Longer than before, its last call past the lines counted before.
+      {"the log rewritten with three calls", Lines(0, 100) + call + call + Lines(100, 200) + call, true, 3},
+      {"and one more", call, false, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.whole) {
+      f.tree.Write(kLog, s.bytes);
+    } else {
+      f.Append(kLog, s.bytes);
+    }
+    ASSERT_TRUE(f.Change(&frame::FollowChangesAndWatch));
+    EXPECT_EQ(f.P().watch.told, s.told);
+    EXPECT_EQ(f.FromWhole(), "");
+  }
 }
 
 // t again raises the alert only when there are calls since the last alert

@@ -2,6 +2,7 @@
 // fall on the edge between two chunks, and how far a reader reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "store/text_reader.h"
@@ -76,6 +77,51 @@ TEST(TextReader, ReadsOnlyAsFarAsItIsAsked) {
   EXPECT_GE(r.BytesRead(), handed);
   EXPECT_LE(r.BytesRead(), handed + TextReader::kChunk);
   EXPECT_FALSE(r.AtEnd());
+}
+
+// Reading from an offset, the position of the next piece, and the file's
+// last bytes as the file holds them (carriage returns kept), whether they
+// came in one chunk or two, and from a start past the file's beginning.
+TEST(TextReader, StartsAtAnOffsetAndKeepsTheFilesLastBytes) {
+  struct Case {
+    const char* what;
+    size_t size;
+    uint64_t start;
+  };
+  const Case cases[] = {
+      {"a file shorter than the tail", 1000, 0},
+      {"the tail across two chunks", TextReader::kChunk + 100, 0},
+      {"the tail within the last chunk", 3 * TextReader::kChunk + TextReader::kTail + 7, 0},
+      {"read from an offset near the end", 3 * TextReader::kChunk, 3 * TextReader::kChunk - 50},
+      {"read from an offset before the tail", 2 * TextReader::kChunk, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BbsTree tree;
+    std::string raw;
+    for (int i = 0; raw.size() < c.size; ++i) raw += "line " + std::to_string(i) + "\r\n";
+    raw.resize(c.size);
+    tree.Write("f.txt", raw);
+    TextReader r;
+    ASSERT_TRUE(r.Open(tree.Path("f.txt")));
+    ASSERT_TRUE(r.StartAt(c.start));
+    EXPECT_EQ(r.Offset(), c.start);
+    std::string text;
+    for (std::string_view piece = r.ReadLine(255); !piece.empty(); piece = r.ReadLine(255)) text += piece;
+    EXPECT_EQ(r.Offset(), raw.size());
+    EXPECT_EQ(text, DosText(raw.substr(c.start)));
+    const size_t from = std::max<size_t>(c.start, raw.size() - std::min(raw.size(), TextReader::kTail));
+    EXPECT_EQ(r.Tail(), raw.substr(from));
+    std::string at(5, '\0');
+    ASSERT_TRUE(r.ReadAt(raw.size() - 5, at));
+    EXPECT_EQ(at, raw.substr(raw.size() - 5));
+    EXPECT_FALSE(r.ReadAt(raw.size() - 4, at)) << "past the end";
+  }
+  TextReader r;
+  BbsTree tree;
+  tree.Write("g.txt", "short\r\n");
+  ASSERT_TRUE(r.Open(tree.Path("g.txt")));
+  EXPECT_FALSE(r.StartAt(100)) << "past the file's length";
 }
 
 }  // namespace
