@@ -11,6 +11,7 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/follow.h"
+#include "documents/regex_search.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
@@ -46,7 +47,9 @@ void EditWatch(Program& p) {
 void Colors(Program& p) {
   if (p.kind.Is('B')) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
-    colouring::EditColors(LineCtx(p), p.panels, p.scheme, p.doc, keeper);
+    colouring::LineContext ctx = LineCtx(p);
+    ctx.marks = nullptr;  // the preview shows the kinds' colours only
+    colouring::EditColors(ctx, p.panels, p.scheme, p.doc, keeper);
   }
 }
 template <int DaysBack>
@@ -101,6 +104,9 @@ constexpr CommandCode kCommands[] = {
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
     {'a', ShowActivity},
+    {'r', SearchPattern},
+    {']', NextMatch},                                                    // ]: Shift-F10
+    {'[', PreviousMatch},                                                // [: Shift-F8
 };
 // clang-format on
 
@@ -128,6 +134,7 @@ void KeyLoop(Program& p) {
     FollowShownDocument(p);
     if (ViewerWaitKey(p) == store::kQuitCode) break;
     p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
+    p.search.notice = {};    // and the search's
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
   }

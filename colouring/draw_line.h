@@ -8,6 +8,7 @@
 
 #include "config/color_scheme.h"
 #include "console/console.h"
+#include "pattern/finder.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
 #include "store/viewport.h"
@@ -26,7 +27,16 @@ struct LineContext {
   // at most, and a mark in the column before the last where it goes on past
   // them. 0: a line inside a panel, its first 78 characters and no mark.
   int columns = 0;
+  // While a search or a text filter is on, what it finds in a line is drawn
+  // in the match pair over the line's own colours (the document window
+  // only: a line inside a panel is drawn as it is).
+  const pattern::Finder* marks = nullptr;
 };
+
+// The pair matched characters are drawn in: the logon list's border pair
+// (black on light grey by default, the normal colours reversed), as no pair
+// of the file is given to it alone.
+inline constexpr config::ColorPair config::ColorScheme::* kMatchPair = &config::ColorScheme::LolBord;
 
 // The mark in the column before the last of a line that goes on: "»"
 // (CP437 175; ">" where the encoding has no such glyph), in the normal

@@ -12,6 +12,7 @@
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/screen_snapshot.h"
+#include "program/search_state.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
 #include "store/log_dialect.h"
@@ -86,6 +87,7 @@ struct Program {
   RunState run;
   FollowState follow;
   LineFilter filter;  // the filtered view, when one is on
+  SearchState search;  // the regular-expression search, when one is on
   WatchState watch;
   Panels panels;
 };

@@ -54,7 +54,10 @@ std::string MemoryText(uint64_t atStart, uint64_t now) {
 void FirstRow(Program& p) {
   console::Console& con = p.con;
   const bool dailyLog = p.kind.Is('B');
-  if (dailyLog && p.view.UserLine > 0) {
+  if (!p.search.notice.empty()) {
+    con.TextColor(kWhite);
+    con.Print("%-58.58s", std::string(p.search.notice).c_str());
+  } else if (dailyLog && p.view.UserLine > 0) {
     con.TextColor(kBlack);
     con.Text("User:");
     con.TextColor(kWhite);

@@ -12,11 +12,16 @@
 namespace frame {
 
 constexpr int kPromptChars = 26;
+constexpr int kLongPromptChars = 60;
 
 // Reads a text of at most 26 characters: Enter ends it, Backspace and Left
 // take the last character away, Esc gives nothing. title is UTF-8, at most
 // 28 characters.
 std::optional<std::string> AskText(console::Console& con, std::string_view title);
+
+// The same in a wider box (64 x 7) for a text of at most 60 characters: the
+// pattern of the regular-expression search.
+std::optional<std::string> AskLongText(console::Console& con, std::string_view title);
 
 // The prompt's box in the output window (a panel of 30 x 7, yellow on blue)
 // with its title centred on the second row; find draws its own input panel
