@@ -36,7 +36,7 @@ struct LineContext {
 // The pair matched characters are drawn in: the logon list's border pair
 // (black on light grey by default, the normal colours reversed), as no pair
 // of the file is given to it alone.
-inline constexpr config::ColorPair config::ColorScheme::* kMatchPair = &config::ColorScheme::LolBord;
+inline constexpr config::ColorPair config::ColorScheme::*kMatchPair = &config::ColorScheme::LolBord;
 
 // The mark in the column before the last of a line that goes on: "»"
 // (CP437 175; ">" where the encoding has no such glyph), in the normal

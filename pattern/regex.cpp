@@ -52,9 +52,8 @@ std::variant<Regex, CompileError> Regex::Compile(std::string_view pattern) {
   const bool caseless = !HoldsLiteralUpper(pattern);
   int error = 0;
   PCRE2_SIZE offset = 0;
-  std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
-                                                           pattern.size(), caseless ? PCRE2_CASELESS : 0u, &error,
-                                                           &offset, nullptr));
+  std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                                           caseless ? PCRE2_CASELESS : 0u, &error, &offset, nullptr));
   if (!code) return CompileError{ErrorMessage(error), offset};
   // Without JIT support (or memory for it) the interpreter matches instead.
   const bool jitted = pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
@@ -73,8 +72,6 @@ std::optional<Span> Regex::Find(std::string_view text, size_t from) const {
   return Span{begin, end < begin ? begin : end};
 }
 
-std::string DescribeError(const CompileError& e) {
-  return e.message + " at offset " + std::to_string(e.offset);
-}
+std::string DescribeError(const CompileError& e) { return e.message + " at offset " + std::to_string(e.offset); }
 
 }  // namespace pattern

@@ -86,7 +86,7 @@ struct Program {
   ScreenSnapshot snapshot;
   RunState run;
   FollowState follow;
-  LineFilter filter;  // the filtered view, when one is on
+  LineFilter filter;   // the filtered view, when one is on
   SearchState search;  // the regular-expression search, when one is on
   WatchState watch;
   Panels panels;

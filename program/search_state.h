@@ -14,7 +14,7 @@
 namespace frame {
 
 struct SearchState {
-  std::string text;                    // the pattern as typed
+  std::string text;                     // the pattern as typed
   std::optional<pattern::Regex> regex;  // none: no search
   // A notice of the last search key (a wrap past an end, no match) on the
   // first status row until the next key.

@@ -33,29 +33,28 @@ TEST(SmartCase, OnlyLiteralCapitalsMakeThePatternCaseSensitive) {
       {"logon", false},
       {"Logon", true},
       {"LOGON", true},
-      {"\\S+ logon", false},        // \S is an escape
+      {"\\S+ logon", false},  // \S is an escape
       {"\\W\\D\\H\\V\\R\\N\\X\\B\\A\\Z\\G", false},
-      {"\\x41", false},             // hex 41 is "A", spelt in digits
-      {"\\x4A", false},             // a capital hex digit
-      {"\\x4AB", true},             // two hex digits at most: B is literal
+      {"\\x41", false},  // hex 41 is "A", spelt in digits
+      {"\\x4A", false},  // a capital hex digit
+      {"\\x4AB", true},  // two hex digits at most: B is literal
       {"\\x{4F}", false},
-      {"\\p{Lu}", false},           // a property's name
+      {"\\p{Lu}", false},  // a property's name
       {"\\P{Lu}x", false},
-      {"\\cM", false},              // Ctrl-M
+      {"\\cM", false},  // Ctrl-M
       {"\\Q\\E", false},
-      {"\\QAb\\E", true},           // quoted letters are literal
+      {"\\QAb\\E", true},  // quoted letters are literal
       {"\\Qab\\EX", true},
       {"(?<Name>x)\\k<Name>", false},  // group names
       {"(?P<Name>x)(?P=Name)", false},
-      {"(?<=A)b", true},            // a look-behind holds a literal
+      {"(?<=A)b", true},  // a look-behind holds a literal
       {"(*MARK:XY)a", false},
       {"[[:upper:]]", false},
       {"[A-Z]", true},
-      {"\\\\A", true},              // an escaped backslash, then a literal A
+      {"\\\\A", true},  // an escaped backslash, then a literal A
       {"", false},
   };
-  for (const CaseRule& c : cases)
-    EXPECT_EQ(pattern::HoldsLiteralUpper(c.pattern), c.literalUpper) << c.pattern;
+  for (const CaseRule& c : cases) EXPECT_EQ(pattern::HoldsLiteralUpper(c.pattern), c.literalUpper) << c.pattern;
 }
 
 struct MatchCase {
@@ -74,7 +73,7 @@ TEST(Regex, MatchesLinesAsGrepWouldWithSmartCase) {
       {"^@-", "@- Hangup", true},
       {"^@-", " @- Hangup", false},
       {"hang(up|ed)$", "@- Hangup", true},
-      {"\\x41", "a", true},             // the escape's letter leaves it caseless
+      {"\\x41", "a", true},  // the escape's letter leaves it caseless
       {"\\x41", "b", false},
       {"\\bdoe\\b", "John Doe.", true},
       {"\\bdoe\\b", "John Doerr", false},
@@ -89,9 +88,9 @@ TEST(Regex, MatchesCp437BytesOneByteACharacter) {
   // tables fold ASCII letters only.
   EXPECT_TRUE(Compiled("\\x84rger").Matches("\x84rger"));
   EXPECT_FALSE(Compiled("\\x8erger").Matches("\x84rger"));
-  EXPECT_TRUE(Compiled("^.rger$").Matches("\x84rger"));      // one byte is one character
+  EXPECT_TRUE(Compiled("^.rger$").Matches("\x84rger"));  // one byte is one character
   EXPECT_TRUE(Compiled("^[\\x80-\\xff]+$").Matches("\xc3\xa4\xdb"));
-  EXPECT_FALSE(Compiled("^.$").Matches("\xc3\xa4"));          // a UTF-8 pair is two characters
+  EXPECT_FALSE(Compiled("^.$").Matches("\xc3\xa4"));  // a UTF-8 pair is two characters
   // A zero byte and a byte that is no valid UTF-8 are just bytes.
   EXPECT_TRUE(Compiled("a\\x00b").Matches(std::string_view("a\0b", 3)));
   EXPECT_TRUE(Compiled("\\xff").Matches("\xff"));
