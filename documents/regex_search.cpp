@@ -41,6 +41,15 @@ void Show(Program& p, int32_t n) {
   TrackUser(p);
 }
 
+// Where ] and [ go on from: the match last gone to while it is in the window
+// (near the start it may stand above the bottom row), else the bottom row's line.
+int32_t CurrentMatch(const Program& p) {
+  const int32_t bottom = BottomLine(p);
+  const int32_t top = std::max(0, bottom - (p.view.DocRows - 1));
+  const int32_t at = p.search.at;
+  return at >= top && at <= bottom ? at : bottom;
+}
+
 // The match from `from` on in the direction; past the document's end (or
 // start) the search goes on from the other end with the notice.
 void GoToMatch(Program& p, int32_t from, Direction d) {
@@ -54,9 +63,11 @@ void GoToMatch(Program& p, int32_t from, Direction d) {
   }
   if (!hit) {
     p.search.notice = kNoMatch;
+    p.search.at = -1;
     Show(p, BottomLine(p));  // the highlight of a new pattern shows in the window as it is
     return;
   }
+  p.search.at = *hit;
   Show(p, *hit);
 }
 
@@ -86,6 +97,7 @@ void ClearSearch(Program& p) {
   const bool was = p.search.On();
   p.search.regex.reset();
   p.search.text.clear();
+  p.search.at = -1;
   if (was) Show(p, BottomLine(p));
 }
 
@@ -105,7 +117,7 @@ void SearchPattern(Program& p) {
   GoToMatch(p, BottomLine(p), Direction::kForward);
 }
 
-void NextMatch(Program& p) { GoToMatch(p, BottomLine(p) + 1, Direction::kForward); }
-void PreviousMatch(Program& p) { GoToMatch(p, BottomLine(p) - 1, Direction::kBackward); }
+void NextMatch(Program& p) { GoToMatch(p, CurrentMatch(p) + 1, Direction::kForward); }
+void PreviousMatch(Program& p) { GoToMatch(p, CurrentMatch(p) - 1, Direction::kBackward); }
 
 }  // namespace frame

@@ -18,7 +18,9 @@ namespace frame {
 // one is told in the message box with PCRE2's message and offset, and the
 // search before it stays. Esc, or an empty pattern, clears the search.
 void SearchPattern(Program& p);
-// ] and [: the next match below the bottom row's line, the previous above it.
+// ] and [: the next match after the one last gone to, the previous before
+// it; when that one is no longer in the window, after or before the bottom
+// row's line.
 void NextMatch(Program& p);
 void PreviousMatch(Program& p);
 // Takes the search away and redraws the window without its highlight.

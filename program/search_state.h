@@ -4,6 +4,7 @@
 // so the filter's matches are highlighted the same way.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ struct SearchState {
   // A notice of the last search key (a wrap past an end, no match) on the
   // first status row until the next key.
   std::string_view notice;
+  int32_t at = -1;  // the line of the match last gone to (-1: none)
 
   // The text filter's text (`literalOf`) as a finder, made again when the
   // filter's text changes.

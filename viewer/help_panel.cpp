@@ -52,6 +52,8 @@ constexpr AddedKey kAddedKeys[] = {
     {"p",      "Problems, then logons, then the watched user, then all"},
     {"s",      "Search the last ten days' logs for a text"},
     {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
+    {"r",      "Search by a PCRE2 pattern, matches marked (/: Telix)"},
+    {"] [",    "Next, previous match of r, wrapping at the ends"},
     {"Left",   "Back 20 columns toward the lines' start (also K)"},
     {"Right",  "On 20 columns, where lines go past the edge (also M)"},
     {"? F5",   "This help, as F1"},
