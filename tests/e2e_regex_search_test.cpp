@@ -81,4 +81,19 @@ TEST_F(RegexSearchOnTerminal, RAndTheBracketsMoveHighlightAndWrap) {
   EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
 }
 
+TEST_F(RegexSearchOnTerminal, GrepPrintsTheMatchingLinesWithGrepsExitCodes) {
+  Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
+  pane.Run(std::string(LOMVIK_BINARY) + " --grep 'JOHN DOE$' --days 2");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+  const std::string stem = testing_program::TodaysLog().substr(10, 6);
+  for (const char* line : {":5:line 105 JOHN DOE", ":30:line 130 JOHN DOE", ":55:line 155 JOHN DOE"})
+    EXPECT_NE(pane.Screen().find(stem + line), std::string::npos) << pane.Screen();
+  pane.Run(std::string(LOMVIK_BINARY) + " --grep 'john  doe'");
+  ASSERT_TRUE(pane.WaitFor("EXIT=1")) << pane.Screen();
+  pane.Run(std::string(LOMVIK_BINARY) + " --grep 'doe)'");
+  ASSERT_TRUE(pane.WaitFor("EXIT=2")) << pane.Screen();
+  EXPECT_NE(pane.Screen().find("bad pattern: unmatched closing parenthesis at offset 3"), std::string::npos)
+      << pane.Screen();
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // letters count as literal), escapes, PCRE2's own message and offset for a
 // bad pattern, CP437 bytes matched one byte a character, the spans the
 // highlighter marks, and copies matching on threads of their own.
+#define PCRE2_CODE_UNIT_WIDTH 8
 #include <gtest/gtest.h>
+#include <pcre2.h>
 
 #include <string>
 #include <string_view>
@@ -151,6 +153,22 @@ TEST(Literal, FindsTheFiltersTextWithLettersAToZInEitherCase) {
   EXPECT_EQ(AllSpans(pattern::Literal("a.c"), "abc a.c"), (std::vector<pattern::Span>{{4, 7}}));  // no syntax
   EXPECT_TRUE(AllSpans(pattern::Literal("\x84"), "\x8e").empty());  // CP437 letters as they are
   EXPECT_TRUE(AllSpans(pattern::Literal(""), "abc").empty());
+}
+
+TEST(Regex, IsJitCompiledWhereTheLibraryCanAndCaselessUnlessACapital) {
+  uint32_t jit = 0;
+  ASSERT_EQ(pcre2_config(PCRE2_CONFIG_JIT, &jit), 0);
+  EXPECT_EQ(Compiled("logon").Jitted(), jit == 1);
+  EXPECT_EQ(Compiled("Logon").Jitted(), jit == 1);
+  EXPECT_TRUE(Compiled("logon").Caseless());
+  EXPECT_FALSE(Compiled("Logon").Caseless());
+  // A copy shares the compiled code and keeps how it matches.
+  const pattern::Regex copy = Compiled("Logon");
+  pattern::Regex other = Compiled("x");
+  other = copy;
+  EXPECT_FALSE(other.Caseless());
+  EXPECT_TRUE(other.Matches("++ Logon"));
+  EXPECT_FALSE(other.Matches("++ LOGON"));
 }
 
 TEST(Regex, CopiesMatchOnThreadsOfTheirOwn) {
