@@ -142,11 +142,15 @@ Stretch Fit(const LineContext& ctx, size_t cells, bool leadingCode, size_t from)
 }
 
 // The cells of what the search or filter finds in the line's shown text
-// (the line without its Ctrl-A codes) put in the match pair.
-void MarkMatches(const LineContext& ctx, std::vector<console::Cell>& cells) {
+// (the line without its Ctrl-A codes) put in the match pair. What a
+// classification adds behind the line (an error's possible cause) is not
+// the file's text and is never marked.
+void MarkMatches(const LineContext& ctx, std::string_view line, std::vector<console::Cell>& cells) {
   if (ctx.marks == nullptr || cells.empty()) return;
-  std::string shown(cells.size(), ' ');
-  for (size_t i = 0; i < cells.size(); ++i) shown[i] = static_cast<char>(cells[i].ch);
+  const size_t own =
+      std::min(cells.size(), HasCodes(line) ? CodedLine(line, CodedLine::kMostChars).Text().size() : line.size());
+  std::string shown(own, ' ');
+  for (size_t i = 0; i < own; ++i) shown[i] = static_cast<char>(cells[i].ch);
   const config::ColorPair pair = ctx.scheme.*kMatchPair;
   const uint8_t attr = console::MakeAttr(pair.Fore, pair.Back);
   pattern::ForEachMatch(*ctx.marks, shown, [&cells, attr](pattern::Span s) {
@@ -160,7 +164,7 @@ void DrawWide(const LineContext& ctx, Pen& pen, std::string_view line) {
   std::vector<console::Cell> cells;
   cells.reserve(line.size() + 64);
   const bool leadingCode = RecordWholeLine(ctx, pen, line, cells);
-  MarkMatches(ctx, cells);
+  MarkMatches(ctx, line, cells);
   console::TextScreen& screen = ctx.con.Screen();
   const size_t from = ctx.view.Column;
   const auto [room, goesOn] = Fit(ctx, cells.size(), leadingCode, from);

@@ -202,6 +202,16 @@ TEST(MatchHighlight, TheTextFilterMarksItsLiteralTextUntilItIsCleared) {
   EXPECT_EQ(Attrs(v, 4, 1, 2), Repeated(kMatched, 2));
 }
 
+TEST(MatchHighlight, WhatTheColouringAddsBehindTheLineIsNeverMarked) {
+  Viewer v;
+  v.Load({" doserr: 2"}, 'E');  // the error log adds "  Possible cause: The file ... not found."
+  ASSERT_EQ(v.Row(4, 11, 27), "  Possible cause:");
+  const std::string cause = Attrs(v, 4, 11, 60);
+  Search(v, "doserr|possible|found");
+  EXPECT_EQ(Attrs(v, 4, 2, 7), Repeated(kMatched, 6));
+  EXPECT_EQ(Attrs(v, 4, 11, 60), cause);
+}
+
 TEST(MatchHighlight, TheSchemesPairIsTheOneDrawn) {
   Viewer v;
   v.P().scheme.LolBord = {14, 4};  // yellow on red
