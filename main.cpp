@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/grep_option.h"
 #include "app/log_format_setting.h"
 #include "app/report_option.h"
 #include "app/startup.h"
@@ -37,6 +38,7 @@ constexpr std::string_view kUsage =
     "       lomvik BUILD.WFC\n"
     "       lomvik --stats [--days N] [--json]\n"
     "       lomvik --report html [--days N] [-o FILE]\n"
+    "       lomvik --grep PATTERN [--days N]\n"
     "       lomvik -h | --help | --version\n"
     "\n"
     "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
@@ -52,9 +54,13 @@ constexpr std::string_view kUsage =
     "--report html writes the BBS's statistics page for its web site (the\n"
     "day's calls per hour, calls and logons per day over N days, default 10,\n"
     "Quick Stats, top callers and downloads) to standard output or FILE.\n"
+    "--grep prints the lines of today's log (and of the N - 1 days before)\n"
+    "that match PATTERN, a PCRE2 regular expression (caseless unless it holds\n"
+    "a capital), each as MMDDYY:LINE:text. Exit 0 when a line matched, 1 when\n"
+    "none did, 2 on a bad pattern, no SBBSNODE or no readable log.\n"
     "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
     "filters (problems, logons, watched user), s search the last ten days,\n"
-    "a activity by hour.\n"
+    "a activity by hour, r regular-expression search (] next, [ previous).\n"
     "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
 
@@ -157,6 +163,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
     return frame::RunStatsOption(rest, std::getenv("SBBSNODE"),
                                  frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
+  }
+  if (argument == "--grep") {
+    const std::vector<std::string_view> rest(argv + 2, argv + argc);
+    return frame::RunGrepOption(rest, std::getenv("SBBSNODE"));
   }
   if (argument == "--report") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);

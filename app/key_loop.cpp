@@ -13,6 +13,7 @@
 #include "documents/filter_write.h"
 #include "documents/follow.h"
 #include "documents/time_jump.h"
+#include "documents/regex_search.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
@@ -48,7 +49,9 @@ void EditWatch(Program& p) {
 void Colors(Program& p) {
   if (p.kind.Is('B')) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
-    colouring::EditColors(LineCtx(p), p.panels, p.scheme, p.doc, keeper);
+    colouring::LineContext ctx = LineCtx(p);
+    ctx.matches = nullptr;  // the preview shows the kinds' colours only
+    colouring::EditColors(ctx, p.panels, p.scheme, p.doc, keeper);
   }
 }
 template <int DaysBack>
@@ -107,6 +110,9 @@ constexpr CommandCode kCommands[] = {
     {'s', SearchTenDays},
     {'a', ShowActivity},
     {'@', JumpToTimeOrDay},                                              // @: F6
+    {'r', SearchPattern},
+    {']', NextMatch},                                                    // ]: Shift-F10
+    {'[', PreviousMatch},                                                // [: Shift-F8
 };
 // clang-format on
 

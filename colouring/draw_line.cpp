@@ -5,6 +5,7 @@
 #include "colouring/draw_line.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "colouring/ctrl_a.h"
@@ -140,12 +141,30 @@ Stretch Fit(const LineContext& ctx, size_t cells, bool leadingCode, size_t from)
   return Stretch{room, false};
 }
 
+// The cells of what the search or filter finds in the line's shown text
+// (the line without its Ctrl-A codes) put in the match pair. What a
+// classification adds behind the line (an error's possible cause) is not
+// the file's text and is never marked.
+void MarkMatches(const LineContext& ctx, std::string_view line, std::vector<console::Cell>& cells) {
+  if (ctx.matches == nullptr || cells.empty()) return;
+  const size_t own =
+      std::min(cells.size(), HasCodes(line) ? CodedLine(line, CodedLine::kMostChars).Text().size() : line.size());
+  std::string shown(own, ' ');
+  for (size_t i = 0; i < own; ++i) shown[i] = static_cast<char>(cells[i].ch);
+  const config::ColorPair pair = ctx.scheme.*kMatchPair;
+  const uint8_t attr = console::MakeAttr(pair.Fore, pair.Back);
+  pattern::ForEachMatch(*ctx.matches, shown, [&cells, attr](pattern::Span s) {
+    for (size_t i = s.begin; i < s.end && i < cells.size(); ++i) cells[i].attr = attr;
+  });
+}
+
 // The stretch of the line from view.Column that fits the window, then the
 // mark where the line goes on past it.
 void DrawWide(const LineContext& ctx, Pen& pen, std::string_view line) {
   std::vector<console::Cell> cells;
   cells.reserve(line.size() + 64);
   const bool leadingCode = RecordWholeLine(ctx, pen, line, cells);
+  MarkMatches(ctx, line, cells);
   console::TextScreen& screen = ctx.con.Screen();
   const size_t from = ctx.view.Column;
   const auto [room, goesOn] = Fit(ctx, cells.size(), leadingCode, from);

@@ -9,6 +9,7 @@
 
 #include "config/color_scheme.h"
 #include "console/console.h"
+#include "pattern/finder.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
 #include "store/viewport.h"
@@ -32,7 +33,16 @@ struct LineContext {
   // the normal colours reversed; none when empty. A row past the end has no
   // margin. Only the document window (columns > 0) draws it.
   std::span<const uint8_t> marks = {};
+  // While a search or a text filter is on, what it finds in a line is drawn
+  // in the match pair over the line's own colours (the document window
+  // only: a line inside a panel is drawn as it is).
+  const pattern::Finder* matches = nullptr;
 };
+
+// The pair matched characters are drawn in: the logon list's border pair
+// (black on light grey by default, the normal colours reversed), as no pair
+// of the file is given to it alone.
+inline constexpr config::ColorPair config::ColorScheme::*kMatchPair = &config::ColorScheme::LolBord;
 
 // The mark in the column before the last of a line that goes on: "»"
 // (CP437 175; ">" where the encoding has no such glyph), in the normal

@@ -61,7 +61,7 @@ void WriteShownLines(Program& p) {
     return;
   }
   const std::optional<std::string> typed =
-      AskText(p.con, "Write the shown lines to", DefaultWriteName(p.paths.CurrentPath, p.con.Today()));
+      AskLongText(p.con, "Write the shown lines to", DefaultWriteName(p.paths.CurrentPath, p.con.Today()));
   if (!typed || typed->empty()) return;
   std::error_code ec;
   std::string folder = std::filesystem::current_path(ec).string();

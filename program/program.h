@@ -12,6 +12,7 @@
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/screen_snapshot.h"
+#include "program/search_state.h"
 #include "store/doc_kind.h"
 #include "store/document.h"
 #include "store/log_dialect.h"
@@ -100,7 +101,8 @@ struct Program {
   ScreenSnapshot snapshot;
   RunState run;
   FollowState follow;
-  LineFilter filter;  // the filtered view, when one is on
+  LineFilter filter;   // the filtered view, when one is on
+  SearchState search;  // the regular-expression search, when one is on
   WatchState watch;
   RowNotice notice;
   Panels panels;

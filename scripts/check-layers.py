@@ -3,7 +3,7 @@
 
     check-layers.py [--graph]
 
-The folders from the bottom: console; store and config; colouring and stats;
+The folders from the bottom: console; store, config and pattern; colouring and stats;
 report; program; viewer; documents; search; app. store and config include neither
 colouring nor stats. With --graph the include graph between folders is
 printed (each folder, the folders it includes).
@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-ORDER = {"console": 0, "store": 1, "config": 1, "colouring": 2, "stats": 2, "report": 3,
+ORDER = {"console": 0, "store": 1, "config": 1, "pattern": 1, "colouring": 2, "stats": 2, "report": 3,
          "program": 4, "viewer": 5, "documents": 6, "search": 7, "app": 8}
 
 

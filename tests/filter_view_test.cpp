@@ -155,7 +155,15 @@ TEST(FilterView, TextFilterShowsTheLinesInTheirColoursAndSaysSoOnTheStatusRow) {
   v.backend.AddKeys("john doe\r");
   v.Press('f');
   frame::DrawStatusRows(v.P());
-  ExpectWindowShows(v, whole, {1, 9});
+  // The filter's text is marked in the match pair (black on light grey);
+  // the rest of each line keeps its colours.
+  Drawn marked = whole;
+  const auto mark = [&marked](size_t line, size_t from) {
+    for (size_t x = from; x < from + 8; ++x) marked.attrs[line].replace(3 * x, 2, "70");
+  };
+  mark(1, 11);  // "++ (0012)  JOHN DOE"
+  mark(9, 12);  // "E+ E-mailed JOHN DOE #12"
+  ExpectWindowShows(v, marked, {1, 9});
 
   const std::string row3 = "Filter \"john doe\" 2 lines  Line: 9 of: 17  File: /SBBS/DATA/LOGS/031596.LOG";
   EXPECT_EQ(v.Row(3), row3 + std::string(80 - row3.size(), ' '));

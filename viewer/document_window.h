@@ -5,12 +5,27 @@
 #include <cstdint>
 
 #include "colouring/draw_line.h"
+#include "pattern/finder.h"
+#include "program/filter_state.h"
 #include "program/program.h"
 
 namespace frame {
 
+// What the document window highlights: the search's matches while one is
+// on, else the text filter's text, else nothing.
+inline const pattern::Finder* Highlighter(Program& p) {
+  if (p.search.On()) return &*p.search.regex;
+  if (p.filter.kind != FilterKind::kText) return nullptr;
+  if (p.search.literalOf != p.filter.text) {
+    p.search.literal = pattern::Literal(p.filter.text);
+    p.search.literalOf = p.filter.text;
+  }
+  return &p.search.literal;
+}
+
 inline colouring::LineContext LineCtx(Program& p) {
-  return colouring::LineContext{p.con, p.scheme, p.doc, p.kind, p.view, p.con.Columns(), p.filter.marks};
+  return colouring::LineContext{p.con,  p.scheme,          p.doc,         p.kind,
+                                 p.view, p.con.Columns(), p.filter.marks, Highlighter(p)};
 }
 inline void ShowLine(Program& p, uint16_t n) {
   colouring::ShowLine(LineCtx(p), p.doc, n, colouring::LineEndDuring(p.view.KeyCode));

@@ -55,6 +55,7 @@ constexpr AddedKey kAddedKeys[] = {
     {"s",      "Search the last ten days' logs for a text"},
     {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
     {"@ F6",   "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
+    {"r ] [",  "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {"Left Right", "20 columns back, or on where lines go past (K, M)"},
     {"? F5",   "This help, as F1"},
 };

@@ -12,12 +12,18 @@
 namespace frame {
 
 constexpr int kPromptChars = 26;
+constexpr int kLongPromptChars = 60;
 
 // Reads a text of at most 26 characters: Enter ends it, Backspace and Left
 // take the last character away, Esc gives nothing. title is UTF-8, at most
 // 28 characters. The input starts as `initial` (its first 26 characters),
 // which the typing goes on from.
 std::optional<std::string> AskText(console::Console& con, std::string_view title, std::string_view initial = {});
+
+// The same in a wider box (64 x 7) for a text of at most 60 characters: the
+// pattern of the regular-expression search, the name of the file the shown
+// lines are written to.
+std::optional<std::string> AskLongText(console::Console& con, std::string_view title, std::string_view initial = {});
 
 // The prompt's box in the output window (a panel of 30 x 7, yellow on blue)
 // with its title centred on the second row; find draws its own input panel

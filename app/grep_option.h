@@ -1,0 +1,35 @@
+// lomvik --grep PATTERN [--days N]: the lines of today's daily log and of
+// the N - 1 days before it (today first, then each day back; the logon
+// lists are not searched) that match a regular expression of PCRE2's
+// syntax, with smart case, printed on standard output as
+// "MMDDYY:N:" + the line's bytes as the file holds them + a line feed, N
+// the line's number as the viewer's "Line:" gives it. The exit codes are
+// grep's: 0 when a line matched, 1 when none did, 2 for a bad pattern or
+// argument, a missing SBBSNODE or when no log could be read.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "pattern/regex.h"
+
+namespace frame {
+
+// What the days' logs gave.
+struct GrepResult {
+  std::string out;       // the matching lines, as printed
+  bool matched = false;  // a line matched
+  bool anyRead = false;  // a log was read
+  std::string problems;  // "cannot read" lines for standard error
+};
+
+// Searches the logs of `days` days from `today` back, today first, with a
+// copy of the expression a day, on threads of their own for many days.
+GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, console::Date today, int days);
+
+// Runs the option over the arguments that follow "--grep"; returns the exit code.
+int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode);
+
+}  // namespace frame

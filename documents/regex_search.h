@@ -1,0 +1,38 @@
+// The regular-expression search over the shown document's whole lines (r),
+// and the next and previous match (] and [). A match is brought to the
+// bottom row of the window, as $ and the ten-day search place their lines;
+// a search that runs past either end goes on from the other and says so on
+// the first status row. While a search is on, the window highlights what it
+// matches.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "program/program.h"
+
+namespace frame {
+
+// r: asks for a pattern (60 characters). A pattern that compiles becomes the
+// search and its first match from the bottom row's line on is shown; a bad
+// one is told in the message box with PCRE2's message and offset, and the
+// search before it stays. Esc, or an empty pattern, clears the search.
+void SearchPattern(Program& p);
+// ] and [: the next match after the one last gone to, the previous before
+// it; when that one is no longer in the window, after or before the bottom
+// row's line.
+void NextMatch(Program& p);
+void PreviousMatch(Program& p);
+// Takes the search away and redraws the window without its highlight.
+void ClearSearch(Program& p);
+
+// The notices of the first status row.
+inline constexpr std::string_view kWrappedToFirst = "Search wrapped past the end to the first match";
+inline constexpr std::string_view kWrappedToLast = "Search wrapped past the start to the last match";
+inline constexpr std::string_view kNoMatch = "No line matches the pattern";
+
+// The message box's text for a pattern that does not compile: the offset,
+// then PCRE2's message broken at spaces into the box's rows.
+std::string BadPatternText(std::string_view message, size_t offset);
+
+}  // namespace frame
