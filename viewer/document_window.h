@@ -24,8 +24,8 @@ inline const pattern::Finder* Highlighter(Program& p) {
 }
 
 inline colouring::LineContext LineCtx(Program& p) {
-  return colouring::LineContext{p.con,  p.scheme,          p.doc,         p.kind,
-                                 p.view, p.con.Columns(), p.filter.marks, Highlighter(p)};
+  return colouring::LineContext{p.con,  p.scheme,        p.doc,          p.kind,
+                                p.view, p.con.Columns(), p.filter.marks, Highlighter(p)};
 }
 inline void ShowLine(Program& p, uint16_t n) {
   colouring::ShowLine(LineCtx(p), p.doc, n, colouring::LineEndDuring(p.view.KeyCode));
