@@ -17,7 +17,7 @@ namespace frame {
 struct SearchState {
   std::string text;                     // the pattern as typed
   std::optional<pattern::Regex> regex;  // none: no search
-  int32_t at = -1;  // the line of the match last gone to (-1: none)
+  int32_t at = -1;                      // the line of the match last gone to (-1: none)
 
   // The text filter's text (`literalOf`) as a finder, made again when the
   // filter's text changes.
