@@ -15,6 +15,7 @@
 #include "documents/line_filter.h"
 #include "program/filter_state.h"
 #include "program/program.h"
+#include "program/search_state.h"
 #include "viewer/document_window.h"
 #include "viewer/moves.h"
 #include "viewer/text_prompt.h"
@@ -123,7 +124,8 @@ FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
     case FilterKind::kWatchedUser: return FilterKind::kOff;
     case FilterKind::kOff:
     case FilterKind::kText:
-    case FilterKind::kExcluded: break;
+    case FilterKind::kExcluded:
+    case FilterKind::kPattern: break;
   }
   return FilterKind::kProblems;
 }
@@ -216,7 +218,15 @@ void SetFilterContext(Program& p) {
     return;
   }
   p.filter.context = *n;
-  if (p.filter.On()) ApplyFilter(p, p.filter.kind, std::string(p.filter.text));
+  // With no filter but a search on, the context is shown around the
+  // search's matches: a filter of its own, which 0 takes off again.
+  if (p.filter.kind == FilterKind::kPattern && *n == 0) {
+    ClearFilter(p);
+  } else if (p.filter.On()) {
+    ApplyFilter(p, p.filter.kind, std::string(p.filter.text));
+  } else if (*n > 0 && p.search.On()) {
+    ApplyFilter(p, FilterKind::kPattern, p.search.text);
+  }
 }
 
 void CycleQuickFilter(Program& p) {

@@ -6,8 +6,10 @@
 #include "documents/line_filter.h"
 
 #include <array>
+#include <variant>
 
 #include "colouring/daily_log.h"
+#include "pattern/regex.h"
 #include "viewer/text_match.h"
 
 namespace frame {
@@ -82,6 +84,12 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
       return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
     case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);
     case FilterKind::kWatchedUser: return WatchedUserLines(doc, text);
+    case FilterKind::kPattern: {
+      const auto compiled = pattern::Regex::Compile(text);
+      const auto* regex = std::get_if<pattern::Regex>(&compiled);
+      if (regex == nullptr) return {};
+      return LinesWhere(doc, [regex](std::string_view line) { return regex->Matches(line); });
+    }
     case FilterKind::kOff: break;
   }
   return {};

@@ -94,6 +94,7 @@ std::string BadPatternText(std::string_view message, size_t offset) {
 }
 
 void ClearSearch(Program& p) {
+  if (p.filter.kind == FilterKind::kPattern) ClearFilter(p);
   const bool was = p.search.On();
   p.search.regex.reset();
   p.search.text.clear();
@@ -114,6 +115,8 @@ void SearchPattern(Program& p) {
   }
   p.search.regex = std::get<pattern::Regex>(std::move(compiled));
   p.search.text = *text;
+  // The context shown around the search's matches follows the new pattern.
+  if (p.filter.kind == FilterKind::kPattern) ApplyFilter(p, FilterKind::kPattern, *text);
   GoToMatch(p, BottomLine(p), Direction::kForward);
 }
 

@@ -13,6 +13,7 @@ std::string FilterName(FilterKind kind, std::string_view text) {
     case FilterKind::kProblems: return "problems";
     case FilterKind::kLogons: return "logons";
     case FilterKind::kWatchedUser: return std::string("user ").append(text);
+    case FilterKind::kPattern: return std::string(1, '/').append(text).append(1, '/');
     case FilterKind::kOff: break;
   }
   return {};

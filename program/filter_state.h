@@ -24,6 +24,7 @@ enum class FilterKind : uint8_t {
   kProblems,     // the daily log's error and hang-up lines
   kLogons,       // logons ("++") and log-offs ("@-")
   kWatchedUser,  // the calls of the watched user, and every line naming them
+  kPattern,      // the lines the search's regular expression matches (c with a search on)
 };
 
 struct LineFilter {

@@ -480,3 +480,56 @@ TEST(FilterContext, ALineAsWideAsTheWindowGoesOnBehindTheMargin) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a search on and no filter, c shows the context around the search's
+// matches (a regular expression, not f's literal text), the status row names
+// the pattern, 0 or clearing the search brings the whole document back, and
+// a new pattern moves the context with it.
+TEST(FilterContext, AroundTheSearchsMatchesWhenNoFilterIsOn) {
+  Viewer v;
+  std::vector<std::string> lines;
+  lines.reserve(30);
+  for (int i = 0; i < 30; ++i) lines.push_back(Viewer::Numbered(i) + (i == 5 || i == 20 ? " Logon JOHN" : ""));
+  v.Load(lines);
+  v.backend.AddKeys("logon j.hn\r");
+  v.Press('r');
+  v.backend.AddKeys("1\r");
+  v.Press('c');
+  ASSERT_EQ(v.P().filter.kind, FilterKind::kPattern);
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"-", "line 00004"}, {" ", "line 00005 Logon JOHN"}, {"-", "line 00006"},
+      {"=", "line 00019"}, {" ", "line 00020 Logon JOHN"}, {"-", "line 00021"},
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int row = 4 + static_cast<int>(i);
+    EXPECT_EQ(Margin(v, row), rows[i].first) << "row " << row;
+    EXPECT_EQ(v.Row(row, 2, 1 + static_cast<int>(rows[i].second.size())), rows[i].second) << "row " << row;
+  }
+  EXPECT_EQ(FilterRow(v), "Filter /logon j.hn/ 6 lines  Line: 21 of: 29");
+
+  v.backend.AddKeys("line 0001[0-1]\r");  // a new pattern: its context follows
+  v.Press('r');
+  EXPECT_EQ(v.Row(4, 1, 11), "-line 00009");
+  EXPECT_EQ(v.Row(5, 1, 11), " line 00010");
+  EXPECT_EQ(v.Row(6, 1, 11), " line 00011");
+  EXPECT_EQ(v.Row(7, 1, 11), "-line 00012");
+
+  v.backend.AddKeys("0\r");
+  v.Press('c');
+  EXPECT_FALSE(v.P().filter.On());
+  EXPECT_EQ(v.P().doc.LastLine, 29);
+  EXPECT_TRUE(v.P().search.On());
+
+  v.backend.AddKeys("2\r");
+  v.Press('c');
+  ASSERT_EQ(v.P().filter.kind, FilterKind::kPattern);
+  v.backend.AddKeys("\x1b");
+  v.Press('r');  // Esc at the prompt clears the search, and the context with it
+  EXPECT_FALSE(v.P().search.On());
+  EXPECT_FALSE(v.P().filter.On());
+  EXPECT_EQ(v.P().doc.LastLine, 29);
+}
+
+}  // namespace

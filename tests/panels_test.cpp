@@ -331,7 +331,7 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   EXPECT_EQ(second->Text(7, 5, 5), "│");
   EXPECT_EQ(second->Text(7, 75, 75), "│");
   EXPECT_EQ(row(7), " f  x       │ Filter: the lines holding (f), not holding (x) a text");
-  EXPECT_EQ(row(8), " c          │ Context: N lines around each filtered line (0: none)");
+  EXPECT_EQ(row(8), " c          │ Context: N lines around filter and r matches (0: none)");
   EXPECT_EQ(row(9), " w          │ Write the filtered lines to a file");
   EXPECT_EQ(row(10), " p          │ Problems, then logons, then the watched user, then all");
   EXPECT_EQ(row(11), " s          │ Search the last ten days' logs for a text");

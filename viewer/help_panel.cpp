@@ -49,7 +49,7 @@ struct AddedKey {
 // clang-format off
 constexpr AddedKey kAddedKeys[] = {
     {"f  x",   "Filter: the lines holding (f), not holding (x) a text"},
-    {"c",      "Context: N lines around each filtered line (0: none)"},
+    {"c",      "Context: N lines around filter and r matches (0: none)"},
     {"w",      "Write the filtered lines to a file"},
     {"p",      "Problems, then logons, then the watched user, then all"},
     {"s",      "Search the last ten days' logs for a text"},
