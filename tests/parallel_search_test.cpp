@@ -145,7 +145,8 @@ std::vector<Hit> Found(const frame::DaySearch& s) {
 TEST_F(TenDaysOnThreads, TheHitsAreTheLoadedDaysOnOneThreadAndOnMany) {
   const int reasons[] = {0, 0, 0, ENOENT, 0, EISDIR, 0, 0, 0, 0};
   // A text of every dialect's logons, one only the current BBS writes, the
-  // logon lists' message for a missing list, and one found nowhere.
+  // logon lists' message for a missing list, a blank (which blank lines hold
+  // as the viewer stores them) and one found nowhere.
   const struct {
     const char* text;
     bool anywhere;
@@ -153,6 +154,7 @@ TEST_F(TenDaysOnThreads, TheHitsAreTheLoadedDaysOnOneThreadAndOnMany) {
                {"hung up", true},
                {"File Not Found", true},
                {"14400BPS", true},
+               {" ", true},  // blank lines too
                {"no such text anywhere", false}};
   for (const auto& [text, anywhere] : cases) {
     SCOPED_TRACE(text);
