@@ -224,7 +224,6 @@ DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat for
   DayOutcome out;
   try {
     store::Document day;
-    day.FileIndex.clear();  // the file's lines are not indexed; the list's are appended
     day.Format = format;
     out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
       if (!WholeTextHolds(line, wanted)) return;
@@ -261,10 +260,13 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
   DaySearch s;
   s.text = std::string(text);
   const std::string wanted = UpperCase(text);
+  // The folder found on disk once, so that each day is one look by the
+  // BBS's own spelling (any other case is still found).
+  const std::string folder = store::ResolvePath(logsDir);
   std::vector<std::string> paths;
   for (int k = 0; k < kSearchDays; ++k) {
     s.dates[static_cast<size_t>(k)] = DaysBefore(today, k);
-    paths.push_back(DayLogName(logsDir, today, k));
+    paths.push_back(DayLogOnDisk(folder, today, k));
   }
   std::vector<DayOutcome> outcomes(kSearchDays);
   const unsigned used = threads == 0 ? SearchThreads() : threads;

@@ -85,7 +85,7 @@ constexpr console::Date kToday{2026, 3, 5};
 // of them replaced by days of the current BBS (make-v3-day.py); today longer
 // than the index (12,500 lines, one of them 600 characters long, blank lines,
 // no line feed at its end) and without a logon list, so it is read last of
-// all; 2 March missing and 28 February a folder.
+// all; 2 March missing, 28 February a folder and 24 February empty.
 class TenDaysOnThreads : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -109,6 +109,7 @@ class TenDaysOnThreads : public ::testing::Test {
     today += "   Hung up, no line feed";
     tree_->Write("data/logs/030526.log", today);
     std::filesystem::remove(tree_->Path("data/logs/030526.lol"));
+    tree_->Write("data/logs/022426.log", "");  // an empty day, its logon list kept
     std::filesystem::remove(tree_->Path("data/logs/030226.log"));
     std::filesystem::remove(tree_->Path("data/logs/022826.log"));
     std::filesystem::create_directories(tree_->Path("data/logs/022826.log"));

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "console/pc_keys.h"
 #include "program/program.h"
 #include "search/ten_day_search.h"
+#include "tests/fresh_process.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 
@@ -165,22 +165,7 @@ TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
 #endif
-  // Threads of other tests in this process leave heaps of their own behind,
-  // whose reserved room the limit does not count: the case runs in a fresh
-  // process of this test alone.
-  if (std::getenv("LOMVIK_SEARCH_ALONE") == nullptr) {
-    const pid_t fresh = ::fork();
-    if (fresh == 0) {
-      ::setenv("LOMVIK_SEARCH_ALONE", "1", 1);
-      ::execl("/proc/self/exe", "lomvik_tests",
-              "--gtest_filter=TenDays.DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(fresh, &status, 0), fresh);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the case alone: " << status;
-    return;
-  }
+  if (!testing_program::InFreshProcess()) return;
   // Ten days of about 2.5 MB each, every line a match: a day read keeps
   // about 0.9 MB of its matches, so 12 MB leaves room for a few and 512 KB
   // for none.
