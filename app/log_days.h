@@ -20,5 +20,4 @@ inline constexpr int kMostDaysBack = 36524;
 // How many of the `asked` days from today back to list.
 int DaysWithLogs(std::string_view logsDir, console::Date today, int asked);
 
-
 }  // namespace frame
