@@ -220,11 +220,10 @@ struct DayOutcome {
 
 // Reads the day line by line and keeps the start of each matching line;
 // nothing else of the day's text is held.
-DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat format, std::string_view wanted) {
+DayOutcome SearchDay(const std::string& path, int daysBack, const store::Document& blank, std::string_view wanted) {
   DayOutcome out;
   try {
-    store::Document day;
-    day.Format = format;
+    store::Document day = blank;
     out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
       if (!WholeTextHolds(line, wanted)) return;
       const std::string_view kept = line.substr(0, std::min(line.size(), kKeptLineChars));
@@ -268,15 +267,20 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
     s.dates[static_cast<size_t>(k)] = DaysBefore(today, k);
     paths.push_back(DayLogOnDisk(folder, today, k));
   }
+  // Each day's document is a copy of this one: no index of its own (the
+  // file's lines are never indexed), so a thread takes no room for one.
+  store::Document blank;
+  blank.FileIndex = {};
+  blank.Format = format;
   std::vector<DayOutcome> outcomes(kSearchDays);
   const unsigned used = threads == 0 ? SearchThreads() : threads;
   store::RunJobs(kSearchDays, used, [&](int k) {
-    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted);
+    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, blank, wanted);
   });
   // A day that did not fit in memory beside the others is read again alone.
   for (int k = 0; used > 1 && k < kSearchDays; ++k) {
     DayOutcome& day = outcomes[static_cast<size_t>(k)];
-    if (day.reason == ENOMEM) day = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted);
+    if (day.reason == ENOMEM) day = SearchDay(paths[static_cast<size_t>(k)], k, blank, wanted);
   }
   for (int k = 0; k < kSearchDays; ++k) {
     const auto at = static_cast<size_t>(k);

@@ -57,6 +57,7 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
 
 int ScanQuietly(std::string_view path, Document& doc, const std::function<void(int32_t, std::string_view)>& line) {
   try {
+    doc.FileIndex = {};  // never needed for the file's lines: its room goes before the reader's is taken
     int reason = 0;
     const int32_t n = ScanFileLines(path, doc, reason, line);  // its reader gone before the list's
     if (n < 0) return reason;
@@ -66,7 +67,6 @@ int ScanQuietly(std::string_view path, Document& doc, const std::function<void(i
     // the index never holds the file's lines), and numbered below the
     // file's. LolStart is left as it was where no list is looked for.
     const int32_t first = n > 0 ? n : 1;
-    doc.FileIndex = {};
     doc.LastLine = -1;
     doc.Mem.LolStart = -1;
     doc.Mem.MemFree = console::MeasureFreeMemory();
