@@ -76,7 +76,7 @@ TEST(DayJobs, OneCoreInTheMaskGivesOneThread) {
   cpu_set_t mask;
   ASSERT_EQ(::sched_getaffinity(0, sizeof mask, &mask), 0);
   EXPECT_EQ(store::UsableCores(), static_cast<unsigned>(CPU_COUNT(&mask)));
-  EXPECT_EQ(frame::SearchThreads(), std::min(4u, store::UsableCores()));
+  EXPECT_EQ(frame::SearchThreads(), std::min(3u, store::UsableCores()));
 }
 
 constexpr console::Date kToday{2026, 3, 5};
