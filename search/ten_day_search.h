@@ -17,9 +17,9 @@
 namespace frame {
 
 constexpr int kSearchDays = 10;
-// The most threads that read days at once. Each holds a reader (64 KiB) and
+// The most threads that read days at once. Each holds a reader (16 KiB) and
 // a heap of its own: three bring the panel in about a third of one thread's
-// time for under a quarter of a megabyte more.
+// time for a few hundred kilobytes more.
 constexpr unsigned kMostSearchThreads = 3;
 // How much of a matching line the panel keeps: as much as its row shows.
 constexpr size_t kKeptLineChars = 64;

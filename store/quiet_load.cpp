@@ -26,12 +26,16 @@ int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
 
 namespace {
 
+// The scan's reads: smaller than the loader's, as scans run side by side and
+// each holds only its reader.
+constexpr size_t kScanChunk = 16 * 1024;
+
 // The file's lines handed on as LoadLines indexes them: one a piece of
 // kPieceChars at most, an empty one as kEmptyFileLine, up to the index's
 // last line. Returns the lines' count, or -1 with the reason in `reason`.
 int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
                       const std::function<void(int32_t, std::string_view)>& line) {
-  TextReader reader;
+  TextReader reader(kScanChunk);
   if (!reader.Open(path)) {
     reason = reader.Error() != 0 ? reader.Error() : ENOENT;
     return -1;

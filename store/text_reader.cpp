@@ -12,12 +12,6 @@
 #include "store/text_file.h"
 
 namespace store {
-namespace {
-
-constexpr size_t kBufferSize = TextReader::kChunk + TextReader::kMaxPiece + 1;
-
-}  // namespace
-
 bool TextReader::Open(std::string_view path) {
   PathResolver once;
   return Open(path, once);
@@ -38,7 +32,7 @@ bool TextReader::Open(std::string_view path, PathResolver& paths) {
     ::close(fd);
     return false;
   }
-  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(BufferSize());
   fd_ = fd;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   length_ = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
@@ -52,7 +46,7 @@ bool TextReader::Refill() {
   std::memmove(buf, buf + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
-  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, kChunk, kBufferSize - end_}));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, chunk_, BufferSize() - end_}));
   ssize_t n;
   do {
     n = ::read(fd_, buf + end_, want);
