@@ -42,13 +42,4 @@ int DaysWithLogs(std::string_view logsDir, console::Date today, int asked) {
   return reach;
 }
 
-std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack) {
-  std::string folder(folderOnDisk);
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  const std::string upper = DayLogName("", today, daysBack);
-  std::string name;
-  for (char c : upper) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return folder + name;
-}
-
 }  // namespace frame

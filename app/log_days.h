@@ -20,9 +20,4 @@ inline constexpr int kMostDaysBack = 36524;
 // How many of the `asked` days from today back to list.
 int DaysWithLogs(std::string_view logsDir, console::Date today, int asked);
 
-// A day's log in a logs folder given as found on disk, by the name the BBS
-// gives it (mmddyy.log): found by that name at once, and by any other case
-// as every path is.
-std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack);
-
 }  // namespace frame

@@ -7,15 +7,15 @@
 
 #include "app/stats_option.h"
 #include "documents/doc_select.h"
+#include "store/parallel_jobs.h"
 
 namespace frame {
 
 std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, console::Date today, int days,
                                                     store::LogFormat format,
                                                     const std::function<void(const store::Document&)>& each) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const int threads = static_cast<int>(
-      std::min({cores, kMostDayThreads, static_cast<unsigned>(std::max(1, days / kLeastDaysPerThread))}));
+      std::min(store::JobThreads(kMostDayThreads), static_cast<unsigned>(std::max(1, days / kLeastDaysPerThread))));
   if (threads <= 1) return GatherDayFigures(logsDir, today, days, format, each);
 
   std::mutex eachLock;

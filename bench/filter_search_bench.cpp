@@ -87,16 +87,19 @@ void BM_FilterProblems12000Lines(benchmark::State& state) {
 BENCHMARK(BM_FilterProblems12000Lines)->Unit(benchmark::kMillisecond);
 
 // Ten logs read from disk and searched: what s costs before its panel shows.
+// The argument is the number of threads (0: as many as SearchThreads gives).
 void BM_SearchTenDays(benchmark::State& state) {
   TenFullDays days;
   const std::string logs = days.tree.Base() + "DATA/LOGS/";
+  const auto threads = static_cast<unsigned>(state.range(0));
   size_t hits = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    hits = frame::SearchDays(logs, TenFullDays::kToday, "hung up").hits.size();
+    hits = frame::SearchDays(logs, TenFullDays::kToday, "hung up", store::LogFormat::kAuto, threads).hits.size();
   }
   state.counters["hits"] = static_cast<double>(hits);
+  state.counters["threads"] = threads == 0 ? frame::SearchThreads() : threads;
 }
-BENCHMARK(BM_SearchTenDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTenDays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --stats --days 10 without the process: read, count and print the table.
 void BM_StatsTenDays(benchmark::State& state) {

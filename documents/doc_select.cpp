@@ -123,6 +123,15 @@ std::string DayLogName(std::string_view logsDir, console::Date today, int daysBa
   return path;
 }
 
+std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack) {
+  std::string folder(folderOnDisk);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const std::string upper = DayLogName("", today, daysBack);
+  std::string name;
+  for (char c : upper) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return folder + name;
+}
+
 void LoadDayLog(Program& p, int daysBack) {
   const std::string path = DayLogName(p.paths.LogsDir, p.con.Today(), daysBack);
   if (!PathFits(p, path)) {

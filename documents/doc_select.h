@@ -16,6 +16,10 @@ void SetDocKind(Program& p, char letter);
 console::Date DaysBefore(console::Date today, int back);
 // The daily log's path for today's date minus daysBack (0-9), upper case.
 std::string DayLogName(std::string_view logsDir, console::Date today, int daysBack);
+// A day's log in a logs folder given as found on disk, by the name the BBS
+// gives it (mmddyy.log): found by that name at once, and by any other case
+// as every path is.
+std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack);
 void LoadDayLog(Program& p, int daysBack);
 // The key loop's document commands.
 void OpenDocument(Program& p, char kind);             // E, G, L, O, H, N

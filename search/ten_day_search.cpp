@@ -18,6 +18,7 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "program/program.h"
+#include "store/parallel_jobs.h"
 #include "store/quiet_load.h"
 #include "store/text_file.h"
 #include "viewer/snapshot.h"
@@ -83,7 +84,10 @@ void RowText(console::Console& con, std::string text) {
 
 class SearchPanel {
  public:
-  SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {}
+  SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {
+    day_.FileIndex.clear();
+    day_.FileIndex.shrink_to_fit();
+  }
 
   // Runs the panel; returns the chosen match, or nothing for Esc, F10 (which
   // ends the program too) or a time-out.
@@ -153,7 +157,6 @@ class SearchPanel {
     }
     if (index >= Count()) return;
     const DayHit& hit = s_.hits[static_cast<size_t>(index)];
-    store::Document& day = s_.days[static_cast<size_t>(hit.daysBack)];
     char place[24];
     std::snprintf(place, sizeof place, "%s %5ld ", ShortDate(s_.dates[static_cast<size_t>(hit.daysBack)], true).c_str(),
                   static_cast<long>(hit.line));
@@ -166,17 +169,28 @@ class SearchPanel {
     // The line as the viewer draws it in that day's log, cut to the row.
     con.Window(kLineColumn, row, 80, row);
     con.GotoXY(1, 1);
-    std::string_view text = store::FetchLine(day, hit.line);
+    std::string_view text = HitText(s_, hit);
     if (text.size() > kLineRoom) text = text.substr(0, kLineRoom);
+    DescribeDay(s_.days[static_cast<size_t>(hit.daysBack)]);
     store::DocKind dailyLog;
     dailyLog.Set('B');
     store::Viewport view;
     view.CurLine = static_cast<uint16_t>(hit.line);
-    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day, dailyLog, view}, text, colouring::LineEnd::kNone);
+    colouring::DrawLine(colouring::LineContext{con, p_.scheme, day_, dailyLog, view}, text, colouring::LineEnd::kNone);
+  }
+
+  // The stand-in for the day's document: what the line drawer reads of it.
+  void DescribeDay(const DayRead& read) {
+    day_.LastLine = read.lastLine;
+    day_.Mem.LolLoaded = read.lolLoaded;
+    day_.Mem.LolStart = read.lolStart;
+    day_.Format = read.format;
+    day_.Dialect = read.dialect;
   }
 
   Program& p_;
   DaySearch& s_;
+  store::Document day_;  // its index stays empty: no line is fetched from it
   int chosen_ = 0;
   int top_ = 0;
 };
@@ -195,34 +209,92 @@ void OpenDayAt(Program& p, const DayHit& hit) {
   TrackUser(p);
 }
 
+// A day read and searched on one of the search's threads: why it was not
+// read (0 when it was), what is kept of it, and its matches, last line
+// first, pointing into read.shown.
+struct DayOutcome {
+  int reason = 0;
+  DayRead read;
+  std::vector<DayHit> hits;
+};
+
+// Reads the day line by line and keeps the start of each matching line;
+// nothing else of the day's text is held.
+DayOutcome SearchDay(const std::string& path, int daysBack, const store::Document& blank, std::string_view wanted) {
+  DayOutcome out;
+  try {
+    store::Document day = blank;
+    out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
+      if (!WholeTextHolds(line, wanted)) return;
+      const std::string_view kept = line.substr(0, std::min(line.size(), kKeptLineChars));
+      out.hits.push_back(
+          {daysBack, n, static_cast<uint32_t>(out.read.shown.size()), static_cast<uint32_t>(kept.size())});
+      out.read.shown.append(kept);
+    });
+    if (out.reason != 0) return DayOutcome{.reason = out.reason, .read = {}, .hits = {}};
+    std::reverse(out.hits.begin(), out.hits.end());  // the day's last line first
+    out.read.lastLine = day.LastLine;
+    out.read.lolLoaded = day.Mem.LolLoaded;
+    out.read.lolStart = day.Mem.LolStart;
+    out.read.format = day.Format;
+    out.read.dialect = day.Dialect;
+  } catch (const std::bad_alloc&) {
+    // No room for the day's matches: the day is skipped, and named so.
+    out = DayOutcome{};
+    out.reason = ENOMEM;
+  }
+  return out;
+}
+
 }  // namespace
 
-DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text, store::LogFormat format) {
+std::string_view HitText(const DaySearch& s, const DayHit& hit) {
+  return std::string_view(s.days[static_cast<size_t>(hit.daysBack)].shown).substr(hit.at, hit.length);
+}
+
+unsigned SearchThreads() { return store::JobThreads(std::min(kMostSearchThreads, static_cast<unsigned>(kSearchDays))); }
+
+DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text, store::LogFormat format,
+                     unsigned threads) {
   DaySearch s;
   s.text = std::string(text);
   const std::string wanted = UpperCase(text);
+  // The folder found on disk once, so that each day is one look by the
+  // BBS's own spelling (any other case is still found).
+  const std::string folder = store::ResolvePath(logsDir);
+  std::vector<std::string> paths;
+  for (int k = 0; k < kSearchDays; ++k) {
+    s.dates[static_cast<size_t>(k)] = DaysBefore(today, k);
+    paths.push_back(DayLogOnDisk(folder, today, k));
+  }
+  // Each day's document is a copy of this one: no index of its own (the
+  // file's lines are never indexed), so a thread takes no room for one.
+  store::Document blank;
+  blank.FileIndex = {};
+  blank.Format = format;
+  std::vector<DayOutcome> outcomes(kSearchDays);
+  const unsigned used = threads == 0 ? SearchThreads() : threads;
+  store::RunJobs(kSearchDays, used, [&](int k) {
+    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, blank, wanted);
+  });
+  // A day that did not fit in memory beside the others is read again alone.
+  for (int k = 0; used > 1 && k < kSearchDays; ++k) {
+    DayOutcome& day = outcomes[static_cast<size_t>(k)];
+    if (day.reason == ENOMEM) day = SearchDay(paths[static_cast<size_t>(k)], k, blank, wanted);
+  }
   for (int k = 0; k < kSearchDays; ++k) {
     const auto at = static_cast<size_t>(k);
-    s.dates[at] = DaysBefore(today, k);
-    store::Document& day = s.days[at];
-    day.Format = format;
-    s.reason[at] = store::LoadQuietly(DayLogName(logsDir, today, k), true, day);
-    s.found[at] = s.reason[at] == 0;
-    if (!s.found[at]) {
-      store::FreeBlocks(day.Mem);  // whatever a failed load had taken goes again
-      continue;
-    }
-    const size_t hitsBefore = s.hits.size();
+    DayOutcome& day = outcomes[at];
     try {
-      for (int32_t n = day.LastLine; n >= 0; --n)
-        if (WholeLineHolds(day, n, wanted)) s.hits.push_back({k, n});
+      s.hits.insert(s.hits.end(), day.hits.begin(), day.hits.end());
+      s.reason[at] = day.reason;
     } catch (const std::bad_alloc&) {
-      // No room for this day's matches: the day is skipped, and named so.
-      s.hits.resize(hitsBefore);
-      store::FreeBlocks(day.Mem);
-      s.found[at] = false;
-      s.reason[at] = ENOMEM;
+      s.reason[at] = ENOMEM;  // no room for this day's matches among the others
+      day.read = DayRead{};
     }
+    s.found[at] = s.reason[at] == 0;
+    s.days[at] = std::move(day.read);
+    day = DayOutcome{};
   }
   return s;
 }

@@ -12,14 +12,6 @@
 #include "store/text_file.h"
 
 namespace store {
-namespace {
-
-constexpr size_t kBufferSize = TextReader::kChunk + TextReader::kMaxPiece + 1;
-// The tail is kept behind the pieces' buffer, in the same allocation.
-constexpr size_t kAllocation = kBufferSize + TextReader::kTail;
-
-}  // namespace
-
 bool TextReader::Open(std::string_view path) {
   PathResolver once;
   return Open(path, once);
@@ -40,7 +32,7 @@ bool TextReader::Open(std::string_view path, PathResolver& paths) {
     ::close(fd);
     return false;
   }
-  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(kAllocation);
+  if (!buf_) buf_ = std::make_unique_for_overwrite<char[]>(BufferSize() + kTail);
   fd_ = fd;
   device_ = static_cast<uint64_t>(st.st_dev);
   inode_ = static_cast<uint64_t>(st.st_ino);
@@ -76,13 +68,13 @@ void TextReader::KeepTail(const char* bytes, size_t n, uint64_t at) {
   const uint64_t to = at + n;
   if (to <= tailFrom_) return;
   const uint64_t from = std::max(at, tailFrom_);
-  std::memcpy(buf_.get() + kBufferSize + (from - tailFrom_), bytes + (from - at), static_cast<size_t>(to - from));
+  std::memcpy(buf_.get() + BufferSize() + (from - tailFrom_), bytes + (from - at), static_cast<size_t>(to - from));
 }
 
 std::string_view TextReader::Tail() const {
   const uint64_t to = start_ + bytesRead_;
   if (!buf_ || to <= tailFrom_) return {};
-  return {buf_.get() + kBufferSize, static_cast<size_t>(to - tailFrom_)};
+  return {buf_.get() + BufferSize(), static_cast<size_t>(to - tailFrom_)};
 }
 
 bool TextReader::Refill() {
@@ -91,7 +83,7 @@ bool TextReader::Refill() {
   std::memmove(buf, buf + begin_, end_ - begin_);
   end_ -= begin_;
   begin_ = 0;
-  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, kChunk, kBufferSize - end_}));
+  const size_t want = static_cast<size_t>(std::min<uint64_t>({left_, chunk_, BufferSize() - end_}));
   ssize_t n;
   do {
     n = ::read(fd_, buf + end_, want);

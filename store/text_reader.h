@@ -6,6 +6,7 @@
 // no more than it needed plus a chunk.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,9 @@ class TextReader {
   static constexpr size_t kTail = 4096;        // the file's last bytes kept as read (Tail)
 
   TextReader() = default;
+  // A reader that asks the file for `chunk` bytes at a time (at least 1):
+  // less held while reading, for readers that run side by side.
+  explicit TextReader(size_t chunk) : chunk_(std::max<size_t>(chunk, 1)) {}
   ~TextReader() { Close(); }
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
@@ -72,8 +76,11 @@ class TextReader {
   // file's last kTail bytes into the tail, before any is changed.
   void KeepTail(const char* bytes, size_t n, uint64_t at);
 
+  size_t BufferSize() const { return chunk_ + kMaxPiece + 1; }
+
+  size_t chunk_ = kChunk;
   int fd_ = -1;
-  std::unique_ptr<char[]> buf_;  // kChunk + kMaxPiece + 1 bytes, then the tail's kTail
+  std::unique_ptr<char[]> buf_;  // BufferSize() bytes, then the tail's kTail
   size_t begin_ = 0;             // the bytes not yet handed out: buf_[begin_, end_)
   size_t end_ = 0;
   uint64_t left_ = 0;  // bytes of the measured length not yet read

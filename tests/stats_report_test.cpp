@@ -29,6 +29,7 @@
 #include "stats/stat_rows.h"
 #include "stats/stats_report.h"
 #include "tests/figure_names.h"
+#include "tests/fresh_process.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 
@@ -397,6 +398,7 @@ TEST(StatsJson, TheManualNamesEveryFigureInOrder) {
 // file (a FIFO, a folder), or out of memory under an address-space limit
 // (not under the sanitizers, which reserve more than any such limit).
 TEST(StatsReasons, ADayNotReadKeepsWhy) {
+  if (!testing_program::InFreshProcess()) return;
   testing_program::BbsTree tree;
   const console::Date today{2026, 3, 5};
   tree.Write("data/logs/030526.log", "++ (0012)  JOHN DOE                   Logon 1 - 1\r\n");

@@ -17,6 +17,7 @@
 #include "console/pc_keys.h"
 #include "program/program.h"
 #include "search/ten_day_search.h"
+#include "tests/fresh_process.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 
@@ -164,7 +165,10 @@ TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
 #endif
-  // Ten days of about 2.5 MB each; the limit leaves room for a few.
+  if (!testing_program::InFreshProcess()) return;
+  // Ten days of about 2.5 MB each, every line a match: a day read keeps
+  // about 0.9 MB of its matches, so 12 MB leaves room for a few and 512 KB
+  // for none.
   const std::string line = "E  Read mail " + std::string(200, 'x') + " BARON\r\n";
   std::string big;
   for (int i = 0; i < 11000; ++i) big += line;
@@ -173,7 +177,7 @@ TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
   const struct {
     uint64_t room;  // address space left above what the child uses
     bool someRead;
-  } cases[] = {{uint64_t{12} << 20, true}, {uint64_t{2} << 20, false}};
+  } cases[] = {{uint64_t{12} << 20, true}, {uint64_t{512} << 10, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.room);
     const pid_t child = ::fork();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "store/text_reader.h"
 #include "tests/test_program.h"
@@ -60,6 +61,42 @@ TEST(TextReader, ChunkEdgesKeepTheDosRules) {
     EXPECT_EQ(joined, DosText(raw)) << c.what;
     EXPECT_TRUE(r.AtEnd()) << c.what;
     EXPECT_EQ(r.BytesRead(), raw.size()) << c.what;
+  }
+}
+
+// A reader given a smaller chunk hands out the very pieces the default one
+// does, whatever the chunk's edges cut: carriage returns, long lines, pieces
+// of the longest length.
+TEST(TextReader, AnyChunkGivesThePiecesOfTheDefaultOne) {
+  BbsTree tree;
+  std::string raw;
+  for (int i = 0; i < 600; ++i) {
+    raw += std::string(static_cast<size_t>(i * 37 % 300), static_cast<char>('a' + i % 26));
+    raw += i % 5 == 0 ? "\r" : "";
+    raw += i % 3 == 0 ? "\r\n" : "\n";
+  }
+  raw += std::string(5000, 'Z') + "\r";  // the longest pieces, a carriage return at the end
+  tree.Write("f.txt", raw);
+  const auto pieces = [&](TextReader& r, size_t longest) {
+    std::vector<std::string> out;
+    EXPECT_TRUE(r.Open(tree.Path("f.txt")));
+    for (std::string_view piece = r.ReadLine(longest); !piece.empty(); piece = r.ReadLine(longest))
+      out.emplace_back(piece);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(r.BytesRead(), raw.size());
+    return out;
+  };
+  for (const size_t longest : {size_t{255}, TextReader::kMaxPiece}) {
+    TextReader whole;
+    const std::vector<std::string> expected = pieces(whole, longest);
+    std::string joined;
+    for (const std::string& p : expected) joined += p;
+    ASSERT_EQ(joined, DosText(raw));
+    for (const size_t chunk : {size_t{1}, size_t{2}, size_t{17}, size_t{4096}, size_t{16 * 1024}}) {
+      SCOPED_TRACE(testing::Message() << "chunk " << chunk << ", pieces of " << longest);
+      TextReader r(chunk);
+      EXPECT_EQ(pieces(r, longest), expected);
+    }
   }
 }
 
