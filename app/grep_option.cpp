@@ -28,17 +28,6 @@ struct GrepRequest {
   int days = 1;
 };
 
-std::optional<int> DayCount(std::string_view s) {
-  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > kMaxStatsDays) return std::nullopt;
-  return n;
-}
-
 // The pattern is the one argument that is not "--days N"; one that begins
 // with "-" is taken as the pattern only after "--".
 std::optional<GrepRequest> ParseGrepArguments(std::span<const std::string_view> args) {
@@ -47,7 +36,7 @@ std::optional<GrepRequest> ParseGrepArguments(std::span<const std::string_view> 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     if (!endOfOptions && a == "--days" && i + 1 < args.size()) {
-      const std::optional<int> n = DayCount(args[++i]);
+      const std::optional<int> n = DayCountArgument(args[++i]);
       if (!n) return std::nullopt;
       r.days = *n;
     } else if (!endOfOptions && a == "--") {

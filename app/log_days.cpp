@@ -42,4 +42,15 @@ int DaysWithLogs(std::string_view logsDir, console::Date today, int asked) {
   return reach;
 }
 
+std::optional<int> DayCountArgument(std::string_view s) {
+  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
+  int n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
+}
+
 }  // namespace frame

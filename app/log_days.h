@@ -2,6 +2,8 @@
 // the oldest daily log there, for the options that read many days.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,12 @@ inline constexpr int kMostDaysBack = 36524;
 
 // How many of the `asked` days from today back to list.
 int DaysWithLogs(std::string_view logsDir, console::Date today, int asked);
+
+// Any number of days back (see DaysWithLogs for how far they are read).
+constexpr int kMaxStatsDays = 99999;
+constexpr size_t kMaxStatsDigits = 5;
+
+// The N of an option's "--days N": 1 to kMaxStatsDays in digits, else nothing.
+std::optional<int> DayCountArgument(std::string_view s);
 
 }  // namespace frame

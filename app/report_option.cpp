@@ -28,22 +28,12 @@ struct ReportRequest {
   std::optional<std::string> out;
 };
 
-std::optional<int> DayCount(std::string_view s) {
-  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  return n >= 1 ? std::optional<int>(n) : std::nullopt;
-}
-
 std::optional<ReportRequest> ParseReportArguments(std::span<const std::string_view> args) {
   if (args.empty() || args[0] != "html") return std::nullopt;
   ReportRequest r;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--days" && i + 1 < args.size()) {
-      const std::optional<int> n = DayCount(args[++i]);
+      const std::optional<int> n = DayCountArgument(args[++i]);
       if (!n) return std::nullopt;
       r.days = *n;
     } else if (args[i] == "-o" && i + 1 < args.size() && !args[i + 1].empty()) {

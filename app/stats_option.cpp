@@ -23,24 +23,13 @@ struct StatsRequest {
   bool json = false;
 };
 
-std::optional<int> DayCount(std::string_view s) {
-  if (s.empty() || s.size() > kMaxStatsDigits) return std::nullopt;
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n < 1 || n > kMaxStatsDays) return std::nullopt;
-  return n;
-}
-
 std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view> args) {
   StatsRequest r;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--json") {
       r.json = true;
     } else if (args[i] == "--days" && i + 1 < args.size()) {
-      const std::optional<int> n = DayCount(args[++i]);
+      const std::optional<int> n = DayCountArgument(args[++i]);
       if (!n) return std::nullopt;
       r.days = *n;
     } else {

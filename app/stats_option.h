@@ -10,15 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "app/log_days.h"
 #include "console/backend.h"
 #include "stats/stats_report.h"
 #include "store/text_file.h"
 
 namespace frame {
-
-// Any number of days back (see DaysWithLogs for how far they are read).
-constexpr int kMaxStatsDays = 99999;
-constexpr size_t kMaxStatsDigits = 5;
 
 // Loads each day's log as the viewer loads it (logon list appended) and
 // counts it as Quick Stats counts it; today first. `each`, when given, is

@@ -73,6 +73,18 @@ bool MoveToNewDay(Program& p) {
   return true;
 }
 
+// Shows the document a reload or a read-on left: a filter is put back over
+// it, its bottom line kept (or the last matching line, when the view was at
+// the end); else the window as AfterReload draws it.
+void ShowReloaded(Program& p, bool filtered) {
+  if (filtered) {
+    RefilterAfterLoad(p);
+    DrawStatusRows(p);
+  } else {
+    AfterReload(p);
+  }
+}
+
 }  // namespace
 
 bool KeepsNewestLines(Program& p, const std::string& path) { return IsTodaysLog(p, path); }
@@ -163,12 +175,7 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
   f.fromStart = false;
   f.log = log;
   f.lol = lol;
-  if (filtered) {
-    RefilterAfterLoad(p);
-    DrawStatusRows(p);
-  } else {
-    AfterReload(p);
-  }
+  ShowReloaded(p, filtered);
   return true;
 }
 
@@ -203,14 +210,7 @@ bool QuietReload(Program& p) {
   p.doc.Mem.MemFree = p.con.FreeMemory();
   p.follow.log = stamp;
   p.follow.lol = lolStamp;
-  if (filtered) {
-    // The filter is put back over the new document, its bottom line kept
-    // (or the last matching line, when the view was at the end).
-    RefilterAfterLoad(p);
-    DrawStatusRows(p);
-  } else {
-    AfterReload(p);
-  }
+  ShowReloaded(p, filtered);
   return true;
 }
 
