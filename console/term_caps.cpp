@@ -178,6 +178,7 @@ void FindLiteralForms(TermCaps& caps) {
 }
 
 void AppendParam(std::string& out, const std::string& cap, const LiteralForm& form, int p1, int p2) {
+  if (cap.empty()) return;
   if (form.params != 0) {
     form.AppendTo(out, p1, p2);
   } else {
@@ -186,6 +187,7 @@ void AppendParam(std::string& out, const std::string& cap, const LiteralForm& fo
 }
 
 size_t ParamLength(const std::string& cap, const LiteralForm& form, int p1, int p2) {
+  if (cap.empty()) return 0;
   return form.params != 0 ? form.Length(p1, p2) : Expand(cap, p1, p2).size();
 }
 

@@ -418,6 +418,7 @@ void TermWriter::ShiftRecord(int top, int bottom, bool up) {
 }
 
 void TermWriter::UpdateRow(const TextScreen& screen, int y) {
+  ++rowsCompared_;
   auto want = [&screen, y](int x) { return screen.At(x + 1, y + 1); };
   // Without deferred wrapping the bottom-right cell would scroll the screen.
   int end = NeverWritten(cols_ - 1, y) ? cols_ - 1 : cols_;

@@ -59,6 +59,9 @@ class TermWriter {
   std::string Notice(std::string_view text);
 
   Charset GetCharset() const { return charset_; }
+  // Rows compared with the record by updates so far (what an update costs
+  // beside its bytes).
+  uint64_t RowsCompared() const { return rowsCompared_; }
   const TermCaps& Caps() const { return caps_; }
 
  private:
@@ -151,6 +154,7 @@ class TermWriter {
   // The screen the last update showed and its change count then.
   ScreenChanges::Identity::Seen seenScreen_;
   uint64_t seenCount_ = 0;
+  uint64_t rowsCompared_ = 0;
 };
 
 }  // namespace console
