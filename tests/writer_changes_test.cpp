@@ -49,7 +49,9 @@ TEST(ScreenChanges, ScrollsSinceACountAreOneHintOrNone) {
       {"not the whole width", {}, {{4, 25, 2, 80, true}}, std::nullopt},
       {"eight kept", {}, std::vector<ScrollCase::Scroll>(8, {4, 25, 1, 80, true}), ScrollHint{4, 25, 8, true}},
       {"more than are kept", {}, std::vector<ScrollCase::Scroll>(9, {4, 25, 1, 80, true}), std::nullopt},
-      {"many seen, one new", std::vector<ScrollCase::Scroll>(20, {1, 25, 1, 80, false}), {{4, 25, 1, 80, true}},
+      {"many seen, one new",
+       std::vector<ScrollCase::Scroll>(20, {1, 25, 1, 80, false}),
+       {{4, 25, 1, 80, true}},
        ScrollHint{4, 25, 1, true}},
   };
   for (const ScrollCase& c : cases) {
@@ -85,7 +87,9 @@ TEST(ScreenChanges, EachOperationMarksTheRowsItChanged) {
        {22, 23, 24, 25}},
       {"a row inserted", [](TextScreen& s) { s.Window(1, 20, 80, 23), s.GotoXY(1, 2), s.InsertRow(); }, {21, 22, 23}},
       {"a rectangle restored",
-       [](TextScreen& s) { s.Restore(console::Rect{1, 9, 2, 10}, std::vector<console::Cell>(4)); },
+       [](TextScreen& s) {
+         s.Restore(console::Rect{1, 9, 2, 10}, std::vector<console::Cell>(4));
+       },
        {9, 10}},
       {"the cursor only", [](TextScreen& s) { s.GotoXY(40, 12), s.SetCursorShape(console::CursorShape::kSolid); }, {}},
   };
@@ -137,6 +141,21 @@ TEST(WriterChanges, NothingChangedSendsNothingAndComparesNoRow) {
   EXPECT_EQ(w.RowsCompared(), first + 1 + 25);
 }
 
+// A line of 60 characters unlike those of its neighbours.
+std::string DocumentLine(int i) { return "Line " + std::string(55, static_cast<char>('a' + i % 26)); }
+
+// A document window of rows 4 to `rows` with `lines` lines and a status row.
+void FillDocument(TextScreen& s, int rows, int lines) {
+  s.SetMode(rows == 25 ? console::kModeC80 : console::kModeC4350, rows);
+  s.SetCursorShape(console::CursorShape::kHidden);
+  s.WriteGlyphs("Status row");
+  s.Window(1, 4, 80, rows);
+  for (int i = 0; i < lines; ++i) {
+    s.Write("\r\n");
+    s.WriteGlyphs(DocumentLine(i));
+  }
+}
+
 // A row changed outside the rows that scrolled goes out with the scroll: the
 // status row above the document window, in the same update as a Down, and
 // one below a region that an inserted row scrolled down.
@@ -150,8 +169,12 @@ TEST(WriterChanges, ARowChangedOutsideTheScrolledRowsStillGoesOut) {
     s.SetMode(console::kModeC80, 25);
     s.SetCursorShape(console::CursorShape::kHidden);
     s.Window(1, 4, 80, 25);
-    for (int i = 0; i < 30; ++i) s.WriteGlyphs("\r\nLine " + std::to_string(i));
-    ref.Feed(w.Begin(25) + w.Update(s));
+    for (int i = 0; i < 30; ++i) {
+      s.Write("\r\n");
+      s.WriteGlyphs(DocumentLine(i));
+    }
+    ref.Feed(w.Begin(25));
+    ref.Feed(w.Update(s));
     for (int i = 0; i < 3; ++i) {
       s.Write("\r\n");
       s.WriteGlyphs("Down " + std::to_string(i));
@@ -175,6 +198,79 @@ TEST(WriterChanges, ARowChangedOutsideTheScrolledRowsStillGoesOut) {
   }
 }
 
+size_t Occurrences(std::string_view bytes, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = bytes.find(what); at != std::string_view::npos; at = bytes.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Two Downs before one update scroll the terminal by two lines, and only
+// the two new rows are written: on pc3 two delete-lines at row 4, on xterm
+// (its region kept after the first Downs) two line feeds at the bottom row,
+// where the cursor is after the last Down's row.
+TEST(WriterChanges, TwoDownsInOneUpdateScrollTwoLines) {
+  const struct {
+    const char* term;
+    const char* scroll;
+  } cases[] = {{"pc3", "\x1b[4H\x1b[M\x1b[M\x1b["}, {"xterm-256color", "\r\n\n\x1b["}};
+  for (const auto& c : cases) {
+    const TermCaps caps = Caps(c.term);
+    TermWriter w(caps, Charset::kCp437);
+    ReferenceTerminal ref(25, Charset::kCp437, false, testing_vterm::OptionsFor(caps));
+    TextScreen s;
+    FillDocument(s, 25, 40);
+    ref.Feed(w.Begin(25));
+    ref.Feed(w.Update(s));
+    for (int i = 0; i < 2; ++i) {  // two Downs, one update each: the region is kept from here
+      s.Write("\r\n");
+      s.WriteGlyphs("One more " + std::to_string(i));
+      ref.Feed(w.Update(s));
+    }
+    s.Write("\r\n");
+    s.WriteGlyphs("First of two");
+    s.Write("\r\n");
+    s.WriteGlyphs("Second of two");
+    const std::string bytes = w.Update(s);
+    ref.Feed(bytes);
+    EXPECT_EQ(ref.Differences(s, caps.colours < 16, caps.am && !caps.xenl), "") << c.term;
+    EXPECT_EQ(bytes.substr(0, std::string_view(c.scroll).size()), c.scroll) << c.term;
+    EXPECT_NE(bytes.find("First of two"), std::string::npos) << c.term;
+    EXPECT_EQ(Occurrences(bytes, "Line"), 0u) << c.term << ": the rows that moved are not written again";
+  }
+}
+
+// A scroll region kept across Downs is set again after the terminal changes
+// size (and after the notice of a terminal too small): the Downs that follow
+// scroll the document's rows only, the status row stays.
+TEST(WriterChanges, AKeptScrollRegionIsSetAgainAfterTheTerminalChangesSize) {
+  const TermCaps caps = Caps("xterm-256color");
+  TermWriter w(caps, Charset::kCp437);
+  ReferenceTerminal ref(25, Charset::kCp437, false, testing_vterm::OptionsFor(caps));
+  TextScreen s;
+  FillDocument(s, 25, 40);
+  ref.Feed(w.Begin(25));
+  ref.Feed(w.Update(s));
+  const auto downs = [&](const std::string& where) {
+    for (int i = 0; i < 4; ++i) {
+      s.Write("\r\n");
+      s.WriteGlyphs(where + " " + std::to_string(i));
+      ref.Feed(w.Update(s));
+      ASSERT_EQ(ref.Differences(s), "") << where << " Down " << i;
+    }
+  };
+  downs("before");
+  for (const int rows : {30, 25}) {
+    w.SetRows(rows);
+    ref.Resize(rows);
+    FillDocument(s, rows, 40);
+    ref.Feed(w.Update(s));
+    downs(std::to_string(rows) + " rows");
+  }
+  ref.Feed(w.Notice("Too small"));
+  ref.Feed(w.Update(s));
+  downs("after the notice");
+}
+
 // A screen size and a terminal type for the random edits.
 struct Size {
   int columns, rows;
@@ -194,7 +290,8 @@ TEST(WriterChanges, FollowingTheScreensScrollsShowsWhatTheSearchShows) {
       if (wrapAtOnce && size.columns != console::kScreenWidth) continue;  // the reference wraps at 80
       testing_vterm::TerminalOptions options = testing_vterm::OptionsFor(caps);
       options.columns = std::max(options.columns, size.columns);
-      const std::string where = std::string(term) + " " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
+      const std::string where =
+          std::string(term) + " " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
       TermWriter hinted(caps, Charset::kCp437), searching(caps, Charset::kCp437);
       ReferenceTerminal hintedRef(size.rows, Charset::kCp437, false, options);
       ReferenceTerminal searchingRef(size.rows, Charset::kCp437, false, options);
