@@ -361,9 +361,9 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
   // scroll of the same rows (a Down after a Down), where that is shorter.
   const bool again = lastScrollTop_ == top;
   lastScrollTop_ = toTerminalBottom ? top : -1;
-  const bool keep = region && toTerminalBottom &&
-                    (!lines || (regionTop_ == top && KeptRegionCost(top, up) <= LinesCost(top, up)) ||
-                     (regionTop_ != top && again));
+  const bool keep =
+      region && toTerminalBottom &&
+      (!lines || (regionTop_ == top && KeptRegionCost(top, up) <= LinesCost(top, up)) || (regionTop_ != top && again));
   if (keep) {
     SetRegion(top);
     if (up) {
