@@ -400,8 +400,9 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
       MoveTo(0, top);
       out_ += caps_.ri;
     }
-    regionTop_ = 0;  // not the whole screen: set it back
-    SetRegion(-1);
+    AppendParam(out_, caps_.csr, caps_.csrForm, 0, termRows_ - 1);
+    cursorKnown_ = false;
+    regionTop_ = -1;
   }
   ShiftRecord(top, bottom, up);
 }
