@@ -17,8 +17,6 @@ std::string SgrParams(std::string_view s) { return std::string(s.substr(2, s.siz
 // What a scroll costs at most beside the rows it saves: moves and the
 // delete-line and insert-line sequences.
 constexpr int kScrollCost = 16;
-// Rows changed without a scroll from which the search for one is made.
-constexpr int kSearchRows = 2;
 
 }  // namespace
 
@@ -522,14 +520,18 @@ void TermWriter::UpdateAllRows(const TextScreen& screen) {
 
 // Only the rows that changed since the last update are compared; the
 // screen's own scrolls are followed, and where there is none to follow (the
-// scrolls were of several regions, or a redraw moved rows without one) the
-// search for a scroll looks at every row.
+// scrolls were of several regions, or a redraw may have moved rows without
+// one) the search for a scroll looks at every row.
 void TermWriter::UpdateChangedRows(const TextScreen& screen) {
   const ScreenChanges& changes = screen.Changes();
   const std::optional<ScrollHint> hint = changes.ScrollsSince(seenCount_, screen.Columns());
   int changed = 0;
   for (int y = 1; y <= rows_; ++y) changed += changes.RowChangedSince(y, seenCount_) ? 1 : 0;
-  const bool follow = hint && hint->bottom <= rows_ && (hint->count > 0 || changed < kSearchRows);
+  // Half the rows or more changed without a scroll: a redraw, which may have
+  // moved rows (a page drawn one line on); fewer are the status rows and the
+  // like, written again in place.
+  const bool redrawn = changed >= std::max(2, rows_ / 2);
+  const bool follow = hint && hint->bottom <= rows_ && (hint->count > 0 || !redrawn);
   if (!follow) {
     TryScroll(screen);
     UpdateAllRows(screen);
