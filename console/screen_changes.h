@@ -1,9 +1,12 @@
 // What changed on a text screen, for a reader that keeps what it last saw of
-// it (the terminal writer): a change counter, the count at which each row
-// last changed, and the last few row scrolls of a window. A reader notes the
-// count when it looks; later, the rows that changed since are those whose
-// count is higher, and the scrolls since are one hint (a region, a count, a
-// direction) when they all moved the same rows the same way.
+// it (the terminal writer): a change counter, the count at which each row was
+// last written, and the last few row scrolls of a window. A reader notes the
+// count when it looks; later, the rows written since are those whose count
+// is higher, and the scrolls since are one hint (a region, a count, a
+// direction) when they all moved the same rows the same way. A scroll of the
+// whole width moves the rows' counts with the rows, so that a reader that
+// scrolls its own copy by the hint need look only at the rows written; one
+// that does not takes every row of the hint's region as changed.
 #pragma once
 
 #include <array>
@@ -45,18 +48,19 @@ class ScreenChanges {
   };
 
   // A new size: every row changed.
-  void Reset(int rows);
+  void Reset(int rows, int columns);
   uint64_t Count() const { return count_; }
   const Identity& Id() const { return identity_; }
   bool RowChangedSince(int row, uint64_t count) const { return rowCount_[static_cast<size_t>(row - 1)] > count; }
   // The scrolls since `count` as one hint (count 0 when there were none);
   // nothing when they were not all of one full-width region in one
   // direction, or are no longer all kept.
-  std::optional<ScrollHint> ScrollsSince(uint64_t count, int columns) const;
+  std::optional<ScrollHint> ScrollsSince(uint64_t count) const;
 
   void RowChanged(int row) { rowCount_[static_cast<size_t>(row - 1)] = ++count_; }
   void RowsChanged(int top, int bottom);
-  // Rows top to bottom, columns left to right, moved one row up or down.
+  // Rows top to bottom, columns left to right, moved one row up or down (the
+  // row that comes in is written after).
   void Scrolled(int top, int bottom, int left, int right, bool up);
 
  private:
@@ -68,6 +72,7 @@ class ScreenChanges {
   static constexpr size_t kMarks = 8;
 
   uint64_t count_ = 0;
+  int columns_ = 0;
   std::vector<uint64_t> rowCount_;
   std::array<Mark, kMarks> marks_{};
   uint64_t marked_ = 0;   // scrolls marked in all

@@ -315,9 +315,9 @@ bool TermWriter::CanScroll() const {
 
 // The screen's own scroll, taken where the rows that moved save more than the
 // scroll costs (as the search would).
-void TermWriter::FollowHint(const TextScreen& screen, const ScrollHint& hint) {
+bool TermWriter::FollowHint(const TextScreen& screen, const ScrollHint& hint) {
   const int top = hint.top - 1, bottom = hint.bottom - 1;
-  if (!CanScroll() || hint.count > bottom - top) return;  // every row of the region is new
+  if (!CanScroll() || hint.count > bottom - top) return false;  // every row of the region is new
   const int shift = hint.up ? hint.count : -hint.count;
   const int cost = kScrollCost * hint.count;
   int gain = 0;
@@ -326,8 +326,9 @@ void TermWriter::FollowHint(const TextScreen& screen, const ScrollHint& hint) {
     if (old < top || old > bottom || !RowMatches(screen, y, old) || RowMatches(screen, y, y)) continue;
     gain += RowGain(screen, y);
   }
-  if (gain <= cost) return;
+  if (gain <= cost) return false;
   for (int i = 0; i < hint.count; ++i) ScrollRegion(top, bottom, hint.up);
+  return true;
 }
 
 size_t TermWriter::LinesCost(int top, bool up) const {
@@ -524,10 +525,10 @@ void TermWriter::UpdateAllRows(const TextScreen& screen) {
 // one) the search for a scroll looks at every row.
 void TermWriter::UpdateChangedRows(const TextScreen& screen) {
   const ScreenChanges& changes = screen.Changes();
-  const std::optional<ScrollHint> hint = changes.ScrollsSince(seenCount_, screen.Columns());
+  const std::optional<ScrollHint> hint = changes.ScrollsSince(seenCount_);
   int changed = 0;
   for (int y = 1; y <= rows_; ++y) changed += changes.RowChangedSince(y, seenCount_) ? 1 : 0;
-  // Half the rows or more changed without a scroll: a redraw, which may have
+  // Half the rows or more written without a scroll: a redraw, which may have
   // moved rows (a page drawn one line on); fewer are the status rows and the
   // like, written again in place.
   const bool redrawn = changed >= std::max(2, rows_ / 2);
@@ -537,9 +538,21 @@ void TermWriter::UpdateChangedRows(const TextScreen& screen) {
     UpdateAllRows(screen);
     return;
   }
-  if (hint->count > 0) FollowHint(screen, *hint);
+  // The rows of a scroll not followed have all changed on the terminal's
+  // side; of one followed, the rows that came up from the terminal's bottom
+  // row bring its never-written last cell with them.
+  int alsoTop = 0, alsoBottom = -1;
+  if (hint->count > 0) {
+    if (!FollowHint(screen, *hint)) {
+      alsoTop = hint->top - 1;
+      alsoBottom = hint->bottom - 1;
+    } else if (hint->up && hint->bottom == termRows_ && NeverWritten(cols_ - 1, termRows_ - 1)) {
+      alsoTop = std::max(hint->top - 1, hint->bottom - 1 - hint->count);
+      alsoBottom = hint->bottom - 1;
+    }
+  }
   for (int y = 0; y < rows_; ++y)
-    if (changes.RowChangedSince(y + 1, seenCount_)) UpdateRow(screen, y);
+    if (changes.RowChangedSince(y + 1, seenCount_) || (y >= alsoTop && y <= alsoBottom)) UpdateRow(screen, y);
 }
 
 std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns) {

@@ -96,7 +96,8 @@ class TermWriter {
   // Scrolling.
   bool CanScroll() const;
   void TryScroll(const TextScreen& screen);
-  void FollowHint(const TextScreen& screen, const ScrollHint& hint);
+  // Whether the terminal was scrolled by the hint.
+  bool FollowHint(const TextScreen& screen, const ScrollHint& hint);
   int RowGain(const TextScreen& screen, int y) const;
   // The bytes of a scroll by delete-line and insert-line, and by a region
   // from `top` to the terminal's bottom kept set.

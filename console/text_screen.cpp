@@ -12,7 +12,7 @@ void TextScreen::SetMode(int mode, int rows, int columns) {
   cells_.SetSize(std::clamp(columns, kScreenWidth, kMaxColumns), std::clamp(rows, 1, kMaxRows));
   window_ = Rect{1, 1, Columns(), cells_.Rows()};
   attr_ = 0x07;
-  changes_.Reset(cells_.Rows());
+  changes_.Reset(cells_.Rows(), cells_.Columns());
   ClearWindow();
 }
 

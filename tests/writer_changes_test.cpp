@@ -56,11 +56,11 @@ TEST(ScreenChanges, ScrollsSinceACountAreOneHintOrNone) {
   };
   for (const ScrollCase& c : cases) {
     console::ScreenChanges changes;
-    changes.Reset(25);
+    changes.Reset(25, 80);
     for (const auto& s : c.before) changes.Scrolled(s.top, s.bottom, s.left, s.right, s.up);
     const uint64_t seen = changes.Count();
     for (const auto& s : c.since) changes.Scrolled(s.top, s.bottom, s.left, s.right, s.up);
-    const std::optional<ScrollHint> got = changes.ScrollsSince(seen, 80);
+    const std::optional<ScrollHint> got = changes.ScrollsSince(seen);
     ASSERT_EQ(got.has_value(), c.want.has_value()) << c.name;
     if (!got) continue;
     EXPECT_EQ(got->count, c.want->count) << c.name;
@@ -82,10 +82,19 @@ TEST(ScreenChanges, EachOperationMarksTheRowsItChanged) {
       {"text wrapping", [](TextScreen& s) { s.GotoXY(79, 7), s.WriteGlyphs("abc"); }, {7, 8}},
       {"clear to the end", [](TextScreen& s) { s.GotoXY(5, 2), s.ClearToEndOfRow(); }, {2}},
       {"a window cleared", [](TextScreen& s) { s.Window(10, 3, 20, 5), s.ClearWindow(); }, {3, 4, 5}},
-      {"a line feed at the foot",
-       [](TextScreen& s) { s.Window(1, 22, 80, 25), s.GotoXY(1, 4), s.Write("\n"); },
+      // A scroll of the whole width moves the rows' marks with the rows.
+      {"a line feed at the foot", [](TextScreen& s) { s.Window(1, 22, 80, 25), s.GotoXY(1, 4), s.Write("\n"); }, {25}},
+      {"a row written, then a line feed",
+       [](TextScreen& s) { s.Window(1, 22, 80, 25), s.GotoXY(1, 3), s.Write("x\n\n"); },
+       {23, 25}},
+      {"a row inserted", [](TextScreen& s) { s.Window(1, 20, 80, 23), s.GotoXY(1, 2), s.InsertRow(); }, {21}},
+      {"a row written, then one inserted above",
+       [](TextScreen& s) { s.Window(1, 20, 80, 23), s.GotoXY(1, 3), s.Write("x"), s.GotoXY(1, 1), s.InsertRow(); },
+       {20, 23}},
+      // A narrower window's scroll: every row of it.
+      {"a narrow window's line feed",
+       [](TextScreen& s) { s.Window(2, 22, 80, 25), s.GotoXY(1, 4), s.Write("\n"); },
        {22, 23, 24, 25}},
-      {"a row inserted", [](TextScreen& s) { s.Window(1, 20, 80, 23), s.GotoXY(1, 2), s.InsertRow(); }, {21, 22, 23}},
       {"a rectangle restored",
        [](TextScreen& s) {
          s.Restore(console::Rect{1, 9, 2, 10}, std::vector<console::Cell>(4));
