@@ -78,6 +78,119 @@ std::string Expand(const std::string& cap, int p1, int p2) {
   return s ? s : "";
 }
 
+namespace {
+
+size_t Digits(int n) {
+  size_t d = 1;
+  for (; n >= 10; n /= 10) ++d;
+  return d;
+}
+
+void AppendNumber(std::string& out, int n) {
+  char buf[12];
+  size_t i = sizeof buf;
+  do {
+    buf[--i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  out.append(buf + i, sizeof buf - i);
+}
+
+std::string Expansion(const std::string& cap, int params, int p1, int p2) {
+  return params == 1 ? Expand(cap, p1) : Expand(cap, p1, p2);
+}
+
+// Every parameter of a screen: rows and columns 0 to 255.
+constexpr int kLargestParameter = 255;
+
+bool FormMatches(const LiteralForm& form, const std::string& cap) {
+  std::string made;
+  const auto same = [&](int p1, int p2) {
+    made.clear();
+    form.AppendTo(made, p1, p2);
+    return made == Expansion(cap, form.params, p1, p2);
+  };
+  for (int p = 0; p <= kLargestParameter; ++p) {
+    if (!same(p, 7)) return false;
+    if (form.params == 2 && !same(3, p)) return false;
+  }
+  return same(0, 0) && same(kLargestParameter, kLargestParameter);
+}
+
+// The parameters the expansion is searched for: digits that appear in no
+// ordinary sequence's text.
+constexpr int kProbe1 = 137, kProbe2 = 248;
+
+}  // namespace
+
+size_t LiteralForm::Length(int p1, int p2) const {
+  size_t n = prefix.size() + suffix.size() + Digits(p1 + offset);
+  if (params == 2) n += middle.size() + Digits(p2 + offset);
+  return n;
+}
+
+void LiteralForm::AppendTo(std::string& out, int p1, int p2) const {
+  out += prefix;
+  if (params == 2) {
+    AppendNumber(out, (swapped ? p2 : p1) + offset);
+    out += middle;
+    AppendNumber(out, (swapped ? p1 : p2) + offset);
+  } else {
+    AppendNumber(out, p1 + offset);
+  }
+  out += suffix;
+}
+
+LiteralForm FindLiteralForm(const std::string& cap, int params) {
+  if (cap.empty() || params < 1 || params > 2) return {};
+  const std::string e = Expansion(cap, params, kProbe1, kProbe2);
+  for (const int offset : {0, 1}) {
+    const std::string a = std::to_string(kProbe1 + offset), b = std::to_string(kProbe2 + offset);
+    LiteralForm form;
+    form.params = params;
+    form.offset = offset;
+    const size_t pa = e.find(a);
+    if (pa == std::string::npos) continue;
+    if (params == 1) {
+      form.prefix = e.substr(0, pa);
+      form.suffix = e.substr(pa + a.size());
+    } else {
+      const size_t pb = e.find(b);
+      if (pb == std::string::npos) continue;
+      form.swapped = pb < pa;
+      const size_t first = std::min(pa, pb), second = std::max(pa, pb);
+      const size_t firstEnd = first + (form.swapped ? b.size() : a.size());
+      if (firstEnd > second) continue;
+      form.prefix = e.substr(0, first);
+      form.middle = e.substr(firstEnd, second - firstEnd);
+      form.suffix = e.substr(second + (form.swapped ? a.size() : b.size()));
+    }
+    if (FormMatches(form, cap)) return form;
+  }
+  return {};
+}
+
+void FindLiteralForms(TermCaps& caps) {
+  caps.cupForm = FindLiteralForm(caps.cup, 2);
+  caps.hpaForm = FindLiteralForm(caps.hpa, 1);
+  caps.vpaForm = FindLiteralForm(caps.vpa, 1);
+  caps.csrForm = FindLiteralForm(caps.csr, 2);
+}
+
+void AppendParam(std::string& out, const std::string& cap, const LiteralForm& form, int p1, int p2) {
+  if (cap.empty()) return;
+  if (form.params != 0) {
+    form.AppendTo(out, p1, p2);
+  } else {
+    out += Expand(cap, p1, p2);
+  }
+}
+
+size_t ParamLength(const std::string& cap, const LiteralForm& form, int p1, int p2) {
+  if (cap.empty()) return 0;
+  return form.params != 0 ? form.Length(p1, p2) : Expand(cap, p1, p2).size();
+}
+
 std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   if (term.empty() || term == "dumb") return std::nullopt;
   const std::string name(term);
@@ -130,6 +243,7 @@ std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   c.ansiSgr = c.colours >= 8 && IsPlainSgr(Expand(c.setaf, 1)) && IsPlainSgr(Expand(c.setab, 1)) &&
               (c.colours < 16 || IsPlainSgr(Expand(c.setaf, 9)));
   c.ansiCup = Expand(c.cup, 11, 0) == "\x1b[12;1H" && Expand(c.cup, 0, 22) == "\x1b[1;23H";
+  FindLiteralForms(c);
   return c;
 }
 

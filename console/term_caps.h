@@ -2,8 +2,10 @@
 // capabilities the writer uses, read once at start with setupterm and
 // tigetstr and kept as plain values, so that the writer can be built for any
 // terminal type without a terminal (the tests load xterm-256color, linux,
-// ansi ... and feed the bytes to a reference terminal). Parameterised
-// capabilities are expanded with tiparm when they are used.
+// ansi ... and feed the bytes to a reference terminal). The cursor moves and
+// the scroll region, where their expansion is literal text around decimal
+// numbers, are kept as that text, so that a use formats digits; other
+// parameterised capabilities are expanded with tiparm when they are used.
 #pragma once
 
 #include <optional>
@@ -26,6 +28,23 @@ inline constexpr std::string_view kKeyCapNames[] = {
     "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend", "kpp", "knp", "kich1", "kdch1", "kbs",  "kf1",
     "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",  "kf8", "kf9", "kf10",  "kf11",  "kf12",
 };
+
+// A parameterised string whose expansion is literal text around its
+// parameters written in decimal (CSI row ; column H and the like), found once
+// for a terminal: prefix, the first parameter, middle, the second, suffix.
+struct LiteralForm {
+  std::string prefix, middle, suffix;
+  int params = 0;        // 0: no literal form found
+  int offset = 0;        // added to each parameter (terminfo's %i)
+  bool swapped = false;  // the second parameter is written first
+  size_t Length(int p1, int p2 = 0) const;
+  void AppendTo(std::string& out, int p1, int p2 = 0) const;
+};
+
+// The literal form of a capability of one or two parameters, when its
+// expansion matches one for every parameter of a screen (0 to 255); one with
+// params 0 otherwise.
+LiteralForm FindLiteralForm(const std::string& cap, int params);
 
 struct TermCaps {
   std::string name;  // the terminal type asked for
@@ -70,6 +89,8 @@ struct TermCaps {
   std::string cnorm;
   std::string cvvis;
   std::string bel;
+  // The literal forms of cup, hpa, vpa and csr (see FindLiteralForms).
+  LiteralForm cupForm, hpaForm, vpaForm, csrForm;
   // The strings of the keys of kKeyCapNames the entry has.
   std::vector<KeyString> keys;
 
@@ -102,5 +123,13 @@ std::string WithoutPadding(std::string_view cap);
 // A parameterised capability expanded with tiparm.
 std::string Expand(const std::string& cap, int p1);
 std::string Expand(const std::string& cap, int p1, int p2);
+
+// Finds the literal forms of a terminal's cup, hpa, vpa and csr (LoadTermCaps
+// does; capabilities set by hand need it again).
+void FindLiteralForms(TermCaps& caps);
+// A capability of one or two parameters appended to `out` by its literal
+// form, or by tiparm where it has none; and the length that takes.
+void AppendParam(std::string& out, const std::string& cap, const LiteralForm& form, int p1, int p2 = 0);
+size_t ParamLength(const std::string& cap, const LiteralForm& form, int p1, int p2 = 0);
 
 }  // namespace console

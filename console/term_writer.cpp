@@ -102,6 +102,7 @@ void TermWriter::SetRows(int rows, int columns) {
 }
 
 std::string TermWriter::End() {
+  regionTop_ = lastScrollTop_ = -1;  // RestoreBytes sets the whole screen
   lineDrawing_ = false;
   penKnown_ = false;
   cursorShape_ = -1;
@@ -114,12 +115,15 @@ std::string TermWriter::End() {
 // off, the normal cursor, the normal screen: whatever an update cut short
 // left behind.
 std::string TermWriter::RestoreBytes() const {
-  std::string out = Expand(caps_.csr, 0, termRows_ - 1);
+  std::string out;
+  AppendParam(out, caps_.csr, caps_.csrForm, 0, termRows_ - 1);
   if (!caps_.smacs.empty()) out += caps_.rmacs;
   return out + caps_.sgr0 + caps_.cnorm + caps_.rmcup;
 }
 
 void TermWriter::ClearAll(int rows, int columns) {
+  SetRegion(-1);
+  lastScrollTop_ = -1;
   SetLineDrawing(false);
   out_ += caps_.sgr0;
   penKnown_ = false;
@@ -189,27 +193,46 @@ void TermWriter::SetPen(uint8_t attr) {
   out_ += 'm';
 }
 
-std::string TermWriter::MoveBytes(int x, int y) const {
-  if (cursorKnown_ && cx_ == x && cy_ == y) return {};
-  std::string best = Expand(caps_.cup, y, x);
-  auto consider = [&best](std::string s) {
-    if (!s.empty() && s.size() < best.size()) best = std::move(s);
+// The moves to a cell, in the order they are preferred at equal length.
+enum class TermWriter::Move : uint8_t { kNone, kCup, kRowHome, kCr, kHpa, kVpa, kCrLf };
+
+// The shortest move to (x, y) and its length; kNone when the cursor is there.
+TermWriter::MoveChoice TermWriter::ChooseMove(int x, int y) const {
+  if (cursorKnown_ && cx_ == x && cy_ == y) return {Move::kNone, 0};
+  MoveChoice best{Move::kCup, ParamLength(caps_.cup, caps_.cupForm, y, x)};
+  auto consider = [&best](Move m, size_t length) {
+    if (length != 0 && length < best.length) best = MoveChoice{m, length};
   };
   // CSI row H: the first column; CSI H: the top-left corner.
-  if (caps_.ansiCup && x == 0) consider(y == 0 ? std::string("\x1b[H") : "\x1b[" + std::to_string(y + 1) + "H");
+  if (caps_.ansiCup && x == 0) consider(Move::kRowHome, y == 0 ? 3 : 3 + std::to_string(y + 1).size());
   if (cursorKnown_ && cy_ == y) {
-    if (x == 0) consider(caps_.cr);
-    consider(Expand(caps_.hpa, x));
+    if (x == 0) consider(Move::kCr, caps_.cr.size());
+    if (!caps_.hpa.empty()) consider(Move::kHpa, ParamLength(caps_.hpa, caps_.hpaForm, x));
   }
-  if (cursorKnown_ && cx_ == x) consider(Expand(caps_.vpa, y));
-  if (cursorKnown_ && cy_ + 1 == y && x == 0 && !caps_.cr.empty()) consider(caps_.cr + "\n");
+  if (cursorKnown_ && cx_ == x && !caps_.vpa.empty()) consider(Move::kVpa, ParamLength(caps_.vpa, caps_.vpaForm, y));
+  if (cursorKnown_ && cy_ + 1 == y && x == 0 && !caps_.cr.empty()) consider(Move::kCrLf, caps_.cr.size() + 1);
   return best;
 }
 
-int TermWriter::MoveCost(int x, int y) const { return static_cast<int>(MoveBytes(x, y).size()); }
+int TermWriter::MoveCost(int x, int y) const { return static_cast<int>(ChooseMove(x, y).length); }
 
 void TermWriter::MoveTo(int x, int y) {
-  out_ += MoveBytes(x, y);
+  switch (ChooseMove(x, y).move) {
+    case Move::kNone: break;
+    case Move::kCup: AppendParam(out_, caps_.cup, caps_.cupForm, y, x); break;
+    case Move::kRowHome:
+      out_ += "\x1b[";
+      if (y != 0) out_ += std::to_string(y + 1);
+      out_ += 'H';
+      break;
+    case Move::kCr: out_ += caps_.cr; break;
+    case Move::kHpa: AppendParam(out_, caps_.hpa, caps_.hpaForm, x); break;
+    case Move::kVpa: AppendParam(out_, caps_.vpa, caps_.vpaForm, y); break;
+    case Move::kCrLf:
+      out_ += caps_.cr;
+      out_ += '\n';
+      break;
+  }
   cx_ = x;
   cy_ = y;
   cursorKnown_ = true;
@@ -244,10 +267,15 @@ bool TermWriter::RowMatches(const TextScreen& screen, int newRow, int oldRow) co
   return true;
 }
 
+int TermWriter::RowGain(const TextScreen& screen, int y) const {
+  int gain = 0;
+  for (int x = 0; x < cols_; ++x)
+    if (!NeverWritten(x, y) && !Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
+  return gain;
+}
+
 void TermWriter::TryScroll(const TextScreen& screen) {
-  const bool lines = !caps_.dl1.empty() && !caps_.il1.empty();
-  const bool region = !caps_.csr.empty() && !caps_.ri.empty();
-  if (!lines && !region) return;
+  if (!CanScroll()) return;
   struct Run {
     int top = 0, bottom = -1, gain = 0;
     bool up = true;
@@ -264,10 +292,7 @@ void TermWriter::TryScroll(const TextScreen& screen) {
           start = y;
           gain = 0;
         }
-        if (!RowMatches(screen, y, y)) {
-          for (int x = 0; x < cols_; ++x)
-            if (!NeverWritten(x, y) && !Same(At(x, y), screen.At(x + 1, y + 1))) ++gain;
-        }
+        if (!RowMatches(screen, y, y)) gain += RowGain(screen, y);
         continue;
       }
       if (start >= 0 && gain > run.gain) run = Run{start, y - 1, gain, up};
@@ -284,9 +309,71 @@ void TermWriter::TryScroll(const TextScreen& screen) {
   }
 }
 
+bool TermWriter::CanScroll() const {
+  return (!caps_.dl1.empty() && !caps_.il1.empty()) || (!caps_.csr.empty() && !caps_.ri.empty());
+}
+
+// The screen's own scroll, taken where the rows that moved save more than the
+// scroll costs (as the search would).
+bool TermWriter::FollowHint(const TextScreen& screen, const ScrollHint& hint) {
+  const int top = hint.top - 1, bottom = hint.bottom - 1;
+  if (!CanScroll() || hint.count > bottom - top) return false;  // every row of the region is new
+  const int shift = hint.up ? hint.count : -hint.count;
+  const int cost = kScrollCost * hint.count;
+  int gain = 0;
+  for (int y = top; y <= bottom && gain <= cost; ++y) {
+    const int old = y + shift;
+    if (old < top || old > bottom || !RowMatches(screen, y, old) || RowMatches(screen, y, y)) continue;
+    gain += RowGain(screen, y);
+  }
+  if (gain <= cost) return false;
+  for (int i = 0; i < hint.count; ++i) ScrollRegion(top, bottom, hint.up);
+  return true;
+}
+
+size_t TermWriter::LinesCost(int top, bool up) const {
+  const size_t reset = regionTop_ >= 0 ? ParamLength(caps_.csr, caps_.csrForm, 0, termRows_ - 1) : 0;
+  const size_t move = regionTop_ >= 0 ? ParamLength(caps_.cup, caps_.cupForm, top, 0) : ChooseMove(0, top).length;
+  return reset + move + (up ? caps_.dl1.size() : caps_.il1.size());
+}
+
+size_t TermWriter::KeptRegionCost(int top, bool up) const {
+  const int at = up ? termRows_ - 1 : top;
+  const size_t scroll = up ? std::max<size_t>(caps_.ind.size(), 1) : caps_.ri.size();
+  if (regionTop_ == top) return ChooseMove(0, at).length + scroll;
+  return ParamLength(caps_.csr, caps_.csrForm, top, termRows_ - 1) + ParamLength(caps_.cup, caps_.cupForm, at, 0) +
+         scroll;
+}
+
+void TermWriter::SetRegion(int top) {
+  if (regionTop_ == top) return;
+  AppendParam(out_, caps_.csr, caps_.csrForm, top < 0 ? 0 : top, termRows_ - 1);
+  cursorKnown_ = false;  // setting a region homes the cursor
+  regionTop_ = top;
+}
+
 void TermWriter::ScrollRegion(int top, int bottom, bool up) {
   const bool toTerminalBottom = bottom >= termRows_ - 1;
-  if (!caps_.dl1.empty() && !caps_.il1.empty()) {
+  const bool lines = !caps_.dl1.empty() && !caps_.il1.empty();
+  const bool region = !caps_.csr.empty() && !caps_.ri.empty();
+  // A region from a row to the terminal's bottom stays set for the next
+  // scroll of the same rows (a Down after a Down), where that is shorter.
+  const bool again = lastScrollTop_ == top;
+  lastScrollTop_ = toTerminalBottom ? top : -1;
+  const bool keep =
+      region && toTerminalBottom &&
+      (!lines || (regionTop_ == top && KeptRegionCost(top, up) <= LinesCost(top, up)) || (regionTop_ != top && again));
+  if (keep) {
+    SetRegion(top);
+    if (up) {
+      MoveTo(0, bottom);
+      out_ += caps_.ind.empty() ? std::string("\n") : caps_.ind;
+    } else {
+      MoveTo(0, top);
+      out_ += caps_.ri;
+    }
+  } else if (lines) {
+    SetRegion(-1);
     if (up) {
       MoveTo(0, top);
       out_ += caps_.dl1;
@@ -303,7 +390,7 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
       out_ += caps_.il1;
     }
   } else {
-    out_ += Expand(caps_.csr, top, bottom);
+    AppendParam(out_, caps_.csr, caps_.csrForm, top, bottom);
     cursorKnown_ = false;
     if (up) {
       MoveTo(0, bottom);
@@ -312,8 +399,9 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
       MoveTo(0, top);
       out_ += caps_.ri;
     }
-    out_ += Expand(caps_.csr, 0, termRows_ - 1);
+    AppendParam(out_, caps_.csr, caps_.csrForm, 0, termRows_ - 1);
     cursorKnown_ = false;
+    regionTop_ = -1;
   }
   ShiftRecord(top, bottom, up);
 }
@@ -330,6 +418,7 @@ void TermWriter::ShiftRecord(int top, int bottom, bool up) {
 }
 
 void TermWriter::UpdateRow(const TextScreen& screen, int y) {
+  ++rowsCompared_;
   auto want = [&screen, y](int x) { return screen.At(x + 1, y + 1); };
   // Without deferred wrapping the bottom-right cell would scroll the screen.
   int end = NeverWritten(cols_ - 1, y) ? cols_ - 1 : cols_;
@@ -410,14 +499,60 @@ std::string TermWriter::Update(const TextScreen& screen) {
   out_.clear();
   const int rows = std::min(screen.Rows(), termRows_);
   const int cols = std::min(screen.Columns(), termCols_);
+  const ScreenChanges& changes = screen.Changes();
   if (fullRedraw_ || rows != rows_ || cols != cols_) {
     ClearAll(rows, cols);
-  } else {
+    UpdateAllRows(screen);
+  } else if (!changes.Id().Is(seenScreen_)) {
     TryScroll(screen);
+    UpdateAllRows(screen);
+  } else if (changes.Count() != seenCount_) {
+    UpdateChangedRows(screen);
   }
-  for (int y = 0; y < rows_; ++y) UpdateRow(screen, y);
   PlaceCursor(screen);
+  seenScreen_ = changes.Id().Watch();
+  seenCount_ = changes.Count();
   return std::move(out_);
+}
+
+void TermWriter::UpdateAllRows(const TextScreen& screen) {
+  for (int y = 0; y < rows_; ++y) UpdateRow(screen, y);
+}
+
+// Only the rows that changed since the last update are compared; the
+// screen's own scrolls are followed, and where there is none to follow (the
+// scrolls were of several regions, or a redraw may have moved rows without
+// one) the search for a scroll looks at every row.
+void TermWriter::UpdateChangedRows(const TextScreen& screen) {
+  const ScreenChanges& changes = screen.Changes();
+  const std::optional<ScrollHint> hint = changes.ScrollsSince(seenCount_);
+  int changed = 0;
+  for (int y = 1; y <= rows_; ++y) changed += changes.RowChangedSince(y, seenCount_) ? 1 : 0;
+  // Half the rows or more written without a scroll: a redraw, which may have
+  // moved rows (a page drawn one line on); fewer are the status rows and the
+  // like, written again in place.
+  const bool redrawn = changed >= std::max(2, rows_ / 2);
+  const bool follow = hint && hint->bottom <= rows_ && (hint->count > 0 || !redrawn);
+  if (!follow) {
+    TryScroll(screen);
+    UpdateAllRows(screen);
+    return;
+  }
+  // The rows of a scroll not followed have all changed on the terminal's
+  // side; of one followed, the rows that came up from the terminal's bottom
+  // row bring its never-written last cell with them.
+  int alsoTop = 0, alsoBottom = -1;
+  if (hint->count > 0) {
+    if (!FollowHint(screen, *hint)) {
+      alsoTop = hint->top - 1;
+      alsoBottom = hint->bottom - 1;
+    } else if (hint->up && hint->bottom == termRows_ && NeverWritten(cols_ - 1, termRows_ - 1)) {
+      alsoTop = std::max(hint->top - 1, hint->bottom - 1 - hint->count);
+      alsoBottom = hint->bottom - 1;
+    }
+  }
+  for (int y = 0; y < rows_; ++y)
+    if (changes.RowChangedSince(y + 1, seenCount_) || (y >= alsoTop && y <= alsoBottom)) UpdateRow(screen, y);
 }
 
 std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns) {

@@ -4,7 +4,10 @@
 // the terminal from that record to the screen: only the cells that changed,
 // one SGR sequence per change holding only what changed, the shortest cursor
 // move, a one-line scroll by delete-line and insert-line (or a scroll
-// region) where that is shorter than rewriting the rows. Nothing here writes
+// region, kept set across scrolls of the same rows) where that is shorter
+// than rewriting the rows. It compares only the rows the screen says changed
+// since the last update, and follows the screen's own scrolls rather than
+// searching for them. Nothing here writes
 // to a terminal: every call returns the bytes, so the writer is tested by
 // feeding them to a reference terminal.
 #pragma once
@@ -17,6 +20,7 @@
 
 #include "console/cells.h"
 #include "console/charset.h"
+#include "console/screen_changes.h"
 #include "console/term_caps.h"
 
 namespace console {
@@ -55,6 +59,9 @@ class TermWriter {
   std::string Notice(std::string_view text);
 
   Charset GetCharset() const { return charset_; }
+  // Rows compared with the record by updates so far (what an update costs
+  // beside its bytes).
+  uint64_t RowsCompared() const { return rowsCompared_; }
   const TermCaps& Caps() const { return caps_; }
 
  private:
@@ -77,12 +84,28 @@ class TermWriter {
   // Pen and cursor.
   void SetPen(uint8_t attr);
   void SetLineDrawing(bool on);
+  enum class Move : uint8_t;
+  struct MoveChoice {
+    Move move;
+    size_t length;
+  };
+  MoveChoice ChooseMove(int x, int y) const;
   void MoveTo(int x, int y);
   int MoveCost(int x, int y) const;
-  std::string MoveBytes(int x, int y) const;
   void PutCell(int x, int y, Cell c);
   // Scrolling.
+  bool CanScroll() const;
   void TryScroll(const TextScreen& screen);
+  // Whether the terminal was scrolled by the hint.
+  bool FollowHint(const TextScreen& screen, const ScrollHint& hint);
+  int RowGain(const TextScreen& screen, int y) const;
+  // The bytes of a scroll by delete-line and insert-line, and by a region
+  // from `top` to the terminal's bottom kept set.
+  size_t LinesCost(int top, bool up) const;
+  size_t KeptRegionCost(int top, bool up) const;
+  // The scroll region from `top` to the terminal's last row (-1: the whole
+  // screen), sent only when it differs from the one set.
+  void SetRegion(int top);
   bool RowMatches(const TextScreen& screen, int newRow, int oldRow) const;
   // The bottom-right cell where writing it would scroll the screen (automatic
   // margins without deferred wrapping).
@@ -90,6 +113,8 @@ class TermWriter {
   void ScrollRegion(int top, int bottom, bool up);
   void ShiftRecord(int top, int bottom, bool up);
   // Rows.
+  void UpdateAllRows(const TextScreen& screen);
+  void UpdateChangedRows(const TextScreen& screen);
   void UpdateRow(const TextScreen& screen, int y);
   bool Same(const Shown& s, Cell c) const;
   bool IsBlank(Cell c) const;
@@ -122,6 +147,15 @@ class TermWriter {
   bool cursorKnown_ = false;
   int cx_ = 0, cy_ = 0;
   int cursorShape_ = -1;
+  // The scroll region left set on the terminal: from this row to the last;
+  // -1 for the whole screen. lastScrollTop_: the top of the last scroll that
+  // reached the terminal's bottom (-1: none), which a region is kept for.
+  int regionTop_ = -1;
+  int lastScrollTop_ = -1;
+  // The screen the last update showed and its change count then.
+  ScreenChanges::Identity::Seen seenScreen_;
+  uint64_t seenCount_ = 0;
+  uint64_t rowsCompared_ = 0;
 };
 
 }  // namespace console

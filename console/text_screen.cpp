@@ -12,6 +12,7 @@ void TextScreen::SetMode(int mode, int rows, int columns) {
   cells_.SetSize(std::clamp(columns, kScreenWidth, kMaxColumns), std::clamp(rows, 1, kMaxRows));
   window_ = Rect{1, 1, Columns(), cells_.Rows()};
   attr_ = 0x07;
+  changes_.Reset(cells_.Rows(), cells_.Columns());
   ClearWindow();
 }
 
@@ -44,11 +45,13 @@ void TextScreen::TextBackground(uint8_t color) { attr_ = static_cast<uint8_t>((a
 
 void TextScreen::FillRow(int y, int fromX, int toX) {
   for (int x = fromX; x <= toX; ++x) cells_.At(x, y) = Cell{' ', attr_};
+  changes_.RowChanged(y);
 }
 
 void TextScreen::ScrollUp() {
   for (int y = window_.top; y < window_.bottom; ++y)
     for (int x = window_.left; x <= window_.right; ++x) cells_.At(x, y) = cells_.At(x, y + 1);
+  changes_.Scrolled(window_.top, window_.bottom, window_.left, window_.right, true);
   FillRow(window_.bottom, window_.left, window_.right);
 }
 
@@ -78,7 +81,9 @@ void TextScreen::PutBlock(uint8_t ch, uint8_t eighths) { PutCell(Cell{ch, attr_,
 void TextScreen::PutGlyph(uint8_t ch) { PutCell(Cell{ch, attr_}); }
 
 void TextScreen::PutCell(Cell c) {
-  cells_.At(window_.left + curX_ - 1, window_.top + curY_ - 1) = c;
+  const int y = window_.top + curY_ - 1;
+  cells_.At(window_.left + curX_ - 1, y) = c;
+  changes_.RowChanged(y);
   if (++curX_ > window_.Width()) {
     curX_ = 1;
     LineFeed();
@@ -104,6 +109,7 @@ void TextScreen::InsertRow() {
   const int row = window_.top + curY_ - 1;
   for (int y = window_.bottom; y > row; --y)
     for (int x = window_.left; x <= window_.right; ++x) cells_.At(x, y) = cells_.At(x, y - 1);
+  changes_.Scrolled(row, window_.bottom, window_.left, window_.right, false);
   FillRow(row, window_.left, window_.right);
 }
 
@@ -123,6 +129,7 @@ std::vector<Cell> TextScreen::Save(const Rect& r) const {
 
 void TextScreen::Restore(const Rect& r, std::span<const Cell> cells) {
   if (cells.size() < static_cast<size_t>(std::max(0, r.Width() * r.Height()))) return;
+  changes_.RowsChanged(std::max(r.top, 1), std::min(r.bottom, Rows()));
   size_t i = 0;
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x, ++i)

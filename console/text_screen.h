@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cells.h"
+#include "console/screen_changes.h"
 
 namespace console {
 
@@ -75,6 +76,8 @@ class TextScreen {
   CursorShape Shape() const { return cursorShape_; }
 
   const CellBuffer& Cells() const { return cells_; }
+  // What changed, for a reader that keeps what it last showed.
+  const ScreenChanges& Changes() const { return changes_; }
   const Cell& At(int x, int y) const { return cells_.At(x, y); }
   // A block of `eighths` eighths at the cursor, `ch` its CP437 form (see
   // Cell), in the current colours; the cursor moves on as for PutGlyph.
@@ -97,6 +100,7 @@ class TextScreen {
   uint8_t attr_ = 0x07;
   CursorShape cursorShape_ = CursorShape::kNormal;
   int bells_ = 0;
+  ScreenChanges changes_;
 };
 
 }  // namespace console

@@ -129,11 +129,11 @@ class ReferenceTerminal {
         const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
         std::ostringstream where;
         where << "row " << y + 1 << " column " << x + 1 << ": ";
-        if (x >= console::kScreenWidth || y >= s.Rows()) {
+        if (x >= s.Columns() || y >= s.Rows()) {
           if (shown != U' ') return where.str() + "should be blank, shows " + std::to_string(shown);
           continue;
         }
-        if (skipBottomRight && x == console::kScreenWidth - 1 && y == rows_ - 1) continue;
+        if (skipBottomRight && x == s.Columns() - 1 && y == rows_ - 1) continue;
         const console::Cell want = s.At(x + 1, y + 1);
         const char32_t glyph = Expected(want.ch);
         if (shown != glyph)

@@ -440,10 +440,13 @@ void FillViewer(TextScreen& s, int lines) {
 }
 
 // A Down on a terminal that wraps as soon as its last column is written
-// (pc3, ansi, scoansi, cons25) scrolls by one delete-line, as on xterm: the
-// bottom-right cell, never written, does not keep the bottom row from moving.
-// Each Down shows exactly on the reference terminal with the type's wrap.
-TEST(WriterBytes, ADownOnEveryTypeDeletesOneLineAndWritesOneRow) {
+// (pc3, ansi, scoansi, cons25) scrolls by one delete-line, as the first Down
+// does on xterm: the bottom-right cell, never written, does not keep the
+// bottom row from moving. On a type with a scroll region (xterm) the second
+// Down sets the document's rows as the region and later ones only move to
+// the bottom row and feed a line. Each Down shows exactly on the reference
+// terminal with the type's wrap.
+TEST(WriterBytes, ADownOnEveryTypeScrollsOneLineAndWritesOneRow) {
   for (const char* term : {"xterm-256color", "ansi", "pc3", "scoansi", "cons25"}) {
     if (!console::LoadTermCaps(term)) continue;
     const TermCaps caps = Caps(term);
@@ -460,7 +463,17 @@ TEST(WriterBytes, ADownOnEveryTypeDeletesOneLineAndWritesOneRow) {
       const std::string down = w.Update(s);
       ref.Feed(down);
       EXPECT_EQ(ref.Differences(s, caps.colours < 16, noDeferredWrap), "") << term << " Down " << i;
-      EXPECT_EQ(down.substr(0, 7), "\x1b[4H\x1b[M") << term << " Down " << i;
+      const bool region = !caps.csr.empty() && !caps.ri.empty();
+      if (!region || i == 30) {
+        EXPECT_EQ(down.substr(0, 7), "\x1b[4H\x1b[M") << term << " Down " << i;
+      } else if (i == 31) {
+        EXPECT_EQ(down.substr(0, 13), "\x1b[4;25r\x1b[25H\n") << term << " Down " << i;
+      } else {
+        const std::string scroll = down.substr(0, down.find('\n') + 1);
+        EXPECT_TRUE(scroll == "\r\n" || scroll == "\x1b[25H\n") << term << " Down " << i << ": " << scroll;
+        EXPECT_EQ(down.find('r'), std::string::npos) << term << " Down " << i << ": the region kept";
+        EXPECT_EQ(down.find("\x1b[M"), std::string::npos) << term << " Down " << i;
+      }
       EXPECT_EQ(down.find("\x1b[L"), std::string::npos) << term << " Down " << i << ": no line inserted";
       const std::vector<int> rows = RowsMovedTo(down);
       EXPECT_TRUE(std::all_of(rows.begin() + 1, rows.end(), [](int row) { return row >= 24; }))
