@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "console/batch.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
+#include "store/parallel_jobs.h"
 #include "store/quiet_load.h"
 #include "store/text_file.h"
 
@@ -89,28 +90,15 @@ void GrepDay(const pattern::Regex& regex, const std::string& folder, console::Da
   });
 }
 
-void GrepRun(const pattern::Regex& regex, const std::string& folder, console::Date today, int first, int count,
-             GrepResult& r) {
-  for (int k = first; k < first + count; ++k) GrepDay(regex, folder, today, k, r);
-}
-
 }  // namespace
 
 GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, console::Date today, int days) {
   const std::string folder = store::ResolvePath(logsDir);
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int threads = static_cast<int>(std::min({cores, kMostDayThreads, static_cast<unsigned>(std::max(1, days))}));
-  std::vector<GrepResult> runs(static_cast<size_t>(threads));
-  {
-    std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t) {
-      const int first = days * t / threads, count = days * (t + 1) / threads - first;
-      // Each thread matches with a copy: match data of its own over the one compiled code.
-      workers.emplace_back([&, t, first, count, mine = regex] {
-        GrepRun(mine, folder, today, first, count, runs[static_cast<size_t>(t)]);
-      });
-    }
-  }  // the workers are joined here
+  std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
+  store::RunJobs(days, store::JobThreads(kMostDayThreads), [&](int back) {
+    const pattern::Regex mine = regex;  // match data of its own over the one compiled code
+    GrepDay(mine, folder, today, back, runs[static_cast<size_t>(back)]);
+  });
   GrepResult all;
   for (GrepResult& r : runs) {
     all.out += r.out;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace console {
@@ -100,8 +101,22 @@ std::string Expansion(const std::string& cap, int params, int p1, int p2) {
   return params == 1 ? Expand(cap, p1) : Expand(cap, p1, p2);
 }
 
-// Every parameter of a screen: rows and columns 0 to 255.
+// The largest parameter of a screen: rows and columns 0 to 255.
 constexpr int kLargestParameter = 255;
+
+// The parameters a form is checked at: every one to 16 (where padded digits,
+// a character for a number and thresholds of colour-like tests show), those
+// where the digits grow (and an offset carries them over), the top, and every
+// seventh between. Each check is one expansion by tiparm, which start-up pays
+// for: 60 of them, not 256.
+constexpr auto kCheckedParameters = [] {
+  std::array<int, 60> ps{};
+  size_t n = 0;
+  for (int p = 0; p <= 16; ++p) ps[n++] = p;
+  for (const int p : {98, 99, 100, 101, 127, 128, 199, 200, 253, 254, kLargestParameter}) ps[n++] = p;
+  for (int p = 17; n < ps.size(); p += 7) ps[n++] = p;
+  return ps;
+}();
 
 bool FormMatches(const LiteralForm& form, const std::string& cap) {
   std::string made;
@@ -110,7 +125,7 @@ bool FormMatches(const LiteralForm& form, const std::string& cap) {
     form.AppendTo(made, p1, p2);
     return made == Expansion(cap, form.params, p1, p2);
   };
-  for (int p = 0; p <= kLargestParameter; ++p) {
+  for (const int p : kCheckedParameters) {
     if (!same(p, 7)) return false;
     if (form.params == 2 && !same(3, p)) return false;
   }
