@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/document.h"
 
@@ -25,6 +30,27 @@ inline std::string UpperCase(std::string_view s) {
   return out;
 }
 
+// The first position from `from` to `last` (both included) whose byte, or'd
+// with mask, is `folded`; line.size() where there is none. Sixteen bytes at a
+// time where the processor has SSE2 (every x86-64 has), a byte at a time for
+// the rest and in constant evaluation.
+constexpr size_t NextCandidate(std::string_view line, size_t from, size_t last, char folded, char mask) {
+  size_t i = from;
+#if defined(__SSE2__)
+  if (!std::is_constant_evaluated()) {
+    const __m128i m = _mm_set1_epi8(mask), f = _mm_set1_epi8(folded);
+    for (; i + 16 <= last + 1; i += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+      const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(bytes, m), f)));
+      if (bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
+    }
+  }
+#endif
+  for (; i <= last; ++i)
+    if (static_cast<char>(line[i] | mask) == folded) return i;
+  return line.size();
+}
+
 // Whether the whole line holds the text, given in upper case. Compared in
 // place, the line never copied: this runs for every line of a filter and of
 // ten days' search. The line is scanned for the text's first character
@@ -39,9 +65,9 @@ constexpr bool WholeTextHolds(std::string_view line, std::string_view wantedUppe
   const char folded = letter ? static_cast<char>(first | 0x20) : first;
   const char mask = letter ? char{0x20} : char{0};
   const size_t last = line.size() - wantedUpper.size();
-  for (size_t i = 0; i <= last; ++i) {
-    if (static_cast<char>(line[i] | mask) != folded) continue;
-    size_t j = 0;
+  for (size_t i = NextCandidate(line, 0, last, folded, mask); i <= last;
+       i = NextCandidate(line, i + 1, last, folded, mask)) {
+    size_t j = 1;
     while (j < wantedUpper.size() && UpperChar(line[i + j]) == wantedUpper[j]) ++j;
     if (j == wantedUpper.size()) return true;
   }
