@@ -304,6 +304,9 @@ bool TerminalBackend::Ending() const {
 // terminal has a second to take the rest; one that has stopped reading is
 // then given up.
 void TerminalBackend::WriteAll(std::string_view bytes) {
+  // Most refreshes have nothing to send (the writer compares nothing when
+  // nothing changed): no call reaches the system for them.
+  if (bytes.empty()) return;
   const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0 && (flags & O_NONBLOCK) == 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   bool gone = false, stalled = false;
