@@ -1,10 +1,10 @@
 #include "app/grep_option.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <algorithm>
 #include <variant>
 #include <vector>
 
