@@ -96,7 +96,9 @@ GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, co
   const std::string folder = store::ResolvePath(logsDir);
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
   store::RunJobs(days, store::JobThreads(kMostDayThreads), [&](int back) {
-    const pattern::Regex mine = regex;  // match data of its own over the one compiled code
+    // A copy: match data of its own over the one compiled code, as the days
+    // run on several threads at once.
+    const pattern::Regex mine = regex;  // NOLINT(performance-unnecessary-copy-initialization)
     GrepDay(mine, folder, today, back, runs[static_cast<size_t>(back)]);
   });
   GrepResult all;
