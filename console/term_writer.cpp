@@ -352,6 +352,18 @@ void TermWriter::SetRegion(int top) {
   regionTop_ = top;
 }
 
+// One line of the scroll region from top to bottom: up by a line feed on its
+// bottom row, down by a reverse one on its top row.
+void TermWriter::ScrollInRegion(int top, int bottom, bool up) {
+  if (up) {
+    MoveTo(0, bottom);
+    out_ += caps_.ind.empty() ? std::string("\n") : caps_.ind;
+  } else {
+    MoveTo(0, top);
+    out_ += caps_.ri;
+  }
+}
+
 void TermWriter::ScrollRegion(int top, int bottom, bool up) {
   const bool toTerminalBottom = bottom >= termRows_ - 1;
   const bool lines = !caps_.dl1.empty() && !caps_.il1.empty();
@@ -365,13 +377,7 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
       (!lines || (regionTop_ == top && KeptRegionCost(top, up) <= LinesCost(top, up)) || (regionTop_ != top && again));
   if (keep) {
     SetRegion(top);
-    if (up) {
-      MoveTo(0, bottom);
-      out_ += caps_.ind.empty() ? std::string("\n") : caps_.ind;
-    } else {
-      MoveTo(0, top);
-      out_ += caps_.ri;
-    }
+    ScrollInRegion(top, bottom, up);
   } else if (lines) {
     SetRegion(-1);
     if (up) {
@@ -392,13 +398,7 @@ void TermWriter::ScrollRegion(int top, int bottom, bool up) {
   } else {
     AppendParam(out_, caps_.csr, caps_.csrForm, top, bottom);
     cursorKnown_ = false;
-    if (up) {
-      MoveTo(0, bottom);
-      out_ += caps_.ind.empty() ? std::string("\n") : caps_.ind;
-    } else {
-      MoveTo(0, top);
-      out_ += caps_.ri;
-    }
+    ScrollInRegion(top, bottom, up);
     AppendParam(out_, caps_.csr, caps_.csrForm, 0, termRows_ - 1);
     cursorKnown_ = false;
     regionTop_ = -1;

@@ -106,6 +106,8 @@ class TermWriter {
   // The scroll region from `top` to the terminal's last row (-1: the whole
   // screen), sent only when it differs from the one set.
   void SetRegion(int top);
+  // One line of the region top..bottom scrolled by ind (up) or ri (down).
+  void ScrollInRegion(int top, int bottom, bool up);
   bool RowMatches(const TextScreen& screen, int newRow, int oldRow) const;
   // The bottom-right cell where writing it would scroll the screen (automatic
   // margins without deferred wrapping).
