@@ -11,7 +11,6 @@
 #include "app/log_days.h"
 #include "app/parallel_days.h"
 #include "app/stats_option.h"
-#include "console/batch.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
 #include "store/parallel_jobs.h"
@@ -122,14 +121,10 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
     std::fprintf(stderr, "Lomvik: bad pattern: %s.\n", pattern::DescribeError(*e).c_str());
     return kUsageCode;
   }
-  store::PathResolver files;
-  const std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
-  if (!base) return kUsageCode;
-  console::BatchBackend clock;
-  const console::Date today = clock.Today();
-  const std::string logsDir = *base + "DATA/LOGS/";
-  const GrepResult r =
-      GrepDayLogs(std::get<pattern::Regex>(compiled), logsDir, today, DaysWithLogs(logsDir, today, request->days));
+  const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
+  if (!run) return kUsageCode;
+  const std::string& logsDir = run->logsDir;
+  const GrepResult r = GrepDayLogs(std::get<pattern::Regex>(compiled), logsDir, run->today, run->days);
   std::fwrite(r.out.data(), 1, r.out.size(), stdout);
   const bool written = std::fflush(stdout) == 0;
   std::fwrite(r.problems.data(), 1, r.problems.size(), stderr);

@@ -11,7 +11,6 @@
 #include "app/parallel_days.h"
 #include "app/startup.h"
 #include "app/stats_option.h"
-#include "console/batch.h"
 #include "report/bbs_name.h"
 #include "report/html_report.h"
 #include "stats/top_lists.h"
@@ -65,14 +64,13 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
     std::fwrite(kReportUsage.data(), 1, kReportUsage.size(), stderr);
     return 2;
   }
-  store::PathResolver files;
-  const std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
-  if (!base) return 1;
-  console::BatchBackend clock;
-  const std::string logsDir = *base + "DATA/LOGS/";
+  const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
+  if (!run) return 1;
+  const std::string& base = run->base;
+  const std::string& logsDir = run->logsDir;
   stats::TopCounter top;
   report::ReportData data;
-  data.days = GatherDaysInParallel(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format,
+  data.days = GatherDaysInParallel(logsDir, run->today, run->days, format,
                                    [&top](const store::Document& doc) { top.AddDocument(doc); });
   bool any = false;
   for (const stats::DayFigures& d : data.days) any = any || d.found;
@@ -80,10 +78,10 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
     std::fprintf(stderr, "Lomvik: no daily log found in %s; no page made.\n", store::ResolvePath(logsDir).c_str());
     return 1;
   }
-  data.bbsName = report::BbsName(*base + "CTRL/");
+  data.bbsName = report::BbsName(base + "CTRL/");
   data.topCallers = top.TopCallers(report::kTopCount);
   data.topDownloads = top.TopDownloads(report::kTopCount);
-  return Emit(report::HtmlReport(data), request->out, *base);
+  return Emit(report::HtmlReport(data), request->out, base);
 }
 
 }  // namespace frame

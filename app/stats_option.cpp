@@ -77,19 +77,27 @@ std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathReso
   return base;
 }
 
+std::optional<OptionDays> DaysOfOption(const char* sbbsnode, int asked) {
+  store::PathResolver files;
+  std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
+  if (!base) return std::nullopt;
+  OptionDays d;
+  d.logsDir = *base + "DATA/LOGS/";
+  d.base = std::move(*base);
+  d.today = console::BatchBackend().Today();
+  d.days = DaysWithLogs(d.logsDir, d.today, asked);
+  return d;
+}
+
 int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode, store::LogFormat format) {
   const std::optional<StatsRequest> request = ParseStatsArguments(args);
   if (!request) {
     std::fwrite(kStatsUsage.data(), 1, kStatsUsage.size(), stderr);
     return 2;
   }
-  store::PathResolver files;
-  const std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
-  if (!base) return 1;
-  console::BatchBackend clock;
-  const std::string logsDir = *base + "DATA/LOGS/";
-  const std::vector<stats::DayFigures> days =
-      GatherDaysInParallel(logsDir, clock.Today(), DaysWithLogs(logsDir, clock.Today(), request->days), format);
+  const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
+  if (!run) return 1;
+  const std::vector<stats::DayFigures> days = GatherDaysInParallel(run->logsDir, run->today, run->days, format);
   const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;

@@ -32,6 +32,17 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
 // SBBSNODE is missing or names no node folder.
 std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathResolver& files);
 
+// The days a run without the viewer reads: the tree's base folder, its logs
+// folder, today, and how many of the `asked` days back to read
+// (DaysWithLogs); nothing when BaseDirOfOption finds no tree.
+struct OptionDays {
+  std::string base;
+  std::string logsDir;
+  console::Date today;
+  int days = 0;
+};
+std::optional<OptionDays> DaysOfOption(const char* sbbsnode, int asked);
+
 int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
                    store::LogFormat format = store::LogFormat::kAuto);
 
