@@ -10,10 +10,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -42,20 +45,27 @@ TEST(DayJobs, EveryJobRunsOnceWhateverTheThreads) {
 }
 
 TEST(DayJobs, AJobsExceptionReachesTheCallerAfterTheOthersStop) {
-  std::atomic<int> running{0};
-  std::atomic<bool> overlapped{false};
+  std::mutex lock;
+  std::condition_variable changed;
+  int running = 0;
+  bool overlapped = false;
   const auto job = [&](int i) {
-    if (running.fetch_add(1) > 0) overlapped = true;
+    std::unique_lock<std::mutex> held(lock);
+    if (++running > 1) overlapped = true;
+    changed.notify_all();
     if (i == 5) {
-      running.fetch_sub(1);
+      --running;
       throw std::runtime_error("job 5");
     }
-    ::usleep(2000);
-    running.fetch_sub(1);
+    // A job stays until another has run beside it (threads that never
+    // overlap leave it waiting the whole limit, and the check below fails).
+    changed.wait_for(held, std::chrono::seconds(10), [&] { return overlapped; });
+    --running;
   };
   EXPECT_THROW(store::RunJobs(20, 4, job), std::runtime_error);
-  EXPECT_EQ(running.load(), 0) << "a job still ran after RunJobs returned";
-  EXPECT_TRUE(overlapped.load()) << "four threads never ran two jobs at once";
+  const std::lock_guard<std::mutex> held(lock);
+  EXPECT_EQ(running, 0) << "a job still ran after RunJobs returned";
+  EXPECT_TRUE(overlapped) << "four threads never ran two jobs at once";
 }
 
 // A process pinned to one core is given one thread; the mask, not the
