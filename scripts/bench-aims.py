@@ -34,7 +34,7 @@ Prints one Markdown table per group with the aim beside each figure; the raw
 samples stay in --work (a temporary folder unless given) as samples.json.
 """
 import argparse
-import importlib.util
+import types
 import json
 import os
 import resource
@@ -50,9 +50,11 @@ from benchlib import HERE, TOOLS, day_log, generate_log, make_tree, vmhwm_kib  #
 
 
 def load_module(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    """A Python file loaded as a module (the bench scripts' names hold a '-')."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
     return module
 
 
@@ -97,13 +99,13 @@ EDGE_DAY = (
 class Pins:
     """taskset's core list for the measured programs, and the harness's core."""
 
-    def __init__(self, spec):
+    def __init__(self, choice):
         cores = sorted(os.sched_getaffinity(0))
         self.harness, self.programs = None, None
-        if spec == "none" or len(cores) < 2 or not shutil.which("taskset"):
+        if choice == "none" or len(cores) < 2 or not shutil.which("taskset"):
             return
-        if spec:
-            h, p = spec.split(":")
+        if choice:
+            h, p = choice.split(":")
             self.harness, self.programs = int(h), p
         elif len(cores) >= 3:
             self.harness, self.programs = cores[-3], f"{cores[-2]},{cores[-1]}"
@@ -120,9 +122,9 @@ class Pins:
         return f"programs pinned to core(s) {self.programs}, the harness to core {self.harness}"
 
 
-def session(argv, rows, term, env, segments, quit_spec, perf_file=None):
+def session(argv, rows, term, env, segments, quit_keys, perf_file=None):
     """Runs one program in a pseudo-terminal: its first screen, then each
-    segment (key spec, quiet seconds) with the program's CPU over it. Returns
+    segment (keys as ttymeasure writes them, quiet seconds) with the program's CPU over it. Returns
     the first screen's time, CPU and VmHWM, and per segment its keys' records."""
     full_env = dict(os.environ, TERM=term, **env)
     full_env.pop("LINES", None)
@@ -133,10 +135,10 @@ def session(argv, rows, term, env, segments, quit_spec, perf_file=None):
         s.reap(2.0)
         raise SystemExit(f"bench-aims: no first screen from {' '.join(argv)}")
     out = {"first_s": first["last"] - s.t0, "first_hwm_kib": vmhwm_kib(s.pid), "segments": []}
-    for spec, quiet in segments:
+    for keys, quiet in segments:
         c0 = ttymeasure.cpu_snapshot(s.pid)["ns"]
         records = []
-        for name, kind, payload in ttymeasure.parse_keys(spec):
+        for name, kind, payload in ttymeasure.parse_keys(keys):
             t_send = ttymeasure.now()
             s.write(s.key_bytes(payload) if kind == "cursor" else payload)
             r = s.pump(quiet, 0.5, 10.0)
@@ -144,7 +146,7 @@ def session(argv, rows, term, env, segments, quit_spec, perf_file=None):
                             "latency_ms": None if r["last"] is None else (r["last"] - t_send) * 1000})
         out["segments"].append({"records": records, "cpu_ns": ttymeasure.cpu_snapshot(s.pid)["ns"] - c0})
     out["end_hwm_kib"] = vmhwm_kib(s.pid)
-    for name, kind, payload in ttymeasure.parse_keys(quit_spec):
+    for name, kind, payload in ttymeasure.parse_keys(quit_keys):
         s.write(s.key_bytes(payload) if kind == "cursor" else payload)
         s.pump(0.05, 0.05, 0.5)
     s.reap(10.0)
@@ -218,9 +220,9 @@ class Bench:
             tag = f"{term.split('-')[0]} 80x{rows}"
             page_keys = f"{next_page_key(term)}*{PGDNS}#pgdn"
             for program in order:
-                argv, env, quit_spec = self.viewer(program, self.node_ten, self.ten_logs[0])
+                argv, env, quit_keys = self.viewer(program, self.node_ten, self.ten_logs[0])
                 r = session(self.pins.wrap(argv), rows, term, env,
-                            [(typed, KEY_QUIET_S), (page_keys, KEY_QUIET_S)], quit_spec)
+                            [(typed, KEY_QUIET_S), (page_keys, KEY_QUIET_S)], quit_keys)
                 moves, pages = r["segments"][0], r["segments"][1]
                 self.add(f"cpu {tag}", program, moves["cpu_ns"] / 1000 / (2 * DOWNS))
                 self.add(f"latency {tag}", program, median_of(moves["records"], "down", "latency_ms"))
@@ -234,14 +236,14 @@ class Bench:
         for lines, node, log in ((12000, self.node_ten, self.ten_logs[0]),
                                  (100000, self.node_big, day_log(self.big))):
             for program in order:
-                argv, env, quit_spec = self.viewer(program, node, log)
-                r = session(self.pins.wrap(argv), 25, "xterm-256color", env, [], quit_spec)
+                argv, env, quit_keys = self.viewer(program, node, log)
+                r = session(self.pins.wrap(argv), 25, "xterm-256color", env, [], quit_keys)
                 self.add(f"hwm {lines}", program, r["first_hwm_kib"] / 1024)
                 self.add(f"first screen {lines}", program, r["first_s"] * 1000)
                 if self.perf:
                     perf_file = os.path.join(self.work, "perf.csv")
                     perf = ["perf", "stat", "-x,", "-o", perf_file, "-e", "task-clock", "--"]
-                    r = session(self.pins.wrap(perf + argv), 25, "xterm-256color", env, [], quit_spec, perf_file)
+                    r = session(self.pins.wrap(perf + argv), 25, "xterm-256color", env, [], quit_keys, perf_file)
                     self.add(f"task-clock {lines}", program, r["task_clock_ms"])
 
     def follow_round(self, order):
@@ -265,13 +267,13 @@ class Bench:
         typed = ",".join("space" if c == " " else c for c in TEXT)
         for program in order:
             if program == "less":
-                argv, env, quit_spec = ["less", "-R", self.ten_in_one], dict(self.env), "q"
+                argv, env, quit_keys = ["less", "-R", self.ten_in_one], dict(self.env), "q"
                 keys = f"&,{typed}"
             else:
-                argv, env, quit_spec = self.viewer(program, self.node_ten, self.ten_logs[0])
-                keys, quit_spec = f"s,{typed}", "esc,f10"
+                argv, env, quit_keys = self.viewer(program, self.node_ten, self.ten_logs[0])
+                keys, quit_keys = f"s,{typed}", "esc,f10"
             r = session(self.pins.wrap(argv), 25, "xterm-256color", env,
-                        [(keys, KEY_QUIET_S), ("enter", SEARCH_QUIET_S)], quit_spec)
+                        [(keys, KEY_QUIET_S), ("enter", SEARCH_QUIET_S)], quit_keys)
             self.add("search time", program, r["segments"][1]["records"][0]["latency_ms"])
             self.add("search hwm", program, r["end_hwm_kib"] / 1024)
 
