@@ -98,14 +98,23 @@ void Continue(Pen& pen, std::vector<console::Cell>& cells, size_t own, std::stri
   cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
 }
 
-// The whole line, classified by its first characters as in the narrow view
-// and continued to its end, kept as cells. Returns whether it began with a
-// colour code (which lets it use one column more).
-bool RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view line, std::vector<console::Cell>& cells) {
-  pen.RecordInto(&cells);
+// What RecordWholeLine kept: whether the line began with a colour code
+// (which lets it use one column more), and how many of the cells are the
+// line's own characters (its text without Ctrl-A codes; a classification
+// may add cells behind them).
+struct WholeLine {
   bool leadingCode = false;
+  size_t own = 0;
+};
+
+// The whole line, classified by its first characters as in the narrow view
+// and continued to its end, kept as cells.
+WholeLine RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view line, std::vector<console::Cell>& cells) {
+  pen.RecordInto(&cells);
+  WholeLine whole;
   if (HasCodes(line)) {
-    leadingCode = line.starts_with(kCtrlA);
+    const bool leadingCode = line.starts_with(kCtrlA);
+    whole.leadingCode = leadingCode;
     const CodedLine coded(line, CodedLine::kMostChars);
     const std::string_view text = coded.Text();
     const std::string_view head = text.substr(0, leadingCode ? kCodeLineShown : kShownChars);
@@ -118,13 +127,15 @@ bool RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view line, st
     }
     Continue(pen, cells, head.size(), text.substr(head.size()));
     pen.FollowCodes({});
+    whole.own = text.size();
   } else {
     const std::string_view head = line.substr(0, kShownChars);
     DrawShown(ctx, pen, head);
     Continue(pen, cells, head.size(), line.substr(head.size()));
+    whole.own = line.size();
   }
   pen.RecordInto(nullptr);
-  return leadingCode;
+  return whole;
 }
 
 // How much of a recorded line the window shows from `from`: the first
@@ -145,10 +156,9 @@ Stretch Fit(const LineContext& ctx, size_t cells, bool leadingCode, size_t from)
 // (the line without its Ctrl-A codes) put in the match pair. What a
 // classification adds behind the line (an error's possible cause) is not
 // the file's text and is never marked.
-void MarkMatches(const LineContext& ctx, std::string_view line, std::vector<console::Cell>& cells) {
+void MarkMatches(const LineContext& ctx, size_t ownChars, std::vector<console::Cell>& cells) {
   if (ctx.matches == nullptr || cells.empty()) return;
-  const size_t own =
-      std::min(cells.size(), HasCodes(line) ? CodedLine(line, CodedLine::kMostChars).Text().size() : line.size());
+  const size_t own = std::min(cells.size(), ownChars);
   std::string shown(own, ' ');
   for (size_t i = 0; i < own; ++i) shown[i] = static_cast<char>(cells[i].ch);
   const config::ColorPair pair = ctx.scheme.*kMatchPair;
@@ -163,11 +173,11 @@ void MarkMatches(const LineContext& ctx, std::string_view line, std::vector<cons
 void DrawWide(const LineContext& ctx, Pen& pen, std::string_view line) {
   std::vector<console::Cell> cells;
   cells.reserve(line.size() + 64);
-  const bool leadingCode = RecordWholeLine(ctx, pen, line, cells);
-  MarkMatches(ctx, line, cells);
+  const WholeLine whole = RecordWholeLine(ctx, pen, line, cells);
+  MarkMatches(ctx, whole.own, cells);
   console::TextScreen& screen = ctx.con.Screen();
   const size_t from = ctx.view.Column;
-  const auto [room, goesOn] = Fit(ctx, cells.size(), leadingCode, from);
+  const auto [room, goesOn] = Fit(ctx, cells.size(), whole.leadingCode, from);
   for (size_t i = from; i < cells.size() && i < from + room; ++i) {
     screen.SetAttribute(cells[i].attr);
     screen.PutGlyph(cells[i].ch);
@@ -195,7 +205,7 @@ bool GoesOnPast(const LineContext& whole, std::string_view line, size_t column) 
   const uint8_t attr = screen.Attribute();
   Pen pen(ctx.con, ctx.scheme);
   std::vector<console::Cell> cells;
-  const bool leadingCode = RecordWholeLine(ctx, pen, line, cells);
+  const bool leadingCode = RecordWholeLine(ctx, pen, line, cells).leadingCode;
   screen.SetAttribute(attr);
   return Fit(ctx, cells.size(), leadingCode, column).goesOn;
 }

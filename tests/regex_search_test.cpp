@@ -210,6 +210,16 @@ TEST(MatchHighlight, WhatTheColouringAddsBehindTheLineIsNeverMarked) {
   Search(v, "doserr|possible|found");
   EXPECT_EQ(Attrs(v, 4, 2, 7), Repeated(kMatched, 6));
   EXPECT_EQ(Attrs(v, 4, 11, 60), cause);
+
+  // With a Ctrl-A code in it the line's own text is the shorter one, the
+  // code taken out: what follows it is still never marked.
+  Viewer coded;
+  coded.Load({" doserr: \x01h2"}, 'E');
+  ASSERT_EQ(coded.Row(4, 11, 27), "  Possible cause:");
+  const std::string codedCause = Attrs(coded, 4, 11, 60);
+  Search(coded, "2 *");  // the blanks behind the 2 are the cause's, not the line's
+  EXPECT_EQ(Attrs(coded, 4, 10, 10), Repeated(kMatched, 1));
+  EXPECT_EQ(Attrs(coded, 4, 11, 60), codedCause);
 }
 
 TEST(MatchHighlight, TheSchemesPairIsTheOneDrawn) {
