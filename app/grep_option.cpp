@@ -64,7 +64,6 @@ std::string DayStamp(console::Date today, int back) {
 void GrepDay(const pattern::Regex& regex, const std::string& folder, console::Date today, int back, GrepResult& r) {
   const std::string path = DayLogOnDisk(folder, today, back);
   store::Document doc;
-  doc.KeepNewest = true;  // every line of a long log, numbered as the viewer numbers today's
   const int reason = store::LoadQuietly(path, false, doc);
   if (reason != 0) {
     if (reason != ENOENT) {

@@ -100,8 +100,6 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   con.SetColors(console::kBlack, console::kBlack);
   ClearWholeScreen(con);
   p.doc.Mem.MemAtStart = con.FreeMemory();
-  // A small first block, so that the first load has something to release.
-  p.doc.Mem.Blocks.assign(1, store::TextBlock(10));
   con.SetBreakHandler([&p, abort] { OnBreak(p, abort); });
 
   con.GotoXY(1, 1);
@@ -158,13 +156,13 @@ std::optional<std::string> FindBaseDir(std::string_view sbbsnode, store::PathRes
 }
 
 void OnExit(Program& p) {
-  store::FreeBlocks(p.doc.Mem);
+  store::FreeLines(p.doc);
   p.con.Text("----= DONE! =----");
   p.con.SetCursorShape(console::CursorShape::kNormal);
 }
 
 void OnBreak(Program& p, const AbortRun& abort) {
-  store::FreeBlocks(p.doc.Mem);
+  store::FreeLines(p.doc);
   p.con.SetCursorShape(console::CursorShape::kNormal);
   abort(kBreakMessage);
 }
@@ -195,7 +193,6 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
 
   p.run.StartTextMode = con.Mode();
   con.SetCursorShape(console::CursorShape::kHidden);
-  p.doc.Mem.BlockNo = 0;
   p.doc.Mem.LolLoaded = 0;
   ClearWholeScreen(con);
   DrawWallpaper(con);

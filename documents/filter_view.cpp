@@ -1,8 +1,7 @@
 // The filtered view over the program. Turning a filter on moves the loaded
-// document into the filter and puts in its place a document whose index
-// points at the matching lines in the same blocks; clearing moves it back.
-// The blocks never move, so the shown index stays valid as long as the
-// whole document is held.
+// document into the filter and puts in its place a view over the same lines
+// that shows only the matching ones; clearing moves it back. The view shares
+// the whole document's lines, so it stays valid as long as they are held.
 #include "documents/filter_view.h"
 
 #include <algorithm>
@@ -23,18 +22,18 @@
 namespace frame {
 namespace {
 
-// The document of the kept lines, over the blocks of `whole`.
+// The view of the kept lines of `whole`.
 store::Document ShownDocument(const store::Document& whole, const std::vector<int32_t>& kept) {
   store::Document shown;
-  // As the whole document's, the index grows past its usual size when more
-  // lines are kept (a log that filled it, with its logon list below).
-  if (kept.size() > shown.FileIndex.size()) shown.FileIndex.resize(kept.size(), nullptr);
-  for (size_t i = 0; i < kept.size(); ++i) shown.FileIndex[i] = whole.FileIndex[static_cast<size_t>(kept[i])];
+  shown.Text = whole.Text;
+  shown.Picking = true;
+  shown.Picked = kept;
   const auto count = static_cast<int32_t>(kept.size());
   shown.LastLine = count > 0 ? count - 1 : 0;
   shown.FileLines = static_cast<int32_t>(
       std::count_if(kept.begin(), kept.end(), [&whole](int32_t n) { return n < whole.FileLines; }));
   shown.Truncated = whole.Truncated;
+  shown.MostLines = whole.MostLines;
   shown.Format = whole.Format;
   shown.Dialect = whole.Dialect;
   store::MemoryClass& mem = shown.Mem;
@@ -101,7 +100,6 @@ void ShowFiltered(Program& p, FilterKind kind, std::string_view text, int32_t wh
     f.marks = std::move(shown.marks);
   }
   p.doc = ShownDocument(f.whole, f.real);
-  f.shownIndex = p.doc.FileIndex.data();
   const int32_t bottom = atEnd ? p.doc.LastLine : ShownLineFor(f.real, wholeBottom);
   ShowLineAtBottom(p, bottom);
   TrackUser(p);
@@ -115,7 +113,8 @@ void Forget(LineFilter& f) {
   f.context = context;
 }
 
-bool Replaced(const Program& p) { return p.doc.FileIndex.data() != p.filter.shownIndex; }
+// The shown document is no longer the filter's view over `whole` (another was loaded).
+bool Replaced(const Program& p) { return !p.doc.Picking || p.doc.Text != p.filter.whole.Text; }
 
 FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
   switch (k) {

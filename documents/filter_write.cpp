@@ -47,9 +47,9 @@ std::string ShownLinesText(const Program& p) {
   std::string out;
   if (!p.filter.On() || p.filter.real.empty()) return out;
   for (int32_t n = 0; n <= p.doc.LastLine; ++n) {
-    const char* entry = store::LineStart(p.doc, n);
-    // An empty line points at a constant, not at text of the file.
-    if (entry != store::kEmptyFileLine && entry != store::kEmptyLolLine) out += store::LineText(p.doc, n);
+    // An empty line reads as a constant, not as text of the file.
+    const std::string_view text = store::LineText(p.doc, n);
+    if (!store::IsEmptyLine(text)) out += text;
     out += '\n';
   }
   return out;

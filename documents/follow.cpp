@@ -87,8 +87,6 @@ void ShowReloaded(Program& p, bool filtered) {
 
 }  // namespace
 
-bool KeepsNewestLines(Program& p, const std::string& path) { return IsTodaysLog(p, path); }
-
 FileStamp StampOf(std::string& onDisk, const std::string& path) {
   FileStamp s;
   if (path.empty()) return s;
@@ -155,12 +153,11 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
   if (log.device != f.log.device || log.inode != f.log.inode || !(lol == f.lol)) return false;
   const bool filtered = p.filter.On();
   store::Document& whole = filtered ? p.filter.whole : p.doc;
-  if (!whole.End.resumable || whole.KeepNewest != KeepsNewestLines(p, path) || whole.Format != p.run.LogFormat)
-    return false;
+  if (!whole.End.resumable || whole.Format != p.run.LogFormat) return false;
   store::TextReader reader;
   if (!reader.Open(f.logOnDisk)) return false;
   const bool atEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
-  // New blocks within the free memory, as for a load; the one reading
+  // The index grows within the free memory, as for a load; the one reading
   // serves the status row's figure too.
   store::MemoryClass& mem = whole.Mem;
   const uint64_t freeBefore = p.con.FreeMemory();
@@ -194,10 +191,9 @@ bool QuietReload(Program& p) {
   store::MemoryClass& old = p.doc.Mem;
   store::Document next;
   next.Format = p.run.LogFormat;
-  next.KeepNewest = KeepsNewestLines(p, path);
   next.Mem.MemFree = p.con.FreeMemory();
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
-  if (next.Mem.MemFree + old.MemAllocated < reader.Length() ||
+  if (next.Mem.MemFree + old.MemAllocated < store::ModelBytesFor(reader.Length()) ||
       store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next) < 0) {
     p.follow.log = stamp;
     p.follow.lol = lolStamp;

@@ -41,9 +41,6 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol);
 // Reloads CurrentPath without the loading panel; true when it was loaded.
 // A reload that fails keeps the document, the screen and the paths shown.
 bool QuietReload(Program& p);
-// Whether a load of the path keeps the newest lines of a file longer than
-// the index: today's daily log, which is followed as it grows.
-bool KeepsNewestLines(Program& p, const std::string& path);
 
 // Run after every quiet reload, the new document in place: places the
 // window (at the file's new end when it followed the end, else where it

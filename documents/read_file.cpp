@@ -88,24 +88,15 @@ void DrawBarFrame(Program& p) {
 }  // namespace
 
 void PutInPlace(store::Document& doc, store::Document& next) {
+  // The new document whole; only what belongs to the run stays.
   const uint64_t atStart = doc.Mem.MemAtStart;
-  store::FreeBlocks(doc.Mem);
-  doc.Mem = std::move(next.Mem);
+  const uint32_t serial = doc.Serial;
+  doc = std::move(next);
   doc.Mem.MemAtStart = atStart;
   doc.Mem.HeapLimit = UINT64_MAX;
-  doc.FileIndex = std::move(next.FileIndex);
-  doc.LastLine = next.LastLine;
-  doc.FileLines = next.FileLines;
-  doc.PiecesInOrder = next.PiecesInOrder;
-  doc.End = std::move(next.End);
-  ++doc.Serial;
-  doc.Truncated = next.Truncated;
-  doc.KeepNewest = next.KeepNewest;
-  doc.FirstLine = next.FirstLine;
-  doc.LeftOut = std::move(next.LeftOut);
-  doc.Format = next.Format;
-  doc.Dialect = next.Dialect;
+  doc.Serial = serial + 1;
   doc.LineBuffer[0] = '\0';
+  store::CheckDocument(doc);
 }
 
 namespace {
@@ -143,16 +134,18 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
 bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, const PanelState& panel,
                 const std::function<void()>& panelDone) {
   console::Console& con = p.con;
-  const uint32_t length = reader.Length();
+  const uint64_t length = reader.Length();
   con.SetColors(console::kCyan, console::kBlack);
   con.Print("File length                : %ld bytes\n\r", static_cast<long>(length));
 
   // One reading of the free memory serves the check and the panel's
-  // "Memory availible" figure: the old blocks are still held, so nothing
-  // has changed between the two.
+  // "Memory availible" figure: the old document is still held, so nothing
+  // has changed between the two. What is weighed is what the document will
+  // hold (its index and its cache), not the file: its text stays in it.
   store::MemoryClass& old = p.doc.Mem;
   old.MemFree = con.FreeMemory();
-  if (old.MemFree + old.MemAllocated < length) {
+  const uint64_t needed = store::ModelBytesFor(length);
+  if (old.MemFree + old.MemAllocated < needed) {
     con.SetColors(console::kCyan, console::kBlack);
     con.Print("Memory at run time         : %lu bytes\n\r", static_cast<unsigned long>(old.MemAtStart));
     p.panels.ShowMessage(kLargerThanFreeMemory);
@@ -162,21 +155,15 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
 
   store::Document next;
   next.Format = p.run.LogFormat;
-  next.KeepNewest = KeepsNewestLines(p, p.paths.CurrentPath);
   store::MemoryClass& mem = next.Mem;
   mem.FileLength = length;
   mem.MemFree = old.MemFree;
-  // The new blocks are had before the old ones go, within what the check
-  // above counted: the free memory and the blocks that would be released.
+  // The new index is had before the old one goes, within what the check
+  // above counted: the free memory and what the old document releases.
   mem.HeapLimit = mem.MemFree + old.MemAllocated;
   con.Print("Memory availible           : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
   con.SetColors(console::kLightCyan, console::kBlack);
-  con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(mem.FileLength));
-  if (store::SizeIndex(mem) < 0) {
-    p.panels.ShowMessage(kBlocksNotHad);
-    AbandonLoad(p, panel);
-    return false;
-  }
+  con.Print("Allocating memory...       : %lu bytes\n\r", static_cast<unsigned long>(needed));
   con.SetColors(console::kCyan, console::kBlack);
   mem.MemFree = con.FreeMemory();
   con.Print("Memory allocated. MEM left : %lu bytes\n\r", static_cast<unsigned long>(mem.MemFree));
@@ -199,7 +186,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   con.Print("\n\r\n\rEnd of file is %lu Lines", static_cast<unsigned long>(next.LastLine) + 1);
   if (next.Truncated) {
     con.SetColors(console::kYellow, console::kBlack);
-    con.Print("\n\rOnly the first %s lines are shown.", store::kIndexedLinesShown);
+    con.Print("\n\rOnly the first %s lines are shown.", store::GroupedDigits(next.FileLines).c_str());
   }
   if (p.kind.Is('B')) {
     // The logon list is looked for beside the log as found on disk (so by

@@ -63,9 +63,9 @@ void Notice(Program& p, std::string text) { p.notice.text = std::move(text); }
 // Opens the day's log; false when it could not be loaded (ReadFile said why).
 bool OpenDay(Program& p, MonthDay md) {
   const console::Date today = p.con.Today();
-  const char* const* before = p.doc.FileIndex.data();
+  const store::DocumentText* const before = p.doc.Text.get();
   OpenDailyLog(p, DaysBack(LatestDateOf(md, today), today), true);
-  if (p.doc.FileIndex.data() == before) return false;
+  if (p.doc.Text.get() == before) return false;
   KeepFilterWithDocument(p);  // a filter of the previous document goes with it
   return true;
 }

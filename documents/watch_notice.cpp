@@ -19,7 +19,7 @@ int CountCalls(Program& p) {
   const store::Document& doc = DayDocument(p);
   WatchState::Counted& c = p.watch.counted;
   const std::string& name = p.scheme.UserWatchName;
-  const int32_t lines = doc.FirstLine + doc.FileLines;
+  const int32_t lines = doc.FileLines;
   const int32_t ended = lines - (doc.End.open ? 1 : 0);
   if (c.lines < 0 || c.serial != doc.Serial || c.name != name || c.lines > ended) {
     c = WatchState::Counted{doc.Serial, name, 0, 0};

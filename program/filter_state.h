@@ -1,8 +1,8 @@
 // The filtered view's state and its rules. While a filter is on, the
-// document the viewer shows is a second index over the loaded document's
-// blocks holding only the matching lines, in order; the whole document waits
-// beside it (`whole`), and `real` gives each shown line its number in the
-// whole document. Moves, find and the zoom need nothing of their own: they
+// document the viewer shows is a view over the loaded document's lines
+// showing only the matching ones, in order; the whole document waits beside
+// it (`whole`), and `real` gives each shown line its number in the whole
+// document. Moves, find and the zoom need nothing of their own: they
 // work on the shown index as on any document.
 #pragma once
 
@@ -32,7 +32,6 @@ struct LineFilter {
   std::string text;                         // kText, kExcluded: the text typed; kWatchedUser: the name
   store::Document whole;                    // the loaded document while a filter is on
   std::vector<int32_t> real;                // shown line -> its number in `whole`
-  const char* const* shownIndex = nullptr;  // FileIndex of the shown document
   int32_t bottomReal = 0;                   // the bottom row's line, in `whole`, after the last command
   bool atEnd = false;                       // the bottom row showed the last matching line
   // Lines of context shown around each matching line (0: none). A setting

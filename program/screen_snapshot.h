@@ -10,7 +10,7 @@ namespace frame {
 
 struct ScreenSnapshot {
   uint32_t line = 0;                 // CurLine then
-  uint32_t length = 0;               // FileLength of the document then loaded
+  uint64_t length = 0;               // FileLength of the document then loaded
   std::vector<console::Cell> cells;  // the whole screen, row after row
   int rows = 25;
   int columns = 80;

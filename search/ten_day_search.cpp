@@ -84,10 +84,7 @@ void RowText(console::Console& con, std::string text) {
 
 class SearchPanel {
  public:
-  SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {
-    day_.FileIndex.clear();
-    day_.FileIndex.shrink_to_fit();
-  }
+  SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {}
 
   // Runs the panel; returns the chosen match, or nothing for Esc, F10 (which
   // ends the program too) or a time-out.
@@ -199,12 +196,12 @@ class SearchPanel {
 // asked for this line) and puts the line on the bottom row.
 void OpenDayAt(Program& p, const DayHit& hit) {
   SaveScreen(p);
-  const char* const* before = p.doc.FileIndex.data();
+  const store::DocumentText* const before = p.doc.Text.get();
   const std::string previous = p.paths.CurrentPath;
   p.paths.PreviousPath = previous;
   SetDocKind(p, 'B');
   LoadDayLog(p, hit.daysBack);
-  if (p.doc.FileIndex.data() == before) return;  // not loaded; ReadFile said why
+  if (p.doc.Text.get() == before) return;  // not loaded; ReadFile said why
   ShowLineAtBottom(p, hit.line);
   TrackUser(p);
 }
@@ -220,10 +217,11 @@ struct DayOutcome {
 
 // Reads the day line by line and keeps the start of each matching line;
 // nothing else of the day's text is held.
-DayOutcome SearchDay(const std::string& path, int daysBack, const store::Document& blank, std::string_view wanted) {
+DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat format, std::string_view wanted) {
   DayOutcome out;
   try {
-    store::Document day = blank;
+    store::Document day;  // scanned: its file's lines are never indexed
+    day.Format = format;
     out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
       if (!WholeTextHolds(line, wanted)) return;
       const std::string_view kept = line.substr(0, std::min(line.size(), kKeptLineChars));
@@ -267,20 +265,15 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
     s.dates[static_cast<size_t>(k)] = DaysBefore(today, k);
     paths.push_back(DayLogOnDisk(folder, today, k));
   }
-  // Each day's document is a copy of this one: no index of its own (the
-  // file's lines are never indexed), so a thread takes no room for one.
-  store::Document blank;
-  blank.FileIndex = {};
-  blank.Format = format;
   std::vector<DayOutcome> outcomes(kSearchDays);
   const unsigned used = threads == 0 ? SearchThreads() : threads;
   store::RunJobs(kSearchDays, used, [&](int k) {
-    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, blank, wanted);
+    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted);
   });
   // A day that did not fit in memory beside the others is read again alone.
   for (int k = 0; used > 1 && k < kSearchDays; ++k) {
     DayOutcome& day = outcomes[static_cast<size_t>(k)];
-    if (day.reason == ENOMEM) day = SearchDay(paths[static_cast<size_t>(k)], k, blank, wanted);
+    if (day.reason == ENOMEM) day = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted);
   }
   for (int k = 0; k < kSearchDays; ++k) {
     const auto at = static_cast<size_t>(k);

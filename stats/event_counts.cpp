@@ -234,8 +234,6 @@ EventCounts EventCounter::Finish() {
 
 EventCounts CountEvents(const store::Document& doc, const std::function<void(int32_t)>& progress) {
   EventCounter counter(doc.Dialect);
-  // Lines a followed log left out of the index are counted too, first.
-  for (const char* entry : doc.LeftOut) counter.Add(store::EntryText(entry));
   for (int32_t n = 0; n < doc.FileLines; ++n) {
     if (progress) progress(n);
     counter.Add(store::LineText(doc, n));

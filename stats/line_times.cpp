@@ -64,15 +64,15 @@ std::optional<int> StampMinute(std::string_view line) {
 
 std::vector<int16_t> LineMinutes(const store::Document& doc) {
   std::vector<Stamp> stamps;
-  stamps.reserve(doc.LeftOut.size() + static_cast<size_t>(std::max(doc.FileLines, 0)));
+  stamps.reserve(static_cast<size_t>(std::max(doc.FileLines, 0)));
   store::ForEachFileLine(doc, [&stamps](std::string_view line) { stamps.push_back(ReadStamp(line)); });
   MoveCallsBegunTheDayBefore(stamps);
   std::vector<int16_t> minutes;
-  minutes.reserve(stamps.size() - doc.LeftOut.size());
+  minutes.reserve(stamps.size());
   int16_t last = kNoTime;
   for (size_t i = 0; i < stamps.size(); ++i) {
     if (stamps[i].kind != StampKind::kNone) last = stamps[i].minute;
-    if (i >= doc.LeftOut.size()) minutes.push_back(last);
+    minutes.push_back(last);
   }
   return minutes;
 }

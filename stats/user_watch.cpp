@@ -96,22 +96,15 @@ int CountLogons(std::string& name, const store::Document& doc, int32_t from = 0,
   ToCapitals(name);
   std::string view;
   // Only a logon line ("++", which capitals leave as it is) is looked at
-  // further; its end is found only then. The lines a followed log left out
-  // of the index count too.
-  const auto look = [&](const char* start, auto text) {
-    if (start == nullptr || start[0] != '+' || start[1] != '+') return;
-    view.assign(text().substr(0, kLineView));
+  // further.
+  const int32_t last = std::min(to, doc.FileLines);
+  for (int32_t n = std::max(from, 0); n < last; ++n) {
+    const std::string_view text = store::LineText(doc, n);
+    if (!text.starts_with("++")) continue;
+    view.assign(text.substr(0, kLineView));
     ToCapitals(view);
     if (view.find(name) != std::string::npos) ++count;
-  };
-  const auto leftOut = static_cast<int32_t>(doc.LeftOut.size());
-  for (int32_t i = std::max(from, 0); i < std::min(to, leftOut); ++i) {
-    const char* entry = doc.LeftOut[static_cast<size_t>(i)];
-    look(entry, [entry] { return store::EntryText(entry); });
   }
-  const int32_t last = to - leftOut < doc.FileLines ? to - leftOut : doc.FileLines;
-  for (int32_t n = std::max(from - leftOut, 0); n < last; ++n)
-    look(store::LineStart(doc, n), [&doc, n] { return store::LineText(doc, n); });
   return count;
 }
 

@@ -1,174 +1,127 @@
-// The document store's blocks and line access. A block is allocated whole
-// and never grows, so the index's pointers into it stay valid until the
-// blocks are released; moving the block list (as the loader does when it
-// puts a new document in place) keeps every block where it is.
+// The document's lines by number. A whole document's line n is the file's
+// piece n while there is one (an empty file still shows one empty line),
+// then the lines appended below: a message, or the logon list's header, its
+// lines and its trailer. A view's line n is the whole document's line
+// Picked[n].
 #include "store/document.h"
 
-#include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstddef>
-#include <cstdint>
 #include <cstring>
-#include <new>
 #include <utility>
 
-#include "store/file_loader.h"
+#include "store/invariants.h"
+#include "store/list_frame.h"
 
 namespace store {
 namespace {
 
-// A block of `size` bytes, unless it would take the blocks past HeapLimit
-// or the machine has no room for it.
-bool TryAllocate(MemoryClass& mem, TextBlock& block, uint32_t size) {
-  if (mem.MemAllocated + size > mem.HeapLimit) return false;
-  try {
-    block.clear();
-    block.resize(size);
-  } catch (const std::bad_alloc&) {
-    block.clear();
-    return false;
+// The whole document's line m of the lines appended below the file's,
+// m counted from the first of them.
+std::string_view BelowLine(const DocumentText& t, int32_t m) {
+  if (!t.list) return m == 0 ? std::string_view(t.message) : std::string_view{};
+  const int32_t listLines = t.list->Index().Count();
+  if (m < kListHeaderLines) return ListHeaderLine(m);
+  if (m < kListHeaderLines + listLines) return t.cache.Line(*t.list, m - kListHeaderLines);
+  return m == kListHeaderLines + listLines ? ListHeaderLine(kListHeaderLines - 1) : std::string_view{};
+}
+
+std::string_view WholeText(const DocumentText& t, int32_t m) {
+  if (!t.file) {
+    if (m >= static_cast<int32_t>(t.held.size())) return {};
+    const std::string& line = t.held[static_cast<size_t>(m)];
+    return line.empty() ? std::string_view(kEmptyFileLine) : std::string_view(line);
   }
-  mem.MemAllocated += size;
-  return true;
+  const int32_t fileLines = t.file->Index().Count();
+  if (m < fileLines) return t.cache.Line(*t.file, m);
+  if (m == 0) return kEmptyFileLine;  // an empty file's one line
+  return BelowLine(t, m - std::max(fileLines, 1));
 }
 
 }  // namespace
 
-void PrepareForWriting(char* data, size_t size) {
-#ifdef MADV_POPULATE_WRITE
-  if (size == 0) return;
-  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const uintptr_t from = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + size + page - 1) & ~(page - 1);
-  // madvise takes a page-aligned address; a failure only leaves the faults.
-  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);  // NOLINT(performance-no-int-to-ptr)
-#else
-  (void)data;
-  (void)size;
-#endif
+void PutLines(Document& doc, std::vector<std::string> lines, int32_t appended) {
+  const auto count = static_cast<int32_t>(lines.size());
+  doc.Text = std::make_shared<DocumentText>();
+  doc.Text->held = std::move(lines);
+  doc.LastLine = count > 0 ? count - 1 : 0;
+  doc.FileLines = count - appended;
+  doc.Picking = false;
+  doc.Picked.clear();
 }
 
-int SizeIndex(MemoryClass& mem) {
-  if (mem.FileLength < 10000) {
-    mem.Mode = 0;
-    mem.BlockSize = 10240;
-  } else {
-    mem.Mode = 1;
-    mem.BlockSize = std::min(mem.FileLength, kMostKeptText) / 8 + 20;
-  }
-  mem.BlockNo = 0;
-  return AllocateBlocks(mem, mem.Mode);
+std::string_view AppendedLine(const Document& doc, int32_t m) { return BelowLine(*doc.Text, m); }
+
+int32_t WholeLine(const Document& doc, int32_t n) {
+  return doc.Picking ? doc.Picked[static_cast<size_t>(n)] : n;
 }
-
-int AllocateBlocks(MemoryClass& mem, int mode) {
-  mem.MemAllocated = 0;
-  if (mode == 0) {
-    if (mem.Blocks.size() <= mem.BlockNo) mem.Blocks.resize(mem.BlockNo + 1u);
-    return TryAllocate(mem, mem.Blocks[mem.BlockNo], mem.BlockSize) ? 0 : -1;
-  }
-  if (mem.Blocks.size() < 8) mem.Blocks.resize(8);
-  for (size_t i = 0; i < 8; ++i) {
-    if (!TryAllocate(mem, mem.Blocks[i], mem.BlockSize)) return -1;
-  }
-  return 0;
-}
-
-void NextBlock(MemoryClass& mem) {
-  ++mem.BlockNo;
-  if (mem.Blocks.size() <= mem.BlockNo) mem.Blocks.emplace_back();
-  TextBlock& block = mem.Blocks[mem.BlockNo];
-  if (block.empty()) TryAllocate(mem, block, mem.BlockSize);
-}
-
-bool NextBlockWithRoom(MemoryClass& mem, uint32_t need) {
-  const size_t next = mem.BlockNo + 1u;
-  if (next > UINT16_MAX) return false;
-  if (next < mem.Blocks.size() && mem.Blocks[next].size() > need) {
-    mem.BlockNo = static_cast<uint16_t>(next);
-    return true;
-  }
-  if (next >= mem.Blocks.size()) mem.Blocks.reserve(next + 1);  // a std::bad_alloc before anything changed
-  TextBlock block;
-  if (!TryAllocate(mem, block, std::max(mem.BlockSize, need + 1))) return false;
-  if (next < mem.Blocks.size()) {
-    mem.MemAllocated -= mem.Blocks[next].size();
-    mem.Blocks[next] = std::move(block);
-  } else {
-    mem.Blocks.push_back(std::move(block));
-  }
-  mem.BlockNo = static_cast<uint16_t>(next);
-  return true;
-}
-
-void FreeBlocks(MemoryClass& mem) {
-  mem.Blocks.clear();
-  mem.Blocks.shrink_to_fit();
-  mem.LolBlock.clear();
-  mem.LolBlock.shrink_to_fit();
-  mem.MemAllocated = 0;
-}
-
-const char* LineStart(const Document& doc, int32_t n) {
-  if (n < 0 || n > doc.LastLine || n >= static_cast<int32_t>(doc.FileIndex.size())) return nullptr;
-  return doc.FileIndex[static_cast<size_t>(n)];
-}
-
-std::string_view EntryText(const char* entry) {
-  if (entry == nullptr) return {};
-  return {entry, static_cast<size_t>(::strchrnul(entry, '\n') - entry)};
-}
-
-namespace {
-
-constexpr size_t kNoLength = SIZE_MAX;
-// The most a piece takes in a block: its characters and its line feed.
-constexpr uintptr_t kLongestPiece = kPieceChars + 1;
-
-// Whether `at` is where a block's text begins: blocks come from operator
-// new, aligned for any object, so an address off that alignment never is.
-bool StartsABlock(const MemoryClass& mem, const char* at) {
-  if (reinterpret_cast<uintptr_t>(at) % alignof(std::max_align_t) != 0) return false;
-  return std::any_of(mem.Blocks.begin(), mem.Blocks.end(), [at](const TextBlock& b) { return b.data() == at; });
-}
-
-// Line n's length from where line n + 1 begins, when the loader put it right
-// after line n's line feed in the same block; kNoLength otherwise (a constant
-// on either side, the next piece in another block, an index not the
-// loader's, the last line of the file).
-size_t LengthByNextEntry(const Document& doc, int32_t n, const char* p) {
-  if (!doc.PiecesInOrder || n + 1 >= doc.FileLines || p == kEmptyFileLine || p == kEmptyLolLine) return kNoLength;
-  const char* next = doc.FileIndex[static_cast<size_t>(n) + 1];
-  if (next == nullptr || next == kEmptyFileLine || next == kEmptyLolLine) return kNoLength;
-  const uintptr_t distance = reinterpret_cast<uintptr_t>(next) - reinterpret_cast<uintptr_t>(p);
-  if (distance == 0 || distance > kLongestPiece || StartsABlock(doc.Mem, next)) return kNoLength;
-  return distance - 1;
-}
-
-}  // namespace
 
 std::string_view LineText(const Document& doc, int32_t n) {
-  const char* p = LineStart(doc, n);
-  if (p == nullptr) return {};
-  if (const size_t length = LengthByNextEntry(doc, n, p); length != kNoLength) return {p, length};
-  // Text in a block ends with a line feed, a constant text with its zero:
-  // one vectorised scan of the C library finds either.
-  return {p, static_cast<size_t>(::strchrnul(p, '\n') - p)};
+  if (n < 0 || n > doc.LastLine || (doc.Picking && static_cast<size_t>(n) >= doc.Picked.size())) return {};
+  return WholeText(*doc.Text, WholeLine(doc, n));
 }
 
 std::string_view FetchLine(Document& doc, int32_t n) {
   std::memset(doc.LineBuffer, 0, sizeof doc.LineBuffer);
   const std::string_view text = LineText(doc, n);
-  const size_t len = text.size() < kLineBufferSize ? text.size() : kLineBufferSize;
+  const size_t len = std::min(text.size(), kLineBufferSize);
   if (len > 0) std::memcpy(doc.LineBuffer, text.data(), len);
   return {doc.LineBuffer, len};
 }
 
 char FirstChar(const Document& doc, int32_t n) {
-  const char* p = LineStart(doc, n);
-  return p == nullptr || *p == '\n' ? '\0' : *p;
+  const std::string_view text = LineText(doc, n);
+  return text.empty() ? '\0' : text.front();
+}
+
+void FreeLines(Document& doc) {
+  doc.Text = std::make_shared<DocumentText>();
+  doc.Mem.MemAllocated = 0;
+}
+
+bool FileChanged(const Document& doc) {
+  const DocumentText& t = *doc.Text;
+  return (t.file && t.file->Changed()) || (t.list && t.list->Changed());
+}
+
+uint64_t HeldBytes(const Document& doc) {
+  const DocumentText& t = *doc.Text;
+  uint64_t n = t.cache.HeldBytes() + doc.Picked.capacity() * sizeof(int32_t);
+  if (t.file) n += t.file->Index().HeldBytes();
+  if (t.list) n += t.list->Index().HeldBytes();
+  return n;
+}
+
+uint64_t ModelBytesFor(uint64_t length) {
+  return PieceIndex::BytesFor(length / kAssumedPieceBytes + 1) + TextCache::kMostBytes;
+}
+
+std::string GroupedDigits(int64_t n) {
+  const std::string digits = std::to_string(n);
+  const size_t sign = n < 0 ? 1 : 0;
+  std::string out = digits.substr(0, sign);
+  for (size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+void CheckDocument(const Document& doc) {
+  const DocumentText& t = *doc.Text;
+  LOMVIK_INVARIANT(doc.FileLines >= 0 && doc.LastLine >= 0 && doc.LastLine < doc.MostLines);
+  if (doc.Picking) {
+    LOMVIK_INVARIANT(doc.Picked.empty() ? doc.LastLine == 0 : doc.LastLine + 1 == static_cast<int32_t>(doc.Picked.size()));
+    if constexpr (kCheckWholeStructures) LOMVIK_INVARIANT(std::is_sorted(doc.Picked.begin(), doc.Picked.end()));
+    return;
+  }
+  if (!t.file) return;
+  LOMVIK_INVARIANT(t.file->Index().Count() == doc.FileLines);
+  int32_t below = 0;
+  if (t.list) below = kListHeaderLines + t.list->Index().Count() + 1;
+  if (!t.message.empty()) below = 1;
+  LOMVIK_INVARIANT(doc.LastLine == std::max(doc.FileLines, 1) - 1 + below);
+  t.file->Index().CheckWhole();
+  if (t.list) t.list->Index().CheckWhole();
 }
 
 }  // namespace store

@@ -1,177 +1,144 @@
-// The document store: the loaded document's text held in a few large blocks,
-// and FileIndex, which points at the first character of every line. A line
-// runs up to its line feed; an empty line is not stored but points at a
-// constant text (" " for the file, "~" for an appended logon list), which
-// ends with its terminating zero. Lines are reached only by number.
+// The document store. A document is every line of one file, and what was
+// appended below them (a daily log's logon list, or a message in its
+// place), reached by number from 0 to LastLine. Its text is not held: the
+// file's pieces are indexed (store/piece_index.h) and read back from the
+// file on demand (store/line_file.h) through a small cache of the last
+// groups read (store/text_cache.h). A filtered view is a document over the
+// same lines that shows some of them (Picked).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "store/line_file.h"
+#include "store/list_frame.h"
 #include "store/log_dialect.h"
+#include "store/text_cache.h"
 
 namespace store {
 
-constexpr int32_t IndexSize = 12000;
-// The loaders index lines 0 to 11,998; the index's last slot is never used.
-constexpr int32_t kIndexedLines = IndexSize - 1;
-// That capacity as the loading panel and the status row tell it.
-inline constexpr char kIndexedLinesShown[] = "11,999";
-static_assert(kIndexedLines == 11999, "kIndexedLinesShown names the index's capacity");
-// The longest document: a log that filled the index, then a logon list of
-// as many lines with its seven header lines and its trailer.
-constexpr int32_t kMostDocumentLines = 2 * kIndexedLines + 8;
+// The most lines a document has: line numbers are 32-bit and signed. A
+// longer file is read to this many lines and said to be cut there.
+constexpr int32_t kMostLines = INT32_MAX;
 constexpr size_t kLineBufferSize = 78;
-
-// The most text the loader can keep: every indexed line a piece of 255
-// characters with its line feed. Blocks are never sized for more than this,
-// however long the file.
-constexpr uint32_t kMostKeptText = static_cast<uint32_t>(kIndexedLines) * 256u;
-
-inline constexpr char kEmptyFileLine[] = " ";
-inline constexpr char kEmptyLolLine[] = "~";
-
-// Leaves the bytes of a new block as they come: the loader writes a block's
-// text before anything reads it, and pages never written are never touched.
-template <class T>
-struct UninitAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UninitAllocator<U>;
-  };
-  UninitAllocator() = default;
-  template <class U>
-  UninitAllocator(const UninitAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using TextBlock = std::vector<char, UninitAllocator<char>>;
+constexpr size_t kPieceChars = 255;  // a line is read as pieces of at most this
 
 struct MemoryClass {
-  uint16_t Mode = 0;              // 0: one block; 1: eight blocks (or more, see NextBlock)
-  uint32_t BlockSize = 0;         // bytes per text block (any file size)
-  uint32_t FileLength = 0;        // bytes of the file as the file system reports them
-  uint16_t BlockNo = 0;           // the text block being filled
-  std::vector<TextBlock> Blocks;  // the text blocks
-  std::vector<char> LolBlock;     // the appended logon list
-  uint8_t LolLoaded = 0;
+  uint64_t FileLength = 0;    // bytes of the file as the file system reports them
+  uint8_t LolLoaded = 0;      // 1 while a logon list is appended
   int32_t LolStart = 0;       // first line of the appended logon list
   uint64_t MemFree = 0;       // free memory as last measured
   uint64_t MemAtStart = 0;    // free memory measured once at start-up
-  uint64_t MemAllocated = 0;  // bytes held in text blocks
-  // Bytes the text blocks may hold in all; a block past it is refused as on
-  // a full heap. The loader sets it from the free memory it measured.
+  uint64_t MemAllocated = 0;  // bytes the document holds: its indexes and its cache
+  // Bytes the document may hold in all; an index that would grow past it
+  // is refused as on a full heap. The loader sets it from the free memory.
   uint64_t HeapLimit = UINT64_MAX;
 };
 
-// Where the file loader's reading of a file ended, so that the lines a file
-// gains at its end can be read on into the same document (AppendGrowth)
-// instead of the whole file again.
-struct LoadEnd {
-  // The file was read to its length and every line of it indexed (or, for
-  // a document that keeps its newest lines, noted): reading can go on.
-  bool resumable = false;
+// Where reading a file stopped, so that reading can go on from there when
+// the file grows (the follow), by the same rules as a whole load: one
+// record for the loader, the reading on and the scan alike.
+struct ReadOn {
+  bool resumable = false;          // read to its length, every piece taken: reading can go on
   uint64_t device = 0, inode = 0;  // the file that was read
   uint64_t length = 0;             // the bytes of it read
-  // Where reading goes on: `length`, or where the last piece began when the
-  // file ended inside it (open), so that the line is read whole again.
-  uint64_t resumeAt = 0;
-  // The document's last file line is a piece the file had not ended yet (no
-  // line feed, or a carriage return still waiting for one).
+  // The last piece was not ended (no line feed yet, or a carriage return
+  // still waiting for one): it is read again, whole, when reading goes on.
   bool open = false;
-  bool atLineStart = true;  // resumeAt begins a line of the file
-  bool v3CodeSeen = false;  // a line before resumeAt begins with a 3.x code
-  uint32_t fill = 0;        // the write position in block BlockNo
-  uint32_t ready = 0;       // that block's bytes made present so far
-  std::string tail;         // the file's last bytes read, as the file holds them
+  // At the piece reading goes on with: whether it begins a line of the file
+  // (not the rest of a long one), and whether a line before it began with
+  // a 3.x code.
+  bool atLineStart = true;
+  bool v3CodeSeen = false;
+  std::string tail;  // the file's last bytes read (up to 4 KiB), as the file holds them
+};
+
+// The lines of one load: the file's, then those appended below them. A
+// document and the filtered views over it share them.
+struct DocumentText {
+  std::optional<LineFile> file;  // none: a document built from lines in memory
+  std::optional<LineFile> list;  // the logon list appended below the file's lines
+  std::string message;           // the line appended in the list's place, if any
+  std::vector<std::string> held; // the lines of a document built in memory (tests, help)
+  mutable TextCache cache;
 };
 
 struct Document {
   MemoryClass Mem;
-  std::vector<const char*> FileIndex = std::vector<const char*>(IndexSize, nullptr);
+  std::shared_ptr<DocumentText> Text = std::make_shared<DocumentText>();
   int32_t LastLine = 0;    // number of the last line (0 also for an empty file)
   int32_t FileLines = 0;   // lines the file itself supplied, before anything was appended
-  bool Truncated = false;  // the file had more lines than the index holds (its first kept)
-  // Set by whoever builds the document: a file longer than the index keeps
-  // its most recent lines instead of its first (a followed log).
-  bool KeepNewest = false;
-  int32_t FirstLine = 0;  // the file's number of the index's line 0: the lines left out before it
-  // The entries of the lines left out before FirstLine, in order; their text
-  // stays in the blocks, so the whole file can still be counted.
-  std::vector<const char*> LeftOut;
+  bool Truncated = false;  // the file had more lines than a document holds (MostLines)
+  int32_t MostLines = kMostLines;  // the most lines it may take (fewer in tests)
+  // A filtered view shows only the lines Picked names (numbers of the
+  // lines of Text, in order); a whole document shows every one.
+  bool Picking = false;
+  std::vector<int32_t> Picked;
   LogFormat Format = LogFormat::kAuto;    // how the loader chooses Dialect
   LogDialect Dialect = LogDialect::kDos;  // the daily-log dialect its lines are read in
-  // Lines 0 to FileLines - 1 are the file loader's pieces in the file's
-  // order: each piece in a block right after the line feed of the one
-  // before, or at the start of a block of its own (or a constant). LineText
-  // then takes a line's end from the next entry. A filtered index over the
-  // blocks, or any index built another way, leaves it false.
-  bool PiecesInOrder = false;
-  LoadEnd End;  // the file loader's, for reading on when the file grows
+  ReadOn End;                             // the loader's, for reading on when the file grows
   // A new number each time a load is put in place; reading on keeps it, so
   // what was counted of the lines before is still so.
   uint32_t Serial = 0;
+  // The lines that begin with a zero byte, which the loader reports (the
+  // first kMostReported of them), and how many there were in all.
+  std::vector<int32_t> ZeroLines;
+  int64_t ZeroLinesSeen = 0;
   char LineBuffer[kLineBufferSize + 1] = {};
 };
+inline constexpr size_t kMostReported = 11999;
 
-// Chooses Mode and BlockSize from FileLength (a file longer than
-// kMostKeptText is sized as that much) and allocates the blocks.
-// Returns 0, or -1 when a block was not obtained (the blocks already had
-// are kept until FreeBlocks).
-[[nodiscard]] int SizeIndex(MemoryClass& mem);
-// Allocates the block of mode 0 (slot BlockNo) or the eight of mode 1;
-// 0 if they were all had, else -1.
-[[nodiscard]] int AllocateBlocks(MemoryClass& mem, int mode);
-// Makes the next block the one being filled; past the last block a further
-// block of BlockSize is added, so indexed text is never overwritten.
-void NextBlock(MemoryClass& mem);
-// Makes the next block the one being filled, as NextBlock, but one with room
-// for more than `need` bytes: the next block when it is allocated and large
-// enough, else a new one of at least BlockSize in its place (it holds no
-// text yet). False when it cannot be had, and a std::bad_alloc thrown on the
-// way leaves it too: nothing has changed then.
-[[nodiscard]] bool NextBlockWithRoom(MemoryClass& mem, uint32_t need);
-// Makes the pages of a stretch of a block present in one call, ahead of text
-// being copied in (cheaper than a page fault for each); the pages that hold
-// any of its bytes, which all belong to the block's own allocation.
-void PrepareForWriting(char* data, size_t size);
-// Releases every block, the logon-list block included.
-void FreeBlocks(MemoryClass& mem);
+// Gives doc the given lines (as a file of them would read; an empty one reads
+// as the loader's " "), the last `appended` of them below the file's: for
+// tests and for text built in memory. Everything else of doc stays.
+void PutLines(Document& doc, std::vector<std::string> lines, int32_t appended = 0);
 
 // Copies line n, cut to 78 characters, into LineBuffer and returns it; a line
-// beyond LastLine, or one without an index entry, gives an empty text.
+// beyond LastLine gives an empty text.
 std::string_view FetchLine(Document& doc, int32_t n);
-// The text of line n up to its line feed (or terminating zero), uncut; empty
-// for a line beyond LastLine or without an entry. Where the next entry is the
-// next piece of the same block, its distance is the length, without a scan.
+// The text of line n, uncut; empty for a line beyond LastLine. It stays valid
+// while fewer than TextCache::kPages - 1 other groups of lines are read.
 std::string_view LineText(const Document& doc, int32_t n);
-// Where line n's text begins, or null for a line beyond LastLine or without
-// an entry: for a look at its first characters without finding its end.
-const char* LineStart(const Document& doc, int32_t n);
-// The text at an index entry, up to its line feed or terminating zero.
-std::string_view EntryText(const char* entry);
+// Line m of those appended below the file's (m from 0), in a whole document
+// or one whose file was scanned rather than loaded.
+std::string_view AppendedLine(const Document& doc, int32_t m);
+// The first character of line n, or 0.
+char FirstChar(const Document& doc, int32_t n);
+// The line of the whole document that line n of a view shows (n itself in a
+// whole document).
+int32_t WholeLine(const Document& doc, int32_t n);
 
-// Calls fn(text) for every line the file supplied, in the file's order: the
-// lines left out of the index (a followed log's oldest) first, then lines 0
-// to FileLines - 1.
+// Calls fn(text) for every line the file supplied, in the file's order.
 template <typename Fn>
 void ForEachFileLine(const Document& doc, Fn&& fn) {
-  for (const char* entry : doc.LeftOut) fn(EntryText(entry));
   for (int32_t n = 0; n < doc.FileLines; ++n) fn(LineText(doc, n));
 }
 
-// The first character of line n, or 0.
-char FirstChar(const Document& doc, int32_t n);
+// Releases the document's lines: its indexes, its cache and its files'
+// descriptors (the views over them keep what they share).
+void FreeLines(Document& doc);
+// A read of the document's file found it shorter than indexed: it is no
+// longer the file that was loaded.
+bool FileChanged(const Document& doc);
+// The bytes the document's indexes and cache hold now.
+uint64_t HeldBytes(const Document& doc);
+// What a document of a file of `length` bytes will hold, as the loader
+// weighs it against the free memory: its index at one piece for every
+// kAssumedPieceBytes, and a full cache.
+uint64_t ModelBytesFor(uint64_t length);
+inline constexpr uint64_t kAssumedPieceBytes = 16;
+
+// A number of lines as the loading panel and the status row tell the lines a
+// cut document kept: digits in groups of three, "2,147,483,647".
+std::string GroupedDigits(int64_t n);
+
+// Asserts what must hold of a loaded document: its line counts against its
+// indexes, the logon list's place (and, in the test and sanitizer builds,
+// every entry of its indexes).
+void CheckDocument(const Document& doc);
 
 }  // namespace store

@@ -1,20 +1,16 @@
 #include "store/file_loader.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <string_view>
-#include <vector>
 
+#include "store/invariants.h"
 #include "store/log_dialect.h"
 
 namespace store {
-namespace {
-
-// How much of a block is made present at a time, as the text reaches it.
-constexpr uint32_t kReadyStep = 64 * 1024;
-
-}  // namespace
 
 bool ProgressBar::Advance(uint32_t len) {
   Stored += len;
@@ -29,143 +25,145 @@ int ProgressBar::CellsToFinish() const {
   return kBarCells - Cells;
 }
 
-int ReadPieces(TextReader& reader, Document& doc, PieceRun& run, ProgressBar* bar,
-               const std::function<void()>& onCell) {
-  MemoryClass& mem = doc.Mem;
-  uint32_t rb = run.fill;  // write position in the block being filled
-  uint32_t ready = run.ready;
-  auto blockSize = static_cast<uint32_t>(mem.Blocks[mem.BlockNo].size());
-  int32_t line = run.line;
-  bool atLineStart = run.atLineStart;
-  bool v3CodeSeen = run.v3CodeSeen;
-  uint64_t lastAt = run.lastAt;
-  bool atLineStartBefore = run.atLineStartBefore;
-  bool v3CodeSeenBefore = run.v3CodeSeenBefore;
-  const auto entry = [&doc, &run](int32_t n) -> const char*& {
-    if (n < run.direct) return doc.FileIndex[static_cast<size_t>(n)];
-    return run.extra.emplace_back();
+namespace {
+
+// The file's last bytes read, as the file holds them: those the reader kept,
+// or read again when it kept fewer (a pass that began near the end).
+void NoteTail(const TextReader& reader, ReadOn& at) {
+  const std::string_view kept = reader.Tail();
+  const auto want = static_cast<size_t>(std::min<uint64_t>(at.length, TextReader::kTail));
+  if (kept.size() >= want) {
+    at.tail.assign(kept.substr(kept.size() - want));
+    return;
+  }
+  at.tail.resize(want);
+  if (!reader.ReadAt(at.length - want, at.tail)) at.tail.clear();
+}
+
+// The piece read last, held until it is known to be final.
+struct Pending {
+  bool held = false;
+  int32_t line = 0;
+  std::string text;
+};
+
+void NoteZero(Document* doc, int32_t line, std::string_view text) {
+  if (doc == nullptr || text.empty() || text.front() != '\0') return;
+  if (!doc->ZeroLines.empty() && doc->ZeroLines.back() >= line) return;  // a piece read again
+  ++doc->ZeroLinesSeen;
+  if (doc->ZeroLines.size() < kMostReported) doc->ZeroLines.push_back(line);
+}
+
+}  // namespace
+
+PassResult ReadPieces(TextReader& reader, int32_t line, ReadOn& at, const PassOptions& options) {
+  PassResult result;
+  Pending pending;
+  const auto tell = [&options](int32_t n, std::string_view text) {
+    if (options.sink) options.sink(n, text);
   };
-  int result = 0;
-  while (line < kIndexedLines || (doc.KeepNewest && !reader.AtEnd())) {
-    const uint64_t pieceAt = reader.Offset();
+  bool lastEnded = true;
+  bool atLineStartBefore = at.atLineStart, v3Before = at.v3CodeSeen;
+  while (true) {
+    if (line >= options.mostLines) {
+      result.end = reader.AtEnd() ? PassEnd::kFileEnd : PassEnd::kLineLimit;
+      break;
+    }
+    const uint64_t before = reader.Offset();
     const std::string_view piece = reader.ReadLine(kPieceChars);
     if (piece.empty()) break;
-    const auto len = static_cast<uint32_t>(piece.size());
-    lastAt = pieceAt;
-    atLineStartBefore = atLineStart;
-    v3CodeSeenBefore = v3CodeSeen;
-    if (atLineStart && HasV3Code(piece)) v3CodeSeen = true;
-    atLineStart = piece.back() == '\n';
-    const char*& slot = entry(line);
-    if (piece.front() == '\n') {
-      slot = kEmptyFileLine;
+    const uint64_t used = reader.Offset() - before;
+    if (options.index != nullptr) {
+      if (options.index->HeldBytes() > options.mostIndexBytes) {
+        result.end = PassEnd::kNoMemory;
+        break;
+      }
+      options.index->Add(static_cast<uint32_t>(used));
+    }
+    atLineStartBefore = at.atLineStart;
+    v3Before = at.v3CodeSeen;
+    if (at.atLineStart && HasV3Code(piece)) at.v3CodeSeen = true;
+    lastEnded = piece.back() == '\n';
+    at.atLineStart = lastEnded;
+    const std::string_view text = piece.front() == '\n' ? std::string_view(kEmptyFileLine) : PieceText(piece);
+    NoteZero(options.zeroes, line, text);
+    if (pending.held) tell(pending.line, pending.text);
+    pending.held = !lastEnded;
+    if (lastEnded) {
+      tell(line, text);
     } else {
-      // A piece cut from a longer line gets a line feed of its own.
-      const uint32_t need = len + (piece.back() == '\n' ? 0 : 1);
-      if (rb + need >= blockSize) {
-        NextBlock(mem);
-        rb = ready = 0;
-        blockSize = static_cast<uint32_t>(mem.Blocks[mem.BlockNo].size());
-        if (blockSize == 0) {
-          result = -1;
-          break;
-        }
-      }
-      char* const block = mem.Blocks[mem.BlockNo].data();
-      if (rb + need > ready) {
-        // Only what is filled: a block sized for a long file may keep less.
-        const uint32_t next = std::min(blockSize, rb + need + kReadyStep);
-        PrepareForWriting(block + ready, next - ready);
-        ready = next;
-      }
-      char* at = block + rb;
-      std::memcpy(at, piece.data(), len);
-      if (need > len) at[len] = '\n';
-      rb += need;
-      slot = at;
+      pending.line = line;
+      pending.text.assign(text);
     }
     ++line;
-    if (bar != nullptr && bar->Advance(len)) onCell();
+    if (options.bar != nullptr && options.bar->Advance(static_cast<uint32_t>(piece.size())) && options.onCell)
+      options.onCell();
   }
-  run.lastAt = lastAt;
-  run.lastEnded = atLineStart;
-  run.atLineStartBefore = atLineStartBefore;
-  run.v3CodeSeenBefore = v3CodeSeenBefore;
-  run.fill = rb;
-  run.ready = ready;
-  run.line = line;
-  run.atLineStart = atLineStart;
-  run.v3CodeSeen = v3CodeSeen;
+  result.lines = line;
+  result.v3CodeSeen = at.v3CodeSeen;
+  if (pending.held) result.open = std::move(pending.text);
+  // A file that ends inside a piece may still finish its line (or have a
+  // carriage return's line feed still to come): that piece is read again.
+  at.open = !lastEnded;
+  if (at.open) {
+    at.atLineStart = atLineStartBefore;
+    at.v3CodeSeen = v3Before;
+  }
+  at.length = reader.Offset();
+  at.device = reader.Device();
+  at.inode = reader.Inode();
+  at.resumable = result.end == PassEnd::kFileEnd && reader.AtEnd() && at.length == reader.Length();
+  NoteTail(reader, at);
   return result;
 }
 
-void NoteLoadEnd(const TextReader& reader, Document& doc, const PieceRun& run) {
-  LoadEnd& end = doc.End;
-  end.length = reader.Offset();
-  // Read to the file's length (a file that shrank while it was read, or one
-  // past what a length holds, is not) and every line of it taken.
-  end.resumable = reader.AtEnd() && end.length == reader.Length() && reader.Length() != UINT32_MAX && run.line > 0;
-  end.device = reader.Device();
-  end.inode = reader.Inode();
-  // A file that ends inside a piece may still finish its line (or have a
-  // carriage return's line feed still to come): that piece is read again.
-  end.open = !run.lastEnded;
-  end.resumeAt = end.open ? run.lastAt : end.length;
-  end.atLineStart = end.open ? run.atLineStartBefore : run.atLineStart;
-  end.v3CodeSeen = end.open ? run.v3CodeSeenBefore : run.v3CodeSeen;
-  end.fill = run.fill;
-  end.ready = run.ready;
+namespace {
+
+// A descriptor of the reader's file of the document's own, kept while its lines are.
+Fd KeepDescriptor(const TextReader& reader) {
+  return Fd(::fcntl(reader.Descriptor(), F_DUPFD_CLOEXEC, 0));
 }
 
-int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell) {
+}  // namespace
+
+int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& onCell, const LineSink& sink) {
+  Fd fd = KeepDescriptor(reader);
+  if (fd.get() < 0) return -1;
+  DocumentText& text = *doc.Text;
+  text.file.emplace(std::move(fd), kFileLines, reader.Device(), reader.Inode());
   ProgressBar bar(doc.Mem.FileLength);
-  // Past the index's last line, a document that keeps its newest lines goes
-  // on reading; the entries of every piece are kept in run.extra and the
-  // last kIndexedLines of them go into the index at the end.
-  PieceRun run;
-  doc.End = LoadEnd{};
-  if (ReadPieces(reader, doc, run, &bar, onCell) < 0) return -1;
-  int32_t line = run.line;
-  const std::vector<const char*>& later = run.extra;
-  doc.Truncated = line == kIndexedLines && !reader.AtEnd();
-  doc.FirstLine = 0;
-  doc.LeftOut.clear();
-  if (!later.empty()) {
-    // The index keeps the newest lines: the first ones are left out (and
-    // noted, for the counts over the whole file).
-    const auto index = doc.FileIndex.begin();
-    const auto kept = static_cast<ptrdiff_t>(kIndexedLines);
-    const auto out = std::min(static_cast<ptrdiff_t>(later.size()), kept);
-    doc.LeftOut.assign(index, index + out);
-    doc.LeftOut.insert(doc.LeftOut.end(), later.begin(), later.end() - out);
-    std::move(index + out, index + kept, index);
-    std::copy(later.end() - out, later.end(), index + (kept - out));
-    doc.FirstLine = line - kIndexedLines;
-    line = kIndexedLines;
+  PassOptions options;
+  options.index = &text.file->Index();
+  options.mostLines = doc.MostLines;
+  options.mostIndexBytes = doc.Mem.HeapLimit - std::min(doc.Mem.HeapLimit, uint64_t{TextCache::kMostBytes});
+  options.sink = sink;
+  options.bar = &bar;
+  options.onCell = onCell;
+  options.zeroes = &doc;
+  doc.End = ReadOn{};
+  PassResult result;
+  try {
+    result = ReadPieces(reader, 0, doc.End, options);
+  } catch (const std::bad_alloc&) {
+    result.end = PassEnd::kNoMemory;
   }
+  if (result.end == PassEnd::kNoMemory) return -1;
   for (int i = bar.CellsToFinish(); i > 0; --i) onCell();
-  doc.FileLines = line;
-  doc.PiecesInOrder = true;
-  doc.LastLine = line > 0 ? line - 1 : 0;
-  doc.Dialect = ChooseDialect(doc.Format, run.v3CodeSeen);
-  if (!doc.Truncated) {
-    NoteLoadEnd(reader, doc, run);
-    doc.End.tail.assign(reader.Tail());
-  }
-  // An empty file still has a line 0 to show: an empty one.
-  if (line == 0) doc.FileIndex[0] = kEmptyFileLine;
+  doc.Truncated = result.end == PassEnd::kLineLimit;
+  doc.FileLines = result.lines;
+  doc.LastLine = result.lines > 0 ? result.lines - 1 : 0;
+  doc.Dialect = ChooseDialect(doc.Format, result.v3CodeSeen);
+  doc.Mem.MemAllocated = HeldBytes(doc);
+  CheckDocument(doc);
   return 0;
 }
 
 std::vector<std::string> CheckIndex(const Document& doc) {
   std::vector<std::string> messages;
-  for (int32_t n = 0; n < doc.LastLine; ++n) {
-    const char* p = doc.FileIndex[static_cast<size_t>(n)];
-    if (p == nullptr) continue;
-    const char* what = *p == '\n' ? "LineFeed" : *p == '\0' ? "NULL" : nullptr;
-    if (what == nullptr) continue;
+  for (const int32_t n : doc.ZeroLines) {
+    if (n >= doc.LastLine) continue;
     char text[64];
-    std::snprintf(text, sizeof text, "ReadFile Message: %s found in FileIndex #%ld", what, static_cast<long>(n));
+    std::snprintf(text, sizeof text, "ReadFile Message: NULL found in FileIndex #%ld", static_cast<long>(n));
     messages.emplace_back(text);
   }
   return messages;

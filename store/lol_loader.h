@@ -24,6 +24,9 @@ struct LolProgress {
 // is (a caller that keeps the path in upper case after a daily log turns it
 // itself). Nothing is drawn.
 void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress& progress = {});
+// The room the list's lines take in memory as the loading panel tells it:
+// its index for a list of `size` bytes of 70-byte lines, and its frame.
+uint64_t ListRoomFor(uint64_t size);
 // The logon list beside a daily log: the log's name with "lol" for its
 // extension (its last three characters replaced).
 std::string LogonListPathOf(std::string_view logPath);

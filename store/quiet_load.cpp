@@ -1,5 +1,6 @@
 #include "store/quiet_load.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <string>
@@ -15,7 +16,7 @@ namespace store {
 
 int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
   try {
-    TextReader reader;
+    TextReader reader(kLoadChunk);
     if (!reader.Open(path)) return reader.Error() != 0 ? reader.Error() : ENOENT;
     doc.Mem.MemFree = console::MeasureFreeMemory();
     return LoadOpened(reader, path, dailyLog, doc) == 0 ? 0 : ENOMEM;
@@ -26,13 +27,12 @@ int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
 
 namespace {
 
-// The scan's reads: smaller than the loader's, as scans run side by side and
+// The scan's reads: smaller than a load's, as scans run side by side and
 // each holds only its reader.
-constexpr size_t kScanChunk = 16 * 1024;
+constexpr size_t kScanChunk = 64 * 1024;
 
-// The file's lines handed on as LoadLines indexes them: one a piece of
-// kPieceChars at most, an empty one as kEmptyFileLine, up to the index's
-// last line. Returns the lines' count, or -1 with the reason in `reason`.
+// The file's lines handed on as a load reads them, up to the document's
+// most lines. Returns the lines' count, or -1 with the reason in `reason`.
 int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
                       const std::function<void(int32_t, std::string_view)>& line) {
   TextReader reader(kScanChunk);
@@ -41,43 +41,31 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
     return -1;
   }
   doc.Mem.FileLength = reader.Length();
-  int32_t n = 0;
-  bool atLineStart = true;
-  bool v3CodeSeen = false;
-  for (; n < kIndexedLines; ++n) {
-    const std::string_view piece = reader.ReadLine(kPieceChars);
-    if (piece.empty()) break;
-    if (atLineStart && HasV3Code(piece)) v3CodeSeen = true;
-    atLineStart = piece.back() == '\n';
-    line(n, piece.front() == '\n' ? std::string_view(kEmptyFileLine)
-                                  : piece.substr(0, piece.size() - (atLineStart ? 1 : 0)));
-  }
-  doc.Truncated = n == kIndexedLines && !reader.AtEnd();
-  doc.Dialect = ChooseDialect(doc.Format, v3CodeSeen);
-  return n;
+  PassOptions options;
+  options.mostLines = doc.MostLines - (kListHeaderLines + 2);  // room for the list's frame below
+  options.sink = line;
+  PassResult result = ReadPieces(reader, 0, doc.End, options);
+  // The last line, when the file had not ended it, is still one of its lines.
+  if (doc.End.open) line(result.lines - 1, result.open);
+  doc.Truncated = result.end == PassEnd::kLineLimit;
+  doc.Dialect = ChooseDialect(doc.Format, result.v3CodeSeen);
+  return result.lines;
 }
 
 }  // namespace
 
 int ScanQuietly(std::string_view path, Document& doc, const std::function<void(int32_t, std::string_view)>& line) {
   try {
-    doc.FileIndex = {};  // never needed for the file's lines: its room goes before the reader's is taken
     int reason = 0;
     const int32_t n = ScanFileLines(path, doc, reason, line);  // its reader gone before the list's
     if (n < 0) return reason;
     if (n == 0) line(0, kEmptyFileLine);  // an empty file still has its line 0
     doc.FileLines = n;
-    // The list is appended below no line at all, its entries from 0 on (so
-    // the index never holds the file's lines), and numbered below the
-    // file's. LolStart is left as it was where no list is looked for.
-    const int32_t first = n > 0 ? n : 1;
-    doc.LastLine = -1;
-    doc.Mem.LolStart = -1;
+    doc.LastLine = std::max(n, 1) - 1;
+    const int32_t first = doc.LastLine + 1;
     doc.Mem.MemFree = console::MeasureFreeMemory();
     AppendLogonList(doc, path);
-    for (int32_t k = 0; k <= doc.LastLine; ++k) line(first + k, LineText(doc, k));
-    doc.LastLine += first;
-    doc.Mem.LolStart = doc.Mem.LolStart < 0 ? 0 : doc.Mem.LolStart + first;
+    for (int32_t k = first; k <= doc.LastLine; ++k) line(k, AppendedLine(doc, k - first));
     return 0;
   } catch (const std::bad_alloc&) {
     return ENOMEM;
@@ -87,7 +75,7 @@ int ScanQuietly(std::string_view path, Document& doc, const std::function<void(i
 int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc) {
   try {
     doc.Mem.FileLength = reader.Length();
-    if (SizeIndex(doc.Mem) < 0) return -1;
+    doc.Mem.HeapLimit = std::min(doc.Mem.HeapLimit, doc.Mem.MemFree);
     if (LoadLines(reader, doc, [] {}) < 0) return -1;
     reader.Close();
     if (dailyLog) AppendLogonList(doc, logPath);

@@ -21,15 +21,15 @@ namespace store {
 // had; store::ReadReason words it).
 [[nodiscard]] int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
 
-// A daily log read as LoadQuietly loads it, line by line, without its text
-// kept: each line is handed to `line` (its number and its text, as LineText
-// gives it for the loaded document) as the file is read, then the logon list
-// is appended as LoadQuietly appends it and its lines handed on the same
-// way. doc (which should be empty; its Format set) then has the loaded
-// document's LastLine, FileLines, Truncated, Dialect and logon-list figures;
-// its index holds only the list's lines, from entry 0. Returns what
+// A daily log read as LoadQuietly loads it, line by line, without an index:
+// each line is handed to `line` (its number and its text, as LineText gives
+// it for the loaded document) as the file is read, then the logon list is
+// appended as LoadQuietly appends it and its lines handed on the same way.
+// doc (which should be empty; its Format set) then has the loaded
+// document's LastLine, FileLines, Truncated, Dialect and logon-list figures
+// (the list's own lines are reached by AppendedLine). Returns what
 // LoadQuietly returns (ENOMEM only when a reader, the list or what `line`
-// keeps cannot be had: no blocks are taken for the file).
+// keeps cannot be had: nothing is indexed for the file).
 [[nodiscard]] int ScanQuietly(std::string_view path, Document& doc,
                               const std::function<void(int32_t, std::string_view)>& line);
 

@@ -36,8 +36,7 @@ bool TextReader::Open(std::string_view path, PathResolver& paths) {
   fd_ = fd;
   device_ = static_cast<uint64_t>(st.st_dev);
   inode_ = static_cast<uint64_t>(st.st_ino);
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  length_ = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+  length_ = static_cast<uint64_t>(st.st_size);
   left_ = length_;
   start_ = 0;
   tailFrom_ = length_ - std::min<uint64_t>(length_, kTail);

@@ -41,9 +41,11 @@ class TextReader {
   bool IsOpen() const { return fd_ >= 0; }
   // Why the last Open failed (an errno value), 0 after one that succeeded.
   int Error() const { return error_; }
-  // The file's length in bytes as the file system reported it at opening
-  // (UINT32_MAX for any longer file).
-  uint32_t Length() const { return length_; }
+  // The file's length in bytes as the file system reported it at opening.
+  uint64_t Length() const { return length_; }
+  // The open file's descriptor (-1 when none is open), for a reader that
+  // goes on reading it apart from the pieces.
+  int Descriptor() const { return fd_; }
   // The file's device and inode numbers, from the descriptor opened.
   uint64_t Device() const { return device_; }
   uint64_t Inode() const { return inode_; }
@@ -87,7 +89,7 @@ class TextReader {
   uint64_t bytesRead_ = 0;
   uint64_t start_ = 0;     // the file offset reading started at
   uint64_t tailFrom_ = 0;  // the file offset of the tail's first byte
-  uint32_t length_ = 0;
+  uint64_t length_ = 0;
   uint64_t device_ = 0, inode_ = 0;
   int error_ = 0;
 };

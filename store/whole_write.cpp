@@ -14,11 +14,6 @@
 
 namespace store {
 
-void Fd::Reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
-
 WriterIdentity WriterIdentity::Running() {
   // Without AT_EACCESS the test is made with the real user and group ids,
   // those of the person who ran the program.

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/fd.h"
 #include "store/text_file.h"
 
 namespace store {
@@ -19,29 +20,6 @@ namespace store {
 struct FileResult {
   int error = 0;
   operator bool() const { return error == 0; }  // NOLINT: used as the old bool
-};
-
-// A file descriptor that closes itself.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() { Reset(-1); }
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      Reset(other.fd_);
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset(int fd);
-
- private:
-  int fd_ = -1;
 };
 
 // Who may write where: the running user's ids and a test of the user's real

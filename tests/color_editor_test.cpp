@@ -153,9 +153,7 @@ struct EditorFixture {
       std::snprintf(buf, sizeof buf, "line %05zu", lines.size());
       lines.emplace_back(buf);
     }
-    for (size_t i = 0; i < lines.size(); ++i) p.doc.FileIndex[i] = lines[i].c_str();
-    p.doc.LastLine = static_cast<int32_t>(lines.size()) - 1;
-    p.doc.FileLines = static_cast<int32_t>(lines.size());
+    store::PutLines(p.doc, lines);
     p.kind.Set('B');
     p.view.KeyCode = 46;  // Alt-C
     ShowFrom(top);

@@ -194,9 +194,7 @@ TEST(DrawLine, KindOrder) {
 TEST(DrawLine, DrawWindowFromFillsTheWindow) {
   LineDrawing d;
   const std::string longLine = "S+ " + std::string(97, 'x');
-  const char* lines[] = {"@! DCD high\n", "++ (12)  JOHN DOE\n", longLine.c_str(), "   Hung up\n"};
-  for (size_t i = 0; i < std::size(lines); ++i) d.doc.FileIndex[i] = lines[i];
-  d.doc.LastLine = 3;
+  store::PutLines(d.doc, {"@! DCD high", "++ (12)  JOHN DOE", longLine, "   Hung up"});
   d.view.DocRows = 22;
   colouring::DrawWindowFrom(d.Ctx(), d.doc, 0);
 

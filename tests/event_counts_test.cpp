@@ -175,8 +175,7 @@ TEST(CountEvents, EmptyAndOneLineDocuments) {
 }
 
 TEST(CountEvents, EmptyFileLinesPointAtTheBlankConstant) {
-  HandDocument d({"   Hung up", "   Hung up"});
-  d.doc.FileIndex[0] = store::kEmptyFileLine;  // an empty line as the loader stores it
+  HandDocument d({"", "   Hung up"});  // an empty line reads as the loader's " "
   EXPECT_EQ(stats::CountEvents(d.doc), Expect({Event::UserHangUp}));
 }
 

@@ -128,9 +128,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
   switch (w) {
     case Writer::kStartup: frame::ReadIniFileShown(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
     case Writer::kColourEditor: {
-      for (size_t i = 0; i < std::size(kEditorLines); ++i) p.doc.FileIndex[i] = kEditorLines[i];
-      p.doc.LastLine = static_cast<int32_t>(std::size(kEditorLines)) - 1;
-      p.doc.FileLines = p.doc.LastLine + 1;
+      store::PutLines(p.doc, std::vector<std::string>(std::begin(kEditorLines), std::end(kEditorLines)));
       p.kind.Set('B');
       p.view.KeyCode = 46;  // Alt-C
       p.view.DocRows = 22;

@@ -357,16 +357,16 @@ TEST_F(WriteShown, OutsideAFilterANoticeSaysThereIsNothingToWrite) {
 TEST_F(WriteShown, AViewLongerThanTheIndexIsShownAndWrittenWhole) {
   InFolder here(dir_.Path(""));
   v_.backend.record = false;
-  v_.LoadNumbered(store::IndexSize + 10);
+  v_.LoadNumbered(12000 + 10);
   v_.backend.AddKeys("00005\r");
   v_.Press('x');
-  ASSERT_EQ(v_.P().doc.LastLine, store::IndexSize + 8);
+  ASSERT_EQ(v_.P().doc.LastLine, 12000 + 8);
   v_.Press(console::kScanEnd);
   EXPECT_EQ(v_.Row(25, 1, 10), "line 12009");
   v_.backend.AddKeys("\r ");
   v_.Press('w');
   const std::string written = dir_.Read("lomvik-031596-filter.txt");
-  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), store::IndexSize + 9);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 12000 + 9);
   EXPECT_TRUE(written.ends_with("line 12008\nline 12009\n"));
   EXPECT_EQ(written.find("line 00005\n"), std::string::npos);
 }

@@ -32,9 +32,7 @@ struct HandDoc {
     }
   }
   void Into(frame::Program& p) const {
-    for (size_t i = 0; i < lines.size(); ++i) p.doc.FileIndex[i] = lines[i].c_str();
-    p.doc.LastLine = static_cast<int32_t>(lines.size()) - 1;
-    p.doc.FileLines = static_cast<int32_t>(lines.size());
+    store::PutLines(p.doc, lines);
   }
 };
 

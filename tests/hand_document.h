@@ -1,4 +1,4 @@
-// A document indexed by hand, for tests that need lines but not the file
+// A document built by hand, for tests that need lines but not the file
 // loader: lines 0 to FileLines - 1 came from the file, the last `appended`
 // lines were appended after it (a logon list, say).
 #pragma once
@@ -14,25 +14,19 @@ namespace testing_document {
 
 struct HandDocument {
   HandDocument(std::initializer_list<std::string_view> lines, int appended = 0) {
-    for (std::string_view l : lines) text.push_back(std::string(l) + "\n");
-    Index(appended);
+    for (std::string_view l : lines) text.emplace_back(l);
+    store::PutLines(doc, text, appended);
   }
-  explicit HandDocument(const std::vector<std::string>& lines, int appended = 0) {
-    for (const std::string& l : lines) text.push_back(l + "\n");
-    Index(appended);
+  explicit HandDocument(const std::vector<std::string>& lines, int appended = 0) : text(lines) {
+    store::PutLines(doc, text, appended);
   }
-  HandDocument(const HandDocument& o) : text(o.text) { Index(o.text.size() - static_cast<size_t>(o.doc.FileLines)); }
+  HandDocument(const HandDocument& o) : text(o.text) {
+    store::PutLines(doc, text, static_cast<int32_t>(o.text.size()) - o.doc.FileLines);
+  }
   HandDocument& operator=(const HandDocument&) = delete;
 
-  std::vector<std::string> text;  // each line with its line feed, as the blocks hold it
+  std::vector<std::string> text;  // the lines, as the file gives them
   store::Document doc;
-
- private:
-  void Index(size_t appended) {
-    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
-    doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
-    doc.FileLines = static_cast<int32_t>(text.size() - appended);
-  }
 };
 
 }  // namespace testing_document

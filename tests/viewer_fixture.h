@@ -95,24 +95,17 @@ struct Viewer {
   console::Console& Con() { return program->con; }
   store::Viewport& View() { return program->view; }
 
-  // Indexes the lines (an empty line points at the loader's " ") under the
-  // kind given and draws lines 0 on, CurLine on the bottom row.
+  // Gives the document the lines (an empty line reads as the loader's " ")
+  // under the kind given and draws lines 0 on, CurLine on the bottom row.
   void Load(const std::vector<std::string>& lines, char kind = 'B') {
     frame::Program& p = P();
     p.kind.ClearAll();
     p.kind.Set(kind);
     text.clear();
     for (const std::string& l : lines) text += l + '\n';
-    // The index grows past its usual size as the loader's does for a long document.
-    p.doc.FileIndex.assign(std::max<size_t>(store::IndexSize, lines.size()), nullptr);
-    size_t at = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      p.doc.FileIndex[i] = lines[i].empty() ? store::kEmptyFileLine : text.data() + at;
-      at += lines[i].size() + 1;
-    }
+    store::PutLines(p.doc, lines);
     p.doc.LastLine = static_cast<int32_t>(lines.size()) - 1;
-    p.doc.FileLines = static_cast<int32_t>(lines.size());
-    p.doc.Mem.FileLength = static_cast<uint32_t>(text.size());
+    p.doc.Mem.FileLength = text.size();
     p.view.UserLine = 0;
     p.view.KeyCode = 32;
     p.view.DocRows = static_cast<uint16_t>(Con().Rows() - 3);

@@ -202,7 +202,7 @@ void FindText(Program& p, FindMode mode) {
       RedrawFrom(p, static_cast<uint16_t>(i));
       covered.Open(FindPanelRect(con));
       // Its number in the whole document, as the file numbers it.
-      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i) + DayDocument(p).FirstLine));
+      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
   }
@@ -214,8 +214,6 @@ void JumpToLine(Program& p) {
   console::Console& con = p.con;
   DrawJumpPanel(con);
   int32_t number = ReadLineNumber(con);
-  // A followed log that keeps its newest lines is numbered as the file is.
-  if (number >= 0 && p.doc.FirstLine > 0) number = std::max(0, number - p.doc.FirstLine);
   const console::TextInfo info = con.Info();
   const int32_t x = info.screenHeight - 4;
   const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);

@@ -83,13 +83,12 @@ void FirstRow(Program& p) {
 // keeps its end, behind "...".
 std::string SecondRowText(Program& p) {
   char tail[96];
-  // A document that keeps a file's newest lines counts them as the file does.
-  const long first = p.doc.FirstLine;
-  const long line = static_cast<int16_t>(p.view.CurLine) + first;
-  const long last = p.doc.LastLine + first;
+  const long line = static_cast<int16_t>(p.view.CurLine);
+  const long last = p.doc.LastLine;
   if (p.doc.Truncated) {
     // A file with more lines than the viewer holds says so in place of its size.
-    std::snprintf(tail, sizeof tail, " Line: %ld of: %ld, first %s lines only", line, last, store::kIndexedLinesShown);
+    std::snprintf(tail, sizeof tail, " Line: %ld of: %ld, first %s lines only", line, last,
+                  store::GroupedDigits(p.doc.FileLines).c_str());
   } else {
     std::snprintf(tail, sizeof tail, " Line: %ld of: %ld Bytes: %.0f", line, last,
                   static_cast<double>(p.doc.Mem.FileLength));
@@ -150,12 +149,11 @@ void DrawFilterStatusRow(Program& p) {
   char figures[80];
   if (f.real.empty()) {
     std::snprintf(figures, sizeof figures, " no line matches  Line: - of: %ld",
-                  static_cast<long>(DayDocument(p).LastLine) + DayDocument(p).FirstLine);
+                  static_cast<long>(DayDocument(p).LastLine));
   } else {
-    const long first = DayDocument(p).FirstLine;
     std::snprintf(figures, sizeof figures, " %zu line%s  Line: %ld of: %ld", f.real.size(),
-                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)) + first,
-                  static_cast<long>(DayDocument(p).LastLine) + first);
+                  f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
+                  static_cast<long>(DayDocument(p).LastLine));
   }
   con.TextColor(kBlack);
   con.Text("Filter ");

@@ -1,0 +1,47 @@
+// The few groups of lines last read from a document's files, so that a
+// screen, a scroll and a walk through every line read each group once. At
+// most kPages groups are held (about a megabyte); the one used longest ago
+// makes room for the next. A line's text stays valid until its group leaves
+// the cache: while fewer than kPages - 1 other groups are read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "store/line_file.h"
+
+namespace store {
+
+class TextCache {
+ public:
+  static constexpr size_t kPages = 64;
+
+  // Line n of `file` (0 to its index's Count() - 1), as it reads.
+  std::string_view Line(const LineFile& file, int32_t n);
+  // Forgets what is held of `file` from group g on (lines the file is about
+  // to gain or complete there).
+  void Forget(const LineFile& file, int32_t fromGroup);
+  void Clear();
+  // The bytes held in memory.
+  size_t HeldBytes() const;
+  // The most the cache holds, its pages full.
+  static constexpr size_t kMostBytes = kPages * (PieceIndex::kGroup * (PieceIndex::kMostBytes + 2) + sizeof(TextPage));
+
+ private:
+  struct Slot {
+    const LineFile* file = nullptr;
+    int32_t group = -1;
+    uint64_t used = 0;
+    TextPage page;
+  };
+  Slot& Fetch(const LineFile& file, int32_t group);
+
+  std::vector<Slot> slots_;
+  std::vector<char> scratch_;
+  size_t last_ = 0;  // the slot read last
+  uint64_t clock_ = 0;
+};
+
+}  // namespace store
