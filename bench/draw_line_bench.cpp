@@ -53,8 +53,12 @@ void DrawPages(benchmark::State& state, const char* const (&lines)[N], bool logo
   con.Window(1, 4, 80, 50);
   const config::ColorScheme scheme;
   store::Document doc;
-  for (int i = 0; i < kPageRows; ++i) doc.FileIndex[static_cast<size_t>(i)] = lines[static_cast<size_t>(i) % N];
-  doc.LastLine = kPageRows - 1;
+  std::vector<std::string> page;
+  for (int i = 0; i < kPageRows; ++i) {
+    const std::string_view line = lines[static_cast<size_t>(i) % N];
+    page.emplace_back(line.substr(0, line.find('\n')));
+  }
+  store::PutLines(doc, page);
   doc.Mem.LolLoaded = logonList ? 1 : 0;
   doc.Mem.LolStart = 0;
   store::DocKind kind;

@@ -76,7 +76,7 @@ void BM_QuietAppend(benchmark::State& state) {
     }
     p.view.CurLine = static_cast<uint16_t>(p.doc.FileLines - 1);
   }
-  state.counters["lines_at_end"] = static_cast<double>(p.doc.FirstLine + p.doc.FileLines);
+  state.counters["lines_at_end"] = static_cast<double>(p.doc.FileLines);
 }
 // A thousand lines each: the log stays near the length named.
 BENCHMARK(BM_QuietAppend)->Arg(6000)->Arg(12000)->Iterations(1000)->Unit(benchmark::kMicrosecond);

@@ -26,10 +26,8 @@ struct BusyLog {
         "@- 07:45p  T: 30   R: 12   P:  1   E:  0   F:  0   U:  0k 0   D:120k 1",
         "",
     };
-    for (int i = 0; static_cast<int>(text.size()) < 12000; ++i) text.push_back(std::string(call[i % 11]) + "\n");
-    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
-    doc.LastLine = static_cast<int32_t>(text.size()) - 1;
-    doc.FileLines = static_cast<int32_t>(text.size());
+    for (int i = 0; static_cast<int>(text.size()) < 12000; ++i) text.emplace_back(call[i % 11]);
+    store::PutLines(doc, text);
   }
   std::vector<std::string> text;
   store::Document doc;

@@ -191,6 +191,7 @@ bool QuietReload(Program& p) {
   store::MemoryClass& old = p.doc.Mem;
   store::Document next;
   next.Format = p.run.LogFormat;
+  next.MostLines = p.doc.MostLines;
   next.Mem.MemFree = p.con.FreeMemory();
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
   if (next.Mem.MemFree + old.MemAllocated < store::ModelBytesFor(reader.Length()) ||

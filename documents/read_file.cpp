@@ -155,6 +155,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
 
   store::Document next;
   next.Format = p.run.LogFormat;
+  next.MostLines = p.doc.MostLines;
   store::MemoryClass& mem = next.Mem;
   mem.FileLength = length;
   mem.MemFree = old.MemFree;

@@ -55,8 +55,9 @@ bool AppendGrowth(TextReader& reader, Document& doc, const LineSink& sink) {
   };
   PassOptions options;
   options.index = &index;
-  options.mostLines = doc.MostLines - (doc.LastLine + 1 - BelowStart(before));
-  options.mostIndexBytes = doc.Mem.HeapLimit - std::min(doc.Mem.HeapLimit, uint64_t{TextCache::kMostBytes});
+  options.mostLines = doc.MostLines - kListFrameLines;
+  const uint64_t cache = TextCache::BytesFor(reader.Length());
+  options.mostIndexBytes = doc.Mem.HeapLimit - std::min(doc.Mem.HeapLimit, cache);
   options.sink = sink;
   options.zeroes = &doc;
   PassResult result;
@@ -66,8 +67,8 @@ bool AppendGrowth(TextReader& reader, Document& doc, const LineSink& sink) {
     putBack();
     return false;
   }
-  if (result.end == PassEnd::kNoMemory || (result.end == PassEnd::kFileEnd && !at.resumable)) {
-    putBack();  // the index could not grow, or the read was cut short
+  if (result.end != PassEnd::kFileEnd || !at.resumable) {
+    putBack();  // the index could not grow, the file passed the most lines, or the read was cut short
     return false;
   }
   text.cache.Forget(*text.file, from / PieceIndex::kGroup);
@@ -75,7 +76,6 @@ bool AppendGrowth(TextReader& reader, Document& doc, const LineSink& sink) {
   doc.FileLines = result.lines;
   doc.LastLine = BelowStart(result.lines) - 1 + below;
   if (doc.Mem.LolStart == BelowStart(before)) doc.Mem.LolStart = BelowStart(result.lines);
-  doc.Truncated = result.end == PassEnd::kLineLimit;
   doc.Dialect = ChooseDialect(doc.Format, result.v3CodeSeen);
   doc.Mem.FileLength = reader.Length();
   doc.End = std::move(at);

@@ -18,7 +18,8 @@ namespace store {
 // TextReader::kTail of them compared). The new lines are told to `sink` as a
 // load tells them (the line the file had not ended, too, once it is). doc's
 // HeapLimit is the caller's to set, as for a load. False when it is not
-// such a file, its index cannot grow or the read is cut short: doc is then
+// such a file, its index cannot grow, it passes the lines a document holds
+// (a whole load cuts it) or the read is cut short: doc is then
 // as it was (`sink` may have been told lines: a caller that counts them
 // counts afresh with the whole load it then makes).
 [[nodiscard]] bool AppendGrowth(TextReader& reader, Document& doc, const LineSink& sink = {});

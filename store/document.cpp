@@ -27,7 +27,8 @@ std::string_view BelowLine(const DocumentText& t, int32_t m) {
 
 std::string_view WholeText(const DocumentText& t, int32_t m) {
   if (!t.file) {
-    if (m >= static_cast<int32_t>(t.held.size())) return {};
+    const auto held = static_cast<int32_t>(t.held.size());
+    if (m >= held) return m > 0 ? BelowLine(t, m - std::max(held, 1)) : std::string_view{};
     const std::string& line = t.held[static_cast<size_t>(m)];
     return line.empty() ? std::string_view(kEmptyFileLine) : std::string_view(line);
   }
@@ -92,7 +93,7 @@ uint64_t HeldBytes(const Document& doc) {
 }
 
 uint64_t ModelBytesFor(uint64_t length) {
-  return PieceIndex::BytesFor(length / kAssumedPieceBytes + 1) + TextCache::kMostBytes;
+  return PieceIndex::BytesFor(length / kAssumedPieceBytes + 1) + TextCache::BytesFor(length);
 }
 
 std::string GroupedDigits(int64_t n) {

@@ -134,8 +134,9 @@ int LoadLines(TextReader& reader, Document& doc, const std::function<void()>& on
   ProgressBar bar(doc.Mem.FileLength);
   PassOptions options;
   options.index = &text.file->Index();
-  options.mostLines = doc.MostLines;
-  options.mostIndexBytes = doc.Mem.HeapLimit - std::min(doc.Mem.HeapLimit, uint64_t{TextCache::kMostBytes});
+  options.mostLines = doc.MostLines - kListFrameLines;  // room for a logon list's frame below
+  const uint64_t cache = TextCache::BytesFor(reader.Length());
+  options.mostIndexBytes = doc.Mem.HeapLimit - std::min(doc.Mem.HeapLimit, cache);
   options.sink = sink;
   options.bar = &bar;
   options.onCell = onCell;

@@ -9,6 +9,8 @@ namespace store {
 
 // The lines that head an appended logon list; the last is its trailer too.
 inline constexpr int32_t kListHeaderLines = 7;
+// The lines of the frame: the header and the trailer.
+inline constexpr int32_t kListFrameLines = kListHeaderLines + 1;
 
 // Header line i (0 to 6) as CP437 bytes; line 6 is the trailer too.
 std::string_view ListHeaderLine(int32_t i);

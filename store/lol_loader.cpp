@@ -47,7 +47,7 @@ bool IndexList(TextReader& list, Document& doc, uint64_t mostBytes) {
   PassOptions options;
   options.index = &text.list->Index();
   // The header, the list and the trailer after the document's lines.
-  options.mostLines = doc.MostLines - (doc.LastLine + 1) - (kListHeaderLines + 1);
+  options.mostLines = std::max(0, doc.MostLines - (doc.LastLine + 1) - kListFrameLines);
   options.mostIndexBytes = mostBytes;
   ReadOn at;
   PassResult result;

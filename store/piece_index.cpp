@@ -1,45 +1,66 @@
 #include "store/piece_index.h"
 
-#include <numeric>
+#include <algorithm>
+#include <cstring>
 
 #include "store/invariants.h"
 
 namespace store {
 
+PieceIndex::PieceIndex(const PieceIndex& other)
+    : marks_(other.marks_), count_(other.count_), start_(other.start_), end_(other.end_) {
+  chunks_.reserve(other.chunks_.size());
+  for (const Chunk& c : other.chunks_) {
+    chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunk));
+    std::memcpy(chunks_.back().get(), c.get(), kChunk);
+  }
+}
+
+PieceIndex& PieceIndex::operator=(const PieceIndex& other) {
+  if (this != &other) *this = PieceIndex(other);
+  return *this;
+}
+
 void PieceIndex::Add(uint32_t bytes) {
   LOMVIK_INVARIANT(bytes >= 1 && bytes <= kMostBytes);
-  if (lengths_.size() % kGroup == 0) marks_.push_back(end_);
-  lengths_.push_back(static_cast<uint8_t>(bytes - 1));
+  LOMVIK_INVARIANT(count_ < INT32_MAX);
+  if (count_ % kGroup == 0) marks_.push_back(end_);
+  if (count_ % kChunk == 0 && static_cast<size_t>(count_ >> kChunkBits) == chunks_.size())
+    chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunk));
+  chunks_[static_cast<size_t>(count_ >> kChunkBits)][static_cast<size_t>(count_ & (kChunk - 1))] =
+      static_cast<uint8_t>(bytes - 1);
+  ++count_;
   end_ += bytes;
 }
 
 void PieceIndex::TruncateTo(int32_t count) {
-  LOMVIK_INVARIANT(count >= 0 && count <= Count());
+  LOMVIK_INVARIANT(count >= 0 && count <= count_);
   end_ = Begin(count);
-  lengths_.resize(static_cast<size_t>(count));
-  marks_.resize((lengths_.size() + kGroup - 1) / kGroup);
+  count_ = count;
+  marks_.resize(static_cast<size_t>((count + kGroup - 1) / kGroup));
+  chunks_.resize(static_cast<size_t>((count + kChunk - 1) / kChunk));
 }
 
 void PieceIndex::Clear() {
   marks_.clear();
-  lengths_.clear();
+  chunks_.clear();
+  count_ = 0;
   end_ = start_;
 }
 
 void PieceIndex::StartAt(uint64_t offset) {
-  LOMVIK_INVARIANT(lengths_.empty());
+  LOMVIK_INVARIANT(count_ == 0);
   start_ = end_ = offset;
 }
 
 uint64_t PieceIndex::Begin(int32_t n) const {
-  LOMVIK_INVARIANT(n >= 0 && n <= Count());
-  if (n == Count()) return end_;
+  LOMVIK_INVARIANT(n >= 0 && n <= count_);
+  if (n == count_) return end_;
   const int32_t g = n / kGroup;
-  const auto from = lengths_.begin() + static_cast<ptrdiff_t>(g) * kGroup;
-  const auto to = lengths_.begin() + n;
+  uint64_t at = marks_[static_cast<size_t>(g)];
   // Each count is one less than its piece's bytes.
-  return marks_[static_cast<size_t>(g)] + static_cast<uint64_t>(to - from) +
-         std::accumulate(from, to, uint64_t{0}, [](uint64_t sum, uint8_t b) { return sum + b; });
+  for (int32_t k = g * kGroup; k < n; ++k) at += uint64_t{Count1(k)} + 1;
+  return at;
 }
 
 uint64_t PieceIndex::GroupEnd(int32_t g) const {
@@ -49,12 +70,12 @@ uint64_t PieceIndex::GroupEnd(int32_t g) const {
 void PieceIndex::CheckWhole() const {
   if constexpr (kCheckWholeStructures) {
     uint64_t at = start_;
-    for (int32_t n = 0; n < Count(); ++n) {
+    for (int32_t n = 0; n < count_; ++n) {
       if (n % kGroup == 0) LOMVIK_INVARIANT(marks_[static_cast<size_t>(n / kGroup)] == at);
       at += Bytes(n);
     }
     LOMVIK_INVARIANT(at == end_);
-    LOMVIK_INVARIANT(marks_.size() == (lengths_.size() + kGroup - 1) / kGroup);
+    LOMVIK_INVARIANT(marks_.size() == static_cast<size_t>((count_ + kGroup - 1) / kGroup));
   }
 }
 

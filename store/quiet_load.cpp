@@ -42,7 +42,7 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
   }
   doc.Mem.FileLength = reader.Length();
   PassOptions options;
-  options.mostLines = doc.MostLines - (kListHeaderLines + 2);  // room for the list's frame below
+  options.mostLines = doc.MostLines - kListFrameLines;  // room for a logon list's frame below, as a load leaves
   options.sink = line;
   PassResult result = ReadPieces(reader, 0, doc.End, options);
   // The last line, when the file had not ended it, is still one of its lines.

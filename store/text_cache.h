@@ -5,6 +5,7 @@
 // the cache: while fewer than kPages - 1 other groups are read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,8 +27,15 @@ class TextCache {
   void Clear();
   // The bytes held in memory.
   size_t HeldBytes() const;
+  // What one page holds besides its text.
+  static constexpr size_t kPageBytes = sizeof(TextPage) + 64;
   // The most the cache holds, its pages full.
-  static constexpr size_t kMostBytes = kPages * (PieceIndex::kGroup * (PieceIndex::kMostBytes + 2) + sizeof(TextPage));
+  static constexpr size_t kMostBytes = kPages * (PieceIndex::kGroup * (PieceIndex::kMostBytes + 2) + kPageBytes);
+  // The most it holds of a file of `length` bytes: no more than the file's
+  // bytes in pages of at least a group's 64 pieces.
+  static uint64_t BytesFor(uint64_t length) {
+    return std::min<uint64_t>(kMostBytes, 2 * length + std::min<uint64_t>(kPages, length / 64 + 1) * kPageBytes);
+  }
 
  private:
   struct Slot {

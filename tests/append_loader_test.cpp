@@ -37,12 +37,12 @@ std::string Lines(int from, int to) {
 
 // A log in a BBS tree, loaded as the follow loads it, then grown.
 struct Growing {
-  explicit Growing(bool dailyLog, bool keepNewest = true) : daily(dailyLog), keep(keepNewest) {
+  explicit Growing(bool dailyLog, int32_t mostLines = store::kMostLines) : daily(dailyLog), most(mostLines) {
     if (daily) tree.Write(kLol, "CALLER ONE                     28800  10:00  10:15   15  2  0  1  0  0  1\r\n");
   }
   std::string Path() const { return tree.Path(kLog); }
   void Load(Document& d) const {
-    d.KeepNewest = keep;
+    d.MostLines = most;
     ASSERT_EQ(store::LoadQuietly(Path(), daily, d), 0);
   }
   void Start(const std::string& bytes) {
@@ -62,7 +62,8 @@ struct Growing {
   }
 
   BbsTree tree;
-  bool daily, keep;
+  bool daily;
+  int32_t most;
   Document doc;
 };
 
@@ -117,19 +118,19 @@ TEST(AppendGrowth, EachAppendGivesTheDocumentOfAWholeLoad) {
   }
 }
 
-// The blocks are those of the first load: what was read before stays where
-// it was (the filtered view's index points into them), and the lines a file
-// gains later take new blocks only as the old fill.
-TEST(AppendGrowth, TheLinesLoadedStayWhereTheyWere) {
+// Reading on grows the lines the document has (the filtered view shares
+// them), and the cache's group of the unfinished line is read afresh.
+TEST(AppendGrowth, TheLinesLoadedStayAndTheUnfinishedOneIsCompleted) {
   Growing g(true);
   g.Start(Lines(0, 50) + "half");
-  const char* first = g.doc.FileIndex[0];
-  const char* before = g.doc.FileIndex[48];
+  const store::DocumentText* lines = g.doc.Text.get();
+  EXPECT_EQ(store::LineText(g.doc, 50), "half");  // its group is now in the cache
   g.Add(" and the rest\r\n" + Lines(51, 3000));
   ASSERT_TRUE(g.ReadOn());
-  EXPECT_EQ(g.doc.FileIndex[0], first);
-  EXPECT_EQ(g.doc.FileIndex[48], before);
+  EXPECT_EQ(g.doc.Text.get(), lines);
+  EXPECT_EQ(store::LineText(g.doc, 0), "line 0 of the day");
   EXPECT_EQ(store::LineText(g.doc, 50), "half and the rest");
+  EXPECT_EQ(store::LineText(g.doc, 51), "line 51 of the day");
   EXPECT_EQ(g.FromWhole(), "");
 }
 
@@ -169,27 +170,27 @@ TEST(AppendGrowth, AnyOtherChangeIsRefusedAndTheDocumentKept) {
   }
 }
 
-// A document that keeps its first lines is truncated by a whole load once
-// the file passes the index: that is the whole load's to do. So is any
-// document whose load stopped early.
-TEST(AppendGrowth, PastTheIndexOfADocumentThatKeepsItsFirstLinesIsRefused) {
-  Growing g(true, /*keepNewest=*/false);
-  g.Start(Lines(0, 11998) + "open");
+// A file that passes the lines a document holds is cut by a whole load:
+// that is the whole load's to do. So is any document whose load stopped
+// early.
+TEST(AppendGrowth, PastTheMostLinesOfADocumentIsRefused) {
+  Growing g(true, /*mostLines=*/12000);
+  g.Start(Lines(0, 11990) + "open");
   const Shape before = ShapeOf(g.doc);
-  g.Add(" line completed in its block, then more than the index holds\r\n" + Lines(0, 5));
+  g.Add(" line completed, then more than the document holds\r\n" + Lines(0, 5));
   EXPECT_FALSE(g.ReadOn());
-  EXPECT_EQ(Difference(ShapeOf(g.doc), before), "") << "the open line's text is put back";
+  EXPECT_EQ(Difference(ShapeOf(g.doc), before), "") << "the open line is put back";
 
-  Growing full(false, false);
+  Growing full(false, 12000);
   full.Start(Lines(0, 12100));
   ASSERT_TRUE(full.doc.Truncated);
   full.Add(Lines(0, 1));
   EXPECT_FALSE(full.ReadOn());
 }
 
-// New blocks are had within HeapLimit, as for a load; without room the
-// append is refused and the unfinished line it was completing is as it was.
-TEST(AppendGrowth, WithoutRoomForABlockNothingChanges) {
+// The index grows within HeapLimit, as for a load; without room the append
+// is refused and the unfinished line it was completing is as it was.
+TEST(AppendGrowth, WithoutRoomForTheIndexNothingChanges) {
   Growing g(true);
   g.Start(Lines(0, 100) + "open");
   const Shape before = ShapeOf(g.doc);

@@ -75,7 +75,7 @@ std::vector<BadFile> BadFiles() {
       {"NUL bytes", std::string("E  Re\0ad\r\n\0\0\0\r\n@  x\0y\r\n", 22), 3},
       {"every byte 0-255", EveryByte() + "\r\n" + EveryByte(), 4},           // 0-10, 11-255, 0-10, 11-255
       {"1 MB single line", std::string(1 << 20, 'x'), (1 << 20) / 255 + 1},  // pieces of 255
-      {"100,000 short lines", ManyShortLines(100000), store::kIndexedLines},
+      {"100,000 short lines", ManyShortLines(100000), 100000},
       {"ESC sequences", kHostileLog, 5},
       {"Ctrl-A codes everywhere", "\x01\x01\x01h\x01\r\n\x01n\x01\r\n\x01", 3},
       {"CR LF CR", "\r\n\r\r\n\r", 3},
@@ -117,9 +117,8 @@ TEST(BadInput, EveryFileLoadsScrollsAndCountsAsEveryKind) {
       LoadAs(t, tree, "data/logs/010296.log", kind);
       ASSERT_TRUE(t.P().kind.Is(kind));
       EXPECT_EQ(t.P().doc.FileLines, f.lines);
-      EXPECT_EQ(t.P().doc.Truncated, f.lines == store::kIndexedLines);
+      EXPECT_FALSE(t.P().doc.Truncated);
       EXPECT_GE(t.P().doc.LastLine, f.lines - 1);
-      EXPECT_LE(t.P().doc.LastLine, store::kMostDocumentLines - 1);
       for (int32_t n = 0; n <= t.P().doc.LastLine; ++n)
         ASSERT_LE(store::FetchLine(t.P().doc, n).size(), store::kLineBufferSize);
       stats::CountEvents(t.P().doc);
@@ -162,7 +161,7 @@ TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
   }
 }
 
-TEST(BadInput, ALargeFileLoadsItsFirstLines) {
+TEST(BadInput, ALargeFileLoadsEveryLine) {
   BbsTree tree;
   std::string big;
   const std::string line = "D- Downloaded DOOM19S.ZIP from GAMES Shareware " + std::string(150, '.') + "\r\n";
@@ -171,10 +170,12 @@ TEST(BadInput, ALargeFileLoadsItsFirstLines) {
   TestProgram t;
   LoadAs(t, tree, "data/logs/010296.log", 'B');
   EXPECT_EQ(t.P().doc.Mem.FileLength, big.size());
-  EXPECT_EQ(t.P().doc.FileLines, store::kIndexedLines);  // capped: only the first lines are shown
-  EXPECT_EQ(t.P().doc.LastLine, store::kIndexedLines);   // and below them the missing list's line
-  EXPECT_TRUE(t.P().doc.Truncated);
-  EXPECT_EQ(store::FetchLine(t.P().doc, store::kIndexedLines - 1).substr(0, 13), "D- Downloaded");
+  const auto lines = static_cast<int32_t>(big.size() / line.size());
+  EXPECT_EQ(t.P().doc.FileLines, lines);
+  EXPECT_EQ(t.P().doc.LastLine, lines);  // and below them the missing list's line
+  EXPECT_FALSE(t.P().doc.Truncated);
+  EXPECT_EQ(store::FetchLine(t.P().doc, lines - 1).substr(0, 13), "D- Downloaded");
+  EXPECT_EQ(store::FetchLine(t.P().doc, lines).substr(0, 20), "S! File Not Found > ");
   ScrollThrough(t);
   EXPECT_EQ(t.P().view.KeyCode, store::kQuitCode);
 }

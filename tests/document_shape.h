@@ -1,6 +1,5 @@
 // A document as plain values, everything a reader of it sees (its lines and
-// their text, the lines left out of the index, its counts, dialect, logon
-// list and where its reading ended), and the first ways two of them differ:
+// their text, its counts, dialect, logon list and where its reading ended), and the first ways two of them differ:
 // for tests that compare a document with a whole load of the same file.
 #pragma once
 
@@ -16,21 +15,21 @@
 namespace testing_shape {
 
 struct Shape {
-  int32_t fileLines = 0, lastLine = 0, firstLine = 0, lolStart = 0;
+  int32_t fileLines = 0, lastLine = 0, lolStart = 0;
   bool truncated = false, resumable = false, open = false;
   store::LogDialect dialect = store::LogDialect::kDos;
-  uint32_t fileLength = 0;
-  uint64_t loaded = 0, resumeAt = 0;
+  uint64_t fileLength = 0;
+  uint64_t loaded = 0;
   std::string tail;
   std::vector<std::string> index;     // lines 0 to LastLine
-  std::vector<std::string> fileText;  // every line the file supplied, the left-out ones first
+  std::vector<std::string> fileText;  // every line the file supplied
   stats::EventCounts counts;
 };
 
 inline Shape ShapeOf(const store::Document& d) {
-  Shape s{d.FileLines, d.LastLine, d.FirstLine,          d.Mem.LolStart, d.Truncated,    d.End.resumable,
-          d.End.open,  d.Dialect,  d.Mem.FileLength,     d.End.length,   d.End.resumeAt, d.End.tail,
-          {},          {},         stats::CountEvents(d)};
+  Shape s{d.FileLines,     d.LastLine,      d.Mem.LolStart, d.Truncated, d.End.resumable, d.End.open,
+          d.Dialect,       d.Mem.FileLength, d.End.length,   d.End.tail,  {},              {},
+          stats::CountEvents(d)};
   for (int32_t n = 0; n <= d.LastLine; ++n) s.index.emplace_back(store::LineText(d, n));
   store::ForEachFileLine(d, [&s](std::string_view text) { s.fileText.emplace_back(text); });
   return s;
@@ -44,14 +43,12 @@ inline std::string Difference(const Shape& got, const Shape& want) {
   std::string out;
   if (got.fileLines != want.fileLines) out += differs("FileLines", got.fileLines, want.fileLines);
   if (got.lastLine != want.lastLine) out += differs("LastLine", got.lastLine, want.lastLine);
-  if (got.firstLine != want.firstLine) out += differs("FirstLine", got.firstLine, want.firstLine);
   if (got.lolStart != want.lolStart) out += differs("LolStart", got.lolStart, want.lolStart);
   if (got.truncated != want.truncated) out += differs("Truncated", got.truncated, want.truncated);
   if (got.dialect != want.dialect) out += differs("Dialect", int(got.dialect), int(want.dialect));
   if (got.fileLength != want.fileLength) out += differs("FileLength", got.fileLength, want.fileLength);
   if (got.resumable != want.resumable) out += differs("End.resumable", got.resumable, want.resumable);
   if (got.loaded != want.loaded) out += differs("End.length", got.loaded, want.loaded);
-  if (got.resumeAt != want.resumeAt) out += differs("End.resumeAt", got.resumeAt, want.resumeAt);
   if (got.open != want.open) out += differs("End.open", got.open, want.open);
   if (got.tail != want.tail) out += "\n  End.tail differs";
   for (size_t i = 0; i < std::max(got.index.size(), want.index.size()); ++i) {

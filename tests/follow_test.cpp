@@ -73,13 +73,12 @@ struct Following : Viewer {
   // How the document shown differs from a whole load of the log as it is now.
   std::string FromWhole() {
     store::Document whole;
-    whole.KeepNewest = true;
     if (store::LoadQuietly(tree.Path(kLog), true, whole) != 0) return "no whole load";
     return testing_shape::Difference(testing_shape::ShapeOf(frame::DayDocument(P())), testing_shape::ShapeOf(whole));
   }
-  // Where the text of the document's first line lies: a reload puts it in
-  // blocks of its own, reading on leaves it where it was.
-  const char* FirstText() { return frame::DayDocument(P()).FileIndex[0]; }
+  // The lines the document reads: a reload reads new ones, reading on grows
+  // the same.
+  const store::DocumentText* FirstText() { return frame::DayDocument(P()).Text.get(); }
 
   testing_program::BbsTree tree;
 };
@@ -112,88 +111,67 @@ TEST(Follow, AtTheEndNewLinesScrollInAndTheStatusRowChanges) {
   EXPECT_EQ(f.Row(25, 1, 10), "line 00130");
 }
 
-TEST(Follow, PastTheIndexTheNewestLinesAreKeptWithTheFilesLineNumbers) {
+TEST(Follow, PastTwelveThousandLinesEveryLineIsKept) {
   Following f(11990);
   f.Press(79);  // End: the logon list's last line on the bottom row
-  EXPECT_EQ(f.P().doc.FirstLine, 0);
   f.Append(kLog, Lines(11990, 12100));
   ASSERT_TRUE(f.Change());
   const store::Document& d = f.P().doc;
   EXPECT_FALSE(d.Truncated);
-  EXPECT_EQ(d.FirstLine, 12100 - 11999);
-  EXPECT_EQ(d.FileLines, 11999);
-  EXPECT_EQ(store::LineText(d, 0), "line 00101");
-  EXPECT_EQ(store::LineText(d, 11998), "line 12099");
-  EXPECT_EQ(d.Mem.LolStart, 11999);  // the logon list follows the log
+  EXPECT_EQ(d.FileLines, 12100);
+  EXPECT_EQ(store::LineText(d, 0), "line 00000");
+  EXPECT_EQ(store::LineText(d, 12099), "line 12099");
+  EXPECT_EQ(d.Mem.LolStart, 12100);  // the logon list follows the log
   EXPECT_EQ(f.Row(25, 1, 10), "line 12099");
   const int32_t lolLines = 7 + 3 + 1;
   EXPECT_NE(f.Status().find("Line: 12099 of: " + std::to_string(12099 + lolLines) + " Bytes: "), std::string::npos)
       << f.Status();
-  // The lines go on scrolling in at the end, the oldest leaving the index.
   f.Append(kLog, Lines(12100, 12101));
   ASSERT_TRUE(f.Change());
   EXPECT_EQ(f.Row(25, 1, 10), "line 12100");
-  EXPECT_EQ(f.P().doc.FirstLine, 102);
-  // End shows the logon list below them; Home the oldest line kept.
+  // End shows the logon list below them; Home the file's first line.
   f.Press(79);
   EXPECT_EQ(f.View().CurLine, f.P().doc.LastLine);
   f.Press(71);
-  EXPECT_EQ(f.Row(4, 1, 10), "line 00102");
+  EXPECT_EQ(f.Row(4, 1, 10), "line 00000");
 }
 
-// Counting still covers the whole file when the index keeps only the
-// newest lines (Quick Stats, WFC.ANS, the hourly counts and the user watch
-// all count the lines left out too), and $ takes the file's numbers.
-TEST(Follow, PastTheIndexCountingCoversTheWholeFileAndJumpTakesItsNumbers) {
+// Counting covers the whole file (Quick Stats, WFC.ANS, the hourly counts and
+// the user watch), and $ reaches every line.
+TEST(Follow, PastTwelveThousandLinesCountingCoversTheWholeFileAndJumpReachesIt) {
   Following f(10);
   std::string log;
-  for (int i = 0; i < 12100; ++i)
+  for (int i = 0; i < 24100; ++i)
     log +=
         (i % 10 == 0 ? std::string("++ (0012)  JOHN DOE                   Logon 1 - 1") : Viewer::Numbered(i)) + "\r\n";
   f.tree.Write(kLog, log);
   f.Press(79);
   ASSERT_TRUE(f.Change());
   const store::Document& d = f.P().doc;
-  ASSERT_EQ(d.FirstLine, 101);
-  EXPECT_EQ(d.LeftOut.size(), 101u);
-  EXPECT_EQ(stats::CountEvents(d)[stats::Event::UserLogons], 1210);
+  ASSERT_EQ(d.FileLines, 24100);
+  EXPECT_EQ(stats::CountEvents(d)[stats::Event::UserLogons], 2410);
   const stats::HourlyCounts hours = stats::CountHours(d);
   uint32_t hourly = 0;
   for (const uint32_t n : hours[stats::HourSeries::kLogons]) hourly += n;
-  EXPECT_EQ(hourly, 1210u);
-  EXPECT_EQ(stats::CountWatchedCalls("john doe", d), 1210);
-  // Counted in parts, over the left-out lines' end and the index's: the same.
-  EXPECT_EQ(stats::CountWatchedCalls("john doe", d, 0, 55) + stats::CountWatchedCalls("john doe", d, 55, 5001) +
-                stats::CountWatchedCalls("john doe", d, 5001, 12100),
-            1210);
+  EXPECT_EQ(hourly, 2410u);
+  EXPECT_EQ(stats::CountWatchedCalls("john doe", d), 2410);
+  // Counted in parts: the same.
+  EXPECT_EQ(stats::CountWatchedCalls("john doe", d, 0, 55) + stats::CountWatchedCalls("john doe", d, 55, 15001) +
+                stats::CountWatchedCalls("john doe", d, 15001, 24100),
+            2410);
 
-  // More than twice the index: the left-out lines run past the index's own.
-  {
-    Following g(10);
-    std::string twice;
-    for (int i = 0; i < 24100; ++i)
-      twice += (i % 10 == 0 ? std::string("++ (0012)  JOHN DOE  Logon 1 - 1") : Viewer::Numbered(i)) + "\r\n";
-    g.tree.Write(kLog, twice);
-    g.Press(79);
-    ASSERT_TRUE(g.Change());
-    EXPECT_EQ(g.P().doc.FirstLine, 24100 - 11999);
-    EXPECT_EQ(stats::CountEvents(g.P().doc)[stats::Event::UserLogons], 2410);
-  }
-
-  f.backend.AddKeys("12050\r");
+  f.backend.AddKeys("20051\r");
   f.Press('$');
-  bool shown = false;
-  for (int row = 4; row <= 25; ++row) shown = shown || f.Row(row, 1, 10) == "line 12049";
-  EXPECT_TRUE(shown) << "file line 12050 (\"line 12049\" is the file's 12,050th line, numbered 12049)";
+  EXPECT_EQ(f.Row(25, 1, 10), "line 20051");
 }
 
-TEST(Follow, AnotherDaysLogLongerThanTheIndexKeepsItsFirstLines) {
+TEST(Follow, AnotherDaysLogOfMoreThanTwelveThousandLinesIsWhole) {
   Following f(10);
   f.tree.Write("data/logs/031496.log", Lines(0, 12100));
   f.Press('1');  // yesterday's log
-  EXPECT_TRUE(f.P().doc.Truncated);
-  EXPECT_EQ(f.P().doc.FirstLine, 0);
-  EXPECT_EQ(store::LineText(f.P().doc, 0), "line 00000");
+  EXPECT_FALSE(f.P().doc.Truncated);
+  EXPECT_EQ(f.P().doc.FileLines, 12100);
+  EXPECT_EQ(store::LineText(f.P().doc, 12099), "line 12099");
 }
 
 TEST(Follow, ElsewhereTheWindowStaysAndTheStatusRowChanges) {
@@ -272,7 +250,7 @@ TEST(Follow, TheLogonListIsAppendedAfreshWhole) {
 TEST(Follow, AGrownLogIsReadOnWhereItsLoadEnded) {
   Following f(100);
   f.Press(79);
-  const char* first = f.FirstText();
+  const auto* first = f.FirstText();
   f.Append(kLog, "++ (0012)  JOHN DOE   Lo");
   ASSERT_TRUE(f.Change());
   EXPECT_EQ(f.Row(25, 1, 24), "++ (0012)  JOHN DOE   Lo");
@@ -327,7 +305,7 @@ TEST(Follow, AnyOtherChangeLoadsTheLogWhole) {
     SCOPED_TRACE(c.name);
     Following f(500);
     f.Press(79);
-    const char* first = f.FirstText();
+    const auto* first = f.FirstText();
     c.change(f);
     ASSERT_TRUE(f.Change());
     EXPECT_NE(f.FirstText(), first);

@@ -256,6 +256,7 @@ TEST(StatusRows, SecondRowShowsLineAsSigned16BitsAndTheTruncation) {
   EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: -25536 of: 99 Bytes: 4000000000"));
 
   v.P().doc.Truncated = true;
+  v.P().doc.FileLines = 11999;  // the lines a cut document kept
   v.P().doc.LastLine = 11998;
   v.View().CurLine = 11998;
   frame::DrawStatusRows(v.P());

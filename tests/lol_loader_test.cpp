@@ -35,9 +35,7 @@ const std::vector<std::string> kHeaderUtf8 = {
 struct Fixture {
   explicit Fixture(int32_t lines = 5) : con(backend) {
     backend.SetAvailableRows(25);
-    for (int32_t i = 0; i < lines; ++i) doc.FileIndex[static_cast<size_t>(i)] = kLogLine;
-    doc.LastLine = lines - 1;
-    doc.FileLines = lines;
+    store::PutLines(doc, std::vector<std::string>(static_cast<size_t>(lines), kLogLine));
     path = tree.Path("data/logs/010296.log");
   }
   void WriteList(const std::string& crlfText) { tree.Write("data/logs/010296.lol", crlfText); }
@@ -77,9 +75,11 @@ TEST(Lol, TenCallsAppendHeaderListAndTrailerBelowTheLog) {
   EXPECT_EQ(f.Line(4), kLogLine);                          // the log itself is untouched
   EXPECT_EQ(f.path, f.tree.Path("data/logs/010296.log"));  // the caller's path as it was
 
-  // The room it told of: the list, two bytes a line of 70, and eight of 77.
+  // The room it told of: the list's index (a byte a line of 70 bytes, its
+  // first chunk of 4,096, two offsets a group of 64 lines) and eight lines of 77.
   const size_t size = Calls(10).size();
-  EXPECT_EQ(f.room, size + 2 * (size / 70) + 616);
+  const size_t lines = size / 70 + 1;
+  EXPECT_EQ(f.room, lines + 4096 + (lines / 64 + 1) * 16 + 616);
 }
 
 TEST(Lol, EmptyListLineShowsAsTildeAndHeaderIsNotCopied) {
@@ -90,10 +90,9 @@ TEST(Lol, EmptyListLineShowsAsTildeAndHeaderIsNotCopied) {
   EXPECT_EQ(f.Line(9), "| " + std::string(kCall));
   EXPECT_EQ(f.Line(10), "~");
   EXPECT_EQ(f.Line(11), "| " + std::string(kCall));
-  // The header points at constants, not into the list's block.
-  const char* block = f.doc.Mem.LolBlock.data();
-  const char* header = f.doc.FileIndex[1];
-  EXPECT_FALSE(header >= block && header < block + f.doc.Mem.LolBlock.size());
+  // The header's lines are constants, not the list's: the list's index holds
+  // its own lines only.
+  EXPECT_EQ(f.doc.Text->list->Index().Count(), 4);
 }
 
 TEST(Lol, PathWithoutLogsAppendsNothing) {
@@ -173,25 +172,33 @@ TEST(Lol, ListOverSixtyFourKilobytesIsHeldWhole) {
   EXPECT_EQ(f.doc.Mem.LolLoaded, 1);
 }
 
-// The index grows for the list, so a list below a log that filled the index
-// is whole; only a list of more lines than the index holds is cut.
-TEST(Lol, AListBelowAFullIndexIsKeptWhole) {
-  Fixture f(store::kIndexedLines - 9);  // last line 11,989
+// A list below a long log, and a long list, are whole; only a list that
+// would take the document past the lines it holds is cut, and says so.
+TEST(Lol, ListsAreWholeUpToTheLinesADocumentHolds) {
+  Fixture f(11990);  // last line 11,989
   f.WriteList(Calls(10));
   store::AppendLogonList(f.doc, f.path, f.Progress());
-  EXPECT_EQ(f.doc.LastLine, store::kIndexedLines - 9 + 17);
+  EXPECT_EQ(f.doc.LastLine, 11990 + 17);
   EXPECT_FALSE(f.doc.Truncated);
-  for (int32_t n = store::kIndexedLines - 2; n < store::kIndexedLines - 9 + 17; ++n)
-    ASSERT_EQ(f.Line(n), "| " + std::string(kCall)) << n;
-  EXPECT_EQ(f.Line(store::kIndexedLines - 9 + 17), kHeaderUtf8[6]);
+  for (int32_t n = 11997; n < 11990 + 17; ++n) ASSERT_EQ(f.Line(n), "| " + std::string(kCall)) << n;
+  EXPECT_EQ(f.Line(11990 + 17), kHeaderUtf8[6]);
 
   Fixture g(3);
-  g.WriteList(Calls(store::kIndexedLines + 5));
+  g.WriteList(Calls(12004));
   store::AppendLogonList(g.doc, g.path, g.Progress());
-  EXPECT_EQ(g.doc.LastLine, 2 + 7 + store::kIndexedLines + 1);
-  EXPECT_TRUE(g.doc.Truncated);
+  EXPECT_EQ(g.doc.LastLine, 2 + 7 + 12004 + 1);
+  EXPECT_FALSE(g.doc.Truncated);
   EXPECT_EQ(g.Line(g.doc.LastLine - 1), "| " + std::string(kCall));
   EXPECT_EQ(g.Line(g.doc.LastLine), kHeaderUtf8[6]);
+
+  Fixture cut(3);
+  cut.doc.MostLines = 100;
+  cut.WriteList(Calls(200));
+  store::AppendLogonList(cut.doc, cut.path, cut.Progress());
+  EXPECT_EQ(cut.doc.LastLine, 99);  // 100 lines: 3 of the log, the frame and 89 of the list
+  EXPECT_TRUE(cut.doc.Truncated);
+  EXPECT_EQ(cut.Line(98), "| " + std::string(kCall));
+  EXPECT_EQ(cut.Line(99), kHeaderUtf8[6]);
 }
 
 }  // namespace

@@ -200,8 +200,9 @@ TEST_F(TenDaysOnThreads, EachDayKeepsWhatTheLineDrawerReadsOfItsDocument) {
     v3Days += read.dialect == store::LogDialect::kV3 ? 1 : 0;
   }
   EXPECT_EQ(v3Days, 3);
-  // Today: the index's 11,999 lines (0 to 11,998) and the missing list's message.
-  EXPECT_EQ(s.days[0].lastLine, store::kIndexedLines);
+  // Today: every one of its 12,503 lines (12,500, the long one's two more
+  // pieces, the last without a line feed) and the missing list's message.
+  EXPECT_EQ(s.days[0].lastLine, 12503);
 }
 
 }  // namespace

@@ -78,7 +78,10 @@ TEST(ReadFile, TheLoadingPanelTellsTheLogonListsRoom) {
       }
     }
   });
-  const size_t room = list.size() + 2 * (list.size() / 70) + 616;
+  // The list's index (a byte a line of 70 bytes, its first chunk of 4,096,
+  // two offsets a group of 64 lines) and eight lines of 77.
+  const size_t lines = list.size() / 70 + 1;
+  const size_t room = lines + 4096 + (lines / 64 + 1) * 16 + 616;
   EXPECT_NE(row.find("Allocating memory for Lol: " + std::to_string(room) + " bytes"), std::string::npos) << row;
   EXPECT_EQ(attr, 0x02);
 }
@@ -115,7 +118,9 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
   EXPECT_EQ(panel[1], inside);
   EXPECT_EQ(panel[2], "  " + Padded("File length                : 1000 bytes", 56) + " ");
   EXPECT_EQ(panel[3], "  " + Padded("Memory availible           : 536870912 bytes", 56) + " ");
-  EXPECT_EQ(panel[4], "  " + Padded("Allocating memory...       : 1000 bytes", 56) + " ");
+  // What the document will hold: its index and its cache, not the file.
+  EXPECT_EQ(panel[4],
+            "  " + Padded("Allocating memory...       : " + std::to_string(store::ModelBytesFor(1000)) + " bytes", 56) + " ");
   EXPECT_EQ(panel[5], "  " + Padded("Memory allocated. MEM left : 536870912 bytes", 56) + " ");
   EXPECT_EQ(panel[6], inside);
   EXPECT_EQ(panel[7], "  " + Padded("Loading   " + path, 56) + " ");
@@ -170,23 +175,26 @@ TEST(ReadFile, AShortDocumentEndsWithUnderscoresAndAnEmptyFileShowsOneBlankLine)
   EXPECT_EQ(RowText(p.con, 5, 1, 2), "_ ");
 }
 
-TEST(ReadFile, AFileLongerThanTheIndexIsCappedAndSaysSo) {
+// Past the lines a document holds (2,147,483,647; 12,000 here) a file is cut,
+// its room for a logon list's frame kept, and the panel says so.
+TEST(ReadFile, AFileLongerThanADocumentHoldsIsCutAndSaysSo) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
   frame::Program& p = t.P();
+  p.doc.MostLines = 12000;
   tree.Write("data/guru.log", Lines(12500, "entry %05d"));
   std::string endRow, noteRow;
   Open(p, tree.Path("data/guru.log"), 'G', [&] {
     endRow = RowText(p.con, 14, 5, 60);
     noteRow = RowText(p.con, 15, 5, 60);
   });
-  EXPECT_EQ(endRow, Padded("End of file is 11999 Lines", 56));
-  EXPECT_EQ(noteRow, Padded("Only the first 11,999 lines are shown.", 56));
+  EXPECT_EQ(endRow, Padded("End of file is 11992 Lines", 56));
+  EXPECT_EQ(noteRow, Padded("Only the first 11,992 lines are shown.", 56));
   EXPECT_TRUE(p.doc.Truncated);
-  EXPECT_EQ(p.doc.LastLine, 11998);
-  EXPECT_EQ(store::LineText(p.doc, 11998), "entry 11998");
-  EXPECT_EQ(store::FetchLine(p.doc, 11999), "");
+  EXPECT_EQ(p.doc.LastLine, 11991);
+  EXPECT_EQ(store::LineText(p.doc, 11991), "entry 11991");
+  EXPECT_EQ(store::FetchLine(p.doc, 11992), "");
 }
 
 // A line that begins with a zero byte draws the loader's consistency
@@ -225,8 +233,9 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
       {"a directory", "data/adir/", 0, 512u << 20, 'E', "Can not open:"},
       {"missing help file", "exec/lomvik.hlp", 0, 512u << 20, 'H', "ERROR: Failed to open:"},
       {"larger than free memory", "data/big.log", 30000, 1000, 'E', "File size larger than free memory."},
-      // 8 blocks of 2,520 bytes do not fit in 9,800 free + 10,240 held.
-      {"blocks not had", "data/mid.log", 20000, 9800, 'E', "Memory Class>SizeIndex:"},
+      // 10,000 lines of one character: the index of far more lines than the
+      // check weighs (one a 16 bytes) does not fit beside the cache.
+      {"index not had", "data/mid.log", 30000, 95000, 'E', "Memory Class>SizeIndex:"},
   };
   for (const Case& c : cases) {
     BbsTree tree;
@@ -246,7 +255,10 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
       std::filesystem::create_directories(target);
       target.pop_back();
     } else if (c.bytes > 0) {
-      tree.Write(c.target, Lines(static_cast<int>(c.bytes / 10), "%08d"));
+      const bool tiny = std::string_view(c.what) == "index not had";
+      std::string ones;
+      for (size_t i = 0; tiny && i < c.bytes / 3; ++i) ones += "x\r\n";
+      tree.Write(c.target, tiny ? ones : Lines(static_cast<int>(c.bytes / 10), "%08d"));
     }
     t.backend.SetFreeMemory(c.freeMemory);
     std::string boxRow;
@@ -413,7 +425,7 @@ TEST(ReadFile, MemoryRunningOutDuringALoadKeepsThePreviousDocumentPathAndKind) {
   }
 }
 
-TEST(ReadFile, TheLogonListBelowACappedLogIsWhole) {
+TEST(ReadFile, TheLogonListBelowALongLogIsWhole) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
@@ -421,15 +433,15 @@ TEST(ReadFile, TheLogonListBelowACappedLogIsWhole) {
   tree.Write("data/logs/031596.log", Lines(30000, "@  line %05d"));
   tree.Write("data/logs/031596.lol", Lines(10, "JOHN DOE           1  14.4/ARQ 19:15 19:45  30 12  1  0  %d"));
   Open(p, tree.Path("data/logs/031596.log"), 'B');
-  ASSERT_TRUE(p.doc.Truncated);
-  EXPECT_EQ(p.doc.FileLines, store::kIndexedLines);
-  EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines - 1), "@  line 11998");
+  ASSERT_FALSE(p.doc.Truncated);
+  EXPECT_EQ(p.doc.FileLines, 30000);
+  EXPECT_EQ(store::LineText(p.doc, 0), "@  line 00000");
+  EXPECT_EQ(store::LineText(p.doc, 29999), "@  line 29999");
   EXPECT_EQ(p.doc.Mem.LolLoaded, 1);
-  EXPECT_EQ(p.doc.Mem.LolStart, store::kIndexedLines);
-  ASSERT_EQ(p.doc.LastLine, store::kIndexedLines - 1 + 7 + 10 + 1);
-  for (int i = 0; i < 10; ++i)
-    EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines + 7 + i).substr(0, 10), "| JOHN DOE") << i;
-  EXPECT_EQ(store::LineText(p.doc, store::kIndexedLines + 16).back(), '9');  // the list's last call
+  EXPECT_EQ(p.doc.Mem.LolStart, 30000);
+  ASSERT_EQ(p.doc.LastLine, 29999 + 7 + 10 + 1);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(store::LineText(p.doc, 30000 + 7 + i).substr(0, 10), "| JOHN DOE") << i;
+  EXPECT_EQ(store::LineText(p.doc, 30000 + 16).back(), '9');  // the list's last call
 }
 
 }  // namespace

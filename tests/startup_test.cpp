@@ -181,8 +181,8 @@ TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   EXPECT_TRUE(p.kind.Is('B'));  // any file given is shown as a daily log
   EXPECT_EQ(p.doc.FileLines, 1);
   EXPECT_TRUE(tree.Exists("exec/lomvik.ini"));
-  // OnExit released the blocks; the screen holds the wallpaper, cursor shown.
-  EXPECT_TRUE(p.doc.Mem.Blocks.empty());
+  // OnExit released the lines; the screen holds the wallpaper, cursor shown.
+  EXPECT_FALSE(p.doc.Text->file.has_value());  // the lines released, the file closed
   EXPECT_EQ(p.doc.Mem.MemAllocated, 0u);
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
   EXPECT_EQ(p.con.Mode(), p.run.StartTextMode);
@@ -200,7 +200,7 @@ TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
   EXPECT_EQ(p.scheme.TimeOut, 10);
   EXPECT_TRUE(p.run.WfcRun);
   EXPECT_NE(RowText(p.con, 1, 1, 6), "Lomvik");  // the banner is never drawn
-  EXPECT_TRUE(p.doc.Mem.Blocks.empty());
+  EXPECT_FALSE(p.doc.Text->file.has_value());  // the lines released, the file closed
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
 }
 
@@ -219,7 +219,7 @@ TEST(RunLomvik, ABreakReleasesTheMemoryAndEndsWithItsText) {
                                 }),
                Aborted);
   EXPECT_EQ(told, "\nUser Abort: Shuting Down... - Done.");
-  EXPECT_TRUE(p.doc.Mem.Blocks.empty());
+  EXPECT_FALSE(p.doc.Text->file.has_value());  // the lines released, the file closed
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
 }
 

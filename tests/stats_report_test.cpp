@@ -395,8 +395,10 @@ TEST(StatsJson, TheManualNamesEveryFigureInOrder) {
 }
 
 // Each day --stats could not read keeps its reason: missing, not a regular
-// file (a FIFO, a folder), or out of memory under an address-space limit
-// (not under the sanitizers, which reserve more than any such limit).
+// file (a FIFO, a folder); and a day larger than an address-space limit
+// leaves is still read whole under it, as a day takes no memory that grows
+// with its file (not under the sanitizers, which reserve more than any such
+// limit).
 TEST(StatsReasons, ADayNotReadKeepsWhy) {
   if (!testing_program::InFreshProcess()) return;
   testing_program::BbsTree tree;
@@ -421,8 +423,9 @@ TEST(StatsReasons, ADayNotReadKeepsWhy) {
     const uint64_t room = (pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE))) + (uint64_t{2} << 20);
     const rlimit limit{room, room};
     ::setrlimit(RLIMIT_AS, &limit);
+    // The day's 2.3 MB fit in the 2 MiB: what a day takes does not grow with its file.
     const std::vector<stats::DayFigures> tight = frame::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
-    ::_exit(tight[4].reason == ENOMEM && tight[0].reason == 0 ? 0 : 1);
+    ::_exit(tight[4].reason == 0 && tight[4].counts[stats::Event::ReadEmail] == 11000 && tight[0].reason == 0 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

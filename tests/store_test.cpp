@@ -1,11 +1,11 @@
-// The document store and the file loader: block sizes, allocation under a
-// limit, blocks added when the eight fill early, fetching lines, the progress
-// bar, pieces of long lines, the index's capacity, empty files, and the
-// consistency messages.
+// The document store and the file loader: the piece index, fetching lines,
+// the progress bar, pieces of long lines, every line of a long file, the
+// index under a memory limit, a file cut short under the document, the cache,
+// empty files, and the consistency messages.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,80 +41,46 @@ TEST(TrimLine, CutsAtTabAndDropsTrailingControlsAndBlanks) {
   }
 }
 
-TEST(SizeIndex, ChoosesModeAndBlockSizeFromTheFileLength) {
-  struct Case {
-    uint32_t length;
-    uint16_t mode;
-    uint32_t blockSize;
-    size_t blocks;
-  };
-  // clang-format off
-  const Case cases[] = {
-      {0, 0, 10240, 1},         {9999, 0, 10240, 1},       {10000, 1, 1270, 8},
-      {80000, 1, 10020, 8},     {524127, 1, 65535, 8},
-      {524128, 1, 65536, 8},    // past 16 bits: a bigger file still has room
-      {2000000, 1, 250020, 8},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    MemoryClass mem;
-    mem.FileLength = c.length;
-    ASSERT_EQ(store::SizeIndex(mem), 0) << c.length;
-    EXPECT_EQ(mem.Mode, c.mode) << c.length;
-    EXPECT_EQ(mem.BlockSize, c.blockSize) << c.length;
-    EXPECT_EQ(mem.BlockNo, 0) << c.length;
-    ASSERT_EQ(mem.Blocks.size(), c.blocks) << c.length;
-    for (const auto& b : mem.Blocks) EXPECT_EQ(b.size(), c.blockSize) << c.length;
-    EXPECT_EQ(mem.MemAllocated, uint64_t{c.blockSize} * c.blocks) << c.length;
+TEST(PieceIndex, EachPieceBeginsWhereTheOnesBeforeItEnd) {
+  store::PieceIndex index;
+  uint64_t at = 0;
+  std::vector<uint64_t> begins;
+  for (int i = 0; i < 1000; ++i) {  // lengths 1 to 256, across many groups
+    const auto bytes = static_cast<uint32_t>(1 + (i * 37) % 256);
+    begins.push_back(at);
+    index.Add(bytes);
+    at += bytes;
   }
-}
-
-TEST(SizeIndex, FailsWhenTheBlocksPassTheHeapLimit) {
-  MemoryClass one;  // mode 0: its single block
-  one.FileLength = 5000;
-  one.HeapLimit = 10239;
-  EXPECT_EQ(store::SizeIndex(one), -1);
-
-  MemoryClass eight;  // mode 1: the eighth block does not fit
-  eight.FileLength = 20000;
-  eight.HeapLimit = 7 * 2520 + 2519;
-  EXPECT_EQ(store::SizeIndex(eight), -1);
-  EXPECT_EQ(eight.MemAllocated, 7u * 2520);
-  eight.HeapLimit = 8 * 2520;
-  EXPECT_EQ(store::SizeIndex(eight), 0);
-}
-
-TEST(Blocks, NextBlockAddsBlocksPastTheEighthAndFreeReleasesAll) {
-  MemoryClass mem;
-  mem.FileLength = 10000;
-  ASSERT_EQ(store::SizeIndex(mem), 0);
-  const char* first = mem.Blocks[0].data();
-  for (int i = 0; i < 9; ++i) store::NextBlock(mem);
-  EXPECT_EQ(mem.BlockNo, 9);
-  ASSERT_EQ(mem.Blocks.size(), 10u);
-  EXPECT_EQ(mem.Blocks[9].size(), 1270u);
-  EXPECT_EQ(mem.Blocks[0].data(), first);  // adding blocks moves none of the text
-  EXPECT_EQ(mem.MemAllocated, 10u * 1270);
-
-  store::FreeBlocks(mem);
-  EXPECT_TRUE(mem.Blocks.empty());
-  EXPECT_EQ(mem.MemAllocated, 0u);
-  EXPECT_EQ(mem.BlockNo, 9);  // left as it was
-  EXPECT_EQ(mem.Mode, 1);
-  store::FreeBlocks(mem);  // nothing held: nothing happens
-  EXPECT_EQ(mem.MemAllocated, 0u);
+  ASSERT_EQ(index.Count(), 1000);
+  EXPECT_EQ(index.End(), at);
+  for (int32_t n : {0, 1, 63, 64, 65, 127, 128, 999}) {
+    EXPECT_EQ(index.Begin(n), begins[static_cast<size_t>(n)]) << n;
+    EXPECT_EQ(index.Bytes(n), 1 + (n * 37) % 256) << n;
+  }
+  EXPECT_EQ(index.Begin(1000), at);
+  EXPECT_EQ(index.Groups(), 16);
+  EXPECT_EQ(index.GroupEnd(0), begins[64]);
+  // Cut back inside a group and at a group's end: the offsets are those of
+  // an index that never had the rest.
+  for (int32_t count : {999, 640, 641, 64, 1, 0}) {
+    store::PieceIndex cut = index;
+    cut.TruncateTo(count);
+    EXPECT_EQ(cut.Count(), count);
+    EXPECT_EQ(cut.End(), begins.size() > static_cast<size_t>(count) ? begins[static_cast<size_t>(count)] : at);
+    EXPECT_EQ(cut.Groups(), (count + 63) / 64) << count;
+    cut.Add(5);
+    EXPECT_EQ(cut.Begin(count), begins[static_cast<size_t>(count)]) << count;
+    cut.CheckWhole();
+  }
+  store::PieceIndex many;
+  for (int i = 0; i < 1000000; ++i) many.Add(60);
+  EXPECT_LT(many.HeldBytes(), 1000000u * 6 / 5);  // about a byte a piece
+  EXPECT_EQ(many.Begin(999999), 999999u * 60);
 }
 
 TEST(FetchLine, CutsCopiesAndNeverFollowsLinesPastTheEnd) {
   Document doc;
-  const std::string longLine = std::string(100, 'x') + "\n";
-  const char text[] = "ab\nrest";
-  doc.FileIndex[0] = store::kEmptyFileLine;
-  doc.FileIndex[1] = longLine.c_str();
-  doc.FileIndex[2] = text;
-  doc.FileIndex[3] = store::kEmptyLolLine;
-  doc.FileIndex[4] = text;  // beyond LastLine: must not be read
-  doc.LastLine = 3;
+  store::PutLines(doc, {"", std::string(100, 'x'), "ab", "~"});
   EXPECT_EQ(store::FetchLine(doc, 0), " ");
   EXPECT_EQ(store::FetchLine(doc, 1), std::string(78, 'x'));
   EXPECT_EQ(doc.LineBuffer[78], '\0');
@@ -124,8 +90,6 @@ TEST(FetchLine, CutsCopiesAndNeverFollowsLinesPastTheEnd) {
   EXPECT_EQ(store::FetchLine(doc, 4), "");
   EXPECT_EQ(doc.LineBuffer[0], '\0');
   EXPECT_EQ(store::FetchLine(doc, -1), "");
-  doc.FileIndex[2] = nullptr;  // a line without an entry reads as empty
-  EXPECT_EQ(store::FetchLine(doc, 2), "");
 }
 
 TEST(ProgressBar, CellsFollowTheThresholds) {
@@ -155,19 +119,22 @@ TEST(ProgressBar, CellsFollowTheThresholds) {
 
 // A document loaded from bytes written to a temporary file.
 struct Loaded {
-  explicit Loaded(std::string_view bytes, uint64_t heapLimit = UINT64_MAX, const std::string& name = "f.txt") {
+  explicit Loaded(std::string_view bytes, uint64_t heapLimit = UINT64_MAX, const std::string& name = "f.txt",
+                  int32_t mostLines = store::kMostLines) {
     tree.Write(name, bytes);
     EXPECT_TRUE(reader.Open(tree.Path(name)));
     doc.Mem.FileLength = reader.Length();
     doc.Mem.HeapLimit = heapLimit;
-    EXPECT_EQ(store::SizeIndex(doc.Mem), 0);
-    result = store::LoadLines(reader, doc, [this] { ++cells; });
+    doc.MostLines = mostLines;
+    result = store::LoadLines(reader, doc, [this] { ++cells; },
+                              [this](int32_t n, std::string_view text) { told.emplace_back(n, text); });
   }
   testing_program::BbsTree tree;
   store::TextReader reader;
   Document doc;
   int result = 0;
   int cells = 0;
+  std::vector<std::pair<int32_t, std::string>> told;  // what the loader told, in order
 };
 
 TEST(LoadLines, IndexesLinesEmptyLinesAndPiecesOfLongLines) {
@@ -177,7 +144,7 @@ TEST(LoadLines, IndexesLinesEmptyLinesAndPiecesOfLongLines) {
   EXPECT_EQ(l.doc.FileLines, 5);
   EXPECT_EQ(l.doc.LastLine, 4);
   EXPECT_EQ(store::LineText(l.doc, 0), "first");
-  EXPECT_EQ(l.doc.FileIndex[1], store::kEmptyFileLine);
+  EXPECT_TRUE(store::IsEmptyLine(store::LineText(l.doc, 1)));
   EXPECT_EQ(store::FetchLine(l.doc, 1), " ");
   // 255 and 45 characters: two lines, neither running into the other.
   EXPECT_EQ(store::LineText(l.doc, 2), std::string(255, 'L'));
@@ -185,25 +152,37 @@ TEST(LoadLines, IndexesLinesEmptyLinesAndPiecesOfLongLines) {
   EXPECT_EQ(store::LineText(l.doc, 4), "last");  // no final line feed
   EXPECT_FALSE(l.doc.Truncated);
   EXPECT_TRUE(store::CheckIndex(l.doc).empty());
+  // Each line is told once it is final: the last, which the file has not
+  // ended, is not (reading on tells it once it is).
+  const std::vector<std::pair<int32_t, std::string>> told = {
+      {0, "first"}, {1, " "}, {2, std::string(255, 'L')}, {3, std::string(45, 'L')}};
+  EXPECT_EQ(l.told, told);
+  EXPECT_TRUE(l.doc.End.open);
 }
 
-// A line's end taken from the next entry: short lines that end blocks a few
-// bytes before the next block's text begins, lines of 254 and 300
-// characters (two pieces of 255 and 45), empty lines (the constant " ") before and after
-// text, the file's last line, and the logon list's lines ("~" among them)
-// appended below it. Each line's text is compared with the file's own.
-TEST(LoadLines, EveryLineEndsAtItsLineFeedAtBlockEndsAndBesideTheConstants) {
+// Every line of a file of many groups reads as the file holds it: short
+// lines, lines of 254, 255, 256 and 300 characters (the longer ones in
+// pieces of 255), empty lines (the constant " "), a carriage return alone
+// and one before the line feed, the file's last line; then the logon list's
+// lines ("~" among them) appended below it.
+TEST(LoadLines, EveryLineReadsAsTheFileHoldsIt) {
   std::string text;
   std::vector<std::string> lines;
   auto add = [&](std::string line) {
     text += line + "\r\n";
     lines.push_back(std::move(line));
   };
-  for (int i = 0; text.size() < 12000; ++i) {
+  for (int i = 0; text.size() < 200000; ++i) {
     switch (i % 40) {
       case 7: add(""); break;
       case 8: add(""); break;
+      case 11: add("a\rb"); break;
       case 20: add(std::string(254, 'x')); break;
+      case 21:
+        text += std::string(255, 'z') + "\r\n";  // the carriage return is the piece's 256th byte
+        lines.push_back(std::string(255, 'z'));
+        lines.push_back("");
+        break;
       case 30:
         text += std::string(300, 'y') + "\r\n";
         lines.push_back(std::string(255, 'y'));
@@ -216,40 +195,24 @@ TEST(LoadLines, EveryLineEndsAtItsLineFeedAtBlockEndsAndBesideTheConstants) {
   Loaded l(text, UINT64_MAX, "data/logs/010296.log");
   ASSERT_EQ(l.result, 0);
   ASSERT_EQ(l.doc.FileLines, static_cast<int32_t>(lines.size()));
-  ASSERT_GE(l.doc.Mem.BlockNo, 7) << "the text fills the blocks";
-  int blockEnds = 0;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const auto i = static_cast<int32_t>(n);
-    ASSERT_EQ(store::LineText(l.doc, i), lines[n].empty() ? " " : lines[n]) << "line " << n;
-    for (const store::TextBlock& b : l.doc.Mem.Blocks)
-      if (n > 0 && !b.empty() && l.doc.FileIndex[n] == b.data() && !lines[n - 1].empty()) {
-        // The next block's text within a piece's length after the line: the
-        // distance alone would give a wrong end.
-        const auto distance =
-            reinterpret_cast<uintptr_t>(b.data()) - reinterpret_cast<uintptr_t>(l.doc.FileIndex[n - 1]);
-        blockEnds += distance <= store::kPieceChars + 1 ? 1 : 0;
-      }
-  }
-  // The plain heap lays the blocks one after the other, so the case the
-  // check guards against happens here; the sanitizers put red zones between
-  // allocations, where it cannot.
-#if !defined(__SANITIZE_ADDRESS__)
-  EXPECT_GE(blockEnds, 1) << "no block's text begins right after the one before: the heap laid them apart";
-#endif
+  ASSERT_GT(l.doc.FileLines, 64 * static_cast<int32_t>(store::TextCache::kPages)) << "more groups than the cache holds";
+  for (size_t n = 0; n < lines.size(); ++n)
+    ASSERT_EQ(store::LineText(l.doc, static_cast<int32_t>(n)), lines[n].empty() ? " " : lines[n]) << "line " << n;
+  // Backwards too, every group read again.
+  for (size_t n = lines.size(); n-- > 0;)
+    ASSERT_EQ(store::LineText(l.doc, static_cast<int32_t>(n)), lines[n].empty() ? " " : lines[n]) << "line " << n;
+  ASSERT_EQ(l.told.size(), lines.size());
+  for (size_t n = 0; n < lines.size(); ++n) ASSERT_EQ(l.told[n].second, lines[n].empty() ? " " : lines[n]) << n;
 
   const std::string call = "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
   l.tree.Write("data/logs/010296.lol", call + "\r\n" + call + "\r\n" + call);
   store::AppendLogonList(l.doc, l.tree.Path("data/logs/010296.log"));
-  ASSERT_GT(l.doc.LastLine, l.doc.FileLines);
+  ASSERT_EQ(l.doc.LastLine, l.doc.FileLines + 7 + 5);
   EXPECT_EQ(store::LineText(l.doc, l.doc.FileLines - 1), "last");
-  bool tilde = false;
-  for (int32_t n = l.doc.FileLines; n <= l.doc.LastLine; ++n) {
-    const std::string_view line = store::LineText(l.doc, n);
-    EXPECT_FALSE(line.empty()) << n;
-    EXPECT_EQ(line.find('\n'), std::string_view::npos) << n;
-    tilde = tilde || line == "~";
-  }
-  EXPECT_TRUE(tilde) << "the list's empty line";
+  EXPECT_EQ(store::LineText(l.doc, l.doc.FileLines + 7), "| " + call.substr(0, call.size() - 2));
+  EXPECT_EQ(store::LineText(l.doc, l.doc.FileLines + 8), "~");
+  EXPECT_TRUE(store::IsEmptyLine(store::LineText(l.doc, l.doc.FileLines + 8)));
+  store::CheckDocument(l.doc);
 }
 
 TEST(LoadLines, AnEmptyFileHasOneEmptyLine) {
@@ -261,105 +224,90 @@ TEST(LoadLines, AnEmptyFileHasOneEmptyLine) {
   EXPECT_EQ(l.cells, 50);
 }
 
-TEST(LoadLines, StopsAtTheIndexCapacity) {
+// Every line of a long file is indexed, in about a byte a line: a line read
+// from the middle, the end and the start again reads as the file holds it.
+TEST(LoadLines, EveryLineOfALongFileIsIndexedInAboutAByteALine) {
   std::string text;
-  for (int i = 0; i < 12500; ++i) text += "line " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 300000; ++i) text += "line " + std::to_string(i) + "\r\n";
   Loaded l(text);
   ASSERT_EQ(l.result, 0);
-  EXPECT_EQ(l.doc.LastLine, 11998);
-  EXPECT_EQ(l.doc.FileLines, 11999);
-  EXPECT_TRUE(l.doc.Truncated);
-  EXPECT_EQ(store::LineText(l.doc, 11998), "line 11998");
-  EXPECT_EQ(l.doc.FileIndex[11999], nullptr);
-  EXPECT_EQ(store::FetchLine(l.doc, 11999), "");
-
-  std::string exact;  // exactly as many lines as the index holds: nothing lost
-  for (int i = 0; i < 11999; ++i) exact += "x\n";
-  EXPECT_FALSE(Loaded(exact).doc.Truncated);
+  EXPECT_FALSE(l.doc.Truncated);
+  EXPECT_EQ(l.doc.FileLines, 300000);
+  EXPECT_EQ(l.doc.LastLine, 299999);
+  EXPECT_EQ(store::LineText(l.doc, 150001), "line 150001");
+  EXPECT_EQ(store::LineText(l.doc, 299999), "line 299999");
+  EXPECT_EQ(store::LineText(l.doc, 0), "line 0");
+  EXPECT_TRUE(l.doc.End.resumable);
+  EXPECT_FALSE(l.doc.End.open);
+  // The index and a cache of a few groups: nothing of the file's 3.4 MB.
+  EXPECT_LT(store::HeldBytes(l.doc), 300000u * 5 / 4 + 64 * 1024);
 }
 
-// A log far longer than the index is read only as far as its first 11,999
-// lines, and its blocks are sized for what the index can keep, not for the
-// whole file.
-TEST(LoadLines, AFileFarLongerThanTheCapIsNotReadPastIt) {
+// Past the lines a document holds, the file is cut there (room left for a
+// logon list's frame) and says so; a file of exactly as many is whole.
+TEST(LoadLines, PastTheMostLinesTheFileIsCut) {
   std::string text;
-  size_t capped = 0;  // bytes of the lines that are kept
-  for (int i = 0; i < 100000; ++i) {
-    text += "line " + std::to_string(i) + std::string(50, '.') + "\r\n";
-    if (i == store::kIndexedLines - 1) capped = text.size();
-  }
-  Loaded l(text);
-  ASSERT_EQ(l.result, 0);
-  EXPECT_EQ(l.doc.FileLines, store::kIndexedLines);
-  EXPECT_TRUE(l.doc.Truncated);
-  EXPECT_GE(l.reader.BytesRead(), capped);
-  EXPECT_LE(l.reader.BytesRead(), capped + store::TextReader::kChunk);
-  EXPECT_EQ(l.doc.Mem.BlockSize, store::kMostKeptText / 8 + 20);
-  EXPECT_LT(l.doc.Mem.MemAllocated, text.size() / 2);
+  for (int i = 0; i < 1000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  Loaded cut(text, UINT64_MAX, "f.txt", 500);
+  ASSERT_EQ(cut.result, 0);
+  EXPECT_TRUE(cut.doc.Truncated);
+  EXPECT_EQ(cut.doc.FileLines, 492);
+  EXPECT_EQ(store::LineText(cut.doc, 491), "line 491");
+  EXPECT_EQ(store::FetchLine(cut.doc, 492), "");
+  EXPECT_FALSE(cut.doc.End.resumable);
+  Loaded exact(text, UINT64_MAX, "f.txt", 1008);
+  EXPECT_FALSE(exact.doc.Truncated);
+  EXPECT_EQ(exact.doc.FileLines, 1000);
 }
 
-// The blocks' pages are made present ahead of the text only as far as the
-// text reaches: blocks sized for a long file's cap and filled with short
-// lines keep the rest of their pages untouched (the blocks are large enough
-// to be mappings of their own, whose pages mincore reports).
-TEST(LoadLines, OnlyThePagesTheTextFillsArePresent) {
+// The index grows within HeapLimit; past it the load fails and says so.
+TEST(LoadLines, AnIndexPastTheHeapLimitIsRefused) {
   std::string text;
-  for (int i = 0; i < 500000; ++i) text += "l " + std::to_string(100 + i % 900) + "\r\n";
-  Loaded l(text);
-  ASSERT_EQ(l.result, 0);
-  ASSERT_EQ(l.doc.FileLines, store::kIndexedLines);
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  size_t present = 0, pages = 0;
-  for (int b = 0; b < 8; ++b) {
-    const store::TextBlock& block = l.doc.Mem.Blocks[static_cast<size_t>(b)];
-    const auto from = reinterpret_cast<uintptr_t>(block.data()) / page * page;
-    const size_t count = (reinterpret_cast<uintptr_t>(block.data()) + block.size() - from + page - 1) / page;
-    std::vector<unsigned char> resident(count);
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): mincore takes a page-aligned address
-    ASSERT_EQ(::mincore(reinterpret_cast<void*>(from), count * page, resident.data()), 0);
-    for (unsigned char r : resident) present += r & 1;
-    pages += count;
-  }
-  // 11,999 lines of 6 bytes fill 18 pages of the first of eight 384 KB
-  // blocks; with the step made present ahead of them, about 35 of some 750
-  // pages are present (the whole first block alone would be 94).
-  EXPECT_LT(present, 60u) << "of " << pages;
-  EXPECT_GT(pages, 700u);
+  for (int i = 0; i < 200000; ++i) text += "x\n";
+  // 200,000 lines take some 200 KB of index beside the cache.
+  const uint64_t cache = store::TextCache::BytesFor(text.size());
+  EXPECT_EQ(Loaded(text, cache + 64 * 1024).result, -1);
+  EXPECT_EQ(Loaded(text, cache + 400 * 1024).result, 0);
 }
 
-TEST(LoadLines, BlocksThatFillEarlyGetAFurtherBlockAndKeepEveryLine) {
-  // 10,000 bytes of 200-character lines: each 1,270-byte block takes six
-  // lines and wastes the rest, so eight blocks are not enough.
+// The document reads its lines from the file it indexed: a file cut short
+// under it is noticed when a line past the new end is read (the document is
+// then to be loaded again), and the missing lines read empty, never as bytes
+// of something else.
+TEST(LoadLines, AFileCutShortUnderTheDocumentIsNoticed) {
   std::string text;
-  std::vector<std::string> lines;
-  for (int i = 0; i < 49; ++i) {
-    lines.push_back(std::string(200, static_cast<char>('a' + i % 26)));
-    text += lines.back() + "\r\n";
-  }
-  lines.push_back(std::string(100, 'y'));
-  text += lines.back() + "\r\n";
-  ASSERT_EQ(text.size(), 10000u);
+  for (int i = 0; i < 10000; ++i) text += "line " + std::to_string(i) + "\r\n";
   Loaded l(text);
   ASSERT_EQ(l.result, 0);
-  EXPECT_GT(l.doc.Mem.Blocks.size(), 8u);
-  for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(store::LineText(l.doc, static_cast<int32_t>(i)), lines[i]) << i;
-  EXPECT_EQ(l.doc.Mem.MemAllocated, l.doc.Mem.Blocks.size() * 1270u);
+  EXPECT_EQ(store::LineText(l.doc, 9999), "line 9999");
+  EXPECT_FALSE(store::FileChanged(l.doc));
+  std::filesystem::resize_file(l.tree.Path("f.txt"), 1000);
+  EXPECT_EQ(store::LineText(l.doc, 9999), "line 9999") << "its group is held: no read";
+  EXPECT_FALSE(store::FileChanged(l.doc));
+  const std::string_view gone = store::LineText(l.doc, 5000);
+  EXPECT_TRUE(store::FileChanged(l.doc));
+  EXPECT_EQ(gone.find_first_not_of('\0'), std::string_view::npos) << gone;
+}
 
-  // The same file where a further block cannot be had: the loader says so.
-  Loaded refused(text, 8 * 1270);
-  EXPECT_EQ(refused.result, -1);
+// A line's text stays as it was while other groups are read, up to the
+// cache's size less one: a caller may hold two lines at once.
+TEST(TextCache, ALineStaysValidWhileFewerGroupsThanTheCacheHoldsAreRead) {
+  std::string text;
+  for (int i = 0; i < 64 * 100; ++i) text += "line " + std::to_string(i) + "\n";
+  Loaded l(text);
+  const std::string_view held = store::LineText(l.doc, 0);
+  for (int32_t g = 1; g < static_cast<int32_t>(store::TextCache::kPages); ++g) {
+    ASSERT_EQ(store::LineText(l.doc, g * 64), "line " + std::to_string(g * 64));
+    ASSERT_EQ(held, "line 0") << "after group " << g;
+  }
 }
 
 TEST(CheckIndex, NamesLinesThatBeginWithAZeroByte) {
-  Loaded l(std::string("ok\n\0bad\nlast\n", 13));
+  Loaded l(std::string("ok\n\0bad\nlast\n\0also last", 25));
   const auto messages = store::CheckIndex(l.doc);
-  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages.size(), 1u) << "the document's last line is not checked";
   EXPECT_EQ(messages[0], "ReadFile Message: NULL found in FileIndex #1");
-  Document doc;
-  doc.FileIndex[0] = "\nx";
-  doc.FileIndex[1] = "y";
-  doc.LastLine = 1;
-  EXPECT_EQ(store::CheckIndex(doc), std::vector<std::string>{"ReadFile Message: LineFeed found in FileIndex #0"});
+  EXPECT_EQ(l.doc.ZeroLinesSeen, 2);
 }
 
 }  // namespace

@@ -154,11 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Lines {
   std::vector<std::string> text;
   store::Document doc;
-  explicit Lines(std::vector<std::string> lines) : text(std::move(lines)) {
-    for (size_t i = 0; i < text.size(); ++i) doc.FileIndex[i] = text[i].c_str();
-    doc.LastLine = static_cast<int32_t>(text.size()) - 1;
-    doc.FileLines = static_cast<int32_t>(text.size());
-  }
+  explicit Lines(std::vector<std::string> lines) : text(std::move(lines)) { store::PutLines(doc, text); }
 };
 
 TEST(LineMinutes, LinesTakeTheLastStampAndACallFromBeforeMidnightComesFirst) {
@@ -182,14 +178,6 @@ TEST(LineMinutes, LinesTakeTheLastStampAndACallFromBeforeMidnightComesFirst) {
   // A call without its log-off (a crash) keeps its own time.
   Lines crashed({"@  11:50p  Tue Mar 04 1997            Node   1", "   E", "L! 11:58p  Tue Mar 04 1997  End"});
   EXPECT_EQ(stats::LineMinutes(crashed.doc), (std::vector<int16_t>{1430, 1430, 1438}));
-}
-
-TEST(LineMinutes, LinesLeftOutOfALongLogStillGiveTheirStamp) {
-  Lines kept({"   E,ER", "@- 03:40a  T: 30"});
-  const std::string leftOut = "@  03:10a  Wed Mar 05 1997            Node   2";
-  kept.doc.LeftOut = {leftOut.c_str()};
-  kept.doc.FirstLine = 1;
-  EXPECT_EQ(stats::LineMinutes(kept.doc), (std::vector<int16_t>{190, 220}));
 }
 
 // Runs a script of the tree's to write a day.
@@ -432,12 +420,12 @@ TEST_F(Days, ADayOpensItsLogAsTheDayKeysDo) {
 
 TEST_F(Days, ADayWithoutALogIsNamedAndTheShownDocumentStays) {
   const std::string before = p.paths.CurrentPath;
-  const char* const* index = p.doc.FileIndex.data();
+  const store::DocumentText* const index = p.doc.Text.get();
   Type("12-21 9:00p\r ");  // the text, then a key for the message box
   EXPECT_TRUE(ShownSomewhere(t.backend, 25, "Can not open:")) << testing_screen::RowText(t.backend.LastShown(), 12);
   EXPECT_TRUE(ShownSomewhere(t.backend, 25, "122126.log"));
   EXPECT_EQ(p.paths.CurrentPath, before);
-  EXPECT_EQ(p.doc.FileIndex.data(), index);
+  EXPECT_EQ(p.doc.Text.get(), index);
   EXPECT_EQ(std::string(store::LineText(p.doc, 1)), "today");
   EXPECT_TRUE(p.kind.Is('B'));
   EXPECT_EQ(p.notice.text, "");  // no time was looked for in the document that stayed
