@@ -1,8 +1,7 @@
 // The file loader with the logon-list loader: the input is split at its first
 // 0xFF byte into a daily log and its logon list; the log is loaded, scrolled
-// to its end and back, and counted. A log that fits the index and holds no
-// NUL must come back whole: its lines, joined, are the file's text without
-// its line ends.
+// to its end and back, and counted. A log must come back whole: its lines,
+// joined, are the file's text without its line ends (zero bytes and all).
 #include <cstdlib>
 
 #include "documents/doc_select.h"
@@ -26,10 +25,12 @@ std::string WithoutLineEnds(std::string_view file) {
 }
 
 bool LoadedWhole(const store::Document& doc, std::string_view log) {
-  if (doc.Truncated || log.find('\0') != std::string_view::npos) return true;
+  if (doc.Truncated) return true;
   std::string joined;
-  for (int32_t n = 0; n < doc.FileLines; ++n)
-    if (doc.FileIndex[static_cast<size_t>(n)] != store::kEmptyFileLine) joined += store::LineText(doc, n);
+  for (int32_t n = 0; n < doc.FileLines; ++n) {
+    const std::string_view text = store::LineText(doc, n);
+    if (!store::IsEmptyLine(text)) joined += text;
+  }
   return joined == WithoutLineEnds(log);
 }
 

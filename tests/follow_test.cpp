@@ -21,6 +21,7 @@
 #include "tests/document_shape.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/panels.h"
 #include "viewer/text_match.h"
 
 namespace {
@@ -172,6 +173,22 @@ TEST(Follow, AnotherDaysLogOfMoreThanTwelveThousandLinesIsWhole) {
   EXPECT_FALSE(f.P().doc.Truncated);
   EXPECT_EQ(f.P().doc.FileLines, 12100);
   EXPECT_EQ(store::LineText(f.P().doc, 12099), "line 12099");
+}
+
+// A file cut short under the document before its watch told of it: a line
+// read past the new end marks the document, and the viewer's next wait loads
+// it again before the key is taken.
+TEST(Follow, AFileCutUnderTheDocumentIsLoadedAgainBeforeTheNextKey) {
+  Following f(5000);
+  std::filesystem::resize_file(f.tree.Path(kLog), Lines(0, 100).size());
+  f.Press(79);  // End: the lines drawn lie past the file's new end
+  EXPECT_TRUE(store::FileChanged(f.P().doc));
+  EXPECT_EQ(f.P().doc.FileLines, 5000);
+  f.backend.AddKey(' ');
+  frame::ViewerWaitKey(f.P());
+  EXPECT_FALSE(store::FileChanged(f.P().doc));
+  EXPECT_EQ(f.P().doc.FileLines, 100);
+  EXPECT_EQ(f.FromWhole(), "");
 }
 
 TEST(Follow, ElsewhereTheWindowStaysAndTheStatusRowChanges) {

@@ -14,6 +14,7 @@
 #include "console/cp437.h"
 #include "console/overlay.h"
 #include "program/program.h"
+#include "store/document.h"
 #include "store/text_file.h"
 #include "viewer/status_rows.h"
 #include "viewer/zoom.h"
@@ -181,8 +182,15 @@ void FollowUnderPanel(Program& p, CountdownPanel& panel) {
     });
   }
   const bool due = p.follow.reloadDueMs != 0 && backend.NowMs() >= p.follow.reloadDueMs;
-  if ((backend.TakeFileChange() || due) && p.follow.takeChange)
+  if ((backend.TakeFileChange() || due || store::FileChanged(p.doc)) && p.follow.takeChange)
     panel.RedrawUnder([&p] { return p.follow.takeChange(p); });
+}
+
+// A document whose file was found shorter than its index when a line was
+// read (cut or rewritten under it) is loaded again before the next key, as
+// the follow loads any change, whether or not its watch has told it yet.
+void ReloadStaleDocument(Program& p, CountdownPanel& panel) {
+  if (store::FileChanged(p.doc) && p.follow.takeChange) panel.RedrawUnder([&p] { return p.follow.takeChange(p); });
 }
 
 // The panel in the last eleven seconds, and at most one step a pass, each in
@@ -197,6 +205,7 @@ void Count(CountdownPanel& panel, const TimeOut& t, int32_t elapsed) {
 // runs out (false).
 bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bool follow) {
   console::Console& con = p.con;
+  if (follow) ReloadStaleDocument(p, panel);
   while (!con.KeyWaiting()) {
     if (follow) FollowUnderPanel(p, panel);
     const int32_t elapsed = t.Elapsed(con);
