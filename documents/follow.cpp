@@ -154,7 +154,7 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
   const bool filtered = p.filter.On();
   store::Document& whole = filtered ? p.filter.whole : p.doc;
   if (!whole.End.resumable || whole.Format != p.run.LogFormat) return false;
-  store::TextReader reader;
+  store::TextReader reader(store::kLoadChunk);
   if (!reader.Open(f.logOnDisk)) return false;
   const bool atEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
   // The index grows within the free memory, as for a load; the one reading
@@ -182,7 +182,7 @@ bool QuietReload(Program& p) {
   // Taken before reading: a write during the reload is a change still to come.
   const FileStamp stamp = LogStamp(p);
   const FileStamp lolStamp = LolStamp(p);
-  store::TextReader reader;
+  store::TextReader reader(store::kLoadChunk);
   if (!reader.Open(stamp.exists ? p.follow.logOnDisk : path)) {
     p.follow.log = stamp;  // the same absence is not tried again until it changes
     p.follow.lol = lolStamp;

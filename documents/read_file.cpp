@@ -235,7 +235,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
     p.paths.Shown = shownBefore;
     p.paths.ShownFor = shownForBefore;
   };
-  store::TextReader reader;
+  store::TextReader reader(store::kLoadChunk);
   if (!reader.Open(disk, p.files)) {
     const int reason = reader.Error();
     if (path.find("lomvik.hlp") != std::string::npos) {

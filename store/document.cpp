@@ -6,6 +6,7 @@
 #include "store/document.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -97,14 +98,16 @@ uint64_t ModelBytesFor(uint64_t length) {
 }
 
 std::string GroupedDigits(int64_t n) {
-  const std::string digits = std::to_string(n);
-  const size_t sign = n < 0 ? 1 : 0;
-  std::string out = digits.substr(0, sign);
-  for (size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+  char digits[24];
+  const int count = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
+  char out[32];
+  size_t at = 0;
+  const int sign = n < 0 ? 1 : 0;
+  for (int i = 0; i < count; ++i) {
+    if (i > sign && (count - i) % 3 == 0) out[at++] = ',';
+    out[at++] = digits[i];
   }
-  return out;
+  return {out, at};
 }
 
 void CheckDocument(const Document& doc) {
