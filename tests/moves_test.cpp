@@ -5,6 +5,7 @@
 
 #include "tests/viewer_fixture.h"
 #include "viewer/moves.h"
+#include "viewer/status_rows.h"
 
 namespace {
 
@@ -87,6 +88,69 @@ TEST_P(Moves, MoveTheWindowAndCurLine) {
 
 INSTANTIATE_TEST_SUITE_P(Viewer, Moves, ::testing::ValuesIn(kMoveCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Documents no longer than the window, their first page shown: a load
+// leaves C just past the last line (L + 1), a page move on the bottom row
+// (R - 1); a document of exactly R lines has both on its last line. No move
+// but PgUp changes C, and the window stays as it is.
+TEST(Moves, ADocumentNoLongerThanTheWindowStays) {
+  const struct {
+    int lines;
+    int32_t start;  // C as the first page was left
+    uint16_t key;
+    int32_t curLine;
+  } cases[] = {
+      {10, 10, kDown, 10}, {10, 10, kUp, 10},   {10, 10, kHome, 10}, {10, 10, kEnd, 10},
+      {10, 10, kPgDn, 10}, {10, 10, kPgUp, 21}, {10, 21, kDown, 21}, {10, 21, kPgDn, 21},
+      {10, 21, kUp, 21},   {1, 1, kPgDn, 1},    {1, 1, kEnd, 1},     {R, 21, kHome, 21},
+      {R, 21, kEnd, 21},   {R, 21, kPgDn, 21},  {R, 21, kPgUp, 21},  {R, 21, kDown, 21},
+  };
+  for (const auto& c : cases) {
+    for (char kind : {'B', 'E'}) {
+      Viewer v;
+      v.LoadNumbered(c.lines, kind);
+      v.View().CurLine = static_cast<uint16_t>(c.start);
+      v.Press(c.key);
+      EXPECT_EQ(v.View().CurLine, c.curLine) << c.lines << " lines from " << c.start << ", key " << c.key;
+      EXPECT_EQ(v.Window(), v.Expected(0, c.lines - 1)) << c.lines << " lines, key " << c.key;
+    }
+  }
+}
+
+// A document switch that fails after clearing the window (the guru log's)
+// leaves C at 0 on the previous document. On a document shorter than the
+// window, PgDn then draws the last page from a line before line 0: the rows
+// above line 0 are drawn as rows past the end, and the top line that
+// becomes the user line is one past the document, so a daily log's first
+// status row shows "User:" with no line.
+TEST(Moves, PgDnFromLineZeroOfAShortDocumentPutsItsLinesAtTheBottom) {
+  for (char kind : {'B', 'E'}) {
+    Viewer v;
+    v.LoadNumbered(10, kind, {3});
+    v.Con().ClearWindow();
+    v.View().CurLine = 0;
+    v.Press(kPgDn);
+    EXPECT_EQ(v.View().CurLine, 9) << kind;
+    std::vector<std::string> expected(R - 10, "_" + std::string(9, ' '));
+    for (int n = 0; n < 10; ++n) expected.push_back(n == 3 ? "++ user 3 " : Viewer::Numbered(n));
+    EXPECT_EQ(v.Window(), expected) << kind;
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(2, 1, 40),
+              kind == 'B' ? "User:" + std::string(35, ' ') : "Memory Free: Bytes at run time 0, now 0 ")
+        << kind;
+    EXPECT_EQ(v.Row(3, 33, 54), " Line: 9 of: 9 Bytes: ") << kind;
+    // Up cannot move in so short a window; PgUp shows the first page again
+    // and the user line is none.
+    v.Press(kUp);
+    EXPECT_EQ(v.View().CurLine, 9) << kind;
+    v.Press(kPgUp);
+    EXPECT_EQ(v.View().CurLine, R - 1) << kind;
+    expected.erase(expected.begin(), expected.begin() + (R - 10));
+    expected.resize(R, "_" + std::string(9, ' '));
+    EXPECT_EQ(v.Window(), expected) << kind;
+    EXPECT_EQ(v.View().UserLine, 0) << kind;
+  }
+}
 
 TEST(Moves, OneLineMovesDrawOneLineAndPageMovesReset) {
   // Down scrolls: the rows above keep their cells and only the bottom row is new.
