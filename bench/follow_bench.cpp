@@ -42,8 +42,8 @@ void BM_QuietReload(benchmark::State& state) {
   p.paths.CurrentPath = tree.Path("data/logs/031596.log");
   frame::SetDocKind(p, 'B');
   frame::ReadFile(p);
-  p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine);  // following the end
-  for (auto _ : state) {                                   // NOLINT(clang-analyzer-deadcode.DeadStores)
+  p.view.CurLine = p.doc.LastLine;  // following the end
+  for (auto _ : state) {            // NOLINT(clang-analyzer-deadcode.DeadStores)
     frame::QuietReload(p);
     benchmark::DoNotOptimize(p.doc.LastLine);
   }
@@ -64,7 +64,7 @@ void BM_QuietAppend(benchmark::State& state) {
   frame::SetDocKind(p, 'B');
   frame::LoadDayLog(p, 0);  // today's log on the test clock: it keeps its newest lines
   frame::FollowShownDocument(p);
-  p.view.CurLine = static_cast<uint16_t>(p.doc.FileLines - 1);  // following the end
+  p.view.CurLine = p.doc.FileLines - 1;  // following the end
   const std::string path = tree.Path("data/logs/031596.log");
   std::ofstream log(path, std::ios::binary | std::ios::app);
   const std::string line = "   Appended line of the caller's activity, as the BBS writes it\r\n";
@@ -74,7 +74,7 @@ void BM_QuietAppend(benchmark::State& state) {
       state.SkipWithError("not read on");
       break;
     }
-    p.view.CurLine = static_cast<uint16_t>(p.doc.FileLines - 1);
+    p.view.CurLine = p.doc.FileLines - 1;
   }
   state.counters["lines_at_end"] = static_cast<double>(p.doc.FileLines);
 }

@@ -223,8 +223,8 @@ void Leave(const Editor& ed, store::Document& doc) {
   con.DocumentWindow();
   con.SetColors(ed.scheme.ForeGround, ed.scheme.BackGround);
   con.ClearWindow();
-  const uint16_t above = static_cast<uint16_t>(view.DocRows - 1);
-  DrawWindowFrom(ed.ctx, doc, view.CurLine >= above ? static_cast<uint16_t>(view.CurLine - above) : 0);
+  const int32_t above = view.DocRows - 1;
+  DrawWindowFrom(ed.ctx, doc, view.CurLine >= above ? view.CurLine - above : 0);
 }
 
 }  // namespace

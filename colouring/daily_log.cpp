@@ -344,8 +344,7 @@ void MarkLolColumn(Pen& pen, std::string_view line, int i) {
 // Lines of the appended logon list take its colours only from LolStart on;
 // any other line that fits no prefix is drawn in the normal colour.
 Drawn DrawAppendedLogonList(const LineContext& ctx, Pen& pen, std::string_view line) {
-  if (ctx.doc.Mem.LolLoaded == 0 || static_cast<int32_t>(ctx.view.CurLine) < ctx.doc.Mem.LolStart)
-    return Drawn::kColourOnly;
+  if (ctx.doc.Mem.LolLoaded == 0 || ctx.view.CurLine < ctx.doc.Mem.LolStart) return Drawn::kColourOnly;
   pen.Pair(&CS::LolName);
   WriteMarked(pen, line, [&](int i) {
     if (i > 30) MarkLolColumn(pen, line, i);

@@ -50,10 +50,11 @@ constexpr KindDrawer kKindDrawers[] = {
 constexpr uint16_t kMoveKeys[] = {console::kScanDown, console::kScanHome, console::kScanEnd, console::kScanPgDn,
                                   console::kScanPgUp};
 
-// A row past the last line shows "_"; a logon-list line ("|") is still drawn
-// there, for the colour editor's preview.
+// A row past the last line, or before line 0, shows "_"; a logon-list line
+// ("|") is still drawn there, for the colour editor's preview.
 bool PastTheEnd(const LineContext& ctx, std::string_view line) {
-  return static_cast<int32_t>(ctx.view.CurLine) > ctx.doc.LastLine && !line.starts_with('|');
+  const int32_t n = ctx.view.CurLine;
+  return (n < 0 || n > ctx.doc.LastLine) && !line.starts_with('|');
 }
 
 Drawn Classify(const LineContext& ctx, Pen& pen, std::string_view line) {

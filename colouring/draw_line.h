@@ -64,15 +64,17 @@ void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end);
 // on past its right edge (show the mark). Nothing is drawn.
 bool GoesOnPast(const LineContext& ctx, std::string_view line, size_t column);
 
-// Fetches line n and draws it.
-void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end);
+// Fetches line n and draws it; a line outside the document (below 0 or past
+// LastLine) is drawn as a row past the end.
+void ShowLine(const LineContext& ctx, store::Document& doc, int32_t n, LineEnd end);
 // The text DrawLine is given for line n: the line buffer's, or the whole
 // line when it fills the buffer.
-std::string_view ShownText(store::Document& doc, uint16_t n);
+std::string_view ShownText(store::Document& doc, int32_t n);
 
 // Fills the document window from its first row with the lines from `top` on:
 // DocRows - 1 lines each ended with a break, then the last row without one.
 // CurLine ends on the bottom row's line. The window is not cleared first.
-void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top);
+// A top below 0 draws its rows before line 0 as rows past the end.
+void DrawWindowFrom(const LineContext& ctx, store::Document& doc, int32_t top);
 
 }  // namespace colouring

@@ -2,7 +2,7 @@
 
 namespace colouring {
 
-std::string_view ShownText(store::Document& doc, uint16_t n) {
+std::string_view ShownText(store::Document& doc, int32_t n) {
   // The line buffer holds the first 78 characters; a line that fills it is
   // drawn from its whole text, where Ctrl-A codes may stand among them and
   // whose characters past them the document window shows.
@@ -10,20 +10,21 @@ std::string_view ShownText(store::Document& doc, uint16_t n) {
   return cut.size() < store::kLineBufferSize ? cut : store::LineText(doc, n);
 }
 
-void ShowLine(const LineContext& ctx, store::Document& doc, uint16_t n, LineEnd end) {
-  if (ctx.marks.empty() || ctx.columns <= 1 || n > doc.LastLine) {
+void ShowLine(const LineContext& ctx, store::Document& doc, int32_t n, LineEnd end) {
+  if (ctx.marks.empty() || ctx.columns <= 1 || n < 0 || n > doc.LastLine) {
     DrawLine(ctx, ShownText(doc, n), end);
     return;
   }
   ctx.con.SetColors(ctx.scheme.BackGround, ctx.scheme.ForeGround);
-  ctx.con.Screen().PutGlyph(n < ctx.marks.size() ? ctx.marks[n] : uint8_t{' '});
+  const auto at = static_cast<size_t>(n);
+  ctx.con.Screen().PutGlyph(at < ctx.marks.size() ? ctx.marks[at] : uint8_t{' '});
   LineContext text = ctx;
   text.columns = ctx.columns - 1;
   text.marks = {};
   DrawLine(text, ShownText(doc, n), end);
 }
 
-void DrawWindowFrom(const LineContext& ctx, store::Document& doc, uint16_t top) {
+void DrawWindowFrom(const LineContext& ctx, store::Document& doc, int32_t top) {
   store::Viewport& v = ctx.view;
   ctx.con.GotoXY(1, 1);
   v.CurLine = top;

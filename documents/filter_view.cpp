@@ -64,14 +64,14 @@ void ShowLineAtBottom(Program& p, int32_t n) {
   con.ClearWindow();
   v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   const int32_t above = v.DocRows - 1;
-  DrawWindowFrom(p, static_cast<uint16_t>(n >= above ? n - above : 0));
+  DrawWindowFrom(p, n >= above ? n - above : 0);
 }
 
 void TrackUser(Program& p) {
   store::Viewport& v = p.view;
   v.UserLine = 0;
   if (!p.kind.Is('B') || v.CurLine < v.DocRows) return;
-  v.UserLine = static_cast<uint16_t>(v.CurLine - (v.DocRows - 1));
+  v.UserLine = v.CurLine - (v.DocRows - 1);
   UserSearchBack(p, 2);
 }
 
@@ -80,7 +80,7 @@ namespace {
 void NotePosition(Program& p) {
   LineFilter& f = p.filter;
   f.bottomReal = RealLineAtBottom(p);
-  f.atEnd = !f.real.empty() && int32_t{p.view.CurLine} >= p.doc.LastLine;
+  f.atEnd = !f.real.empty() && p.view.CurLine >= p.doc.LastLine;
 }
 
 // Puts the shown document for the filter over f.whole in place and draws it

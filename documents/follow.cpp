@@ -39,7 +39,7 @@ bool IsTodaysLog(Program& p, const std::string& path) {
 }
 
 // The window shows the last line the file itself supplied, or a line after it.
-bool WindowAtFileEnd(const Program& p) { return int32_t{p.view.CurLine} >= p.doc.FileLines - 1; }
+bool WindowAtFileEnd(const Program& p) { return p.view.CurLine >= p.doc.FileLines - 1; }
 
 FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, KnownSpelling(p)); }
 FileStamp LolStamp(Program& p) {
@@ -214,12 +214,12 @@ bool QuietReload(Program& p) {
 void AfterReload(Program& p) {
   store::Viewport& v = p.view;
   const int32_t rows = v.DocRows;
-  const uint16_t oldTop = static_cast<uint16_t>(std::max(0, int32_t{v.CurLine} - (rows - 1)));
+  const int32_t oldTop = std::max(0, v.CurLine - (rows - 1));
   int32_t bottom = v.CurLine;
   if (p.follow.wasAtEnd) bottom = p.doc.FileLines - 1;  // new lines scroll in
   // A file that shrank keeps the window where it can: within the document.
   bottom = std::min(bottom, std::max<int32_t>(p.doc.LastLine, rows - 1));
-  const uint16_t top = static_cast<uint16_t>(std::max(0, bottom - (rows - 1)));
+  const int32_t top = std::max(0, bottom - (rows - 1));
 
   p.con.DocumentWindow();
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);

@@ -125,7 +125,7 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   con.ClearWindow();
   DrawWindowFrom(p, p.view.CurLine);
   // A shorter document leaves CurLine just past its last line.
-  if (int32_t{p.view.CurLine} > p.doc.LastLine + 1) p.view.CurLine = static_cast<uint16_t>(p.doc.LastLine + 1);
+  if (p.view.CurLine > p.doc.LastLine + 1) p.view.CurLine = p.doc.LastLine + 1;
 }
 
 // Everything of a load from the memory check to the first screen: the new

@@ -9,7 +9,7 @@
 namespace frame {
 
 struct ScreenSnapshot {
-  uint32_t line = 0;                 // CurLine then
+  int32_t line = 0;                  // CurLine then
   uint64_t length = 0;               // FileLength of the document then loaded
   std::vector<console::Cell> cells;  // the whole screen, row after row
   int rows = 25;

@@ -172,7 +172,7 @@ class SearchPanel {
     store::DocKind dailyLog;
     dailyLog.Set('B');
     store::Viewport view;
-    view.CurLine = static_cast<uint16_t>(hit.line);
+    view.CurLine = hit.line;
     colouring::DrawLine(colouring::LineContext{con, p_.scheme, day_, dailyLog, view}, text, colouring::LineEnd::kNone);
   }
 

@@ -26,7 +26,7 @@ inline constexpr int16_t kNoTime = INT16_MIN;
 std::optional<int> StampMinute(std::string_view line);
 
 // The minute of each of lines 0 to FileLines - 1 (-1440 to 1439, or kNoTime);
-// lines a long log left out before FirstLine still give their stamps.
+// every line of the file gives its stamp.
 std::vector<int16_t> LineMinutes(const store::Document& doc);
 
 }  // namespace stats

@@ -343,7 +343,7 @@ TEST(WriteName, TheShownDaysLogGivesTheDateElseToday) {
 TEST_F(WriteShown, OutsideAFilterANoticeSaysThereIsNothingToWrite) {
   InFolder here(dir_.Path(""));
   v_.LoadNumbered(10);
-  const uint16_t before = v_.View().CurLine;
+  const int32_t before = v_.View().CurLine;
   v_.Press('w');
   frame::DrawStatusRows(v_.P());
   EXPECT_EQ(v_.Row(2, 1, 52), "Nothing is filtered: w writes the lines of a filter.");

@@ -11,6 +11,7 @@
 #include "program/program.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "tests/viewer_fixture.h"
 #include "viewer/document_window.h"
 #include "viewer/find_jump.h"
 
@@ -313,6 +314,93 @@ TEST(JumpToLine, SameFixedPlaceOnFiftyRows) {
   t.backend.AddKeys("12");
   EXPECT_THROW(frame::JumpToLine(t.P()), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.Con(), 9, 30, 50), "┌───────────────────┐");
+}
+
+// --- a document longer than 16 bits count ---
+
+// 200,000 numbered lines; BOB on 65,540 and on 150,000.
+struct LongFind : ::testing::Test {
+  testing_viewer::Viewer v;
+  void SetUp() override {
+    std::vector<std::string> lines;
+    lines.reserve(200'000);
+    for (int i = 0; i < 200'000; ++i) lines.push_back(testing_viewer::Viewer::Numbered(i));
+    lines[65'540] = "xx BOB xx";
+    lines[150'000] = "yy Bob yy";
+    v.Load(lines, 'E');
+  }
+  int32_t Top() { return v.View().CurLine - 21; }
+  // A numbered line as its row's first 11 columns show it.
+  static std::string Shown(int32_t n) {
+    std::string text = testing_viewer::Viewer::Numbered(n);
+    text.resize(11, ' ');
+    return text;
+  }
+};
+
+TEST_F(LongFind, JumpTakesLinesPastTheSixteenBitBound) {
+  const struct {
+    int32_t from;  // the top line before
+    const char* keys;
+    int32_t top;
+  } cases[] = {
+      {0, "70000\r", 69'979},       {0, "99999\r", 99'978},
+      {0, "65536\r", 65'515},       {99'978, "65536\r", 65'515},  // below CurLine
+      {150'000, "32768\r", 32'747}, {100, "200000\r", 19'979},    // the sixth digit goes: 20000
+      {70'000, "\x1b", 70'000},     {70'000, "70021\r", 70'000},  // the line shown as Line:
+  };
+  for (const auto& c : cases) {
+    v.Con().ClearWindow();
+    frame::DrawWindowFrom(v.P(), c.from);
+    v.backend.AddKeys(c.keys);
+    frame::JumpToLine(v.P());
+    EXPECT_EQ(Top(), c.top) << c.keys;
+    EXPECT_EQ(v.Row(4, 1, 11), Shown(c.top)) << c.keys;
+    EXPECT_EQ(v.Row(25, 1, 11), Shown(c.top + 21)) << c.keys;
+  }
+}
+
+TEST_F(LongFind, FindReachesAndNamesLinesPastTheSixteenBitBound) {
+  const struct {
+    int32_t from;  // the top line before
+    const char* keys;
+    int32_t top;
+    const char* panel;  // the found panel's second row while it waits
+  } cases[] = {
+      {0, "bob\rx", 65'540, "│ Text found at line 65540.  │"},
+      {0, "bob\rx\r", 150'000, "│ Text found at line 150000. │"},
+      {70'000, "bob\rc", 150'000, "│ Text found at line 150000. │"},  // from the bottom row's line, 70,021
+      {0, "bob\rx\r\r", 150'000, nullptr},                            // Enter after the last: not found
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    v.Con().ClearWindow();
+    frame::DrawWindowFrom(v.P(), c.from);
+    v.backend.AddKeys(c.keys);
+    EXPECT_THROW(frame::FindText(v.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+    EXPECT_EQ(Top(), c.top);
+    const console::CellBuffer& shown = v.backend.LastShown();
+    if (c.panel != nullptr) {
+      EXPECT_EQ(RowText(shown, 10, 25, 54), c.panel);
+      EXPECT_EQ(RowText(shown, 4, 1, 10), c.top == 65'540 ? "xx BOB xx " : "yy Bob yy ");
+    } else {
+      EXPECT_EQ(RowText(shown, 14, 25, 54), "│       Text Not Found       │");
+    }
+  }
+}
+
+TEST(FoundText, TheNumberStaysWholeWithinThePanel) {
+  const struct {
+    int32_t line;
+    const char* text;
+  } cases[] = {
+      {30, " Text found at line 30."},
+      {8'400'123, " Text found at line 8400123."},
+      {12'345'678, "Text found at line 12345678."},
+      {123'456'789, "Text found at line 123456789"},
+      {2'147'483'647, "Found at line 2147483647"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frame::FoundText(c.line), c.text) << c.line;
 }
 
 }  // namespace

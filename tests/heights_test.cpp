@@ -116,7 +116,7 @@ TEST(Heights, TheSnapshotPutsTheWholeScreenBack) {
     v.LoadNumbered(1000);
     v.Press(81);
     const auto before = WholeScreen(v.Con());
-    const uint16_t line = v.View().CurLine;
+    const int32_t line = v.View().CurLine;
     frame::SaveScreen(v.P());
     EXPECT_EQ(v.P().snapshot.cells.size(), static_cast<size_t>(80 * h));
     v.Press(71);  // Home: every row of the window changes
@@ -133,7 +133,7 @@ TEST(Heights, AResizeRefitsAndTheTallModeComesBack) {
   Viewer v(60);
   v.LoadNumbered(1000);
   v.Press(81);
-  const uint16_t bottom = v.View().CurLine;
+  const int32_t bottom = v.View().CurLine;
   for (const int rows : {24, 60, 25, 30}) {
     SCOPED_TRACE("to " + std::to_string(rows));
     v.backend.SetAvailableRows(rows);

@@ -247,13 +247,13 @@ TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
   EXPECT_EQ(v.Con().Screen().TakeBells(), 0);
 }
 
-TEST(StatusRows, SecondRowShowsLineAsSigned16BitsAndTheTruncation) {
+TEST(StatusRows, SecondRowShowsLineWholeAndTheTruncation) {
   Viewer v;
   v.LoadNumbered(100, 'L');
   v.P().doc.Mem.FileLength = 4'000'000'000u;  // printed unsigned
   v.View().CurLine = 40000;
   frame::DrawStatusRows(v.P());
-  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: -25536 of: 99 Bytes: 4000000000"));
+  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 40000 of: 99 Bytes: 4000000000"));
 
   v.P().doc.Truncated = true;
   v.P().doc.FileLines = 11999;  // the lines a cut document kept
@@ -261,6 +261,39 @@ TEST(StatusRows, SecondRowShowsLineAsSigned16BitsAndTheTruncation) {
   v.View().CurLine = 11998;
   frame::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 11998 of: 11998, first 11,999 lines only"));
+}
+
+// Line numbers and sizes of any width: the figures stay whole and the path,
+// cut from its front behind "...", gives them room; column 80 stays blank.
+TEST(StatusRows, WideFiguresTakeTheirRoomFromThePath) {
+  const struct {
+    int32_t curLine, lastLine;
+    uint32_t length;
+    std::string row;
+  } cases[] = {
+      {8'400'000, 8'400'123, 2'147'483'648u,
+       "File: .../sbbs/data/logs/031596.LOG Line: 8400000 of: 8400123 Bytes: 2147483648 "},
+      {2'147'483'647, 2'147'483'647, 4'294'967'295u,
+       "File: ...data/logs/031596.LOG Line: 2147483647 of: 2147483647 Bytes: 4294967295 "},
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    v.LoadNumbered(100, 'E');
+    v.P().paths.CurrentPath = "/srv/synchronet/sysop-owned/bbs/tree/sbbs/data/logs/031596.LOG";
+    v.P().doc.LastLine = c.lastLine;  // more lines than the index holds: none is read
+    v.P().doc.Mem.FileLength = c.length;
+    v.View().CurLine = c.curLine;
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(3), c.row);
+    EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 3), Attrs({{80, "30"}}));
+    EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");  // the status window never scrolled
+  }
+  // A document of 200,000 lines at its end.
+  Viewer v;
+  v.LoadNumbered(200'000, 'E');
+  v.Press(79);  // End
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 199999 of: 199999 Bytes: 2300000"));
 }
 
 TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {

@@ -5,6 +5,7 @@
 
 #include "tests/viewer_fixture.h"
 #include "viewer/moves.h"
+#include "viewer/status_rows.h"
 
 namespace {
 
@@ -87,6 +88,87 @@ TEST_P(Moves, MoveTheWindowAndCurLine) {
 
 INSTANTIATE_TEST_SUITE_P(Viewer, Moves, ::testing::ValuesIn(kMoveCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Documents no longer than the window, their first page shown: a load
+// leaves C just past the last line (L + 1), a page move on the bottom row
+// (R - 1); a document of exactly R lines has both on its last line. No move
+// but PgUp changes C, and the window stays as it is.
+TEST(Moves, ADocumentNoLongerThanTheWindowStays) {
+  const struct {
+    int lines;
+    int32_t start;  // C as the first page was left
+    uint16_t key;
+    int32_t curLine;
+  } cases[] = {
+      {10, 10, kDown, 10}, {10, 10, kUp, 10},   {10, 10, kHome, 10}, {10, 10, kEnd, 10},
+      {10, 10, kPgDn, 10}, {10, 10, kPgUp, 21}, {10, 21, kDown, 21}, {10, 21, kPgDn, 21},
+      {10, 21, kUp, 21},   {1, 1, kPgDn, 1},    {1, 1, kEnd, 1},     {R, 21, kHome, 21},
+      {R, 21, kEnd, 21},   {R, 21, kPgDn, 21},  {R, 21, kPgUp, 21},  {R, 21, kDown, 21},
+  };
+  for (const auto& c : cases) {
+    for (char kind : {'B', 'E'}) {
+      Viewer v;
+      v.LoadNumbered(c.lines, kind);
+      v.View().CurLine = c.start;
+      v.Press(c.key);
+      EXPECT_EQ(v.View().CurLine, c.curLine) << c.lines << " lines from " << c.start << ", key " << c.key;
+      EXPECT_EQ(v.Window(), v.Expected(0, c.lines - 1)) << c.lines << " lines, key " << c.key;
+    }
+  }
+}
+
+// A document switch that fails after clearing the window (the guru log's)
+// leaves C at 0 on the previous document. On a document shorter than the
+// window, PgDn then draws the last page from a line before line 0: the rows
+// above line 0 are drawn as rows past the end, and the top line that
+// becomes the user line is one past the document, so a daily log's first
+// status row shows "User:" with no line.
+TEST(Moves, PgDnFromLineZeroOfAShortDocumentPutsItsLinesAtTheBottom) {
+  for (char kind : {'B', 'E'}) {
+    Viewer v;
+    v.LoadNumbered(10, kind, {3});
+    v.Con().ClearWindow();
+    v.View().CurLine = 0;
+    v.Press(kPgDn);
+    EXPECT_EQ(v.View().CurLine, 9) << kind;
+    std::vector<std::string> expected(R - 10, "_" + std::string(9, ' '));
+    for (int n = 0; n < 10; ++n) expected.push_back(n == 3 ? "++ user 3 " : Viewer::Numbered(n));
+    EXPECT_EQ(v.Window(), expected) << kind;
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(2, 1, 40),
+              kind == 'B' ? "User:" + std::string(35, ' ') : "Memory Free: Bytes at run time 0, now 0 ")
+        << kind;
+    EXPECT_EQ(v.Row(3, 33, 54), " Line: 9 of: 9 Bytes: ") << kind;
+    // Up cannot move in so short a window; PgUp shows the first page again
+    // and the user line is none.
+    v.Press(kUp);
+    EXPECT_EQ(v.View().CurLine, 9) << kind;
+    v.Press(kPgUp);
+    EXPECT_EQ(v.View().CurLine, R - 1) << kind;
+    expected.erase(expected.begin(), expected.begin() + (R - 10));
+    expected.resize(R, "_" + std::string(9, ' '));
+    EXPECT_EQ(v.Window(), expected) << kind;
+    EXPECT_EQ(v.View().UserLine, 0) << kind;
+  }
+}
+
+// The user line such a PgDn leaves is past every line: once a shorter window
+// (the zoom's 25 rows) lets Up move, it is looked for back from the end.
+TEST(Moves, AfterPgDnFromLineZeroUpLooksForTheUserFromTheEnd) {
+  Viewer v(50);
+  v.LoadNumbered(30, 'B', {3});
+  v.Con().ClearWindow();
+  v.View().CurLine = 0;
+  v.Press(kPgDn);  // 47 rows: lines -16 to 29
+  EXPECT_EQ(v.View().CurLine, 29);
+  v.Press(44);  // the zoom to 25 rows: lines 8 to 29
+  EXPECT_EQ(v.Window(), v.Expected(8, 29));
+  v.Press(kUp);
+  EXPECT_EQ(v.Window(), v.Expected(7, 29));
+  EXPECT_EQ(v.View().UserLine, 3);
+  frame::DrawStatusRows(v.P());
+  EXPECT_EQ(v.Row(2, 1, 40), "User:" + std::string(26, ' ') + "++ user 3");
+}
 
 TEST(Moves, OneLineMovesDrawOneLineAndPageMovesReset) {
   // Down scrolls: the rows above keep their cells and only the bottom row is new.
@@ -183,3 +265,102 @@ TEST(UserLine, OtherKindsDoNotFollowTheLogonLines) {
 }
 
 }  // namespace
+
+// --- documents longer than 16 bits count ---
+
+// 200,000 numbered lines in a daily log, logon lines at 32,760, 65,530 and
+// 70,000. A row of the window is read 12 columns wide, as long as the
+// longest number's line.
+struct LongDocument : ::testing::Test {
+  Viewer v;
+  void SetUp() override { v.LoadNumbered(200'000, 'B', {32'760, 65'530, 70'000}); }
+
+  // Whether the window shows the lines from `top` on, CurLine on its bottom row.
+  ::testing::AssertionResult ShowsFrom(int32_t top) {
+    if (v.View().CurLine != top + R - 1) return ::testing::AssertionFailure() << "CurLine " << v.View().CurLine;
+    for (int row = 4; row <= 25; ++row) {
+      std::string want = Line(top + row - 4);
+      want.resize(12, ' ');
+      if (v.Row(row, 1, 12) != want) return ::testing::AssertionFailure() << "row " << row << ": " << v.Row(row, 1, 12);
+    }
+    return ::testing::AssertionSuccess();
+  }
+  static std::string Line(int32_t n) {
+    return n == 32'760 || n == 65'530 || n == 70'000 ? "++ user " + std::to_string(n) : Viewer::Numbered(n);
+  }
+  // $ with the line number typed.
+  void JumpTo(int32_t n) {
+    v.backend.AddKeys(std::to_string(n) + "\r");
+    v.Press('$');
+  }
+  int32_t U() { return v.View().UserLine; }
+};
+
+TEST_F(LongDocument, EndHomeAndDownAtTheEnd) {
+  v.Press(kEnd);
+  EXPECT_TRUE(ShowsFrom(199'978));
+  EXPECT_EQ(U(), 70'000);  // searched back from the line before the last
+  v.Press(kDown);
+  EXPECT_TRUE(ShowsFrom(199'978));
+  v.Press(kPgDn);
+  EXPECT_TRUE(ShowsFrom(199'978));
+  v.Press(kUp);
+  EXPECT_TRUE(ShowsFrom(199'977));
+  v.Press(kHome);
+  EXPECT_TRUE(ShowsFrom(0));
+  EXPECT_EQ(U(), 0);
+  v.Press(kEnd);
+  EXPECT_TRUE(ShowsFrom(199'978));
+}
+
+TEST_F(LongDocument, PageMovesCrossLines32768And65536) {
+  const struct {
+    int32_t jumpTo;
+    uint16_t key;
+    int32_t top;   // the window's top line afterwards
+    int32_t user;  // UserLine afterwards
+  } cases[] = {
+      // PgDn: the old bottom line becomes the top line.
+      {32'763, kPgDn, 32'763, 32'760},
+      {65'531, kPgDn, 65'531, 65'530},
+      {65'520, kPgDn, 65'520, 32'760},
+      // PgUp: the old top line becomes the bottom line.
+      {32'790, kPgUp, 32'748, 0},  // no logon line above 32,748 but line 0
+      {65'560, kPgUp, 65'518, 32'760},
+      {65'580, kPgUp, 65'538, 65'530},
+      {70'030, kPgUp, 69'988, 65'530},  // 70,000 is in the window, below its top
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    JumpTo(c.jumpTo);
+    v.Press(c.key);
+    EXPECT_TRUE(ShowsFrom(c.top)) << c.jumpTo << " key " << c.key;
+    EXPECT_EQ(U(), c.user) << c.jumpTo << " key " << c.key;
+  }
+  // Twice on over 65,536 and back again.
+  JumpTo(65'531);
+  v.Press(kPgDn);
+  v.Press(kPgDn);
+  EXPECT_TRUE(ShowsFrom(65'552));
+  v.Press(kPgUp);
+  EXPECT_TRUE(ShowsFrom(65'531));
+  v.Press(kPgUp);
+  EXPECT_TRUE(ShowsFrom(65'510));
+}
+
+TEST_F(LongDocument, OneLineMovesCrossThe16BitBound) {
+  JumpTo(65'535);
+  v.Press(kDown);
+  EXPECT_TRUE(ShowsFrom(65'515));
+  v.Press(kDown);
+  EXPECT_TRUE(ShowsFrom(65'516));
+  for (int i = 0; i < 3; ++i) v.Press(kUp);
+  EXPECT_TRUE(ShowsFrom(65'513));
+  // 65,530 scrolls above the top with Down and comes back into the window with Up.
+  JumpTo(65'551);
+  EXPECT_EQ(U(), 0);  // a jump leaves the user line as it is
+  v.Press(kDown);
+  EXPECT_EQ(U(), 65'530);
+  v.Press(kUp);  // 65,530 is the top line again
+  EXPECT_EQ(U(), 32'760);
+}

@@ -247,7 +247,7 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
     const std::string firstPath = p.paths.CurrentPath;
     ASSERT_EQ(store::LineText(p.doc, 0).substr(0, 2), "++") << c.what;
     const int32_t lastLine = p.doc.LastLine;
-    const uint16_t curLine = p.view.CurLine;
+    const int32_t curLine = p.view.CurLine;
     const auto before = p.con.Save(console::Rect{1, 1, 80, 25});
 
     std::string target = tree.Path(c.target);

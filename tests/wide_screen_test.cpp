@@ -129,6 +129,18 @@ TEST(Sideways, RightDoesNothingWhenEveryLineFitsTheWindow) {
   EXPECT_EQ(v.Row(25, 1, 111), lines[29].substr(20));
 }
 
+TEST(Sideways, RightLooksAtTheWindowsLinesPastLine65535) {
+  Viewer v;
+  std::vector<std::string> lines(70'000, "short");
+  lines[69'990] = LongLine("!! long ", 120);
+  v.Load(lines, 'E');
+  v.Press(79);  // End: lines 69,978 to 69,999
+  v.Press(kRight);
+  EXPECT_EQ(v.View().Column, 20);
+  EXPECT_EQ(v.View().CurLine, 69'999);
+  EXPECT_EQ(Cells(v.Con(), 16, 1, 78), lines[69'990].substr(20, 78));
+}
+
 TEST(Sideways, DownAndUpDrawTheirLineAtTheScrolledColumn) {
   Viewer v(25, 100);
   std::vector<std::string> lines;

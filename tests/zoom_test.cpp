@@ -60,6 +60,18 @@ TEST(ToggleZoom, KeepsTheBottomLineAtTheBottom) {
   }
 }
 
+TEST(ToggleZoom, KeepsABottomLinePastLine65535AtTheBottom) {
+  Viewer v(50);
+  v.Con().SetTextMode(console::kModeC80);
+  v.LoadNumbered(70'000);
+  v.View().CurLine = 69'000;
+  v.Press(44);
+  EXPECT_EQ(v.View().CurLine, 69'000);
+  EXPECT_EQ(v.Window(), v.Expected(68'954, 69'999));
+  v.Press(44);
+  EXPECT_EQ(v.View().CurLine, 69'000);
+  EXPECT_EQ(v.Window(), v.Expected(68'979, 69'999));
+}
 TEST(ToggleZoom, TwiceReturnsToTheFirstModeAndView) {
   Zoomed z(50, 500, 100);
   z.Press(122);  // z

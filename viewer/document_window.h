@@ -27,9 +27,9 @@ inline colouring::LineContext LineCtx(Program& p) {
   return colouring::LineContext{p.con,  p.scheme,        p.doc,          p.kind,
                                 p.view, p.con.Columns(), p.filter.marks, Highlighter(p)};
 }
-inline void ShowLine(Program& p, uint16_t n) {
+inline void ShowLine(Program& p, int32_t n) {
   colouring::ShowLine(LineCtx(p), p.doc, n, colouring::LineEndDuring(p.view.KeyCode));
 }
-inline void DrawWindowFrom(Program& p, uint16_t top) { colouring::DrawWindowFrom(LineCtx(p), p.doc, top); }
+inline void DrawWindowFrom(Program& p, int32_t top) { colouring::DrawWindowFrom(LineCtx(p), p.doc, top); }
 
 }  // namespace frame

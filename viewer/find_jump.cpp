@@ -26,10 +26,11 @@ namespace frame {
 namespace {
 
 constexpr int kFindInputChars = 26;
+constexpr size_t kPanelInside = 28;  // the columns between the find panel's borders
 
 // The document window cleared and drawn from line `top` down; CurLine ends
 // on the bottom row.
-void RedrawFrom(Program& p, uint16_t top) {
+void RedrawFrom(Program& p, int32_t top) {
   p.con.ClearWindow();
   DrawWindowFrom(p, top);
 }
@@ -57,7 +58,7 @@ std::string AskSearchText(console::Console& con) {
 }
 
 // C starts the search at the bottom row's line, any other key at line 0.
-uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
+int32_t AskStartLine(console::Console& con, int32_t curLine) {
   con.TextColor(console::kWhite);
   con.GotoXY(2, 4);
   con.Text("C - Search from current line");
@@ -74,7 +75,7 @@ uint16_t AskStartLine(console::Console& con, uint16_t curLine) {
   return (key == 'C' || key == 'c') ? curLine : 0;
 }
 
-void DrawFoundPanel(console::Console& con, uint16_t line) {
+void DrawFoundPanel(console::Console& con, int32_t line) {
   con.TextBackground(console::kLightGray);
   con.TextColor(console::kBlue);
   con.GotoXY(1, 1);
@@ -84,7 +85,7 @@ void DrawFoundPanel(console::Console& con, uint16_t line) {
   con.Text("│                            │\n\r");
   con.Text("└────────────────────────────┘");
   con.GotoXY(2, 2);
-  con.Print(" Text found at line %i.", static_cast<int>(line));
+  con.Text(FoundText(line));
   con.GotoXY(2, 3);
   con.Text(" Displayed at top of screen.");
   con.TextColor(console::kYellow);
@@ -163,7 +164,7 @@ int32_t ReadLineNumber(console::Console& con) {
 // The new top line; x is the number of rows above the bottom one. Numbers
 // beyond the document, and small ones whose window would start at line 0 or
 // before, leave the page where it is.
-uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32_t x) {
+int32_t ChooseTopLine(int32_t number, int32_t curLine, int32_t lastLine, int32_t x) {
   const int32_t stay = curLine - x;
   int32_t top = stay;  // also for a negative number
   if (number < 0) {
@@ -175,16 +176,25 @@ uint16_t ChooseTopLine(int32_t number, uint16_t curLine, int32_t lastLine, int32
   } else {
     top = number - x;
   }
-  return static_cast<uint16_t>(top < 0 ? 0 : top);
+  return top < 0 ? 0 : top;
 }
 
 }  // namespace
+
+std::string FoundText(int32_t line) {
+  const std::string n = std::to_string(line);
+  const std::string forms[] = {" Text found at line " + n + ".", "Text found at line " + n + ".",
+                               "Text found at line " + n};
+  for (const std::string& text : forms)
+    if (text.size() <= kPanelInside) return text;
+  return "Found at line " + n;  // 24 columns for the largest number
+}
 
 void FindText(Program& p, FindMode mode) {
   console::Console& con = p.con;
   console::Overlay covered(con, FindPanelRect(con));
   std::string text;
-  uint16_t start = 0;
+  int32_t start = 0;
   if (mode == FindMode::kAsk) {
     text = AskSearchText(con);
     start = AskStartLine(con, p.view.CurLine);
@@ -199,10 +209,10 @@ void FindText(Program& p, FindMode mode) {
       if (!LineHolds(p.doc, i, wanted)) continue;
       Uncover(con, covered);
       p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
-      RedrawFrom(p, static_cast<uint16_t>(i));
+      RedrawFrom(p, i);
       covered.Open(FindPanelRect(con));
       // Its number in the whole document, as the file numbers it.
-      DrawFoundPanel(con, static_cast<uint16_t>(RealLine(p, i)));
+      DrawFoundPanel(con, RealLine(p, i));
       quit = con.ReadWholeKey(true) != console::kKeyEnter;
     }
   }
@@ -216,7 +226,7 @@ void JumpToLine(Program& p) {
   int32_t number = ReadLineNumber(con);
   const console::TextInfo info = con.Info();
   const int32_t x = info.screenHeight - 4;
-  const uint16_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
+  const int32_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
   con.DocumentWindow();
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   RedrawFrom(p, top);

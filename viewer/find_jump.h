@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "program/program.h"
 
@@ -12,5 +13,10 @@ namespace frame {
 enum class FindMode : uint8_t { kWatchedUser = 0, kAsk = 1 };
 void FindText(Program& p, FindMode mode);
 void JumpToLine(Program& p);
+
+// What the found panel says of line n in its 28 columns: " Text found at
+// line %i." while that fits; a longer number leaves out the blank, then the
+// full stop, then the first word.
+std::string FoundText(int32_t line);
 
 }  // namespace frame

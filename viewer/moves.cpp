@@ -20,20 +20,30 @@ bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc
 
 void WriteLineBreak(Program& p) { p.con.Write("\n\r"); }
 
+// The line on the window's top row.
+int32_t TopLine(const store::Viewport& v) { return v.CurLine - (v.DocRows - 1); }
+
+// The line just above the window's top row, C - R.
+int32_t LineAboveTop(const store::Viewport& v) { return v.CurLine - v.DocRows; }
+
 // A page from line s down: the window cleared, R rows, C on the bottom one.
-void DrawPageFrom(Program& p, uint16_t s) {
+void DrawPageFrom(Program& p, int32_t s) {
   p.con.ClearWindow();
   DrawWindowFrom(p, s);
 }
 
-// The last page: lines L - R + 1 to L, C = L (in 16 bits, as the moves count).
-void DrawLastPage(Program& p) { DrawPageFrom(p, static_cast<uint16_t>(p.doc.LastLine - p.view.DocRows + 1)); }
+// The last page: lines L - R + 1 to L, C = L. A document shorter than the
+// window starts it before line 0, whose rows show as past the end.
+void DrawLastPage(Program& p) { DrawPageFrom(p, p.doc.LastLine - p.view.DocRows + 1); }
 
 // After a page move: the top line becomes the user line, then, in a daily
-// log whose window is full, the logon line above it is looked for.
+// log whose window is full, the logon line above it is looked for. A top
+// row before line 0 holds no line of the document: its user line is past
+// every line, shown as "User:" alone.
 void TrackUserAfterPage(Program& p) {
   store::Viewport& v = p.view;
-  v.UserLine = static_cast<uint16_t>(v.CurLine - (v.DocRows - 1));
+  const int32_t top = TopLine(v);
+  v.UserLine = top >= 0 ? top : store::kPastEveryLine;
   if (DailyLog(p) && v.CurLine >= v.DocRows) UserSearchBack(p, 2);
 }
 
@@ -41,20 +51,22 @@ void TrackUserAfterPage(Program& p) {
 
 void UserSearchBack(Program& p, int32_t floor) {
   int32_t& u = p.view.UserLine;
+  // No line past the end begins with "+": a search from further on starts
+  // just past the last line, where stepping back over those lines would.
+  if (u > p.doc.LastLine + 1) u = p.doc.LastLine + 1;
   if (u > floor) --u;
   while (u > 0 && !BeginsWithPlus(p, u)) --u;
 }
 
 void LineDown(Program& p) {
   store::Viewport& v = p.view;
-  const uint16_t next = static_cast<uint16_t>(v.CurLine + 1);
-  if (int32_t{next} <= p.doc.LastLine) {
-    v.CurLine = next;
+  if (v.CurLine + 1 <= p.doc.LastLine) {
+    ++v.CurLine;
     WriteLineBreak(p);
     ShowLine(p, v.CurLine);
   }
   if (DailyLog(p) && v.CurLine >= v.DocRows) {
-    const uint16_t above = static_cast<uint16_t>(v.CurLine - v.DocRows);
+    const int32_t above = LineAboveTop(v);
     if (BeginsWithPlus(p, above)) v.UserLine = above;
   }
 }
@@ -66,17 +78,16 @@ void LineUp(Program& p) {
     const int row = p.con.WhereY();
     p.con.GotoXY(1, 1);
     p.con.InsertRow();
-    ShowLine(p, static_cast<uint16_t>(v.CurLine - v.DocRows));
+    ShowLine(p, LineAboveTop(v));
     --v.CurLine;
     p.con.GotoXY(1, row);
   }
-  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
-    UserSearchBack(p, 0);
+  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > LineAboveTop(v)) UserSearchBack(p, 0);
 }
 
 void FirstPage(Program& p) {
   store::Viewport& v = p.view;
-  if (v.CurLine == static_cast<uint16_t>(v.DocRows - 1) || p.doc.LastLine <= v.DocRows) return;
+  if (v.CurLine == v.DocRows - 1 || p.doc.LastLine <= v.DocRows) return;
   v.DocRows = ScreenDocRows(p);
   DrawPageFrom(p, 0);
   v.UserLine = 0;
@@ -85,23 +96,22 @@ void FirstPage(Program& p) {
 void LastPage(Program& p) {
   store::Viewport& v = p.view;
   const int32_t last = p.doc.LastLine;
-  if (int32_t{v.CurLine} == last || last <= v.DocRows) return;
+  if (v.CurLine == last || last <= v.DocRows) return;
   v.DocRows = ScreenDocRows(p);
   DrawLastPage(p);
   v.UserLine = last - 1;
-  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > int32_t{static_cast<uint16_t>(v.CurLine - v.DocRows)})
-    UserSearchBack(p, 2);
+  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > LineAboveTop(v)) UserSearchBack(p, 2);
 }
 
 void PageUp(Program& p) {
   store::Viewport& v = p.view;
   v.DocRows = ScreenDocRows(p);
-  const uint16_t twoPages = static_cast<uint16_t>(2 * v.DocRows);
+  const int32_t twoPages = 2 * v.DocRows;
   if (v.CurLine > twoPages) {
     // The old top line becomes the bottom line.
-    DrawPageFrom(p, static_cast<uint16_t>(v.CurLine - twoPages + 2));
+    DrawPageFrom(p, v.CurLine - twoPages + 2);
     TrackUserAfterPage(p);
-  } else if (v.CurLine != static_cast<uint16_t>(v.DocRows - 1)) {
+  } else if (v.CurLine != v.DocRows - 1) {
     DrawPageFrom(p, 0);
     v.UserLine = 0;
   }
@@ -111,11 +121,11 @@ void PageDown(Program& p) {
   store::Viewport& v = p.view;
   const int32_t last = p.doc.LastLine;
   v.DocRows = ScreenDocRows(p);
-  if (int32_t{static_cast<uint16_t>(v.CurLine + v.DocRows)} <= last) {
+  if (v.CurLine + v.DocRows <= last) {
     // The old bottom line becomes the top line.
     DrawPageFrom(p, v.CurLine);
     TrackUserAfterPage(p);
-  } else if (int32_t{v.CurLine} < last) {
+  } else if (v.CurLine < last) {
     DrawLastPage(p);
     TrackUserAfterPage(p);
   }

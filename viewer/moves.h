@@ -1,8 +1,8 @@
 // The viewer's moves through the loaded document: one line on or back, a page
 // on or back, the first and the last page. Each works on the viewport of
-// the program (CurLine, DocRows, UserLine) in 16-bit arithmetic, comparing
-// with LastLine and UserLine as 32-bit signed numbers, and keeps UserLine on
-// the logon line of the caller in view while a daily log is shown.
+// the program (CurLine, DocRows, UserLine) in 32-bit signed arithmetic, the
+// same for a document of any length, and keeps UserLine on the logon line of
+// the caller in view while a daily log is shown.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,8 @@ void PageUp(Program& p);     // PgUp, I
 void PageDown(Program& p);   // PgDn, Q
 
 // Moves UserLine back to the nearest line above it that begins with "+"
-// (or to line 0); it first steps back one line when above `floor`.
+// (or to line 0); it first steps back one line when above `floor`. A user
+// line past the end starts from just past the last line.
 void UserSearchBack(Program& p, int32_t floor);
 
 }  // namespace frame

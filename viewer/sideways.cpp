@@ -8,20 +8,20 @@ namespace frame {
 namespace {
 
 // The line on the window's top row: the bottom row's less the rows above it.
-uint16_t TopLine(const Program& p) {
+int32_t TopLine(const Program& p) {
   const store::Viewport& v = p.view;
-  const auto above = static_cast<uint16_t>(v.DocRows - 1);
-  return v.CurLine >= above ? static_cast<uint16_t>(v.CurLine - above) : 0;
+  const int32_t above = v.DocRows - 1;
+  return v.CurLine >= above ? v.CurLine - above : 0;
 }
 
 bool AnyLineGoesOn(Program& p) {
   const colouring::LineContext ctx = LineCtx(p);
   store::Viewport& v = p.view;
-  const uint16_t bottom = v.CurLine;
+  const int32_t bottom = v.CurLine;
   bool any = false;
   // GoesOnPast reads CurLine to tell a row past the end: each line is looked
   // at as the bottom row's would be.
-  for (uint16_t n = TopLine(p); !any; ++n) {
+  for (int32_t n = TopLine(p); !any; ++n) {
     v.CurLine = n;
     any = colouring::GoesOnPast(ctx, colouring::ShownText(p.doc, n), v.Column);
     if (n == bottom) break;
@@ -33,7 +33,7 @@ bool AnyLineGoesOn(Program& p) {
 // The same lines again from the new column; a short document keeps CurLine
 // just past its last line, as its first screen left it.
 void Redraw(Program& p) {
-  const uint16_t bottom = p.view.CurLine;
+  const int32_t bottom = p.view.CurLine;
   p.con.DocumentWindow();
   p.con.ClearWindow();
   DrawWindowFrom(p, TopLine(p));

@@ -33,7 +33,7 @@ void RestoreScreen(Program& p) {
   p.con.Window(s.window);
   p.con.Restore(WholeScreen(s.columns, s.rows), s.cells);
   p.con.GotoXY(s.cursorX, s.cursorY);
-  p.view.CurLine = static_cast<uint16_t>(s.line);
+  p.view.CurLine = s.line;
   p.doc.Mem.FileLength = s.length;
 }
 

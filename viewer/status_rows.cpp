@@ -6,6 +6,7 @@
 // when the file had more lines than the viewer holds.
 #include "viewer/status_rows.h"
 
+#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,11 +80,12 @@ void FirstRow(Program& p) {
   con.ClearToEndOfRow();
 }
 
-// "File: %s Line: %i of: %ld Bytes: %.0f"; a path too long for the row
-// keeps its end, behind "...".
+// "File: %s Line: %i of: %ld Bytes: %.0f", the line numbers whole; a path
+// too long for the row keeps its end, behind "...", and gives wider figures
+// their room.
 std::string SecondRowText(Program& p) {
   char tail[96];
-  const long line = static_cast<int16_t>(p.view.CurLine);
+  const long line = p.view.CurLine;
   const long last = p.doc.LastLine;
   if (p.doc.Truncated) {
     // A file with more lines than the viewer holds says so in place of its size.
@@ -95,6 +97,8 @@ std::string SecondRowText(Program& p) {
   }
   const std::string_view head = "File: ";
   std::string_view path = ShownPath(p);
+  // The widest figures (ten digits each) leave the path room for the mark.
+  assert(head.size() + std::strlen(tail) + kCutMark.size() < kRowRoom);
   const size_t room = kRowRoom - head.size() - std::strlen(tail);
   std::string row(head);
   if (path.size() > room) {

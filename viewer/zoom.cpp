@@ -28,8 +28,8 @@ void RedrawWholeScreen(Program& p) {
   if (mode == console::kModeC80 || mode == console::kModeC4350) {
     // The new window ends with the line that was at the bottom; when there
     // are not that many lines above it, the view starts at line 0.
-    const uint16_t above = static_cast<uint16_t>(v.DocRows - 1);
-    v.CurLine = v.CurLine >= above ? static_cast<uint16_t>(v.CurLine - above) : 0;
+    const int32_t above = v.DocRows - 1;
+    v.CurLine = v.CurLine >= above ? v.CurLine - above : 0;
   }
   DrawWindowFrom(p, v.CurLine);
 }
