@@ -32,9 +32,7 @@ struct HandDoc {
       lines.emplace_back(buf);
     }
   }
-  void Into(frame::Program& p) const {
-    store::PutLines(p.doc, lines);
-  }
+  void Into(frame::Program& p) const { store::PutLines(p.doc, lines); }
 };
 
 // The document window drawn from line `top`, as the viewer leaves it.
@@ -338,6 +336,8 @@ struct LongFind : ::testing::Test {
   }
 };
 
+// The field takes as many digits as the last line's number has (five at
+// least, as the DOS program had), so every line can be reached.
 TEST_F(LongFind, JumpTakesLinesPastTheSixteenBitBound) {
   const struct {
     int32_t from;  // the top line before
@@ -346,7 +346,8 @@ TEST_F(LongFind, JumpTakesLinesPastTheSixteenBitBound) {
   } cases[] = {
       {0, "70000\r", 69'979},       {0, "99999\r", 99'978},
       {0, "65536\r", 65'515},       {99'978, "65536\r", 65'515},  // below CurLine
-      {150'000, "32768\r", 32'747}, {100, "200000\r", 19'979},    // the sixth digit goes: 20000
+      {150'000, "32768\r", 32'747}, {0, "199999\r", 199'978},     // six digits: the last line's
+      {100, "200000\r", 100},       {0, "1999990\r", 199'978},    // past the end; the seventh goes
       {70'000, "\x1b", 70'000},     {70'000, "70021\r", 70'000},  // the line shown as Line:
   };
   for (const auto& c : cases) {

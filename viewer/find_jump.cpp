@@ -109,7 +109,14 @@ void ShowNotFound(console::Console& con) {
 
 // --- JumpToLine ---
 
+// The DOS program's five digits, or as many as the document's last line
+// number has: every line of a long document can be reached.
 constexpr int kJumpMaxDigits = 5;
+int JumpDigits(int32_t lastLine) {
+  int digits = 1;
+  for (int32_t n = lastLine; n >= 10; n /= 10) ++digits;
+  return std::max(kJumpMaxDigits, digits);
+}
 
 void DrawJumpPanel(console::Console& con) {
   con.Window(30, 9, 51, 14);  // the same place in every text mode
@@ -126,21 +133,21 @@ void DrawJumpPanel(console::Console& con) {
   con.BoxRow("└", "─", 19, "┘");
 }
 
-// Reads the digits typed into the block field. A sixth digit is shown, and
-// the next key, whatever it is, takes it away again. Returns the number, 0
-// when no digit was typed, or -1 for Esc.
-int32_t ReadLineNumber(console::Console& con) {
+// Reads the digits typed into the block field, at most `most` of them. One
+// digit more is shown, and the next key, whatever it is, takes it away
+// again. Returns the number, 0 when no digit was typed, or -1 for Esc.
+int32_t ReadLineNumber(console::Console& con, int most) {
   con.GotoXY(8, 3);
   con.SetColors(console::kWhite, console::kBlue);
-  con.Repeat("█", kJumpMaxDigits + 1);
+  con.Repeat("█", most + 1);
   con.GotoXY(8, 3);
-  std::array<char, 10> digits;
+  std::array<char, 11> digits;
   digits.fill(' ');
   int n = 0;
   uint8_t key = 0;
   while (key != console::kKeyEnter) {
     key = con.ReadWholeKey();
-    if (n == kJumpMaxDigits + 1) {
+    if (n == most + 1) {
       con.Text("\b█\b");
       digits[static_cast<size_t>(--n)] = ' ';
     } else if (key >= '0' && key <= '9') {
@@ -153,12 +160,12 @@ int32_t ReadLineNumber(console::Console& con) {
       return -1;
     }
   }
-  int32_t number = 0;
+  int64_t number = 0;
   for (char d : digits) {
     if (d == ' ') break;
     number = number * 10 + (d - '0');
   }
-  return number;
+  return number > INT32_MAX ? INT32_MAX : static_cast<int32_t>(number);  // past every line: the page stays
 }
 
 // The new top line; x is the number of rows above the bottom one. Numbers
@@ -223,7 +230,7 @@ void FindText(Program& p, FindMode mode) {
 void JumpToLine(Program& p) {
   console::Console& con = p.con;
   DrawJumpPanel(con);
-  int32_t number = ReadLineNumber(con);
+  int32_t number = ReadLineNumber(con, JumpDigits(p.doc.LastLine));
   const console::TextInfo info = con.Info();
   const int32_t x = info.screenHeight - 4;
   const int32_t top = ChooseTopLine(number, p.view.CurLine, p.doc.LastLine, x);
