@@ -34,7 +34,6 @@ Prints one Markdown table per group with the aim beside each figure; the raw
 samples stay in --work (a temporary folder unless given) as samples.json.
 """
 import argparse
-import types
 import json
 import os
 import resource
@@ -46,17 +45,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchlib import HERE, TOOLS, day_log, generate_log, make_tree, vmhwm_kib  # noqa: E402
-
-
-def load_module(name, path):
-    """A Python file loaded as a module (the bench scripts' names hold a '-')."""
-    module = types.ModuleType(name)
-    module.__file__ = path
-    with open(path, encoding="utf-8") as f:
-        exec(compile(f.read(), path, "exec"), module.__dict__)
-    return module
-
+from benchlib import (HERE, TOOLS, Pins, day_log, generate_log, load_module, make_tree, perf_works,  # noqa: E402
+                      read_task_clock, vmhwm_kib)
 
 ttymeasure = load_module("ttymeasure", os.path.join(TOOLS, "ttymeasure.py"))
 follow = load_module("bench_follow", os.path.join(HERE, "bench-follow.py"))
@@ -96,32 +86,6 @@ EDGE_DAY = (
 )
 
 
-class Pins:
-    """taskset's core list for the measured programs, and the harness's core."""
-
-    def __init__(self, choice):
-        cores = sorted(os.sched_getaffinity(0))
-        self.harness, self.programs = None, None
-        if choice == "none" or len(cores) < 2 or not shutil.which("taskset"):
-            return
-        if choice:
-            h, p = choice.split(":")
-            self.harness, self.programs = int(h), p
-        elif len(cores) >= 3:
-            self.harness, self.programs = cores[-3], f"{cores[-2]},{cores[-1]}"
-        else:
-            self.harness, self.programs = cores[0], str(cores[1])
-        os.sched_setaffinity(0, {self.harness})
-
-    def wrap(self, argv):
-        return (["taskset", "-c", self.programs] if self.programs else []) + argv
-
-    def describe(self):
-        if not self.programs:
-            return "not pinned"
-        return f"programs pinned to core(s) {self.programs}, the harness to core {self.harness}"
-
-
 def session(argv, rows, term, env, segments, quit_keys, perf_file=None):
     """Runs one program in a pseudo-terminal: its first screen, then each
     segment (keys as ttymeasure writes them, quiet seconds) with the program's CPU over it. Returns
@@ -153,15 +117,6 @@ def session(argv, rows, term, env, segments, quit_keys, perf_file=None):
     if perf_file:
         out["task_clock_ms"] = read_task_clock(perf_file)
     return out
-
-
-def read_task_clock(path):
-    with open(path) as f:
-        for line in f:
-            fields = line.strip().split(",")
-            if len(fields) > 2 and fields[2].startswith("task-clock"):
-                return float(fields[0])
-    return None
 
 
 def median_of(records, key, field):
@@ -357,14 +312,6 @@ def stats_rows(table):
         if k and k < len(words):
             rows[" ".join(words[:k])] = words[k:]
     return rows
-
-
-def perf_works():
-    """Whether `perf stat -e task-clock` can count here (it needs the kernel's leave)."""
-    if not shutil.which("perf"):
-        return False
-    done = subprocess.run(["perf", "stat", "-x,", "-e", "task-clock", "--", "true"], capture_output=True, check=False)
-    return done.returncode == 0 and b"task-clock" in done.stderr
 
 
 def next_page_key(term):

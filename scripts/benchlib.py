@@ -1,14 +1,15 @@
 """What the benchmark scripts share: the harness tools, a BBS tree with
 generated daily logs, and the peak memory of a process.
 
-Imported by scripts/bench-loading.py, scripts/bench-follow.py and
-scripts/bench-aims.py (standard library only).
+Imported by scripts/bench-loading.py, scripts/bench-follow.py,
+scripts/bench-aims.py and scripts/bench-whole-day.py (standard library only).
 """
 import datetime
 import os
 import shutil
 import subprocess
 import sys
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -61,3 +62,59 @@ def vmhwm_kib(pid):
     except OSError:
         pass
     return None
+
+
+def load_module(name, path):
+    """A Python file loaded as a module (the bench scripts' names hold a '-')."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    with open(path, encoding="utf-8") as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
+    return module
+
+
+class Pins:
+    """taskset's core list for the measured programs, and the harness's core:
+    the programs on the last two cores and the harness on the one before where
+    the machine has three or more, one each on two; "HARNESS:PROGRAMS" (taskset
+    lists) decides instead, and "none" pins nothing."""
+
+    def __init__(self, choice):
+        cores = sorted(os.sched_getaffinity(0))
+        self.harness, self.programs = None, None
+        if choice == "none" or len(cores) < 2 or not shutil.which("taskset"):
+            return
+        if choice:
+            h, p = choice.split(":")
+            self.harness, self.programs = int(h), p
+        elif len(cores) >= 3:
+            self.harness, self.programs = cores[-3], f"{cores[-2]},{cores[-1]}"
+        else:
+            self.harness, self.programs = cores[0], str(cores[1])
+        os.sched_setaffinity(0, {self.harness})
+
+    def wrap(self, argv):
+        return (["taskset", "-c", self.programs] if self.programs else []) + argv
+
+    def describe(self):
+        if not self.programs:
+            return "not pinned"
+        return f"programs pinned to core(s) {self.programs}, the harness to core {self.harness}"
+
+
+def read_task_clock(path):
+    """The task-clock (ms) in a `perf stat -x,` file, or None."""
+    with open(path) as f:
+        for line in f:
+            fields = line.strip().split(",")
+            if len(fields) > 2 and fields[2].startswith("task-clock"):
+                return float(fields[0])
+    return None
+
+
+def perf_works():
+    """Whether `perf stat -e task-clock` can count here (it needs the kernel's leave)."""
+    if not shutil.which("perf"):
+        return False
+    done = subprocess.run(["perf", "stat", "-x,", "-e", "task-clock", "--", "true"], capture_output=True, check=False)
+    return done.returncode == 0 and b"task-clock" in done.stderr
