@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/document.h"
@@ -33,6 +34,27 @@ struct HandDocument {
     doc.LastLine = text.empty() ? 0 : static_cast<int32_t>(text.size()) - 1;
     doc.FileLines = static_cast<int32_t>(text.size() - appended);
   }
+};
+
+// A document of more lines than the index holds, for counts past what a
+// day of the DOS program could reach: runs of lines, each run one text that
+// all its entries point at.
+struct RepeatedLines {
+  RepeatedLines(std::initializer_list<std::pair<std::string_view, int32_t>> runs) {
+    for (const auto& run : runs) texts.push_back(std::string(run.first) + "\n");
+    doc.FileIndex.clear();
+    size_t t = 0;
+    for (const auto& run : runs) {
+      doc.FileIndex.insert(doc.FileIndex.end(), static_cast<size_t>(run.second), texts[t++].c_str());
+      doc.FileLines += run.second;
+    }
+    doc.LastLine = doc.FileLines - 1;
+  }
+  RepeatedLines(const RepeatedLines&) = delete;
+  RepeatedLines& operator=(const RepeatedLines&) = delete;
+
+  std::vector<std::string> texts;
+  store::Document doc;
 };
 
 }  // namespace testing_document
