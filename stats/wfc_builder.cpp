@@ -167,11 +167,21 @@ std::string BuildWfcText(const config::ColorScheme& scheme, const WfcFacts& fact
 
 int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    const store::Document& doc, std::string_view baseDir) {
+  const store::LogFormat format =
+      doc.Dialect == store::LogDialect::kV3 ? store::LogFormat::kV3 : store::LogFormat::kDos;
+  DayCounter counter(format, scheme.UserWatchName);
+  store::ForEachFileLine(doc, [&counter](std::string_view line) { counter.Add(line); });
+  return BuildWfcScreen(con, dialogs, scheme, counter.Counts(), baseDir);
+}
+
+int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const DayCounts& day,
+                   std::string_view baseDir) {
   WfcFacts facts;
   facts.errorLogFound = CanRead(std::string(baseDir) + "data/error.log");
-  facts.counts = CountEvents(doc);
+  facts.counts = day.events;
   ToCapitals(scheme.UserWatchName);
-  facts.userLogons = WatchUser(con, dialogs, scheme, doc, WatchOptions{.quiet = true}, baseDir, {});
+  facts.userLogons = day.watchedCalls;
+  AlertWatchedCalls(con, dialogs, scheme, facts.userLogons, WatchOptions{.quiet = true}, {});
   facts.userName = scheme.UserWatchName;
   const std::string path = WfcPath(baseDir);
   if (const store::FileResult written = store::WriteFileWhole(baseDir, path, BuildWfcText(scheme, facts)); !written) {

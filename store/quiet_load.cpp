@@ -1,6 +1,7 @@
 #include "store/quiet_load.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -30,9 +31,14 @@ namespace {
 // each holds only its reader.
 constexpr size_t kScanChunk = 16 * 1024;
 
+// The most lines a scan numbers: the file's and the logon list's after
+// them must all have a number of 32 bits.
+constexpr int32_t kMostScannedLines = INT32_MAX - kMostDocumentLines;
+
 // The file's lines handed on as LoadLines indexes them: one a piece of
-// kPieceChars at most, an empty one as kEmptyFileLine, up to the index's
-// last line. Returns the lines' count, or -1 with the reason in `reason`.
+// kPieceChars at most, an empty one as kEmptyFileLine, to the file's end.
+// Returns the lines' count, or -1 with the reason in `reason` (EFBIG for a
+// file of more lines than a number holds).
 int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
                       const std::function<void(int32_t, std::string_view)>& line) {
   TextReader reader(kScanChunk);
@@ -44,9 +50,13 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
   int32_t n = 0;
   bool atLineStart = true;
   bool v3CodeSeen = false;
-  for (; n < kIndexedLines; ++n) {
+  for (;; ++n) {
     const std::string_view piece = reader.ReadLine(kPieceChars);
     if (piece.empty()) break;
+    if (n == kMostScannedLines) {
+      reason = EFBIG;
+      return -1;
+    }
     if (atLineStart && HasV3Code(piece)) v3CodeSeen = true;
     atLineStart = piece.back() == '\n';
     line(n, piece.front() == '\n' ? std::string_view(kEmptyFileLine)
