@@ -1,7 +1,6 @@
 #include "app/parallel_days.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -12,29 +11,26 @@
 namespace frame {
 
 std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, console::Date today, int days,
-                                                    store::LogFormat format,
-                                                    const std::function<void(const store::Document&)>& each) {
+                                                    store::LogFormat format, stats::TopCounter* top) {
   const int threads = static_cast<int>(
       std::min(store::JobThreads(kMostDayThreads), static_cast<unsigned>(std::max(1, days / kLeastDaysPerThread))));
-  if (threads <= 1) return GatherDayFigures(logsDir, today, days, format, each);
+  if (threads <= 1) return GatherDayFigures(logsDir, today, days, format, top);
 
-  std::mutex eachLock;
-  const std::function<void(const store::Document&)> one = [&](const store::Document& doc) {
-    const std::lock_guard<std::mutex> lock(eachLock);
-    each(doc);
-  };
   const std::string dir(logsDir);
   std::vector<std::vector<stats::DayFigures>> runs(static_cast<size_t>(threads));
+  std::vector<stats::TopCounter> tops(static_cast<size_t>(threads));  // a run's lists, added up once joined
   {
     std::vector<std::jthread> workers;
     for (int t = 0; t < threads; ++t) {
       const int first = days * t / threads, count = days * (t + 1) / threads - first;
       workers.emplace_back([&, t, first, count] {
-        runs[static_cast<size_t>(t)] =
-            GatherDayFigures(dir, DaysBefore(today, first), count, format, each ? one : nullptr);
+        const auto i = static_cast<size_t>(t);
+        runs[i] = GatherDayFigures(dir, DaysBefore(today, first), count, format, top != nullptr ? &tops[i] : nullptr);
       });
     }
   }  // the workers are joined here
+  if (top != nullptr)
+    for (const stats::TopCounter& t : tops) top->Merge(t);
   std::vector<stats::DayFigures> out;
   out.reserve(static_cast<size_t>(days));
   for (std::vector<stats::DayFigures>& run : runs)

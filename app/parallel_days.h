@@ -1,16 +1,15 @@
 // Many days' figures at once: the days are shared out in runs among threads,
 // each run gathered by GatherDayFigures as one call of it would, and put back
-// together in order, today first. Each thread loads into documents of its
-// own; `each`, when given, is called for one log at a time.
+// together in order, today first. Each thread reads its days on its own;
+// `top`, when given, gets the callers and downloads of every day read.
 #pragma once
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "console/backend.h"
 #include "stats/stats_report.h"
-#include "store/document.h"
+#include "stats/top_lists.h"
 #include "store/log_dialect.h"
 
 namespace frame {
@@ -21,6 +20,6 @@ inline constexpr int kLeastDaysPerThread = 8;
 
 std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, console::Date today, int days,
                                                     store::LogFormat format = store::LogFormat::kAuto,
-                                                    const std::function<void(const store::Document&)>& each = {});
+                                                    stats::TopCounter* top = nullptr);
 
 }  // namespace frame

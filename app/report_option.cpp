@@ -70,8 +70,7 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
   const std::string& logsDir = run->logsDir;
   stats::TopCounter top;
   report::ReportData data;
-  data.days = GatherDaysInParallel(logsDir, run->today, run->days, format,
-                                   [&top](const store::Document& doc) { top.AddDocument(doc); });
+  data.days = GatherDaysInParallel(logsDir, run->today, run->days, format, &top);
   bool any = false;
   for (const stats::DayFigures& d : data.days) any = any || d.found;
   if (!any) {

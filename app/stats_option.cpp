@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "app/startup.h"
 #include "console/batch.h"
 #include "documents/doc_select.h"
-#include "store/quiet_load.h"
+#include "stats/day_scan.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -42,8 +43,7 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
 }  // namespace
 
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
-                                                store::LogFormat format,
-                                                const std::function<void(const store::Document&)>& each) {
+                                                store::LogFormat format, stats::TopCounter* top) {
   std::vector<stats::DayFigures> out;
   const std::string folder = store::ResolvePath(logsDir);  // once: each day's log is then one look
   for (int k = 0; k < days; ++k) {
@@ -51,16 +51,19 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
     f.date = DaysBefore(today, k);
     const std::string path = DayLogOnDisk(folder, today, k);
     f.log = store::ResolvePath(path, store::Unmatched::kLowerCase);
-    store::Document doc;
-    doc.Format = format;
-    f.reason = store::LoadQuietly(path, true, doc);
+    // A day's lists count only once the whole day has been read.
+    stats::TopCounter dayTop;
+    std::function<void(std::string_view)> eachLine;
+    if (top != nullptr) eachLine = [&dayTop](std::string_view line) { dayTop.AddLine(line); };
+    const stats::DayScan scan = stats::ScanDay(path, format, {}, eachLine);
+    f.reason = scan.reason;
     if (f.reason == 0) {
       f.found = true;
-      f.totalLines = doc.LastLine;
-      f.dialect = doc.Dialect;
-      f.counts = stats::CountEvents(doc);
-      f.hours = stats::CountHours(doc);
-      if (each) each(doc);
+      f.totalLines = scan.lastLine;
+      f.dialect = scan.counts.dialect;
+      f.counts = scan.counts.events;
+      f.hours = scan.counts.hours;
+      if (top != nullptr) top->Merge(dayTop);
     }
     out.push_back(std::move(f));
   }

@@ -3,7 +3,6 @@
 // than the oldest log in the folder), printed on standard output without a terminal.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,16 +12,18 @@
 #include "app/log_days.h"
 #include "console/backend.h"
 #include "stats/stats_report.h"
+#include "stats/top_lists.h"
 #include "store/text_file.h"
 
 namespace frame {
 
-// Loads each day's log as the viewer loads it (logon list appended) and
-// counts it as Quick Stats counts it; today first. `each`, when given, is
-// shown every log read.
+// Reads each day's log once through, every line of it, and counts it as
+// Quick Stats counts it (its Total Lines those of the viewer's document,
+// logon list appended); today first. `top`, when given, also counts the
+// callers and downloads of every log read.
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
                                                 store::LogFormat format = store::LogFormat::kAuto,
-                                                const std::function<void(const store::Document&)>& each = {});
+                                                stats::TopCounter* top = nullptr);
 
 // Runs the option over the arguments that follow "--stats". Returns the exit
 // code: 0 when a day was read, 1 when none could be (or SBBSNODE is unusable),

@@ -59,12 +59,6 @@ std::optional<std::string> KindPath(const Program& p, char kind) {
 }
 
 // A path longer than the program's path buffers is refused, and said so.
-bool PathFits(Program& p, const std::string& path) {
-  if (path.size() <= kMaxPath) return true;
-  p.panels.ShowMessage("Path too long:\n\r" + path);
-  return false;
-}
-
 void ClearDocumentWindow(Program& p) {
   p.con.DocumentWindow();
   p.con.ClearWindow();
@@ -123,6 +117,21 @@ std::string DayLogName(std::string_view logsDir, console::Date today, int daysBa
   return path;
 }
 
+bool PathFits(Program& p, const std::string& path) {
+  if (path.size() <= kMaxPath) return true;
+  p.panels.ShowMessage("Path too long:\n\r" + path);
+  return false;
+}
+
+std::string DayLogOnDisk(Program& p, int daysBack) {
+  // The log is looked for by the name the BBS gives it, in the logs folder
+  // as Synchronet spells it.
+  std::string logsDir = p.paths.LogsDir;
+  const std::string usual = p.paths.BaseDir + "data/logs/";
+  if (::strcasecmp(logsDir.c_str(), usual.c_str()) == 0) logsDir = usual;
+  return p.files.Resolve(logsDir + DayLogFile(p.con.Today(), daysBack));
+}
+
 std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack) {
   std::string folder(folderOnDisk);
   if (!folder.empty() && folder.back() != '/') folder += '/';
@@ -138,13 +147,8 @@ void LoadDayLog(Program& p, int daysBack) {
     SetDocKind(p, 0);
     return;
   }
-  p.paths.CurrentPath = path;
-  // CurrentPath is in upper case; the log is looked for by the name the BBS
-  // gives it, in the logs folder as Synchronet spells it.
-  std::string logsDir = p.paths.LogsDir;
-  const std::string usual = p.paths.BaseDir + "data/logs/";
-  if (::strcasecmp(logsDir.c_str(), usual.c_str()) == 0) logsDir = usual;
-  const std::string disk = p.files.Resolve(logsDir + DayLogFile(p.con.Today(), daysBack));
+  p.paths.CurrentPath = path;  // in upper case; the file is found as the BBS names it
+  const std::string disk = DayLogOnDisk(p, daysBack);
   RememberShownPath(p, disk);
   // Only a log that is there clears the window first; asked without reading
   // it, as ReadFile reads it next.

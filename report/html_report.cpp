@@ -67,8 +67,10 @@ std::string DaysSection(std::span<const stats::DayFigures> days) {
   std::string rows;
   for (auto d = days.rbegin(); d != days.rend(); ++d) {  // oldest first, as time runs
     chart.labels.push_back(Short(d->date).substr(0, 5));
-    const double calls = d->found ? d->counts[stats::Event::ModemConnectionEstablished] : -1;
-    const double logons = d->found ? d->counts[stats::Event::UserLogons] : -1;
+    // A day not read has no bar (-1); its counts are unsigned, so the two
+    // sides meet as doubles.
+    const double calls = d->found ? static_cast<double>(d->counts[stats::Event::ModemConnectionEstablished]) : -1.0;
+    const double logons = d->found ? static_cast<double>(d->counts[stats::Event::UserLogons]) : -1.0;
     chart.series[0].values.push_back(calls);
     chart.series[1].values.push_back(logons);
     rows += "<tr data-date=\"" + Iso(d->date) + "\"><td>" + Short(d->date) + "</td>";

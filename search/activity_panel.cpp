@@ -11,7 +11,7 @@
 #include "console/pc_keys.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
-#include "store/quiet_load.h"
+#include "stats/day_scan.h"
 
 namespace frame {
 namespace {
@@ -242,9 +242,9 @@ ActivityFigures GatherActivity(Program& p) {
   if (!f.date) return f;
   HourMeans sum{};
   for (int k = 1; k <= kActivityDaysBefore; ++k) {
-    store::Document doc;
-    if (store::LoadQuietly(DayLogName(p.paths.LogsDir, *f.date, k), false, doc) != 0) continue;
-    const stats::HourlyCounts h = stats::CountHours(doc);
+    const stats::DayScan scan = stats::ScanDay(DayLogName(p.paths.LogsDir, *f.date, k), p.run.LogFormat, {});
+    if (scan.reason != 0) continue;
+    const stats::HourlyCounts& h = scan.counts.hours;
     for (size_t s = 0; s < stats::kSeriesCount; ++s)
       for (size_t hour = 0; hour < stats::kHoursInDay; ++hour) sum[s][hour] += h.n[s][hour];
     ++f.meanDays;

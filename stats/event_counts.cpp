@@ -184,7 +184,7 @@ void CountLine(std::string_view line, EventCounts& counts) {
   EventCounter counter(store::LogDialect::kDos);
   counter.Add(line);
   const EventCounts added = counter.Finish();
-  for (size_t i = 0; i < kEventCount; ++i) counts.n[i] = static_cast<uint16_t>(counts.n[i] + added.n[i]);
+  for (size_t i = 0; i < kEventCount; ++i) counts.n[i] += added.n[i];
 }
 
 void EventCounter::Add(std::string_view line) {

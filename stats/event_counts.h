@@ -58,10 +58,12 @@ enum class Event : uint8_t {
 constexpr size_t kEventCount = 39;
 static_assert(static_cast<size_t>(Event::UserInactive) + 1 == kEventCount);
 
+// 32 bits a count: a day of the current BBS can hold millions of lines, and
+// a line adds at most three to one count.
 struct EventCounts {
-  std::array<uint16_t, kEventCount> n{};
-  uint16_t& operator[](Event e) { return n[static_cast<size_t>(e)]; }
-  uint16_t operator[](Event e) const { return n[static_cast<size_t>(e)]; }
+  std::array<uint32_t, kEventCount> n{};
+  uint32_t& operator[](Event e) { return n[static_cast<size_t>(e)]; }
+  uint32_t operator[](Event e) const { return n[static_cast<size_t>(e)]; }
   bool operator==(const EventCounts&) const = default;
 };
 

@@ -7,6 +7,7 @@
 #include "config/color_scheme.h"
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "stats/day_counter.h"
 #include "store/document.h"
 
 namespace stats {
@@ -37,10 +38,19 @@ int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
               WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser);
+// The alert for `count` calls of the watched user (scheme.UserWatchName),
+// counted elsewhere: shown when they are more than options.toldBefore and
+// the run has a terminal; findUser runs when the answer is "Y".
+void AlertWatchedCalls(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme, int count,
+                       WatchOptions options, const std::function<void()>& findUser);
 
 // Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
 // Returns 0 when the file was written, -1 when it could not be.
 [[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                                  const store::Document& doc, std::string_view baseDir);
+// The same for a day counted as it was read (a DayCounter given
+// scheme.UserWatchName as the watched name).
+[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                                 const DayCounts& day, std::string_view baseDir);
 
 }  // namespace stats

@@ -5,6 +5,7 @@
 // viewer command.
 #include "console/overlay.h"
 #include "stats/panels.h"
+#include "stats/shown_figure.h"
 #include "stats/stat_rows.h"
 
 namespace stats {
@@ -68,13 +69,13 @@ void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const 
     const char* end = r + 1 < kStatRows ? "\n\r" : "";
     SetPair(con, scheme.*row.labelPair);
     con.Text(row.label);
-    const uint16_t n = counts[row.event];
+    const uint32_t n = counts[row.event];
     if (n == 0) {
       SetPair(con, scheme.QwikZero);
       con.Print("-%s", end);
     } else {
       SetPair(con, CountPair(row, scheme, counts));
-      con.Print("%i%s", n, end);
+      con.Print("%s%s", ShownFigure(n).c_str(), end);
     }
   }
 }
@@ -102,8 +103,8 @@ void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const conf
   DrawColumn(con, scheme, counts, kLeftColumn);
   // The right column's window reaches to the frame's right border: a count
   // that ended in the window's last column would wrap the cursor and push
-  // the rows below it down (a label and five digits take 36 columns, and no
-  // count has six, so the border itself is never written).
+  // the rows below it down (a label and a count's five characters take 36
+  // columns, so the border itself is never written).
   con.Window(41, 6 - up, 77, 24 - up);
   DrawColumn(con, scheme, counts, kRightColumn);
 

@@ -57,7 +57,12 @@ void TopCounter::AddLine(std::string_view line) {
 }
 
 void TopCounter::AddDocument(const store::Document& doc) {
-  for (int32_t n = 0; n < doc.FileLines; ++n) AddLine(store::LineText(doc, n));
+  store::ForEachFileLine(doc, [this](std::string_view line) { AddLine(line); });
+}
+
+void TopCounter::Merge(const TopCounter& other) {
+  for (const auto& [name, count] : other.callers_) callers_[name] += count;
+  for (const auto& [name, count] : other.downloads_) downloads_[name] += count;
 }
 
 std::vector<NameCount> TopCounter::Top(const std::map<std::string, uint32_t>& counts, size_t n) {

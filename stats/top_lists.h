@@ -30,7 +30,10 @@ class TopCounter {
  public:
   // Counts the lines the file supplied (not an appended logon list).
   void AddDocument(const store::Document& doc);
+  // Counts one line the file supplied.
   void AddLine(std::string_view line);
+  // Adds another counter's counts (another run of days) to these.
+  void Merge(const TopCounter& other);
   // The `n` most frequent of each, most first; equal counts by name.
   std::vector<NameCount> TopCallers(size_t n) const { return Top(callers_, n); }
   std::vector<NameCount> TopDownloads(size_t n) const { return Top(downloads_, n); }

@@ -150,12 +150,16 @@ int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorSch
     return 0;
   }
   const int count = CountLogons(scheme.UserWatchName, doc);
-  // Without a terminal nothing is drawn, and nobody could answer.
-  if (count > options.toldBefore && con.Interactive()) {
-    const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, options.quiet);
-    if (answer == 'Y' && findUser) findUser();
-  }
+  AlertWatchedCalls(con, dialogs, scheme, count, options, findUser);
   return count;
+}
+
+void AlertWatchedCalls(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme, int count,
+                       WatchOptions options, const std::function<void()>& findUser) {
+  // Without a terminal nothing is drawn, and nobody could answer.
+  if (count <= options.toldBefore || !con.Interactive()) return;
+  const uint8_t answer = ShowAlert(con, dialogs, scheme.UserWatchName, count, options.quiet);
+  if (answer == 'Y' && findUser) findUser();
 }
 
 }  // namespace stats

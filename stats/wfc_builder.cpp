@@ -12,6 +12,7 @@
 #include "stats/ansi_color.h"
 #include "stats/line_view.h"
 #include "stats/panels.h"
+#include "stats/shown_figure.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
 #include "store/whole_write.h"
@@ -47,9 +48,11 @@ void Rule(std::string& out, int n) {
   for (int i = 0; i < n; ++i) out += console::Cp437("─");
 }
 
-std::string Number(int n, bool lineEnd) {
+// A count left-aligned in six columns: its at most five characters keep a
+// blank before the right cell's label.
+std::string Number(uint32_t n, bool lineEnd) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, lineEnd ? "%-6i\n\r" : "%-6i", n);
+  std::snprintf(buf, sizeof buf, lineEnd ? "%-6s\n\r" : "%-6s", ShownFigure(n).c_str());
   return buf;
 }
 
@@ -58,7 +61,7 @@ void Cell(std::string& out, const config::ColorScheme& scheme, const EventCounts
   WriteAnsiColor(out, scheme.*row.labelPair);
   if (!right) out += "   ";
   out += console::Cp437(row.label);
-  const uint16_t n = counts[row.event];
+  const uint32_t n = counts[row.event];
   const bool logonsDiffer = row.event == Event::UserLogons && n != counts[Event::ModemConnectionEstablished];
   if (logonsDiffer) WriteAnsiColor(out, scheme.QwikSpe);
   if (n == 0) {
@@ -164,11 +167,21 @@ std::string BuildWfcText(const config::ColorScheme& scheme, const WfcFacts& fact
 
 int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    const store::Document& doc, std::string_view baseDir) {
+  const store::LogFormat format =
+      doc.Dialect == store::LogDialect::kV3 ? store::LogFormat::kV3 : store::LogFormat::kDos;
+  DayCounter counter(format, scheme.UserWatchName);
+  store::ForEachFileLine(doc, [&counter](std::string_view line) { counter.Add(line); });
+  return BuildWfcScreen(con, dialogs, scheme, counter.Counts(), baseDir);
+}
+
+int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const DayCounts& day,
+                   std::string_view baseDir) {
   WfcFacts facts;
   facts.errorLogFound = CanRead(std::string(baseDir) + "data/error.log");
-  facts.counts = CountEvents(doc);
+  facts.counts = day.events;
   ToCapitals(scheme.UserWatchName);
-  facts.userLogons = WatchUser(con, dialogs, scheme, doc, WatchOptions{.quiet = true}, baseDir, {});
+  facts.userLogons = day.watchedCalls;
+  AlertWatchedCalls(con, dialogs, scheme, facts.userLogons, WatchOptions{.quiet = true}, {});
   facts.userName = scheme.UserWatchName;
   const std::string path = WfcPath(baseDir);
   if (const store::FileResult written = store::WriteFileWhole(baseDir, path, BuildWfcText(scheme, facts)); !written) {

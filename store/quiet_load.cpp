@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -31,8 +32,9 @@ namespace {
 // each holds only its reader.
 constexpr size_t kScanChunk = 64 * 1024;
 
-// The file's lines handed on as a load reads them, up to the document's
-// most lines. Returns the lines' count, or -1 with the reason in `reason`.
+// The file's lines handed on as a load reads them. Returns the lines'
+// count, or -1 with the reason in `reason` (EFBIG for a file of more lines
+// than a document holds: a count of part of a day would read as the day's).
 int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
                       const std::function<void(int32_t, std::string_view)>& line) {
   TextReader reader(kScanChunk);
@@ -45,9 +47,12 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
   options.mostLines = doc.MostLines - kListFrameLines;  // room for a logon list's frame below, as a load leaves
   options.sink = line;
   PassResult result = ReadPieces(reader, 0, doc.End, options);
+  if (result.end == PassEnd::kLineLimit) {
+    reason = EFBIG;
+    return -1;
+  }
   // The last line, when the file had not ended it, is still one of its lines.
   if (doc.End.open) line(result.lines - 1, result.open);
-  doc.Truncated = result.end == PassEnd::kLineLimit;
   doc.Dialect = ChooseDialect(doc.Format, result.v3CodeSeen);
   return result.lines;
 }

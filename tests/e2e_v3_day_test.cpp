@@ -1,12 +1,18 @@
 // A day of the current BBS, written by scripts/make-v3-day.py with the counts
-// of what happened: Quick Stats, --stats --json and WFC.ANS each show those
-// counts, on three seeds. The figures are found by their labels as the panel
-// and WFC.ANS print them, and named by the JSON names lomvik(1) gives.
+// of what happened: Quick Stats, --stats --json, WFC.ANS and the HTML report
+// each show those counts, on three seeds and on a day of 1,300 calls on 48
+// nodes, longer than the DOS program's 11,999-line index. The figures are
+// found by their labels as the panel and WFC.ANS print them, and named by the
+// JSON names lomvik(1) gives; the hours hold every call, and WFC.ANS the
+// watched user's calls.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -34,16 +40,33 @@ void Note(Figures& out, const std::string& label, const std::string& count) {
 using Ran = testing_program::CommandRun;
 Ran Shell(const std::string& command) { return testing_program::RunCommand(command); }
 
-class V3Day : public ::testing::TestWithParam<int> {
+struct DayParams {
+  int seed;
+  int calls;
+  int nodes;
+  const char* watched;  // UserWatchName, as the log writes the alias
+};
+void PrintTo(const DayParams& d, std::ostream* os) {
+  *os << "seed " << d.seed << ", " << d.calls << " calls on " << d.nodes << " nodes";
+}
+
+class V3Day : public ::testing::TestWithParam<DayParams> {
  protected:
   void SetUp() override {
     today_ = console::BatchBackend().Today();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", today_.year, today_.month, today_.day);
+    const DayParams& day = GetParam();
     const Ran made = Shell("python3 " LOMVIK_SOURCE_DIR "/scripts/make-v3-day.py " + tree_.Base() + " --seed " +
-                           std::to_string(GetParam()) + " --date " + date + " 2>&1");
+                           std::to_string(day.seed) + " --calls " + std::to_string(day.calls) + " --nodes " +
+                           std::to_string(day.nodes) + " --date " + date + " 2>&1");
     ASSERT_EQ(made.code, 0) << made.out;
+    std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+    const std::string defaults(std::istreambuf_iterator<char>(ini), {});
+    tree_.Write("exec/lomvik.ini", std::regex_replace(defaults, std::regex("UserWatchName=[^\r\n]*"),
+                                                      std::string("UserWatchName=") + day.watched));
     const std::string json = tree_.Read("expected.json");
+    log_ = tree_.Read(std::string(Match(json, R"re("log"\s*:\s*"([^"]+)")re")[1]));
     const std::smatch counts = Match(json, R"re("counts"\s*:\s*\{([^}]*)\})re");
     ASSERT_FALSE(counts.empty()) << json;
     const std::string body = counts[1];
@@ -78,10 +101,12 @@ class V3Day : public ::testing::TestWithParam<int> {
     }
     return shown;
   }
-  Figures StatsJson(std::string* dialect) {
+  Figures StatsJson(std::string* dialect, std::vector<int>* hourCalls) {
     const Ran run = Shell("cd / && env -i SBBSNODE=" + tree_.Node() + " " LOMVIK_BINARY " --stats --json 2>&1");
     EXPECT_EQ(run.code, 0) << run.out;
     *dialect = Match(run.out, R"re("dialect":"([a-z0-9]+)")re")[1];
+    std::istringstream calls(std::string(Match(run.out, R"re("hours":\{"calls":\[([0-9,]*)\])re")[1]));
+    for (std::string n; std::getline(calls, n, ',');) hourCalls->push_back(std::stoi(n));
     const std::string body = Match(run.out, R"re("counts":\{([^}]*)\})re")[1];
     Figures out;
     const std::regex pair(R"re("([a-z0-9_]+)":(\d+))re");
@@ -90,11 +115,12 @@ class V3Day : public ::testing::TestWithParam<int> {
     return out;
   }
   // WFC.ANS's 19 count rows, the colour sequences taken out: a left cell of
-  // 34 + 6 columns, then the right cell.
-  Figures Wfc() {
+  // 34 + 6 columns, then the right cell; and the last row's user watch.
+  Figures Wfc(std::string* watch) {
     const Ran run = Shell("cd / && env -i SBBSNODE=" + tree_.Node() + " " LOMVIK_BINARY " BUILD.WFC </dev/null 2>&1");
     EXPECT_EQ(run.code, 0) << run.out;
     const std::string text = std::regex_replace(tree_.Read("text/menu/WFC.ANS"), std::regex("\x1b\\[[0-9;]*m"), "");
+    *watch = text.substr(text.find("User : ") + 7);
     Figures out;
     std::istringstream rows(text);
     std::string row;
@@ -118,28 +144,82 @@ class V3Day : public ::testing::TestWithParam<int> {
     return out;
   }
 
+  // The HTML report's Quick Stats table, by the rows' JSON names, and its
+  // table of today's calls hour by hour.
+  Figures Report(std::vector<int>* hourCalls) {
+    const Ran run = Shell("cd / && env -i SBBSNODE=" + tree_.Node() + " " LOMVIK_BINARY " --report html 2>&1");
+    EXPECT_EQ(run.code, 0) << run.out.substr(0, 400);
+    Figures out;
+    const std::regex row(R"re(<tr data-key="([a-z0-9_]+)"><th>[^<]*</th><td class="n">(\d+)</td></tr>)re");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), row); it != std::sregex_iterator(); ++it)
+      if ((*it)[1] != "total_lines") out[(*it)[1]] = std::stoi((*it)[2]);
+    const std::regex hour(R"re(<td class="n" data-hour="\d+">(\d+)</td>)re");
+    for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), hour); it != std::sregex_iterator(); ++it)
+      hourCalls->push_back(std::stoi((*it)[1]));
+    return out;
+  }
+  // The watched user's logon lines, found by reading the log here: "++"
+  // lines that name the user in any case within their first 78 characters.
+  int WatchedLogons() const {
+    std::string name = GetParam().watched;
+    const auto capitals = [](std::string& t) {
+      for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    };
+    capitals(name);
+    int n = 0;
+    std::istringstream lines(log_);
+    for (std::string line; std::getline(lines, line);) {
+      std::string view = line.substr(0, 78);
+      capitals(view);
+      if (view.starts_with("++") && view.find(name) != std::string::npos) ++n;
+    }
+    return n;
+  }
+
   console::Date today_;
   BbsTree tree_;
   Figures expected_;
+  std::string log_;
 };
 
-TEST_P(V3Day, QuickStatsStatsAndWfcShowWhatHappened) {
+TEST_P(V3Day, QuickStatsStatsWfcAndTheReportShowWhatHappened) {
+  const DayParams& day = GetParam();
   Figures quickStats = QuickStats();
   ASSERT_EQ(quickStats.size(), 38u);
   for (const auto& [name, count] : quickStats) EXPECT_EQ(count, expected_.at(name)) << "Quick Stats: " << name;
 
   std::string dialect;
-  const Figures json = StatsJson(&dialect);
+  std::vector<int> jsonHours;
+  const Figures json = StatsJson(&dialect, &jsonHours);
   EXPECT_EQ(dialect, "v3");
   ASSERT_EQ(json.size(), 38u);
   for (const auto& [name, count] : json) EXPECT_EQ(count, expected_.at(name)) << "--stats --json: " << name;
+  ASSERT_EQ(jsonHours.size(), 24u);
+  EXPECT_EQ(std::accumulate(jsonHours.begin(), jsonHours.end(), 0), day.calls) << "every call in its hour";
+  EXPECT_GT(jsonHours[20] + jsonHours[21] + jsonHours[22] + jsonHours[23], 0) << "the evening's calls";
 
-  const Figures wfc = Wfc();
+  std::string watch;
+  const Figures wfc = Wfc(&watch);
   ASSERT_EQ(wfc.size(), 38u);
   for (const auto& [name, count] : wfc) EXPECT_EQ(count, expected_.at(name)) << "WFC.ANS: " << name;
+  std::string watched = day.watched;
+  for (char& c : watched) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const int logons = WatchedLogons();
+  ASSERT_GT(logons, 1);
+  EXPECT_EQ(watch, watched + " has called " + std::to_string(logons) + " times.     ");
+
+  std::vector<int> reportHours;
+  const Figures report = Report(&reportHours);
+  ASSERT_EQ(report.size(), 38u);
+  for (const auto& [name, count] : report) EXPECT_EQ(count, expected_.at(name)) << "--report html: " << name;
+  EXPECT_EQ(reportHours, jsonHours);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, V3Day, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, V3Day,
+                         ::testing::Values(DayParams{1, 200, 10, "John Doe"}, DayParams{2, 200, 10, "Jane Roe"},
+                                           DayParams{3, 200, 10, "Skywalker"},
+                                           // More than 16,000 lines.
+                                           DayParams{5, 1300, 48, "Grendel"}));
 
 // LOMVIK_LOG_FORMAT names the dialect instead of the log's codes: the same
 // 3.x day read by the DOS rules counts each of its two "N " lines of a

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/document.h"
@@ -26,6 +27,20 @@ struct HandDocument {
   HandDocument& operator=(const HandDocument&) = delete;
 
   std::vector<std::string> text;  // the lines, as the file gives them
+  store::Document doc;
+};
+
+// A document of many lines, for counts past what a day of the DOS program
+// could reach: runs of lines, each run one text repeated.
+struct RepeatedLines {
+  RepeatedLines(std::initializer_list<std::pair<std::string_view, int32_t>> runs) {
+    std::vector<std::string> lines;
+    for (const auto& run : runs) lines.insert(lines.end(), static_cast<size_t>(run.second), std::string(run.first));
+    store::PutLines(doc, std::move(lines));
+  }
+  RepeatedLines(const RepeatedLines&) = delete;
+  RepeatedLines& operator=(const RepeatedLines&) = delete;
+
   store::Document doc;
 };
 

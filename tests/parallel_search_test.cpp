@@ -2,7 +2,8 @@
 // cores a process may use, and the search over generated days (the current
 // BBS's and the DOS program's, a long day, a missing day and a folder in a
 // log's place) giving the hits the viewer's own load of each day gives, in
-// the same order, on one thread and on many.
+// the same order, on one thread and on many. Every line of a day is searched,
+// however long the day is.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -131,16 +132,31 @@ class TenDaysOnThreads : public ::testing::Test {
 
 using Hit = std::tuple<int, int32_t, std::string>;  // day, line, the line's kept start
 
-// What the search should find: each day loaded whole as the viewer loads it
-// and every line of it compared, today's last line first.
+// A day loaded as the viewer loads it, every line of the file however long,
+// its logon list appended.
+int LoadWhole(const std::string& path, store::Document& doc) { return store::LoadQuietly(path, true, doc); }
+
+// The day's lines numbered as the file numbers them, the logon list after
+// them (an empty file still has its line 0).
+// (Copies: a line's text is valid only while few other groups are read.)
+std::vector<std::string> LinesOf(const store::Document& doc) {
+  std::vector<std::string> lines;
+  store::ForEachFileLine(doc, [&lines](std::string_view line) { lines.emplace_back(line); });
+  for (int32_t n = std::max(doc.FileLines, 0); n <= doc.LastLine; ++n) lines.emplace_back(store::LineText(doc, n));
+  return lines;
+}
+
+// What the search should find: each day loaded whole and every line of it
+// compared, today's last line first.
 std::vector<Hit> LoadedDaysHits(const std::string& logs, const std::string& text) {
   std::vector<Hit> hits;
   const std::string wanted = frame::UpperCase(text);
   for (int k = 0; k < frame::kSearchDays; ++k) {
     store::Document doc;
-    if (store::LoadQuietly(frame::DayLogName(logs, kToday, k), true, doc) != 0) continue;
-    for (int32_t n = doc.LastLine; n >= 0; --n) {
-      const std::string_view line = store::LineText(doc, n);
+    if (LoadWhole(frame::DayLogName(logs, kToday, k), doc) != 0) continue;
+    const std::vector<std::string> lines = LinesOf(doc);
+    for (auto n = static_cast<int32_t>(lines.size()) - 1; n >= 0; --n) {
+      const std::string& line = lines[static_cast<size_t>(n)];
       if (frame::WholeTextHolds(line, wanted)) hits.emplace_back(k, n, std::string(line.substr(0, 64)));
     }
   }
@@ -191,7 +207,7 @@ TEST_F(TenDaysOnThreads, EachDayKeepsWhatTheLineDrawerReadsOfItsDocument) {
   for (int k = 0; k < frame::kSearchDays; ++k) {
     SCOPED_TRACE(k);
     store::Document doc;
-    if (store::LoadQuietly(frame::DayLogName(Logs(), kToday, k), true, doc) != 0) continue;
+    if (LoadWhole(frame::DayLogName(Logs(), kToday, k), doc) != 0) continue;
     const frame::DayRead& read = s.days[static_cast<size_t>(k)];
     EXPECT_EQ(read.lastLine, doc.LastLine);
     EXPECT_EQ(read.lolLoaded, doc.Mem.LolLoaded);

@@ -173,6 +173,23 @@ TEST(QuickStats, FourDigitCountsKeepTheRightColumnInPlace) {
   EXPECT_EQ(t.dialogs.Row(25, 1, 2), "└─");
 }
 
+// Past 99,999 a count is shown in thousands, then in millions: never more
+// than five characters, so the blank before the right column's label and
+// the frame's right border stay.
+TEST(QuickStats, LargeCountsKeepABlankBeforeTheNextLabelAndTheBorder) {
+  const testing_document::RepeatedLines log({{"@- 22000bps 24000bps 28800bps", 333'334},  // three speeds: 1,000,002
+                                             {"E  Read mail", 100'000},
+                                             {"E- Deleted mail", 99'999}});
+  Panel t;
+  t.Show(log.doc);
+  EXPECT_EQ(t.dialogs.Row(6, 3, 77), "14.4+ to 28800 Connection ∙∙∙  1M     Read E-Mail∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  100k │");
+  EXPECT_EQ(t.dialogs.Row(7, 41, 77), "Deleted E-Mail ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  99999│");
+  EXPECT_EQ(t.dialogs.Row(11, 3, 40), "Modem Connection Terminated ∙  333k   ");
+  for (int x : {34, 35}) EXPECT_EQ(t.dialogs.Attr(x, 6), 0x0B) << x;  // QwikGroup2h
+  EXPECT_EQ(t.dialogs.Attr(72, 6), 0x0A);                             // QwikGroup1h
+  EXPECT_EQ(t.dialogs.Row(25, 1, 2), "└─");
+}
+
 TEST(QuickStats, EmptyDocumentShowsADashForEveryCount) {
   HandDocument log({});
   Panel t;

@@ -28,6 +28,7 @@
 #include "documents/doc_select.h"
 #include "stats/stat_rows.h"
 #include "stats/stats_report.h"
+#include "stats/top_lists.h"
 #include "tests/figure_names.h"
 #include "tests/fresh_process.h"
 #include "tests/test_program.h"
@@ -409,7 +410,9 @@ TEST(StatsReasons, ADayNotReadKeepsWhy) {
   std::string big;
   for (int i = 0; i < 11000; ++i) big += "E  Read mail " + std::string(200, 'x') + "\r\n";
   tree.Write("data/logs/030126.log", big);
-  // First in a child, before this process has loaded (and freed) a day.
+  // First in a child, before this process has read (and freed) a day: a day
+  // of 2.3 MB is counted within 2 MiB more than the process holds, as
+  // nothing of its text is kept.
 #if !defined(__SANITIZE_ADDRESS__)
   const pid_t child = ::fork();
   if (child == 0) {
@@ -439,12 +442,21 @@ TEST(StatsReasons, ADayNotReadKeepsWhy) {
 TEST_F(StatsOverTenDays, DaysGatheredInParallelAreTheDaysGatheredOneByOne) {
   for (int back : {12, 23, 40}) tree_.Write(frame::DayLogOnDisk("data/logs/", today_, back), DayLog(back % 5));
   const std::string logs = tree_.Base() + "DATA/LOGS/";
-  int shown = 0;
-  const std::vector<stats::DayFigures> parallel = frame::GatherDaysInParallel(
-      logs, today_, 41, store::LogFormat::kAuto, [&shown](const store::Document&) { ++shown; });
-  const std::vector<stats::DayFigures> serial = frame::GatherDayFigures(logs, today_, 41);
+  stats::TopCounter parallelTop, serialTop;
+  const std::vector<stats::DayFigures> parallel =
+      frame::GatherDaysInParallel(logs, today_, 41, store::LogFormat::kAuto, &parallelTop);
+  const std::vector<stats::DayFigures> serial =
+      frame::GatherDayFigures(logs, today_, 41, store::LogFormat::kAuto, &serialTop);
   ASSERT_EQ(parallel.size(), 41u);
-  EXPECT_EQ(shown, 8 + 3) << "each log read shown once";
+  // Each log read counted once in the lists: John Doe calls and downloads
+  // k + 1 times on a day written by DayLog(k), Jane Roe once on an odd k
+  // (days 0-3, 5-7 and 9, then DayLog(2), DayLog(3) and DayLog(0)).
+  const std::vector<stats::NameCount> callers = {{"JOHN DOE", 41 + 8}, {"JANE ROE", 5 + 1}};
+  const std::vector<stats::NameCount> files = {{"DOOM19S.ZIP", 41 + 8}};
+  EXPECT_EQ(parallelTop.TopCallers(5), callers);
+  EXPECT_EQ(parallelTop.TopDownloads(5), files);
+  EXPECT_EQ(serialTop.TopCallers(5), callers);
+  EXPECT_EQ(serialTop.TopDownloads(5), files);
   for (size_t k = 0; k < serial.size(); ++k) {
     EXPECT_EQ(parallel[k].date.day, serial[k].date.day) << k;
     EXPECT_EQ(parallel[k].date.month, serial[k].date.month) << k;

@@ -122,6 +122,34 @@ TEST(BuildWfcScreen, MatchesTheExpectedFilesByteForByte) {
   }
 }
 
+// Past 99,999 a count is shown in thousands, then in millions, in at most
+// five characters: a left count keeps a blank before the right label.
+TEST(BuildWfcScreen, LargeCountsKeepABlankBeforeTheRightLabel) {
+  testing_program::BbsTree tree;
+  testing_program::TestProgram tp;
+  tp.UseTree(tree);
+  const testing_document::RepeatedLines log({{"@? 22000bps 24000bps 28800bps", 333'334},  // three a line: 1,000,002
+                                             {"@? 14400bps", 100'000},
+                                             {"@? 9600bps", 99'999},
+                                             {"E  Read mail", 123'456}});
+  ASSERT_EQ(stats::BuildWfcScreen(tp.Con(), tp.P().panels, tp.P().scheme, log.doc, tree.Base()), 0);
+  const std::string file = tree.Read("text/menu/WFC.ANS");
+  const std::string dots = "\xf9";
+  const auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string label = "\x1b[40m\x1b[0;36m   ", high = "\x1b[40m\x1b[1;36m";
+  const std::string right = "\x1b[40m\x1b[0;32m", rightHigh = "\x1b[40m\x1b[1;32m", zero = "\x1b[40m\x1b[0;37m";
+  const std::string rows = label + "14.4+ to 28800 Connection " + repeat(dots, 3) + "  " + high + "1M    " + right +
+                           "Read E-Mail" + repeat(dots, 18) + "  " + rightHigh + "123k  \r\n\r" + label +
+                           "14400 Connection " + repeat(dots, 12) + "  " + high + "100k  " + right + "Deleted E-Mail " +
+                           repeat(dots, 14) + "  " + zero + "-\r\n\r" + label + "9600  Connection " + repeat(dots, 12) +
+                           "  " + high + "99999 " + right + "Sent E-Mail ";
+  EXPECT_EQ(file.substr(0, rows.size()), rows) << FirstDifference(file.substr(0, rows.size()), rows);
+}
+
 TEST(BuildWfcScreen, RowsEndInCrLfCrAndTheFileInFiveBlanks) {
   testing_program::BbsTree tree;
   testing_program::TestProgram tp;

@@ -1,0 +1,59 @@
+#include "stats/day_counter.h"
+
+#include <cassert>
+#include <utility>
+
+#include "stats/line_view.h"
+#include "store/file_loader.h"
+
+namespace stats {
+
+DayCounter::DayCounter(store::LogFormat format, std::string watched)
+    : format_(format),
+      watched_(std::move(watched)),
+      countDos_(format != store::LogFormat::kV3),
+      countV3_(format != store::LogFormat::kDos) {
+  ToCapitals(watched_);
+}
+
+void DayCounter::Add(std::string_view line) {
+  if (atLineStart_ && !v3CodeSeen_ && store::HasV3Code(line)) {
+    v3CodeSeen_ = true;
+    // The 3.x rules hold for the whole log now; the DOS counts are not needed.
+    if (format_ == store::LogFormat::kAuto) countDos_ = false;
+  }
+  // Only a piece cut from a longer line is as long as a piece can be: the
+  // piece after it goes on with the same line.
+  atLineStart_ = line.size() < store::kPieceChars;
+  if (countDos_) {
+    dosEvents_.Add(line);
+    dosHours_.Add(line);
+  }
+  if (countV3_) {
+    v3Events_.Add(line);
+    v3Hours_.Add(line);
+  }
+  if (!watched_.empty() && line.starts_with("++")) AddWatched(line);
+}
+
+void DayCounter::AddWatched(std::string_view line) {
+  view_.assign(line.substr(0, kLineView));
+  ToCapitals(view_);
+  if (view_.find(watched_) != std::string::npos) ++watchedCalls_;
+}
+
+DayCounts DayCounter::Counts() const {
+  DayCounts c;
+  c.dialect = store::ChooseDialect(format_, v3CodeSeen_);
+  const bool v3 = c.dialect == store::LogDialect::kV3;
+  assert(v3 ? countV3_ : countDos_);
+  // Finishing ends the call being read: a copy is finished, so the counter
+  // goes on with the call where it is.
+  EventCounter events = v3 ? v3Events_ : dosEvents_;
+  c.events = events.Finish();
+  c.hours = v3 ? v3Hours_.Counts() : dosHours_.Counts();
+  c.watchedCalls = watchedCalls_;
+  return c;
+}
+
+}  // namespace stats
