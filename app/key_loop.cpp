@@ -8,6 +8,7 @@
 
 #include "colouring/color_editor.h"
 #include "console/pc_keys.h"
+#include "documents/day_figures.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/filter_write.h"
@@ -40,7 +41,7 @@ struct CommandCode {
 };
 
 void QuickStats(Program& p) {
-  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p));
+  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
 }
 void EditWatch(Program& p) {
   stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,

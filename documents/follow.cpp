@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "documents/day_figures.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/read_file.h"
@@ -163,9 +164,13 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
   const uint64_t freeBefore = p.con.FreeMemory();
   const uint64_t heldBefore = mem.MemAllocated;
   mem.HeapLimit = freeBefore + heldBefore;
-  const bool appended = store::AppendGrowth(reader, whole);
+  // The day's counter grows with it: a copy, kept only when the lines are.
+  std::optional<stats::DayCounter> grown;
+  if (p.tally.serial == whole.Serial) grown = p.tally.counter;
+  const bool appended = store::AppendGrowth(reader, whole, CountingSink(grown));
   mem.HeapLimit = UINT64_MAX;
   if (!appended) return false;
+  p.tally.counter = std::move(grown);
   const uint64_t taken = mem.MemAllocated - std::min(mem.MemAllocated, heldBefore);
   mem.MemFree = freeBefore - std::min(freeBefore, taken);
   f.wasAtEnd = atEnd;
@@ -194,8 +199,10 @@ bool QuietReload(Program& p) {
   next.MostLines = p.doc.MostLines;
   next.Mem.MemFree = p.con.FreeMemory();
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
+  std::optional<stats::DayCounter> counter = CounterFor(p);
   if (next.Mem.MemFree + old.MemAllocated < store::ModelBytesFor(reader.Length()) ||
-      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next) < 0) {
+      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next, CountingSink(counter)) <
+          0) {
     p.follow.log = stamp;
     p.follow.lol = lolStamp;
     return false;
@@ -204,6 +211,7 @@ bool QuietReload(Program& p) {
   p.follow.wasAtEnd = filtered ? p.filter.atEnd : WindowAtFileEnd(p);
   p.follow.fromStart = stamp.inode != p.follow.log.inode || stamp.size < p.follow.log.size;
   PutInPlace(p.doc, next);
+  KeepTally(p, p.doc, std::move(counter));
   p.doc.Mem.MemFree = p.con.FreeMemory();
   p.follow.log = stamp;
   p.follow.lol = lolStamp;

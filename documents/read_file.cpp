@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "documents/day_figures.h"
 #include "documents/doc_select.h"
 #include "documents/follow.h"
 #include "program/program.h"
@@ -176,7 +177,8 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
     con.PutChar(kBarCell);
     con.PresentPaced();
   };
-  if (store::LoadLines(reader, next, onCell) < 0) {
+  std::optional<stats::DayCounter> counter = CounterFor(p);
+  if (store::LoadLines(reader, next, onCell, CountingSink(counter)) < 0) {
     p.panels.ShowMessage(kBlocksNotHad);
     AbandonLoad(p, panel);
     return false;
@@ -201,6 +203,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
     store::AppendLogonList(next, disk, progress);
   }
   PutInPlace(p.doc, next);
+  KeepTally(p, p.doc, std::move(counter));
   if (p.kind.Is('B')) {
     for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }

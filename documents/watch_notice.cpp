@@ -33,8 +33,10 @@ int CountCalls(Program& p) {
 
 void WatchDayLog(Program& p) {
   const int before = p.watch.log == p.paths.CurrentPath ? p.watch.told : 0;
-  const int count = stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.toldBefore = before},
-                                     p.paths.BaseDir, [&p] { FindText(p, FindMode::kWatchedUser); });
+  // Counted as the load counted it: only what came since is read.
+  const int count = p.scheme.UserWatchName.empty() ? 0 : CountCalls(p);
+  stats::AlertWatchedCalls(p.con, p.panels, p.scheme, count, stats::WatchOptions{.toldBefore = before},
+                           [&p] { FindText(p, FindMode::kWatchedUser); });
   p.watch.log = p.paths.CurrentPath;
   p.watch.told = count;
 }

@@ -9,6 +9,7 @@
 #include "config/color_scheme.h"
 #include "console/console.h"
 #include "console/dialogs.h"
+#include "program/day_tally.h"
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/screen_snapshot.h"
@@ -104,6 +105,7 @@ struct Program {
   LineFilter filter;   // the filtered view, when one is on
   SearchState search;  // the regular-expression search, when one is on
   WatchState watch;
+  DayTally tally;  // the loaded day's figures, counted as it was read
   RowNotice notice;
   Panels panels;
 };

@@ -9,6 +9,7 @@
 
 #include "console/overlay.h"
 #include "console/pc_keys.h"
+#include "documents/day_figures.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "stats/day_scan.h"
@@ -237,7 +238,7 @@ std::optional<console::Date> LogDate(std::string_view path, console::Date today)
 
 ActivityFigures GatherActivity(Program& p) {
   ActivityFigures f;
-  f.day = stats::CountHours(DayDocument(p));
+  f.day = DayFigures(p).hours;
   f.date = LogDate(p.paths.CurrentPath, p.con.Today());
   if (!f.date) return f;
   HourMeans sum{};

@@ -16,6 +16,10 @@ namespace stats {
 // left unread for the viewer.
 void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
                     const store::Document& doc);
+// The same with the counts already counted (by the load's own pass): the
+// lines are not read again.
+void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
+                    const store::Document& doc, const EventCounts& counted);
 
 // What the user watch is asked to do.
 struct WatchOptions {

@@ -3,6 +3,8 @@
 // panel, then the two columns are written over it. The panel waits for a key
 // without reading it, so that key, once the panel is gone, is an ordinary
 // viewer command.
+#include <functional>
+
 #include "console/overlay.h"
 #include "stats/panels.h"
 #include "stats/shown_figure.h"
@@ -82,8 +84,12 @@ void DrawColumn(console::Console& con, const config::ColorScheme& scheme, const 
 
 }  // namespace
 
-void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
-                    const store::Document& doc) {
+namespace {
+
+// The panel over the counts; `count` counts them while the panel shows its
+// progress, or gives those already counted.
+void ShowPanel(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
+               const store::Document& doc, const std::function<EventCounts()>& count) {
   const int up = RowsUp(con);
   console::Overlay panel(con, SavedArea(up));
   ClearBesidePanel(con, scheme, up);
@@ -94,10 +100,7 @@ void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const conf
 
   con.Window(15, 8 - up, 40, 9 - up);
   con.Print("Total Lines    %ld\n\r", static_cast<long>(doc.FileLines));
-  const EventCounts counts = CountEvents(doc, [&con](int32_t n) {
-    con.Print("\rSearching Line %ld    ", static_cast<long>(n));
-    con.PresentPaced();
-  });
+  const EventCounts counts = count();
 
   con.Window(3, 6 - up, 40, 24 - up);
   DrawColumn(con, scheme, counts, kLeftColumn);
@@ -111,6 +114,23 @@ void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const conf
   con.DocumentWindow();
   dialogs.WaitKey(console::WaitMode::kPeek);
   panel.Close(con.DocumentRect());
+}
+
+}  // namespace
+
+void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
+                    const store::Document& doc) {
+  ShowPanel(con, dialogs, scheme, doc, [&con, &doc] {
+    return CountEvents(doc, [&con](int32_t n) {
+      con.Print("\rSearching Line %ld    ", static_cast<long>(n));
+      con.PresentPaced();
+    });
+  });
+}
+
+void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
+                    const store::Document& doc, const EventCounts& counted) {
+  ShowPanel(con, dialogs, scheme, doc, [&counted] { return counted; });
 }
 
 }  // namespace stats

@@ -77,11 +77,13 @@ int ScanQuietly(std::string_view path, Document& doc, const std::function<void(i
   }
 }
 
-int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc) {
+int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc, const LineSink& sink) {
   try {
     doc.Mem.FileLength = reader.Length();
     doc.Mem.HeapLimit = std::min(doc.Mem.HeapLimit, doc.Mem.MemFree);
-    if (LoadLines(reader, doc, [] {}) < 0) return -1;
+    if (LoadLines(
+            reader, doc, [] {}, sink) < 0)
+      return -1;
     reader.Close();
     if (dailyLog) AppendLogonList(doc, logPath);
     return 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "store/document.h"
+#include "store/file_loader.h"
 
 namespace store {
 
@@ -37,8 +38,10 @@ class TextReader;
 
 // The same from a file already open: doc's MemFree and HeapLimit are the
 // caller's to set; for a daily log the logon list is looked for beside
-// logPath. Returns 0, or -1 when the blocks or any memory cannot be had
-// (doc then holds nothing to show).
-[[nodiscard]] int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc);
+// logPath; the file's lines are told to `sink` as LoadLines tells them.
+// Returns 0, or -1 when the index or any memory cannot be had (doc then
+// holds nothing to show).
+[[nodiscard]] int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc,
+                             const LineSink& sink = {});
 
 }  // namespace store

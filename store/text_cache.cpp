@@ -27,6 +27,7 @@ TextCache::Slot& TextCache::Fetch(const LineFile& file, int32_t group) {
   Slot& slot = slots_[last_];
   slot.file = nullptr;  // not this group's until it is read whole
   file.ReadGroup(group, slot.page, scratch_);
+  ++groupsRead_;
   slot.file = &file;
   slot.group = group;
   slot.used = clock_;

@@ -27,6 +27,9 @@ class TextCache {
   void Clear();
   // The bytes held in memory.
   size_t HeldBytes() const;
+  // The groups read from the files so far: what showing and walking the
+  // lines cost in reads.
+  uint64_t GroupsRead() const { return groupsRead_; }
   // What one page holds besides its text.
   static constexpr size_t kPageBytes = sizeof(TextPage) + 64;
   // The most the cache holds, its pages full.
@@ -50,6 +53,7 @@ class TextCache {
   std::vector<char> scratch_;
   size_t last_ = 0;  // the slot read last
   uint64_t clock_ = 0;
+  uint64_t groupsRead_ = 0;
 };
 
 }  // namespace store

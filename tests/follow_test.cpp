@@ -10,6 +10,7 @@
 
 #include "app/key_loop.h"
 #include "console/cp437.h"
+#include "documents/day_figures.h"
 #include "documents/doc_select.h"
 #include "documents/follow.h"
 #include "documents/watch_notice.h"
@@ -189,6 +190,56 @@ TEST(Follow, AFileCutUnderTheDocumentIsLoadedAgainBeforeTheNextKey) {
   EXPECT_FALSE(store::FileChanged(f.P().doc));
   EXPECT_EQ(f.P().doc.FileLines, 100);
   EXPECT_EQ(f.FromWhole(), "");
+}
+
+// The day is counted by the load's own pass and grows as the file is read
+// on: its figures (Quick Stats', the hours, the watch's) are those of a
+// whole count of the file as it stands, a line the file has not ended
+// included once, and showing them reads no line of the file again.
+TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
+  Following f(10);
+  frame::Program& p = f.P();
+  p.scheme.UserWatchName = "John Doe";
+  std::string log;
+  for (int i = 0; i < 3000; ++i)
+    log +=
+        "@  07:15p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)\r\n"
+        "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n";
+  f.tree.Write(kLog, log);
+  frame::LoadDayLog(p, 0);
+  const auto whole = [&f] {
+    store::Document d;
+    EXPECT_EQ(store::LoadQuietly(f.tree.Path(kLog), true, d), 0);
+    return stats::DayCounts{d.Dialect, stats::CountEvents(d), stats::CountHours(d),
+                            stats::CountWatchedCalls("John Doe", d)};
+  };
+  // The load's pass and the first screen's groups: the watch's alert (the
+  // load's last step) counted the calls without reading the 94 groups again.
+  const uint64_t reads = p.doc.Text->cache.GroupsRead();
+  EXPECT_LE(reads, 3u);
+  stats::DayCounts day = frame::DayFigures(p);
+  EXPECT_EQ(day.events[stats::Event::UserLogons], 3000);
+  EXPECT_EQ(day.events[stats::Event::Connection14400], 3000);
+  EXPECT_EQ(day.watchedCalls, 3000);
+  EXPECT_TRUE(day == whole());
+  f.backend.AddKey(' ');
+  f.Press('q');
+  EXPECT_EQ(p.doc.Text->cache.GroupsRead(), reads) << "Quick Stats read the file again";
+
+  f.Press(79);
+  f.Append(kLog, "++ (0012)  JOHN");  // a line the file has not ended
+  ASSERT_TRUE(f.Change());
+  day = frame::DayFigures(p);
+  EXPECT_EQ(day.events[stats::Event::UserLogons], 3001);
+  EXPECT_EQ(day.watchedCalls, 3000);
+  EXPECT_TRUE(day == whole());
+  f.Append(kLog, " DOE                   Logon 1235 - 1\r\n@- 07:45p  T: 30\r\n");
+  ASSERT_TRUE(f.Change());
+  day = frame::DayFigures(p);
+  EXPECT_EQ(day.events[stats::Event::UserLogons], 3001) << "the line completed is counted once";
+  EXPECT_EQ(day.events[stats::Event::ModemConnectionTerminated], 1);
+  EXPECT_EQ(day.watchedCalls, 3001);
+  EXPECT_TRUE(day == whole());
 }
 
 TEST(Follow, ElsewhereTheWindowStaysAndTheStatusRowChanges) {
