@@ -29,11 +29,11 @@ enum class FilterKind : uint8_t {
 
 struct LineFilter {
   FilterKind kind = FilterKind::kOff;
-  std::string text;                         // kText, kExcluded: the text typed; kWatchedUser: the name
-  store::Document whole;                    // the loaded document while a filter is on
-  std::vector<int32_t> real;                // shown line -> its number in `whole`
-  int32_t bottomReal = 0;                   // the bottom row's line, in `whole`, after the last command
-  bool atEnd = false;                       // the bottom row showed the last matching line
+  std::string text;           // kText, kExcluded: the text typed; kWatchedUser: the name
+  store::Document whole;      // the loaded document while a filter is on
+  std::vector<int32_t> real;  // shown line -> its number in `whole`
+  int32_t bottomReal = 0;     // the bottom row's line, in `whole`, after the last command
+  bool atEnd = false;         // the bottom row showed the last matching line
   // Lines of context shown around each matching line (0: none). A setting
   // of the filtered view: it stays when a filter goes and serves the next.
   int32_t context = 0;

@@ -53,9 +53,7 @@ void PutLines(Document& doc, std::vector<std::string> lines, int32_t appended) {
 
 std::string_view AppendedLine(const Document& doc, int32_t m) { return BelowLine(*doc.Text, m); }
 
-int32_t WholeLine(const Document& doc, int32_t n) {
-  return doc.Picking ? doc.Picked[static_cast<size_t>(n)] : n;
-}
+int32_t WholeLine(const Document& doc, int32_t n) { return doc.Picking ? doc.Picked[static_cast<size_t>(n)] : n; }
 
 std::string_view LineText(const Document& doc, int32_t n) {
   if (n < 0 || n > doc.LastLine || (doc.Picking && static_cast<size_t>(n) >= doc.Picked.size())) return {};
@@ -114,7 +112,8 @@ void CheckDocument(const Document& doc) {
   const DocumentText& t = *doc.Text;
   LOMVIK_INVARIANT(doc.FileLines >= 0 && doc.LastLine >= 0 && doc.LastLine < doc.MostLines);
   if (doc.Picking) {
-    LOMVIK_INVARIANT(doc.Picked.empty() ? doc.LastLine == 0 : doc.LastLine + 1 == static_cast<int32_t>(doc.Picked.size()));
+    LOMVIK_INVARIANT(doc.Picked.empty() ? doc.LastLine == 0
+                                        : doc.LastLine + 1 == static_cast<int32_t>(doc.Picked.size()));
     if constexpr (kCheckWholeStructures) LOMVIK_INVARIANT(std::is_sorted(doc.Picked.begin(), doc.Picked.end()));
     return;
   }

@@ -60,19 +60,19 @@ struct ReadOn {
 // The lines of one load: the file's, then those appended below them. A
 // document and the filtered views over it share them.
 struct DocumentText {
-  std::optional<LineFile> file;  // none: a document built from lines in memory
-  std::optional<LineFile> list;  // the logon list appended below the file's lines
-  std::string message;           // the line appended in the list's place, if any
-  std::vector<std::string> held; // the lines of a document built in memory (tests, help)
+  std::optional<LineFile> file;   // none: a document built from lines in memory
+  std::optional<LineFile> list;   // the logon list appended below the file's lines
+  std::string message;            // the line appended in the list's place, if any
+  std::vector<std::string> held;  // the lines of a document built in memory (tests, help)
   mutable TextCache cache;
 };
 
 struct Document {
   MemoryClass Mem;
   std::shared_ptr<DocumentText> Text = std::make_shared<DocumentText>();
-  int32_t LastLine = 0;    // number of the last line (0 also for an empty file)
-  int32_t FileLines = 0;   // lines the file itself supplied, before anything was appended
-  bool Truncated = false;  // the file had more lines than a document holds (MostLines)
+  int32_t LastLine = 0;            // number of the last line (0 also for an empty file)
+  int32_t FileLines = 0;           // lines the file itself supplied, before anything was appended
+  bool Truncated = false;          // the file had more lines than a document holds (MostLines)
   int32_t MostLines = kMostLines;  // the most lines it may take (fewer in tests)
   // A filtered view shows only the lines Picked names (numbers of the
   // lines of Text, in order); a whole document shows every one.

@@ -120,9 +120,7 @@ PassResult ReadPieces(TextReader& reader, int32_t line, ReadOn& at, const PassOp
 namespace {
 
 // A descriptor of the reader's file of the document's own, kept while its lines are.
-Fd KeepDescriptor(const TextReader& reader) {
-  return Fd(::fcntl(reader.Descriptor(), F_DUPFD_CLOEXEC, 0));
-}
+Fd KeepDescriptor(const TextReader& reader) { return Fd(::fcntl(reader.Descriptor(), F_DUPFD_CLOEXEC, 0)); }
 
 }  // namespace
 

@@ -60,7 +60,7 @@ struct PassResult {
   int32_t lines = 0;  // the file's lines read so far (those before the pass included)
   PassEnd end = PassEnd::kFileEnd;
   bool v3CodeSeen = false;  // a line read, the open one too, begins with a 3.x code
-  std::string open;   // the last piece, when it was not final: its text as a line
+  std::string open;         // the last piece, when it was not final: its text as a line
 };
 
 // Reads the pieces of the open file from its offset on, line `line` first,

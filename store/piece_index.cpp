@@ -63,9 +63,7 @@ uint64_t PieceIndex::Begin(int32_t n) const {
   return at;
 }
 
-uint64_t PieceIndex::GroupEnd(int32_t g) const {
-  return g + 1 < Groups() ? marks_[static_cast<size_t>(g) + 1] : end_;
-}
+uint64_t PieceIndex::GroupEnd(int32_t g) const { return g + 1 < Groups() ? marks_[static_cast<size_t>(g) + 1] : end_; }
 
 void PieceIndex::CheckWhole() const {
   if constexpr (kCheckWholeStructures) {

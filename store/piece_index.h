@@ -45,9 +45,7 @@ class PieceIndex {
     return marks_.capacity() * sizeof(uint64_t) + chunks_.capacity() * sizeof(Chunk) + chunks_.size() * kChunk;
   }
   // What an index of `pieces` pieces holds, about.
-  static uint64_t BytesFor(uint64_t pieces) {
-    return pieces + kChunk + (pieces / kGroup + 1) * sizeof(uint64_t) * 2;
-  }
+  static uint64_t BytesFor(uint64_t pieces) { return pieces + kChunk + (pieces / kGroup + 1) * sizeof(uint64_t) * 2; }
   PieceIndex() = default;
   PieceIndex(const PieceIndex& other);
   PieceIndex& operator=(const PieceIndex& other);

@@ -27,9 +27,9 @@ struct Shape {
 };
 
 inline Shape ShapeOf(const store::Document& d) {
-  Shape s{d.FileLines,     d.LastLine,      d.Mem.LolStart, d.Truncated, d.End.resumable, d.End.open,
-          d.Dialect,       d.Mem.FileLength, d.End.length,   d.End.tail,  {},              {},
-          stats::CountEvents(d)};
+  Shape s{d.FileLines, d.LastLine, d.Mem.LolStart,       d.Truncated,  d.End.resumable,
+          d.End.open,  d.Dialect,  d.Mem.FileLength,     d.End.length, d.End.tail,
+          {},          {},         stats::CountEvents(d)};
   for (int32_t n = 0; n <= d.LastLine; ++n) s.index.emplace_back(store::LineText(d, n));
   store::ForEachFileLine(d, [&s](std::string_view text) { s.fileText.emplace_back(text); });
   return s;

@@ -119,8 +119,9 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
   EXPECT_EQ(panel[2], "  " + Padded("File length                : 1000 bytes", 56) + " ");
   EXPECT_EQ(panel[3], "  " + Padded("Memory availible           : 536870912 bytes", 56) + " ");
   // What the document will hold: its index and its cache, not the file.
-  EXPECT_EQ(panel[4],
-            "  " + Padded("Allocating memory...       : " + std::to_string(store::ModelBytesFor(1000)) + " bytes", 56) + " ");
+  EXPECT_EQ(
+      panel[4],
+      "  " + Padded("Allocating memory...       : " + std::to_string(store::ModelBytesFor(1000)) + " bytes", 56) + " ");
   EXPECT_EQ(panel[5], "  " + Padded("Memory allocated. MEM left : 536870912 bytes", 56) + " ");
   EXPECT_EQ(panel[6], inside);
   EXPECT_EQ(panel[7], "  " + Padded("Loading   " + path, 56) + " ");

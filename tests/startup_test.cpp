@@ -200,7 +200,7 @@ TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
   EXPECT_EQ(p.scheme.TimeOut, 10);
   EXPECT_TRUE(p.run.WfcRun);
   EXPECT_NE(RowText(p.con, 1, 1, 6), "Lomvik");  // the banner is never drawn
-  EXPECT_FALSE(p.doc.Text->file.has_value());  // the lines released, the file closed
+  EXPECT_FALSE(p.doc.Text->file.has_value());    // the lines released, the file closed
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
 }
 

@@ -126,8 +126,8 @@ struct Loaded {
     doc.Mem.FileLength = reader.Length();
     doc.Mem.HeapLimit = heapLimit;
     doc.MostLines = mostLines;
-    result = store::LoadLines(reader, doc, [this] { ++cells; },
-                              [this](int32_t n, std::string_view text) { told.emplace_back(n, text); });
+    result = store::LoadLines(
+        reader, doc, [this] { ++cells; }, [this](int32_t n, std::string_view text) { told.emplace_back(n, text); });
   }
   testing_program::BbsTree tree;
   store::TextReader reader;
