@@ -22,6 +22,7 @@
 #include "tests/figure_names.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/status_rows.h"
 
 namespace {
 
@@ -213,6 +214,57 @@ TEST_P(V3Day, QuickStatsStatsWfcAndTheReportShowWhatHappened) {
   ASSERT_EQ(report.size(), 38u);
   for (const auto& [name, count] : report) EXPECT_EQ(count, expected_.at(name)) << "--report html: " << name;
   EXPECT_EQ(reportHours, jsonHours);
+}
+
+// Every line of the day is reached: Home shows the file's first line, End
+// its logon list's last, a time of the night is found, and f finds every
+// line that holds "logon", however long the day.
+TEST_P(V3Day, EveryLineOfTheDayIsReachedAndFound) {
+  testing_viewer::Viewer v;
+  v.backend.SetDate(today_);
+  v.P().paths.BaseDir = tree_.Base();
+  v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
+  v.P().kind.Set('B');
+  v.Press('0');
+  std::vector<std::string> lines;
+  std::istringstream in(log_);
+  for (std::string line; std::getline(in, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  ASSERT_EQ(v.P().doc.FileLines, static_cast<int32_t>(lines.size()));
+  v.Press(79);  // End, then Home
+  v.Press(71);
+  EXPECT_EQ(v.Row(4, 1, static_cast<int>(lines[0].size())), lines[0]);
+
+  v.backend.AddKeys("00:30\r");
+  v.Press('@');
+  const int32_t found = v.View().CurLine;
+  ASSERT_LT(found, static_cast<int32_t>(lines.size()));
+  // A line of the night: before it no call began at 00:30 or later, and
+  // the day's last lines are far below it.
+  EXPECT_LT(found, static_cast<int32_t>(lines.size()) / 10) << found;
+  for (int32_t n = 0; n < found; ++n) {
+    const std::string& line = lines[static_cast<size_t>(n)];
+    if (!line.starts_with("@  ")) continue;
+    // "00:29" or "12:29a": the minute of the day.
+    int hour = std::stoi(line.substr(3, 2));
+    if (line[8] == 'a' && hour == 12) hour = 0;
+    if (line[8] == 'p' && hour != 12) hour += 12;
+    EXPECT_LT(hour * 60 + std::stoi(line.substr(6, 2)), 30) << n << ": " << line;
+  }
+
+  size_t holding = 0;
+  for (std::string line : lines) {
+    for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    holding += line.find("logon") != std::string::npos ? 1 : 0;
+  }
+  ASSERT_GE(holding, static_cast<size_t>(expected_.at("user_logons")));
+  v.backend.AddKeys("Logon\r");
+  v.Press('f');
+  EXPECT_EQ(v.P().filter.real.size(), holding);
+  frame::DrawStatusRows(v.P());
+  EXPECT_NE(v.Row(3).find(" " + std::to_string(holding) + " lines"), std::string::npos) << v.Row(3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, V3Day,
