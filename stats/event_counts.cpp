@@ -283,12 +283,14 @@ EventCounts EventCounter::Finish() {
 
 EventCounts CountEvents(const store::Document& doc, const std::function<void(int32_t)>& progress) {
   EventCounter counter(doc.Dialect);
-  // Lines a followed log left out of the index are counted too, first.
-  for (const char* entry : doc.LeftOut) counter.Add(store::EntryText(entry));
-  for (int32_t n = 0; n < doc.FileLines; ++n) {
+  // Every line the file supplied, those a followed log left out of the
+  // index first, numbered as the file numbers them.
+  int32_t n = 0;
+  store::ForEachFileLine(doc, [&](std::string_view line) {
     if (progress) progress(n);
-    counter.Add(store::LineText(doc, n));
-  }
+    ++n;
+    counter.Add(line);
+  });
   return counter.Finish();
 }
 

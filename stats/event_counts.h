@@ -107,8 +107,9 @@ class EventCounter {
   Call call_;
 };
 
-// Counts lines 0 to FileLines - 1 in the document's dialect; progress, when given, is told each line's
-// number before the line is classified.
+// Counts every line the file supplied (store::ForEachFileLine) in the
+// document's dialect; progress, when given, is told each line's number in
+// the file before the line is classified.
 EventCounts CountEvents(const store::Document& doc, const std::function<void(int32_t)>& progress = {});
 
 }  // namespace stats
