@@ -1,10 +1,12 @@
-// Event counting over a full index of daily-log lines, and building WFC.ANS.
+// Event counting over a full index of daily-log lines, a day counted line by
+// line in each way its dialect can be chosen, and building WFC.ANS.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "config/color_scheme.h"
+#include "stats/day_counter.h"
 #include "stats/event_counts.h"
 #include "stats/wfc_builder.h"
 
@@ -41,6 +43,25 @@ void BM_CountEvents12000Lines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * log.doc.FileLines);
 }
 BENCHMARK(BM_CountEvents12000Lines);
+
+// The DOS day fed to a DayCounter: with the dialect left to the lines
+// (auto: both dialects counted to the end, as no 3.x code comes), named
+// dos, or named v3.
+void BM_DayCounter12000Lines(benchmark::State& state) {
+  BusyLog log;
+  const auto format = static_cast<store::LogFormat>(state.range(0));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
+    stats::DayCounter counter(format, "John Doe");
+    store::ForEachFileLine(log.doc, [&counter](std::string_view line) { counter.Add(line); });
+    benchmark::DoNotOptimize(counter.Counts());
+  }
+  state.SetItemsProcessed(state.iterations() * log.doc.FileLines);
+}
+BENCHMARK(BM_DayCounter12000Lines)
+    ->ArgName("format")
+    ->Arg(static_cast<int>(store::LogFormat::kAuto))
+    ->Arg(static_cast<int>(store::LogFormat::kDos))
+    ->Arg(static_cast<int>(store::LogFormat::kV3));
 
 void BM_BuildWfcText(benchmark::State& state) {
   BusyLog log;

@@ -132,14 +132,71 @@ constexpr DailyRow kV3Rows[] = {
     {"!%", &CS::NodeErr},
 };
 
-const DailyRow& FindRow(std::string_view line, store::LogDialect dialect) {
-  if (dialect == store::LogDialect::kV3) {
-    for (const DailyRow& row : kV3Rows)
-      if (line.starts_with(row.prefix)) return row;
+// The rows a line is looked for in, in order: in a 3.x log kV3Rows first,
+// then kDailyRows (a row of each by its place in the two, one after the
+// other). Every prefix is at most two characters, so the row a line finds
+// is decided by its first two characters: it is looked up in a table by the
+// first character's place among the prefixes' first characters and by the
+// second (or its absence), built from the rows in order.
+constexpr size_t kV3RowCount = std::size(kV3Rows);
+constexpr size_t kRowCount = kV3RowCount + std::size(kDailyRows);
+static_assert(kRowCount < 256);
+
+constexpr const DailyRow& RowAt(size_t i) { return i < kV3RowCount ? kV3Rows[i] : kDailyRows[i - kV3RowCount]; }
+
+constexpr size_t kNoSecond = 256;  // the column of a line of one character
+
+struct RowTable {
+  std::array<uint8_t, 256> place{};                          // 0: no prefix begins with the character
+  std::array<std::array<uint8_t, kNoSecond + 1>, 32> row{};  // by place and second character
+  uint8_t empty = 0;                                         // the row of an empty line
+};
+
+// The rows of one first character (c1; place 0: one that no prefix begins
+// with), each second character taking the first row that it matches.
+constexpr void FillPlace(RowTable& t, size_t first, uint8_t place, char c1) {
+  std::array<bool, kNoSecond + 1> filled{};
+  const auto fillRest = [&](size_t i) {
+    for (size_t c2 = 0; c2 <= kNoSecond; ++c2)
+      if (!filled[c2]) t.row[place][c2] = static_cast<uint8_t>(i);
+  };
+  for (size_t i = first; i < kRowCount; ++i) {
+    const std::string_view prefix = RowAt(i).prefix;
+    if (prefix.empty() || (place != 0 && prefix[0] == c1 && prefix.size() == 1)) return fillRest(i);
+    if (place == 0 || prefix[0] != c1) continue;
+    const auto c2 = static_cast<unsigned char>(prefix[1]);  // a two-character prefix: no line of one character
+    if (!filled[c2]) t.row[place][c2] = static_cast<uint8_t>(i);
+    filled[c2] = true;
   }
-  for (const DailyRow& row : kDailyRows)
-    if (line.starts_with(row.prefix)) return row;
-  return kDailyRows[std::size(kDailyRows) - 1];
+  fillRest(kRowCount - 1);
+}
+
+constexpr RowTable MakeRowTable(store::LogDialect dialect) {
+  RowTable t;
+  const size_t first = dialect == store::LogDialect::kV3 ? 0 : kV3RowCount;
+  uint8_t places = 0;
+  for (size_t i = first; i < kRowCount; ++i) {
+    const std::string_view prefix = RowAt(i).prefix;
+    if (prefix.size() > 2) throw "a prefix longer than the table looks at";
+    const auto c1 = static_cast<unsigned char>(prefix.empty() ? 0 : prefix[0]);
+    if (prefix.empty() || t.place[c1] != 0) continue;
+    if (++places >= t.row.size()) throw "more first characters than the table holds";
+    t.place[c1] = places;
+    FillPlace(t, first, places, prefix[0]);
+  }
+  FillPlace(t, first, 0, '\0');
+  t.empty = t.row[0][0];
+  return t;
+}
+constexpr RowTable kDosRowTable = MakeRowTable(store::LogDialect::kDos);
+constexpr RowTable kV3RowTable = MakeRowTable(store::LogDialect::kV3);
+
+const DailyRow& FindRow(std::string_view line, store::LogDialect dialect) {
+  const RowTable& t = dialect == store::LogDialect::kV3 ? kV3RowTable : kDosRowTable;
+  if (line.empty()) return RowAt(t.empty);
+  const uint8_t place = t.place[static_cast<unsigned char>(line[0])];
+  const size_t second = line.size() >= 2 ? static_cast<unsigned char>(line[1]) : kNoSecond;
+  return RowAt(t.row[place][second]);
 }
 
 void SetRowColour(Pen& pen, const DailyRow& row) {

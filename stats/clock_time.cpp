@@ -36,7 +36,12 @@ std::optional<int> ClockMinute(std::string_view text) {
 }
 
 std::optional<int> LongDateMinute(std::string_view text) {
-  for (size_t i = 0; i + 10 <= text.size(); ++i) {
+  // The time's colon is looked for first (few lines hold one): the year's
+  // four digits and a blank stand right before the hour.
+  constexpr size_t kColonAt = 7;  // from the year's first digit
+  for (size_t colon = text.find(':', kColonAt); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+    const size_t i = colon - kColonAt;
+    if (i + 10 > text.size()) break;
     if (!(IsDigit(text[i]) && IsDigit(text[i + 1]) && IsDigit(text[i + 2]) && IsDigit(text[i + 3]) &&
           text[i + 4] == ' '))
       continue;

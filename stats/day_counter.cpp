@@ -8,11 +8,25 @@
 
 namespace stats {
 
+namespace {
+
+HourCounter HoursFor(store::LogFormat format) {
+  switch (format) {
+    case store::LogFormat::kDos: return HourCounter(store::LogDialect::kDos);
+    case store::LogFormat::kV3: return HourCounter(store::LogDialect::kV3);
+    case store::LogFormat::kAuto: break;
+  }
+  return HourCounter(store::LogDialect::kV3, store::LogDialect::kDos);
+}
+
+}  // namespace
+
 DayCounter::DayCounter(store::LogFormat format, std::string watched)
     : format_(format),
       watched_(std::move(watched)),
       countDos_(format != store::LogFormat::kV3),
-      countV3_(format != store::LogFormat::kDos) {
+      countV3_(format != store::LogFormat::kDos),
+      hours_(HoursFor(format)) {
   ToCapitals(watched_);
 }
 
@@ -20,19 +34,18 @@ void DayCounter::Add(std::string_view line) {
   if (atLineStart_ && !v3CodeSeen_ && store::HasV3Code(line)) {
     v3CodeSeen_ = true;
     // The 3.x rules hold for the whole log now; the DOS counts are not needed.
-    if (format_ == store::LogFormat::kAuto) countDos_ = false;
+    if (format_ == store::LogFormat::kAuto) {
+      countDos_ = false;
+      hours_.DropOther();
+    }
   }
   // Only a piece cut from a longer line is as long as a piece can be: the
   // piece after it goes on with the same line.
   atLineStart_ = line.size() < store::kPieceChars;
-  if (countDos_) {
-    dosEvents_.Add(line);
-    dosHours_.Add(line);
-  }
-  if (countV3_) {
-    v3Events_.Add(line);
-    v3Hours_.Add(line);
-  }
+  const LineFacts facts = FactsOf(line);
+  if (countDos_) dosEvents_.Add(facts);
+  if (countV3_) v3Events_.Add(facts);
+  hours_.Add(line);
   if (!watched_.empty() && line.starts_with("++")) AddWatched(line);
 }
 
@@ -51,7 +64,7 @@ DayCounts DayCounter::Counts() const {
   // goes on with the call where it is.
   EventCounter events = v3 ? v3Events_ : dosEvents_;
   c.events = events.Finish();
-  c.hours = v3 ? v3Hours_.Counts() : dosHours_.Counts();
+  c.hours = hours_.CountsAs(c.dialect);
   c.watchedCalls = watchedCalls_;
   return c;
 }

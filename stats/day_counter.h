@@ -7,8 +7,8 @@
 // The dialect is decided by the lines themselves: a log is read by the 3.x
 // rules once a line begins with a code only 3.x writes, and that holds for
 // the lines before it too. So with LogFormat::kAuto both dialects are
-// counted side by side until such a line is seen (a DOS log is counted
-// twice to its end), then only the 3.x one.
+// counted side by side until such a line is seen (a DOS log to its end),
+// then only the 3.x one; what the two share of a line is looked at once.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +52,7 @@ class DayCounter {
   bool countV3_;
   EventCounter dosEvents_{store::LogDialect::kDos};
   EventCounter v3Events_{store::LogDialect::kV3};
-  HourCounter dosHours_{store::LogDialect::kDos};
-  HourCounter v3Hours_{store::LogDialect::kV3};
+  HourCounter hours_;  // the errors of both dialects while both are counted
   int32_t watchedCalls_ = 0;
 };
 

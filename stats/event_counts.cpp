@@ -76,6 +76,36 @@ constexpr PrefixRule kPrefixRules[] = {
     {'!', '%', Event::AutoDeletedUser, For::kV3},
 };
 
+constexpr bool RuleApplies(For dialects, store::LogDialect dialect) {
+  if (dialects == For::kBoth) return true;
+  return (dialects == For::kV3) == (dialect == store::LogDialect::kV3);
+}
+
+// The prefix rules of one dialect, looked up by a line's first two
+// characters: its first character's place among the prefix characters (0:
+// none of them), and for that place and the second character, 1 + the count
+// it adds (0: none).
+struct PrefixTable {
+  std::array<uint8_t, 256> place{};
+  std::array<std::array<uint8_t, 256>, kV3PrefixChars.size() + 1> event{};
+};
+
+constexpr PrefixTable MakePrefixTable(store::LogDialect dialect) {
+  PrefixTable t;
+  const std::string_view chars = dialect == store::LogDialect::kV3 ? kV3PrefixChars : kPrefixChars;
+  for (size_t i = 0; i < chars.size(); ++i) t.place[static_cast<unsigned char>(chars[i])] = static_cast<uint8_t>(i + 1);
+  for (const PrefixRule& r : kPrefixRules) {
+    if (!RuleApplies(r.dialects, dialect)) continue;
+    uint8_t& e = t.event[t.place[static_cast<unsigned char>(r.c1)]][static_cast<unsigned char>(r.c2)];
+    // A prefix character of the dialect, and one rule a pair of characters.
+    if (t.place[static_cast<unsigned char>(r.c1)] == 0 || e != 0) throw "a prefix rule the table cannot hold";
+    e = static_cast<uint8_t>(static_cast<size_t>(r.event) + 1);
+  }
+  return t;
+}
+constexpr PrefixTable kDosPrefixes = MakePrefixTable(store::LogDialect::kDos);
+constexpr PrefixTable kV3Prefixes = MakePrefixTable(store::LogDialect::kV3);
+
 struct TextRule {
   std::string_view text;
   Event event;
@@ -95,15 +125,19 @@ constexpr TextRule kSpeedRules[] = {
 // clang-format on
 static_assert(std::size(kSpeedRules) <= 32, "one bit per rule");
 
-// Tested in every line that does not begin with a prefix character.
-constexpr TextRule kTextRules[] = {
+// Tested in every line that does not begin with a prefix character; the
+// last is what 3.x writes for an inactive caller, as a line of its own.
+struct DialectTextRule {
+  std::string_view text;
+  Event event;
+  For dialects = For::kBoth;
+};
+constexpr DialectTextRule kTextRules[] = {
     {"Hung up", Event::UserHangUp},
     {"Inactive", Event::UserInactive},
+    {"Maximum user input inactivity exceeded", Event::UserInactive, For::kV3},
 };
-// What 3.x writes for an inactive caller, as a line of its own.
-constexpr TextRule kV3TextRules[] = {
-    {"Maximum user input inactivity exceeded", Event::UserInactive},
-};
+static_assert(std::size(kTextRules) <= 8, "one bit per rule");
 
 // The speed rows of an "@S ... at N bps" line: the first whose range holds
 // the speed. Slower speeds have no row.
@@ -122,27 +156,33 @@ constexpr SpeedRange kSpeedRanges[] = {
 // "N!" lines that warn and let the registration go on.
 constexpr std::string_view kNewUserWarnings[] = {"N! Warning", "N! Rejected RLogin password"};
 
-void AddTexts(std::string_view view, std::span<const TextRule> rules, EventCounts& counts) {
-  for (const TextRule& r : rules)
-    if (view.find(r.text) != std::string_view::npos) ++counts[r.event];
+uint8_t TextsHeld(std::string_view view) {
+  uint8_t held = 0;
+  for (size_t i = 0; i < std::size(kTextRules); ++i)
+    if (view.find(kTextRules[i].text) != std::string_view::npos) held = static_cast<uint8_t>(held | 1u << i);
+  return held;
+}
+
+void AddTexts(uint8_t held, store::LogDialect dialect, EventCounts& counts) {
+  for (size_t i = 0; i < std::size(kTextRules); ++i)
+    if (((held >> i) & 1u) != 0 && RuleApplies(kTextRules[i].dialects, dialect)) ++counts[kTextRules[i].event];
 }
 
 // One search for "bps" through the line; at each, the digits before it
 // against the speed rules.
-void AddSpeeds(std::string_view view, EventCounts& counts) {
+uint32_t SpeedsHeld(std::string_view view) {
   uint32_t held = 0;  // a bit for each rule the line holds
   for (size_t at = view.find(kBps); at != std::string_view::npos; at = view.find(kBps, at + 1)) {
     const std::string_view before = view.substr(0, at);
     for (size_t i = 0; i < std::size(kSpeedRules); ++i)
       if (before.ends_with(kSpeedRules[i].text)) held |= 1u << i;
   }
-  for (size_t i = 0; i < std::size(kSpeedRules); ++i)
-    if ((held >> i) & 1u) ++counts[kSpeedRules[i].event];
+  return held;
 }
 
-bool RuleApplies(For dialects, store::LogDialect dialect) {
-  if (dialects == For::kBoth) return true;
-  return (dialects == For::kV3) == (dialect == store::LogDialect::kV3);
+void AddSpeeds(uint32_t held, EventCounts& counts) {
+  for (size_t i = 0; i < std::size(kSpeedRules); ++i)
+    if ((held >> i) & 1u) ++counts[kSpeedRules[i].event];
 }
 
 // The speed of "@S <terminal> connection detected at <N> bps", if the line
@@ -187,37 +227,46 @@ void CountLine(std::string_view line, EventCounts& counts) {
   for (size_t i = 0; i < kEventCount; ++i) counts.n[i] += added.n[i];
 }
 
-void EventCounter::Add(std::string_view line) {
-  const std::string_view view = line.substr(0, kLineView);
+LineFacts FactsOf(std::string_view line) {
+  LineFacts f;
+  f.view = line.substr(0, kLineView);
+  if (f.view.empty()) return f;
+  const char c1 = f.view[0];
+  if (c1 == '@') f.speeds = SpeedsHeld(f.view);
+  if (kDosPrefixes.place[static_cast<unsigned char>(c1)] == 0) f.texts = TextsHeld(f.view);
+  return f;
+}
+
+void EventCounter::Add(const LineFacts& facts) {
+  const std::string_view view = facts.view;
   if (view.empty()) return;
   const bool v3 = dialect_ == store::LogDialect::kV3;
+  const PrefixTable& prefixes = v3 ? kV3Prefixes : kDosPrefixes;
   const char c1 = view[0];
-  if ((v3 ? kV3PrefixChars : kPrefixChars).find(c1) == std::string_view::npos) {
-    AddTexts(view, kTextRules, counts_);
-    if (v3) AddTexts(view, kV3TextRules, counts_);
+  const uint8_t place = prefixes.place[static_cast<unsigned char>(c1)];
+  if (place == 0) {
+    AddTexts(facts.texts, dialect_, counts_);
     return;
   }
   if (view.size() >= 2) {
-    for (const PrefixRule& r : kPrefixRules)
-      if (r.c1 == c1 && r.c2 == view[1] && RuleApplies(r.dialects, dialect_)) ++counts_[r.event];
+    if (const uint8_t e = prefixes.event[place][static_cast<unsigned char>(view[1])]; e != 0) ++counts_.n[e - 1u];
   }
-  if (c1 == '@') AddSpeeds(view, counts_);
+  if (c1 == '@') AddSpeeds(facts.speeds, counts_);
   if (v3) AddToCall(view);
 }
 
 // A 3.x call: its "@ " line begins it; new users are counted when the next
 // call begins, or at the end.
 void EventCounter::AddToCall(std::string_view view) {
-  if (view.starts_with("@ ")) {
-    EndCall();
-  } else if (view.starts_with("@S")) {
-    AddSpeedRow(view, counts_);
-  } else if (view.starts_with("N ")) {
-    call_.newUser = true;
-  } else if (view.starts_with("N+")) {
-    call_.finished = true;
-  } else if (IsNewUserFailure(view)) {
-    call_.failed = true;
+  if (view.size() < 2) return;
+  const char c2 = view[1];
+  if (view[0] == '@') {
+    if (c2 == ' ') EndCall();
+    if (c2 == 'S') AddSpeedRow(view, counts_);
+  } else if (view[0] == 'N') {
+    if (c2 == ' ') call_.newUser = true;
+    if (c2 == '+') call_.finished = true;
+    if (IsNewUserFailure(view)) call_.failed = true;
   }
 }
 
@@ -234,10 +283,13 @@ EventCounts EventCounter::Finish() {
 
 EventCounts CountEvents(const store::Document& doc, const std::function<void(int32_t)>& progress) {
   EventCounter counter(doc.Dialect);
-  for (int32_t n = 0; n < doc.FileLines; ++n) {
+  // Every line the file supplied, numbered as the file numbers them.
+  int32_t n = 0;
+  store::ForEachFileLine(doc, [&](std::string_view line) {
     if (progress) progress(n);
-    counter.Add(store::LineText(doc, n));
-  }
+    ++n;
+    counter.Add(line);
+  });
   return counter.Finish();
 }
 

@@ -71,13 +71,25 @@ struct EventCounts {
 // log to the counts.
 void CountLine(std::string_view line, EventCounts& counts);
 
+// What a line holds that the rules look for past its first two characters,
+// found once for the counters of both dialects: the speeds written in an
+// "@" line, and the texts in a line that begins with no prefix character of
+// the DOS dialect (whose prefix characters the 3.x dialect's include).
+struct LineFacts {
+  std::string_view view;  // the line's first 78 characters
+  uint32_t speeds = 0;    // a bit for each speed rule it holds
+  uint8_t texts = 0;      // a bit for each text rule it holds
+};
+LineFacts FactsOf(std::string_view line);
+
 // Counts a log's lines in order, in its dialect. A 3.x log's new users are
 // counted per call, so a call's counts are complete only when the next call
 // begins or at Finish.
 class EventCounter {
  public:
   explicit EventCounter(store::LogDialect dialect) : dialect_(dialect) {}
-  void Add(std::string_view line);
+  void Add(std::string_view line) { Add(FactsOf(line)); }
+  void Add(const LineFacts& facts);
   EventCounts Finish();
 
  private:
@@ -95,8 +107,9 @@ class EventCounter {
   Call call_;
 };
 
-// Counts lines 0 to FileLines - 1 in the document's dialect; progress, when given, is told each line's
-// number before the line is classified.
+// Counts every line the file supplied (store::ForEachFileLine) in the
+// document's dialect; progress, when given, is told each line's number in
+// the file before the line is classified.
 EventCounts CountEvents(const store::Document& doc, const std::function<void(int32_t)>& progress = {});
 
 }  // namespace stats

@@ -1,5 +1,8 @@
 #include "stats/hourly_counts.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "colouring/daily_log.h"
 #include "stats/clock_time.h"
 #include "stats/line_view.h"
@@ -20,6 +23,7 @@ constexpr SeriesCode kSeriesCodes[] = {
     {"D-", HourSeries::kDownloads},
     {"U+", HourSeries::kUploads},
 };
+static_assert(std::ranges::all_of(kSeriesCodes, [](const SeriesCode& s) { return s.code.size() == 2; }));
 
 // The hour of a time in a long date (the form of the event lines, "!:" and "!=").
 std::optional<int> LongDateHour(std::string_view view) {
@@ -47,16 +51,28 @@ std::optional<int> ClockHour(std::string_view text) {
 
 void HourCounter::Add(std::string_view line) {
   const std::string_view view = line.substr(0, kLineView);
-  if (view.starts_with("@ ")) {
+  // Every code is two characters: compared as characters, no line shorter
+  // than two holds one.
+  const char c1 = view.size() >= 2 ? view[0] : '\0', c2 = view.size() >= 2 ? view[1] : '\0';
+  if (c1 == '@' && c2 == ' ') {
     inCall_ = true;
     if (const std::optional<int> h = ClockHour(view.substr(3))) hour_ = static_cast<size_t>(*h);
   } else if (!inCall_) {
     if (const std::optional<int> h = OwnHour(view)) hour_ = static_cast<size_t>(*h);
   }
   for (const SeriesCode& s : kSeriesCodes)
-    if (view.starts_with(s.code)) ++counts_[s.series][hour_];
+    if (c1 == s.code[0] && c2 == s.code[1]) ++counts_[s.series][hour_];
   if (colouring::IsProblemLine(view, dialect_)) ++counts_[HourSeries::kErrors][hour_];
-  if (view.starts_with("@-")) inCall_ = false;
+  if (other_ && colouring::IsProblemLine(view, *other_)) ++otherErrors_[hour_];
+  if (c1 == '@' && c2 == '-') inCall_ = false;
+}
+
+HourlyCounts HourCounter::CountsAs(store::LogDialect dialect) const {
+  if (dialect == dialect_) return counts_;
+  assert(other_ == dialect);
+  HourlyCounts c = counts_;
+  c[HourSeries::kErrors] = otherErrors_;
+  return c;
 }
 
 HourlyCounts CountHours(const store::Document& doc) {

@@ -47,12 +47,22 @@ std::optional<int> ClockHour(std::string_view text);
 class HourCounter {
  public:
   explicit HourCounter(store::LogDialect dialect = store::LogDialect::kDos) : dialect_(dialect) {}
+  // For a log whose dialect its lines have not shown yet: the errors are also
+  // counted as `other` shows them (the hours and the other series are the
+  // same in both), until DropOther.
+  HourCounter(store::LogDialect dialect, store::LogDialect other) : dialect_(dialect), other_(other) {}
+  void DropOther() { other_.reset(); }
   void Add(std::string_view line);
   const HourlyCounts& Counts() const { return counts_; }
+  // The counts with the errors as `dialect` shows them: the counter's own
+  // dialect, or the other while it is counted.
+  HourlyCounts CountsAs(store::LogDialect dialect) const;
 
  private:
   store::LogDialect dialect_;
+  std::optional<store::LogDialect> other_;
   HourlyCounts counts_;
+  HourRow otherErrors_{};
   size_t hour_ = 0;
   bool inCall_ = false;
 };

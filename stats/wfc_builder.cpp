@@ -130,7 +130,7 @@ void SignatureRow(std::string& out, const WfcFacts& facts) {
     Color(out, 5);
     out += " has called";
     Color(out, 14);
-    out += " " + std::to_string(facts.userLogons) + " ";
+    out.append(" ").append(std::to_string(facts.userLogons)).append(" ");
     Color(out, 5);
     out += facts.userLogons == 1 ? "time." : "times.";
   }

@@ -140,6 +140,21 @@ TEST_F(ActivityPanel, DrawsTheDayBesideTheMeanOfTheDaysBeforeWhoseLogsExist) {
   EXPECT_EQ(downloads.At(DayColumn(10), kBarTop).ch, 0xDB);
 }
 
+// A day before that is longer than the DOS program's index is counted to
+// its last line: its one call stands after 12,500 lines.
+TEST_F(ActivityPanel, TheDaysBeforeAreCountedToTheirLastLine) {
+  WriteDay(0, Call("10:05p"));
+  std::string busy;
+  for (int i = 0; i < 12500; ++i) busy += "E  Read mail\r\n";
+  WriteDay(1, busy + Call("10:05p") + Call("11:15p"));
+  OpenToday();
+  const frame::ActivityFigures f = frame::GatherActivity(P());
+  ASSERT_EQ(f.meanDays, 1);
+  EXPECT_EQ(f.mean[static_cast<size_t>(stats::HourSeries::kCalls)][22], 1.0);
+  EXPECT_EQ(f.mean[static_cast<size_t>(stats::HourSeries::kCalls)][23], 1.0);
+  EXPECT_EQ(f.day[stats::HourSeries::kCalls][22], 1u);
+}
+
 TEST_F(ActivityPanel, WithoutEarlierLogsItSaysSoAndDrawsNoMean) {
   WriteDay(0, Call("03:15p"));
   OpenToday();

@@ -79,8 +79,10 @@ void WriteHandLogs(const BbsTree& tree) {
   tree.Write("data/logs/010101.log", call + "N  New user: BOB\r\nN! Failed magic word\r\n" + logon + call +
                                          "N  New user: ANN\r\nN  New user: ANN\r\nN+ Successful new user logon\r\n" +
                                          "   Hung up\r\n!% BOB #3 Expired");
-  // A long line's second piece begins with ">>" but is no line of its own.
-  tree.Write("data/logs/010201.log", call + "   " + std::string(252, 'x') + ">> Minute Adjustment: -5\r\n" + logon);
+  // A long line's second piece begins with ">>" but is no line of its own;
+  // 3.x's inactivity message, an error and a count only in a 3.x log.
+  tree.Write("data/logs/010201.log", call + "   " + std::string(252, 'x') + ">> Minute Adjustment: -5\r\n" + logon +
+                                         "   Maximum user input inactivity exceeded\r\n");
   // A line of exactly 255 characters: its line feed is a piece of its own,
   // and the "@S" line after it does begin a line.
   tree.Write("data/logs/010301.log", call + std::string(255, 'x') +
