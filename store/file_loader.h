@@ -18,8 +18,9 @@
 namespace store {
 
 constexpr int kBarCells = 50;
-// Bytes asked of the file at a time by a load.
-constexpr size_t kLoadChunk = 1024 * 1024;
+// Bytes asked of the file at a time by a load: large reads, yet a buffer that
+// stays in the processor's cache while its lines are cut and counted.
+constexpr size_t kLoadChunk = 128 * 1024;
 
 // The loading panel's progress bar: a threshold that advances by a fiftieth
 // of the file's length, at most one cell per piece read.
