@@ -1,8 +1,12 @@
 #include "app/grep_option.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,8 +17,8 @@
 #include "app/stats_option.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
+#include "store/line_runs.h"
 #include "store/parallel_jobs.h"
-#include "store/quiet_load.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -60,44 +64,144 @@ std::string DayStamp(console::Date today, int back) {
   return stamp;
 }
 
-// One day: its matching lines appended to r.out.
-void GrepDay(const pattern::Regex& regex, const std::string& folder, console::Date today, int back, GrepResult& r) {
-  const std::string path = DayLogOnDisk(folder, today, back);
-  store::Document doc;
-  doc.KeepNewest = true;  // every line of a long log, numbered as the viewer numbers today's
-  const int reason = store::LoadQuietly(path, false, doc);
-  if (reason != 0) {
-    if (reason != ENOENT) {
-      r.problems += "Lomvik: cannot read " + store::ResolvePath(path, store::Unmatched::kLowerCase) + ": " +
-                    store::ReadReason(reason) + ".\n";
+// One day's log as it is read: the lines that match appended to the
+// result as printed, each numbered by the loader's pieces before it.
+class DayGrep {
+ public:
+  DayGrep(pattern::LineSearch& search, std::string_view stamp, GrepResult& r)
+      : search_(search), stamp_(stamp), r_(r), emptyMatches_(search.Line().Matches(store::kEmptyFileLine)) {}
+
+  void Take(const store::LineRun& run) {
+    if (run.wholeLines) {
+      WholeLines(run.bytes);
+    } else {
+      Piecewise(run.bytes, false);
     }
-    return;
   }
-  r.anyRead = true;
-  const std::string prefix = DayStamp(today, back) + ":";
-  int32_t n = 0;
-  store::ForEachFileLine(doc, [&](std::string_view line) {
-    if (regex.Matches(line)) {
-      r.matched = true;
-      r.out += prefix;
-      r.out += std::to_string(n);
-      r.out += ':';
-      r.out += line;
-      r.out += '\n';
+
+ private:
+  // A run of lines, each ending with its line feed: searched through, and
+  // only the lines the search cannot judge (empty, or longer than a piece)
+  // and the line of each hit looked at alone.
+  void WholeLines(std::string_view run) {
+    size_t from = 0;
+    while (from < run.size()) {
+      const pattern::LineSearch::Hit hit = search_.Next(run, from);
+      if (hit.begin >= run.size()) {
+        PassOver(run, from, run.size());
+        return;
+      }
+      const auto* lf = static_cast<const char*>(std::memchr(run.data() + hit.begin, '\n', run.size() - hit.begin));
+      assert(lf != nullptr);
+      const size_t lineEnd = static_cast<size_t>(lf - run.data());
+      const auto* before = static_cast<const char*>(::memrchr(run.data() + from, '\n', hit.begin - from));
+      const size_t lineStart = before == nullptr ? from : static_cast<size_t>(before - run.data()) + 1;
+      PassOver(run, from, lineStart);
+      HitLine(run.substr(lineStart, lineEnd - lineStart), hit, lineStart);
+      from = lineEnd + 1;
     }
-    ++n;
-  });
+  }
+
+  // The lines of run[from, to), none of which holds a hit.
+  void PassOver(std::string_view run, size_t from, size_t to) {
+    while (from < to) {
+      const auto* lf = static_cast<const char*>(std::memchr(run.data() + from, '\n', to - from));
+      assert(lf != nullptr);
+      const size_t end = static_cast<size_t>(lf - run.data());
+      const std::string_view line = run.substr(from, end - from);
+      if (Judged(line)) {
+        ++line_;
+      } else {
+        Piecewise(line, true);
+      }
+      from = end + 1;
+    }
+  }
+
+  // The line (without its line feed) where a hit begins at `at` in the run.
+  void HitLine(std::string_view line, const pattern::LineSearch::Hit& hit, size_t at) {
+    if (!Judged(line)) {
+      Piecewise(line, true);
+      return;
+    }
+    const std::string_view text = WithoutReturn(line);
+    const bool within = hit.proven && hit.end <= at + text.size();
+    if (within || search_.Line().Matches(text)) Print(text);
+    ++line_;
+  }
+
+  // Whether the search through a run answers for the line: its text is the
+  // loader's one piece of it, not the empty line's stand-in nor pieces.
+  static bool Judged(std::string_view line) {
+    const size_t chars = WithoutReturn(line).size();
+    return chars > 0 && chars < store::kPieceChars;
+  }
+
+  static std::string_view WithoutReturn(std::string_view line) {
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+  }
+
+  // A line (or the part of one a run gives) matched a piece at a time.
+  void Piecewise(std::string_view line, bool ended) {
+    store::ForEachPiece(line, ended, [this](std::string_view piece) {
+      const bool empty = piece.data() == store::kEmptyFileLine;
+      if (empty ? emptyMatches_ : search_.Line().Matches(piece)) Print(piece);
+      ++line_;
+    });
+  }
+
+  void Print(std::string_view text) {
+    char number[24];
+    const std::to_chars_result n = std::to_chars(number, number + sizeof number, line_);
+    std::string& out = r_.out;
+    out += stamp_;
+    out.append(number, n.ptr);
+    out += ':';
+    out += text;
+    out += '\n';
+    r_.matched = true;
+  }
+
+  pattern::LineSearch& search_;
+  std::string_view stamp_;  // "MMDDYY:"
+  GrepResult& r_;
+  const bool emptyMatches_;  // the empty line's " " matches
+  uint64_t line_ = 0;        // the number of the next piece
+};
+
+// One day: its matching lines appended to r.out.
+void GrepDay(pattern::LineSearch& search, const std::string& folder, console::Date today, int back, GrepResult& r) {
+  const std::string path = DayLogOnDisk(folder, today, back);
+  int reason = 0;
+  try {
+    store::LineRuns runs;
+    if (runs.Open(path)) {
+      r.anyRead = true;
+      const std::string stamp = DayStamp(today, back) + ":";
+      DayGrep day(search, stamp, r);
+      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) day.Take(run);
+      return;
+    }
+    reason = runs.Error() != 0 ? runs.Error() : ENOENT;
+  } catch (const std::bad_alloc&) {
+    r = GrepResult{};  // the day as one that could not be read at all
+    reason = ENOMEM;
+  }
+  if (reason != ENOENT) {
+    r.problems += "Lomvik: cannot read " + store::ResolvePath(path, store::Unmatched::kLowerCase) + ": " +
+                  store::ReadReason(reason) + ".\n";
+  }
 }
 
 }  // namespace
 
-GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, console::Date today, int days) {
+GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsDir, console::Date today, int days) {
   const std::string folder = store::ResolvePath(logsDir);
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
   store::RunJobs(days, store::JobThreads(kMostDayThreads), [&](int back) {
     // A copy: match data of its own over the one compiled code, as the days
     // run on several threads at once.
-    const pattern::Regex mine = regex;  // NOLINT(performance-unnecessary-copy-initialization)
+    pattern::LineSearch mine = search;
     GrepDay(mine, folder, today, back, runs[static_cast<size_t>(back)]);
   });
   GrepResult all;
@@ -116,7 +220,7 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
     std::fwrite(kGrepUsage.data(), 1, kGrepUsage.size(), stderr);
     return kUsageCode;
   }
-  std::variant<pattern::Regex, pattern::CompileError> compiled = pattern::Regex::Compile(request->pattern);
+  std::variant<pattern::LineSearch, pattern::CompileError> compiled = pattern::LineSearch::Compile(request->pattern);
   if (const auto* e = std::get_if<pattern::CompileError>(&compiled)) {
     std::fprintf(stderr, "Lomvik: bad pattern: %s.\n", pattern::DescribeError(*e).c_str());
     return kUsageCode;
@@ -124,7 +228,7 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return kUsageCode;
   const std::string& logsDir = run->logsDir;
-  const GrepResult r = GrepDayLogs(std::get<pattern::Regex>(compiled), logsDir, run->today, run->days);
+  const GrepResult r = GrepDayLogs(std::get<pattern::LineSearch>(compiled), logsDir, run->today, run->days);
   std::fwrite(r.out.data(), 1, r.out.size(), stdout);
   const bool written = std::fflush(stdout) == 0;
   std::fwrite(r.problems.data(), 1, r.problems.size(), stderr);

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/backend.h"
-#include "pattern/regex.h"
+#include "pattern/line_search.h"
 
 namespace frame {
 
@@ -26,8 +26,10 @@ struct GrepResult {
 };
 
 // Searches the logs of `days` days from `today` back, today first, with a
-// copy of the expression a day, on threads of their own for many days.
-GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, console::Date today, int days);
+// copy of the search a day, on threads of their own for many days. Each log
+// is read from its file a buffer at a time, never loaded: its lines are the
+// loader's pieces and numbered as the viewer numbers them.
+GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsDir, console::Date today, int days);
 
 // Runs the option over the arguments that follow "--grep"; returns the exit code.
 int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode);

@@ -10,12 +10,14 @@
 #include "app/grep_option.h"
 #include "console/batch.h"
 #include "documents/doc_select.h"
-#include "pattern/regex.h"
+#include "pattern/line_search.h"
 #include "tests/test_program.h"
 
 namespace {
 
-pattern::Regex Compiled(std::string_view p) { return std::get<pattern::Regex>(pattern::Regex::Compile(p)); }
+pattern::LineSearch Compiled(std::string_view p) {
+  return std::get<pattern::LineSearch>(pattern::LineSearch::Compile(p));
+}
 
 // The log of a day at its name in lower case, as the BBS writes it.
 void WriteDay(const testing_program::BbsTree& tree, console::Date today, int back, std::string_view text,
