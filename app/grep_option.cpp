@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
@@ -64,12 +65,60 @@ std::string DayStamp(console::Date today, int back) {
   return stamp;
 }
 
+// The days' printed lines passed on in day order while the days are read,
+// on whichever threads: the text of the first day not yet done goes on as it
+// comes, that of a later day waits until every day before it is done.
+class DayOrder {
+ public:
+  DayOrder(int days, const GrepSink& sink) : waiting_(static_cast<size_t>(days)), sink_(sink) {}
+
+  // Day `day`'s next text, taken from `text` (left empty).
+  void Put(int day, std::string& text) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (day == head_) {
+      sink_(text);
+    } else {
+      waiting_[static_cast<size_t>(day)].text += text;
+    }
+    text.clear();
+  }
+
+  // Day `day` has put all its text.
+  void Done(int day) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    waiting_[static_cast<size_t>(day)].done = true;
+    while (head_ < static_cast<int>(waiting_.size()) && waiting_[static_cast<size_t>(head_)].done) {
+      ++head_;
+      if (head_ < static_cast<int>(waiting_.size())) Flush(waiting_[static_cast<size_t>(head_)]);
+    }
+  }
+
+ private:
+  struct Waiting {
+    std::string text;
+    bool done = false;
+  };
+
+  void Flush(Waiting& w) {
+    if (!w.text.empty()) sink_(w.text);
+    w.text = std::string();
+  }
+
+  std::mutex mutex_;
+  std::vector<Waiting> waiting_;
+  int head_ = 0;  // the first day not done
+  const GrepSink& sink_;
+};
+
+// A day's printed text is passed on once it holds this much.
+constexpr size_t kPassOnBytes = 64 * 1024;
+
 // One day's log as it is read: the lines that match appended to the
-// result as printed, each numbered by the loader's pieces before it.
+// day's text as printed, each numbered by the loader's pieces before it.
 class DayGrep {
  public:
-  DayGrep(pattern::LineSearch& search, std::string_view stamp, GrepResult& r)
-      : search_(search), stamp_(stamp), r_(r), emptyMatches_(search.Line().Matches(store::kEmptyFileLine)) {}
+  DayGrep(pattern::LineSearch& search, std::string_view stamp, std::string& out, GrepResult& r)
+      : search_(search), stamp_(stamp), out_(out), r_(r), emptyMatches_(search.Line().Matches(store::kEmptyFileLine)) {}
 
   void Take(const store::LineRun& run) {
     if (run.wholeLines) {
@@ -153,7 +202,7 @@ class DayGrep {
   void Print(std::string_view text) {
     char number[24];
     const std::to_chars_result n = std::to_chars(number, number + sizeof number, line_);
-    std::string& out = r_.out;
+    std::string& out = out_;
     out += stamp_;
     out.append(number, n.ptr);
     out += ':';
@@ -164,27 +213,35 @@ class DayGrep {
 
   pattern::LineSearch& search_;
   std::string_view stamp_;  // "MMDDYY:"
+  std::string& out_;
   GrepResult& r_;
   const bool emptyMatches_;  // the empty line's " " matches
   uint64_t line_ = 0;        // the number of the next piece
 };
 
-// One day: its matching lines appended to r.out.
-void GrepDay(pattern::LineSearch& search, const std::string& folder, console::Date today, int back, GrepResult& r) {
+// One day: its matching lines put in `order`, the rest of what it gave in r.
+void GrepDay(pattern::LineSearch& search, const std::string& folder, console::Date today, int back, DayOrder& order,
+             GrepResult& r) {
   const std::string path = DayLogOnDisk(folder, today, back);
   int reason = 0;
+  std::string out;
   try {
     store::LineRuns runs;
     if (runs.Open(path)) {
       r.anyRead = true;
       const std::string stamp = DayStamp(today, back) + ":";
-      DayGrep day(search, stamp, r);
-      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) day.Take(run);
+      DayGrep day(search, stamp, out, r);
+      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) {
+        day.Take(run);
+        if (out.size() >= kPassOnBytes) order.Put(back, out);
+      }
+      order.Put(back, out);
       return;
     }
     reason = runs.Error() != 0 ? runs.Error() : ENOENT;
   } catch (const std::bad_alloc&) {
-    r = GrepResult{};  // the day as one that could not be read at all
+    r = GrepResult{};  // the day as one that could not be read at all, but what it passed on
+    out.clear();
     reason = ENOMEM;
   }
   if (reason != ENOENT) {
@@ -195,18 +252,21 @@ void GrepDay(pattern::LineSearch& search, const std::string& folder, console::Da
 
 }  // namespace
 
-GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsDir, console::Date today, int days) {
+GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsDir, console::Date today, int days,
+                       const GrepSink& sink) {
   const std::string folder = store::ResolvePath(logsDir);
+  GrepResult all;
+  const GrepSink gather = [&all](std::string_view text) { all.out += text; };
+  DayOrder order(std::max(days, 0), sink ? sink : gather);
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
   store::RunJobs(days, store::JobThreads(kMostDayThreads), [&](int back) {
     // A copy: match data of its own over the one compiled code, as the days
     // run on several threads at once.
     pattern::LineSearch mine = search;
-    GrepDay(mine, folder, today, back, runs[static_cast<size_t>(back)]);
+    GrepDay(mine, folder, today, back, order, runs[static_cast<size_t>(back)]);
+    order.Done(back);
   });
-  GrepResult all;
   for (GrepResult& r : runs) {
-    all.out += r.out;
     all.matched = all.matched || r.matched;
     all.anyRead = all.anyRead || r.anyRead;
     all.problems += r.problems;
@@ -228,9 +288,9 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return kUsageCode;
   const std::string& logsDir = run->logsDir;
-  const GrepResult r = GrepDayLogs(std::get<pattern::LineSearch>(compiled), logsDir, run->today, run->days);
-  std::fwrite(r.out.data(), 1, r.out.size(), stdout);
-  const bool written = std::fflush(stdout) == 0;
+  const GrepResult r = GrepDayLogs(std::get<pattern::LineSearch>(compiled), logsDir, run->today, run->days,
+                                   [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   std::fwrite(r.problems.data(), 1, r.problems.size(), stderr);
   if (!r.anyRead) {
     std::fprintf(stderr, "Lomvik: no daily log could be read in %s.\n", logsDir.c_str());
