@@ -151,6 +151,20 @@ std::string LineByLine(std::string_view raw, std::string_view stamp, std::string
   return out;
 }
 
+// Where two printouts part, a line of each (cut short), or "" for none: a
+// day's printout is too long to be shown whole.
+std::string FirstDifference(std::string_view got, std::string_view want) {
+  const size_t at =
+      static_cast<size_t>(std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first - got.begin());
+  if (at == got.size() && at == want.size()) return "";
+  const size_t lf = at == 0 ? std::string_view::npos : got.rfind('\n', at - 1);
+  const size_t from = lf == std::string_view::npos ? 0 : lf + 1;
+  const auto lineAt = [from](std::string_view t) {
+    return std::string(t.substr(from, std::min<size_t>(t.find('\n', from) - from, 60)));
+  };
+  return "from byte " + std::to_string(from) + ": got \"" + lineAt(got) + "\", want \"" + lineAt(want) + "\"";
+}
+
 struct Equivalent {
   std::string_view pattern;
   bool bound;  // the day is searched through, not line by line
@@ -175,7 +189,8 @@ TEST_P(GrepAsLineByLine, PrintsWhatMatchingEachLineAlonePrints) {
   big += "\r\nlast\r\n";
   WriteDay(tree, kToday, 1, big);
   const frame::GrepResult r = frame::GrepDayLogs(search, tree.Base() + "DATA/LOGS/", kToday, 2);
-  EXPECT_EQ(r.out, LineByLine(EdgeDay(), "030126", c.pattern) + LineByLine(big, "022826", c.pattern));
+  EXPECT_EQ(FirstDifference(r.out, LineByLine(EdgeDay(), "030126", c.pattern) + LineByLine(big, "022826", c.pattern)),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, GrepAsLineByLine,
