@@ -1,9 +1,12 @@
 #include "app/grep_option.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -67,23 +70,30 @@ std::string DayStamp(console::Date today, int back) {
 
 // The days' printed lines passed on in day order while the days are read,
 // on whichever threads: the text of the first day not yet done goes on as it
-// comes, that of a later day waits until every day before it is done.
+// comes, that of a later day waits until every day before it is done, and a
+// later day that has kMostWaiting bytes waiting waits itself for its turn.
 class DayOrder {
  public:
+  static constexpr size_t kMostWaiting = 1024 * 1024;
+
   DayOrder(int days, const GrepSink& sink) : waiting_(static_cast<size_t>(days)), sink_(sink) {}
 
-  // Day `day`'s next text, taken from `text` (left empty).
+  // Day `day`'s next text, taken from `text` (left empty). The first day not
+  // done is always running (the days are taken in order), so a day that
+  // waits here always gets its turn.
   void Put(int day, std::string& text) {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    Waiting& w = waiting_[static_cast<size_t>(day)];
+    turn_.wait(lock, [&] { return day == head_ || w.text.size() + text.size() <= kMostWaiting; });
     if (day == head_) {
       sink_(text);
     } else {
-      waiting_[static_cast<size_t>(day)].text += text;
+      w.text += text;
     }
     text.clear();
   }
 
-  // Day `day` has put all its text.
+  // Day `day` has put all its text (or will put no more: it failed).
   void Done(int day) {
     const std::lock_guard<std::mutex> lock(mutex_);
     waiting_[static_cast<size_t>(day)].done = true;
@@ -91,6 +101,7 @@ class DayOrder {
       ++head_;
       if (head_ < static_cast<int>(waiting_.size())) Flush(waiting_[static_cast<size_t>(head_)]);
     }
+    turn_.notify_all();
   }
 
  private:
@@ -105,20 +116,34 @@ class DayOrder {
   }
 
   std::mutex mutex_;
+  std::condition_variable turn_;  // the head moved on
   std::vector<Waiting> waiting_;
   int head_ = 0;  // the first day not done
   const GrepSink& sink_;
 };
 
-// A day's printed text is passed on once it holds this much.
+// A day's printed text is passed on once it holds this much (and its
+// buffer, never longer than this and a line, is kept for the next).
 constexpr size_t kPassOnBytes = 64 * 1024;
+constexpr size_t kLongestPrinted = 512;  // "MMDDYY:", a number, ":", a piece and its line feed
 
-// One day's log as it is read: the lines that match appended to the
-// day's text as printed, each numbered by the loader's pieces before it.
+// One day's log as it is read: the lines that match printed into the
+// day's text, each numbered by the loader's pieces before it, and passed on
+// in parts.
 class DayGrep {
  public:
-  DayGrep(pattern::LineSearch& search, std::string_view stamp, std::string& out, GrepResult& r)
-      : search_(search), stamp_(stamp), out_(out), r_(r), emptyMatches_(search.Line().Matches(store::kEmptyFileLine)) {}
+  DayGrep(pattern::LineSearch& search, std::string_view stamp, DayOrder& order, int day, GrepResult& r)
+      : search_(search),
+        stamp_(stamp),
+        order_(order),
+        day_(day),
+        r_(r),
+        emptyMatches_(search.Line().Matches(store::kEmptyFileLine)) {
+    out_.reserve(kPassOnBytes + kLongestPrinted);
+  }
+
+  // Passes on what is left of the day's text.
+  void Finish() { order_.Put(day_, out_); }
 
   void Take(const store::LineRun& run) {
     if (run.wholeLines) {
@@ -202,46 +227,43 @@ class DayGrep {
   void Print(std::string_view text) {
     char number[24];
     const std::to_chars_result n = std::to_chars(number, number + sizeof number, line_);
-    std::string& out = out_;
-    out += stamp_;
-    out.append(number, n.ptr);
-    out += ':';
-    out += text;
-    out += '\n';
+    out_ += stamp_;
+    out_.append(number, n.ptr);
+    out_ += ':';
+    out_ += text;
+    out_ += '\n';
     r_.matched = true;
+    if (out_.size() >= kPassOnBytes) order_.Put(day_, out_);
   }
 
   pattern::LineSearch& search_;
   std::string_view stamp_;  // "MMDDYY:"
-  std::string& out_;
+  DayOrder& order_;
+  const int day_;
+  std::string out_;  // printed, not passed on yet
   GrepResult& r_;
   const bool emptyMatches_;  // the empty line's " " matches
   uint64_t line_ = 0;        // the number of the next piece
 };
 
-// One day: its matching lines put in `order`, the rest of what it gave in r.
-void GrepDay(pattern::LineSearch& search, const std::string& folder, console::Date today, int back, DayOrder& order,
+// One day's log at `path`: its matching lines put in `order`, the rest of
+// what it gave in r.
+void GrepDay(pattern::LineSearch& search, const std::string& path, console::Date today, int back, DayOrder& order,
              GrepResult& r) {
-  const std::string path = DayLogOnDisk(folder, today, back);
   int reason = 0;
-  std::string out;
   try {
     store::LineRuns runs;
     if (runs.Open(path)) {
       r.anyRead = true;
       const std::string stamp = DayStamp(today, back) + ":";
-      DayGrep day(search, stamp, out, r);
-      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) {
-        day.Take(run);
-        if (out.size() >= kPassOnBytes) order.Put(back, out);
-      }
-      order.Put(back, out);
+      DayGrep day(search, stamp, order, back, r);
+      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) day.Take(run);
+      day.Finish();
       return;
     }
     reason = runs.Error() != 0 ? runs.Error() : ENOENT;
   } catch (const std::bad_alloc&) {
     r = GrepResult{};  // the day as one that could not be read at all, but what it passed on
-    out.clear();
     reason = ENOMEM;
   }
   if (reason != ENOENT) {
@@ -249,6 +271,27 @@ void GrepDay(pattern::LineSearch& search, const std::string& folder, console::Da
                   store::ReadReason(reason) + ".\n";
   }
 }
+
+// Threads for the days: one for each kBytesPerThread of their logs, up to
+// what JobThreads allows; a thread's start and memory cost more than a
+// smaller share of reading saves.
+constexpr uint64_t kBytesPerThread = 16 * 1024 * 1024;
+unsigned GrepThreads(const std::vector<std::string>& paths) {
+  uint64_t bytes = 0;
+  for (const std::string& path : paths) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<uint64_t>(st.st_size);
+  }
+  const uint64_t wanted = 1 + bytes / kBytesPerThread;
+  return static_cast<unsigned>(std::min<uint64_t>(wanted, store::JobThreads(kMostDayThreads)));
+}
+
+// Marks a day done however its job ends, so the days after it get their turn.
+struct DoneAtEnd {
+  DayOrder& order;
+  int day;
+  ~DoneAtEnd() { order.Done(day); }
+};
 
 }  // namespace
 
@@ -259,12 +302,14 @@ GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsD
   const GrepSink gather = [&all](std::string_view text) { all.out += text; };
   DayOrder order(std::max(days, 0), sink ? sink : gather);
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
-  store::RunJobs(days, store::JobThreads(kMostDayThreads), [&](int back) {
+  std::vector<std::string> paths;
+  for (int back = 0; back < days; ++back) paths.push_back(DayLogOnDisk(folder, today, back));
+  store::RunJobs(days, GrepThreads(paths), [&](int back) {
+    const DoneAtEnd done{order, back};
     // A copy: match data of its own over the one compiled code, as the days
     // run on several threads at once.
     pattern::LineSearch mine = search;
-    GrepDay(mine, folder, today, back, order, runs[static_cast<size_t>(back)]);
-    order.Done(back);
+    GrepDay(mine, paths[static_cast<size_t>(back)], today, back, order, runs[static_cast<size_t>(back)]);
   });
   for (GrepResult& r : runs) {
     all.matched = all.matched || r.matched;

@@ -68,7 +68,7 @@ TEST(GrepDays, EveryLineOfALogLongerThanTheIndexIsSearched) {
   EXPECT_EQ(r.out, "030126:3:hit 3\n030126:12400:hit 12400\n");
 }
 
-TEST(GrepDays, ManyDaysOnThreadsComeOutInDayOrder) {
+TEST(GrepDays, ManyDaysComeOutInDayOrder) {
   const testing_program::BbsTree tree;
   for (int k = 0; k < 20; ++k) WriteDay(tree, kToday, k, "day " + std::to_string(k) + "\n");
   const frame::GrepResult r = frame::GrepDayLogs(Compiled("^day"), tree.Base() + "DATA/LOGS/", kToday, 20);
@@ -208,15 +208,17 @@ INSTANTIATE_TEST_SUITE_P(Patterns, GrepAsLineByLine,
                                            Equivalent{"\\Aabc", false}, Equivalent{".*+\\b", false}));
 
 TEST(GrepDays, DaysPassedOnInPartsWhileOthersAreReadComeOutInDayOrder) {
+  // Logs long enough to be read on several threads, each day printing more
+  // than a later day may keep waiting.
   const testing_program::BbsTree tree;
-  constexpr int kDays = 12;
+  constexpr int kDays = 20;
   std::string want;
   for (int k = 0; k < kDays; ++k) {
     std::string log;
     const console::Date d = frame::DaysBefore(kToday, k);
     char stamp[8];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", d.month, d.day, d.year % 100);
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
       const std::string line = "day " + std::to_string(k) + " line " + std::to_string(i) + " of many";
       log += line + "\r\n";
       want += std::string(stamp) + ":" + std::to_string(i) + ":" + line + "\n";
@@ -230,7 +232,7 @@ TEST(GrepDays, DaysPassedOnInPartsWhileOthersAreReadComeOutInDayOrder) {
         got += text;
         ++parts;
       });
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(FirstDifference(got, want), "");
   EXPECT_GT(parts, kDays);  // a day's lines went on in parts, not gathered whole
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(r.matched);
