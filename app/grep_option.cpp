@@ -277,10 +277,12 @@ void GrepDay(pattern::LineSearch& search, const std::string& path, console::Date
 // smaller share of reading saves.
 constexpr uint64_t kBytesPerThread = 16 * 1024 * 1024;
 unsigned GrepThreads(const std::vector<std::string>& paths) {
+  store::PathResolver files;  // a folder listed once, and only for a name not found as spelt
   uint64_t bytes = 0;
   for (const std::string& path : paths) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<uint64_t>(st.st_size);
+    const std::string found = files.Resolve(path);
+    if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<uint64_t>(st.st_size);
   }
   const uint64_t wanted = 1 + bytes / kBytesPerThread;
   return static_cast<unsigned>(std::min<uint64_t>(wanted, store::JobThreads(kMostDayThreads)));
