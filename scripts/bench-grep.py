@@ -9,8 +9,9 @@ with taskset.
     scripts/bench-grep.py LOMVIK... [--calls 200] [--rounds 21] [--cores 3]
                           [--work DIR] [--rare PATTERN] [--frequent PATTERN]
 
-Each LOMVIK is a lomvik binary (say, a build before a change and one after);
-all are measured in the same rounds. The ten days are written by
+Each LOMVIK is a lomvik binary, or NAME=BINARY to name it in the table (say,
+before=... and after=... for builds before and after a change); all are
+measured in the same rounds. The ten days are written by
 scripts/make-v3-day.py (seeds 1 to 10, today and the nine days before, CR LF
 lines as the BBS writes them) into --work (a temporary folder unless given).
 Before measuring, every lomvik's output is checked against grep's: the same
@@ -91,7 +92,10 @@ def main():
     lines = sum(open(p, "rb").read().count(b"\n") for p in logs)
 
     patterns = {"rare": a.rare, "frequent": a.frequent}
-    programs = {f"lomvik {i + 1}" if len(a.lomvik) > 1 else "lomvik": p for i, p in enumerate(a.lomvik)}
+    programs = {}
+    for i, given in enumerate(a.lomvik):
+        name, _, path = given.rpartition("=")
+        programs[name or (f"lomvik {i + 1}" if len(a.lomvik) > 1 else "lomvik")] = path
     printed = {}
     for kind, pattern in patterns.items():
         for name, lomvik in programs.items():
