@@ -305,6 +305,7 @@ GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsD
   DayOrder order(std::max(days, 0), sink ? sink : gather);
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
   std::vector<std::string> paths;
+  paths.reserve(runs.size());
   for (int back = 0; back < days; ++back) paths.push_back(DayLogOnDisk(folder, today, back));
   store::RunJobs(days, GrepThreads(paths), [&](int back) {
     const DoneAtEnd done{order, back};
