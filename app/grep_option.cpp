@@ -1,8 +1,16 @@
 #include "app/grep_option.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <charconv>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,8 +21,8 @@
 #include "app/stats_option.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
+#include "store/line_runs.h"
 #include "store/parallel_jobs.h"
-#include "store/quiet_load.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -60,48 +68,253 @@ std::string DayStamp(console::Date today, int back) {
   return stamp;
 }
 
-// One day: its matching lines appended to r.out.
-void GrepDay(const pattern::Regex& regex, const std::string& folder, console::Date today, int back, GrepResult& r) {
-  const std::string path = DayLogOnDisk(folder, today, back);
-  store::Document doc;
-  const int reason = store::LoadQuietly(path, false, doc);
-  if (reason != 0) {
-    if (reason != ENOENT) {
-      r.problems += "Lomvik: cannot read " + store::ResolvePath(path, store::Unmatched::kLowerCase) + ": " +
-                    store::ReadReason(reason) + ".\n";
+// The days' printed lines passed on in day order while the days are read,
+// on whichever threads: the text of the first day not yet done goes on as it
+// comes, that of a later day waits until every day before it is done, and a
+// later day that has kMostWaiting bytes waiting waits itself for its turn.
+class DayOrder {
+ public:
+  static constexpr size_t kMostWaiting = 1024 * 1024;
+
+  DayOrder(int days, const GrepSink& sink) : waiting_(static_cast<size_t>(days)), sink_(sink) {}
+
+  // Day `day`'s next text, taken from `text` (left empty). The first day not
+  // done is always running (the days are taken in order), so a day that
+  // waits here always gets its turn.
+  void Put(int day, std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Waiting& w = waiting_[static_cast<size_t>(day)];
+    turn_.wait(lock, [&] { return day == head_ || w.text.size() + text.size() <= kMostWaiting; });
+    if (day == head_) {
+      sink_(text);
+    } else {
+      w.text += text;
     }
-    return;
+    text.clear();
   }
-  r.anyRead = true;
-  const std::string prefix = DayStamp(today, back) + ":";
-  int32_t n = 0;
-  store::ForEachFileLine(doc, [&](std::string_view line) {
-    if (regex.Matches(line)) {
-      r.matched = true;
-      r.out += prefix;
-      r.out += std::to_string(n);
-      r.out += ':';
-      r.out += line;
-      r.out += '\n';
+
+  // Day `day` has put all its text (or will put no more: it failed).
+  void Done(int day) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    waiting_[static_cast<size_t>(day)].done = true;
+    while (head_ < static_cast<int>(waiting_.size()) && waiting_[static_cast<size_t>(head_)].done) {
+      ++head_;
+      if (head_ < static_cast<int>(waiting_.size())) Flush(waiting_[static_cast<size_t>(head_)]);
     }
-    ++n;
-  });
+    turn_.notify_all();
+  }
+
+ private:
+  struct Waiting {
+    std::string text;
+    bool done = false;
+  };
+
+  void Flush(Waiting& w) {
+    if (!w.text.empty()) sink_(w.text);
+    w.text = std::string();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable turn_;  // the head moved on
+  std::vector<Waiting> waiting_;
+  int head_ = 0;  // the first day not done
+  const GrepSink& sink_;
+};
+
+// A day's printed text is passed on once it holds this much (and its
+// buffer, never longer than this and a line, is kept for the next).
+constexpr size_t kPassOnBytes = 64 * 1024;
+constexpr size_t kLongestPrinted = 512;  // "MMDDYY:", a number, ":", a piece and its line feed
+
+// One day's log as it is read: the lines that match printed into the
+// day's text, each numbered by the loader's pieces before it, and passed on
+// in parts.
+class DayGrep {
+ public:
+  DayGrep(pattern::LineSearch& search, std::string_view stamp, DayOrder& order, int day, GrepResult& r)
+      : search_(search),
+        stamp_(stamp),
+        order_(order),
+        day_(day),
+        r_(r),
+        emptyMatches_(search.Line().Matches(store::kEmptyFileLine)) {
+    out_.reserve(kPassOnBytes + kLongestPrinted);
+  }
+
+  // Passes on what is left of the day's text.
+  void Finish() { order_.Put(day_, out_); }
+
+  void Take(const store::LineRun& run) {
+    if (run.wholeLines) {
+      WholeLines(run.bytes);
+    } else {
+      Piecewise(run.bytes, false);
+    }
+  }
+
+ private:
+  // A run of lines, each ending with its line feed: searched through, and
+  // only the lines the search cannot judge (empty, or longer than a piece)
+  // and the line of each hit looked at alone.
+  void WholeLines(std::string_view run) {
+    size_t from = 0;
+    while (from < run.size()) {
+      const pattern::LineSearch::Hit hit = search_.Next(run, from);
+      if (hit.begin >= run.size()) {
+        PassOver(run, from, run.size());
+        return;
+      }
+      const auto* lf = static_cast<const char*>(std::memchr(run.data() + hit.begin, '\n', run.size() - hit.begin));
+      assert(lf != nullptr);
+      const size_t lineEnd = static_cast<size_t>(lf - run.data());
+      const auto* before = static_cast<const char*>(::memrchr(run.data() + from, '\n', hit.begin - from));
+      const size_t lineStart = before == nullptr ? from : static_cast<size_t>(before - run.data()) + 1;
+      PassOver(run, from, lineStart);
+      HitLine(run.substr(lineStart, lineEnd - lineStart), hit, lineStart);
+      from = lineEnd + 1;
+    }
+  }
+
+  // The lines of run[from, to), none of which holds a hit.
+  void PassOver(std::string_view run, size_t from, size_t to) {
+    while (from < to) {
+      const auto* lf = static_cast<const char*>(std::memchr(run.data() + from, '\n', to - from));
+      assert(lf != nullptr);
+      const size_t end = static_cast<size_t>(lf - run.data());
+      const std::string_view line = run.substr(from, end - from);
+      if (Judged(line)) {
+        ++line_;
+      } else {
+        Piecewise(line, true);
+      }
+      from = end + 1;
+    }
+  }
+
+  // The line (without its line feed) where a hit begins at `at` in the run.
+  void HitLine(std::string_view line, const pattern::LineSearch::Hit& hit, size_t at) {
+    if (!Judged(line)) {
+      Piecewise(line, true);
+      return;
+    }
+    const std::string_view text = WithoutReturn(line);
+    const bool within = hit.proven && hit.end <= at + text.size();
+    if (within || search_.Line().Matches(text)) Print(text);
+    ++line_;
+  }
+
+  // Whether the search through a run answers for the line: its text is the
+  // loader's one piece of it, not the empty line's stand-in nor pieces.
+  static bool Judged(std::string_view line) {
+    const size_t chars = WithoutReturn(line).size();
+    return chars > 0 && chars < store::kPieceChars;
+  }
+
+  static std::string_view WithoutReturn(std::string_view line) {
+    return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+  }
+
+  // A line (or the part of one a run gives) matched a piece at a time.
+  void Piecewise(std::string_view line, bool ended) {
+    store::ForEachPiece(line, ended, [this](std::string_view piece) {
+      const bool empty = piece.data() == store::kEmptyFileLine;
+      if (empty ? emptyMatches_ : search_.Line().Matches(piece)) Print(piece);
+      ++line_;
+    });
+  }
+
+  void Print(std::string_view text) {
+    char number[24];
+    const std::to_chars_result n = std::to_chars(number, number + sizeof number, line_);
+    out_ += stamp_;
+    out_.append(number, n.ptr);
+    out_ += ':';
+    out_ += text;
+    out_ += '\n';
+    r_.matched = true;
+    if (out_.size() >= kPassOnBytes) order_.Put(day_, out_);
+  }
+
+  pattern::LineSearch& search_;
+  std::string_view stamp_;  // "MMDDYY:"
+  DayOrder& order_;
+  const int day_;
+  std::string out_;  // printed, not passed on yet
+  GrepResult& r_;
+  const bool emptyMatches_;  // the empty line's " " matches
+  uint64_t line_ = 0;        // the number of the next piece
+};
+
+// One day's log at `path`: its matching lines put in `order`, the rest of
+// what it gave in r.
+void GrepDay(pattern::LineSearch& search, const std::string& path, console::Date today, int back, DayOrder& order,
+             GrepResult& r) {
+  int reason = 0;
+  try {
+    store::LineRuns runs;
+    if (runs.Open(path)) {
+      r.anyRead = true;
+      const std::string stamp = DayStamp(today, back) + ":";
+      DayGrep day(search, stamp, order, back, r);
+      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) day.Take(run);
+      day.Finish();
+      return;
+    }
+    reason = runs.Error() != 0 ? runs.Error() : ENOENT;
+  } catch (const std::bad_alloc&) {
+    r = GrepResult{};  // the day as one that could not be read at all, but what it passed on
+    reason = ENOMEM;
+  }
+  if (reason != ENOENT) {
+    r.problems += "Lomvik: cannot read " + store::ResolvePath(path, store::Unmatched::kLowerCase) + ": " +
+                  store::ReadReason(reason) + ".\n";
+  }
 }
+
+// Threads for the days: one for each kBytesPerThread of their logs, up to
+// what JobThreads allows; a thread's start and memory cost more than a
+// smaller share of reading saves.
+constexpr uint64_t kBytesPerThread = 16 * 1024 * 1024;
+unsigned GrepThreads(const std::vector<std::string>& paths) {
+  store::PathResolver files;  // a folder listed once, and only for a name not found as spelt
+  uint64_t bytes = 0;
+  for (const std::string& path : paths) {
+    struct stat st;
+    const std::string found = files.Resolve(path);
+    if (::stat(found.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<uint64_t>(st.st_size);
+  }
+  const uint64_t wanted = 1 + bytes / kBytesPerThread;
+  return static_cast<unsigned>(std::min<uint64_t>(wanted, store::JobThreads(kMostDayThreads)));
+}
+
+// Marks a day done however its job ends, so the days after it get their turn.
+struct DoneAtEnd {
+  DayOrder& order;
+  int day;
+  ~DoneAtEnd() { order.Done(day); }
+};
 
 }  // namespace
 
-GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, console::Date today, int days) {
+GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsDir, console::Date today, int days,
+                       const GrepSink& sink) {
   const std::string folder = store::ResolvePath(logsDir);
+  GrepResult all;
+  const GrepSink gather = [&all](std::string_view text) { all.out += text; };
+  DayOrder order(std::max(days, 0), sink ? sink : gather);
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
-  store::RunJobs(days, store::JobThreads(kMostDayThreads), [&](int back) {
+  std::vector<std::string> paths;
+  paths.reserve(runs.size());
+  for (int back = 0; back < days; ++back) paths.push_back(DayLogOnDisk(folder, today, back));
+  store::RunJobs(days, GrepThreads(paths), [&](int back) {
+    const DoneAtEnd done{order, back};
     // A copy: match data of its own over the one compiled code, as the days
     // run on several threads at once.
-    const pattern::Regex mine = regex;  // NOLINT(performance-unnecessary-copy-initialization)
-    GrepDay(mine, folder, today, back, runs[static_cast<size_t>(back)]);
+    pattern::LineSearch mine = search;
+    GrepDay(mine, paths[static_cast<size_t>(back)], today, back, order, runs[static_cast<size_t>(back)]);
   });
-  GrepResult all;
   for (GrepResult& r : runs) {
-    all.out += r.out;
     all.matched = all.matched || r.matched;
     all.anyRead = all.anyRead || r.anyRead;
     all.problems += r.problems;
@@ -115,7 +328,7 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
     std::fwrite(kGrepUsage.data(), 1, kGrepUsage.size(), stderr);
     return kUsageCode;
   }
-  std::variant<pattern::Regex, pattern::CompileError> compiled = pattern::Regex::Compile(request->pattern);
+  std::variant<pattern::LineSearch, pattern::CompileError> compiled = pattern::LineSearch::Compile(request->pattern);
   if (const auto* e = std::get_if<pattern::CompileError>(&compiled)) {
     std::fprintf(stderr, "Lomvik: bad pattern: %s.\n", pattern::DescribeError(*e).c_str());
     return kUsageCode;
@@ -123,9 +336,9 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return kUsageCode;
   const std::string& logsDir = run->logsDir;
-  const GrepResult r = GrepDayLogs(std::get<pattern::Regex>(compiled), logsDir, run->today, run->days);
-  std::fwrite(r.out.data(), 1, r.out.size(), stdout);
-  const bool written = std::fflush(stdout) == 0;
+  const GrepResult r = GrepDayLogs(std::get<pattern::LineSearch>(compiled), logsDir, run->today, run->days,
+                                   [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+  const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   std::fwrite(r.problems.data(), 1, r.problems.size(), stderr);
   if (!r.anyRead) {
     std::fprintf(stderr, "Lomvik: no daily log could be read in %s.\n", logsDir.c_str());

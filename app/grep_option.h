@@ -8,26 +8,35 @@
 // argument, a missing SBBSNODE or when no log could be read.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "console/backend.h"
-#include "pattern/regex.h"
+#include "pattern/line_search.h"
 
 namespace frame {
 
 // What the days' logs gave.
 struct GrepResult {
-  std::string out;       // the matching lines, as printed
+  std::string out;       // the matching lines, as printed, where no sink took them
   bool matched = false;  // a line matched
   bool anyRead = false;  // a log was read
   std::string problems;  // "cannot read" lines for standard error
 };
 
+// Where the matching lines go, in day order, a part at a time as they are
+// found (a day's as soon as the days before it are done).
+using GrepSink = std::function<void(std::string_view)>;
+
 // Searches the logs of `days` days from `today` back, today first, with a
-// copy of the expression a day, on threads of their own for many days.
-GrepResult GrepDayLogs(const pattern::Regex& regex, std::string_view logsDir, console::Date today, int days);
+// copy of the search a day, on threads of their own for many days; the lines
+// go to `sink`, or into the result's `out` without one. Each log is read from
+// its file a buffer at a time, never loaded: its lines are the loader's
+// pieces and numbered as the viewer numbers them.
+GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsDir, console::Date today, int days,
+                       const GrepSink& sink = {});
 
 // Runs the option over the arguments that follow "--grep"; returns the exit code.
 int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode);

@@ -49,11 +49,24 @@ Regex& Regex::operator=(const Regex& other) {
 }
 
 std::variant<Regex, CompileError> Regex::Compile(std::string_view pattern) {
-  const bool caseless = !HoldsLiteralUpper(pattern);
+  return Build(pattern, !HoldsLiteralUpper(pattern), false);
+}
+
+std::variant<Regex, CompileError> Regex::CompileForLines(std::string_view pattern, bool caseless) {
+  return Build(pattern, caseless, true);
+}
+
+std::variant<Regex, CompileError> Regex::Build(std::string_view pattern, bool caseless, bool forLines) {
+  std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
+      pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
+  if (!context) throw std::bad_alloc();
+  // A line ends at a line feed whatever the library was built to take.
+  if (forLines) pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  const uint32_t options = (caseless ? PCRE2_CASELESS : 0u) | (forLines ? PCRE2_MULTILINE : 0u);
   int error = 0;
   PCRE2_SIZE offset = 0;
   std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                                           caseless ? PCRE2_CASELESS : 0u, &error, &offset, nullptr));
+                                                           options, &error, &offset, context.get()));
   if (!code) return CompileError{ErrorMessage(error), offset};
   // Without JIT support (or memory for it) the interpreter matches instead.
   const bool jitted = pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
@@ -61,15 +74,23 @@ std::variant<Regex, CompileError> Regex::Compile(std::string_view pattern) {
 }
 
 std::optional<Span> Regex::Find(std::string_view text, size_t from) const {
-  if (from > text.size()) return std::nullopt;
+  Span match;
+  if (Search(text, from, match) != Outcome::kFound) return std::nullopt;
+  return match;
+}
+
+Regex::Outcome Regex::Search(std::string_view text, size_t from, Span& match) const {
+  if (from > text.size()) return Outcome::kNone;
   const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
   const int rc = jitted_ ? pcre2_jit_match(code_.get(), subject, text.size(), from, 0, data_.get(), nullptr)
                          : pcre2_match(code_.get(), subject, text.size(), from, 0, data_.get(), nullptr);
-  if (rc < 0) return std::nullopt;  // no match, or a match limit reached: taken as none
+  if (rc == PCRE2_ERROR_NOMATCH) return Outcome::kNone;
+  if (rc < 0) return Outcome::kGaveUp;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_.get());
   // \K in a look-ahead can set the start past the end: the span is then empty.
   const size_t begin = ovector[0], end = ovector[1];
-  return Span{begin, end < begin ? begin : end};
+  match = Span{begin, end < begin ? begin : end};
+  return Outcome::kFound;
 }
 
 std::string DescribeError(const CompileError& e) { return e.message + " at offset " + std::to_string(e.offset); }

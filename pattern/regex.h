@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ class Regex final : public Finder {
  public:
   // The compiled pattern, or why it is not one.
   static std::variant<Regex, CompileError> Compile(std::string_view pattern);
+  // The pattern compiled for a text of many lines: ^ and $ hold at each line
+  // feed (a line feed and nothing else ends a line), and the case rule is
+  // the one given, not the pattern's own.
+  static std::variant<Regex, CompileError> CompileForLines(std::string_view pattern, bool caseless);
 
   Regex(const Regex& other);
   Regex& operator=(const Regex& other);
@@ -44,6 +49,12 @@ class Regex final : public Finder {
   // Whether the text holds a match.
   bool Matches(std::string_view text) const { return Find(text, 0).has_value(); }
   std::optional<Span> Find(std::string_view text, size_t from) const override;
+
+  // How a search ended: a match, none, or given up (a match, depth or heap
+  // limit, or the JIT's stack), which Find takes as none.
+  enum class Outcome : uint8_t { kFound, kNone, kGaveUp };
+  // The first match that begins at or after `from`, put in `match`.
+  Outcome Search(std::string_view text, size_t from, Span& match) const;
 
   bool Caseless() const { return caseless_; }
   bool Jitted() const { return jitted_; }
@@ -56,6 +67,7 @@ class Regex final : public Finder {
     void operator()(pcre2_real_match_data_8* data) const;
   };
   Regex(std::shared_ptr<const pcre2_real_code_8> code, bool caseless, bool jitted);
+  static std::variant<Regex, CompileError> Build(std::string_view pattern, bool caseless, bool forLines);
   static std::unique_ptr<pcre2_real_match_data_8, DataFree> DataFor(const pcre2_real_code_8* code);
 
   std::shared_ptr<const pcre2_real_code_8> code_;

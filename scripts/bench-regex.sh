@@ -17,7 +17,10 @@
 #     match, then from the end back to the last;
 #   - the wall time of `lomvik --grep PATTERN --days 10` against
 #     `grep -nE PATTERN` over the same ten files (LC_ALL=C: bytes, as Lomvik
-#     matches), both writing to /dev/null.
+#     matches), taking turns, both writing to a file in memory (not to
+#     /dev/null, where GNU grep stops at the first match as -q does).
+# scripts/bench-grep.py measures --grep further: CPU time as well, a rare
+# and a frequent pattern, cores pinned.
 # PATTERN holds capitals, so both searches are case sensitive.
 set -eu
 
@@ -57,20 +60,23 @@ run() {  # name quit keys command...
 run lomvik-last f10 "r,$typed,enter,[" "$BUILD/lomvik"
 run less-last q "/,$typed,enter,G,?,$typed,enter" less -R "$TODAY"
 
-wall() {  # name command...
-  name=$1
-  shift
-  for RUN in 1 2 3 4 5 6 7; do
-    python3 -c 'import subprocess, sys, time
-t = time.perf_counter()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL)
-print((time.perf_counter() - t) * 1000)' "$@" >"$OUT/$name-$RUN.ms"
-  done
+SINK=/dev/shm
+[ -d "$SINK" ] || SINK=$OUT
+wall() {  # name run command...
+  name=$1 run=$2
+  shift 2
+  python3 -c 'import subprocess, sys, time
+with open(sys.argv[1], "wb") as sink:
+    t = time.perf_counter()
+    subprocess.run(sys.argv[2:], stdout=sink)
+print((time.perf_counter() - t) * 1000)' "$SINK/lomvik-bench-regex-$$.txt" "$@" >"$OUT/$name-$run.ms"
 }
-# shellcheck disable=SC2086
-wall lomvik-grep env LC_ALL=C "SBBSNODE=$TREE/node1/" "$BUILD/lomvik" --grep "$PATTERN" --days 10
-# shellcheck disable=SC2086
-wall grep-e env LC_ALL=C grep -nE "$PATTERN" $LOGS
+for RUN in 1 2 3 4 5 6 7; do
+  wall lomvik-grep $RUN env LC_ALL=C "SBBSNODE=$TREE/node1/" "$BUILD/lomvik" --grep "$PATTERN" --days 10
+  # shellcheck disable=SC2086
+  wall grep-e $RUN env LC_ALL=C grep -nE "$PATTERN" $LOGS
+done
+rm -f "$SINK/lomvik-bench-regex-$$.txt"
 env "SBBSNODE=$TREE/node1/" "$BUILD/lomvik" --grep "$PATTERN" --days 10 | wc -l >"$OUT/lomvik-grep.lines"
 # shellcheck disable=SC2086
 LC_ALL=C grep -nE "$PATTERN" $LOGS | wc -l >"$OUT/grep-e.lines"

@@ -1,0 +1,37 @@
+#include "pattern/line_search.h"
+
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "pattern/line_bound.h"
+
+namespace pattern {
+
+std::variant<LineSearch, CompileError> LineSearch::Compile(std::string_view pattern) {
+  std::variant<Regex, CompileError> line = Regex::Compile(pattern);
+  if (auto* e = std::get_if<CompileError>(&line)) return std::move(*e);
+  Regex& lineRegex = std::get<Regex>(line);
+  std::optional<Regex> text;
+  if (const std::optional<std::string> bound = BoundToLines(pattern)) {
+    std::variant<Regex, CompileError> t = Regex::CompileForLines(*bound, lineRegex.Caseless());
+    // A rewriting PCRE2 will not take leaves the lines to be matched one at a time.
+    if (Regex* r = std::get_if<Regex>(&t)) text = std::move(*r);
+  }
+  return LineSearch(std::move(lineRegex), std::move(text));
+}
+
+LineSearch::Hit LineSearch::Next(std::string_view text, size_t from) {
+  assert(from <= text.size());
+  if (!text_ || gaveUp_) return Hit{from, from, false};
+  Span m;
+  switch (text_->Search(text, from, m)) {
+    case Regex::Outcome::kFound: return Hit{m.begin, m.end, true};
+    case Regex::Outcome::kNone: return Hit{text.size(), text.size(), false};
+    case Regex::Outcome::kGaveUp: break;
+  }
+  gaveUp_ = true;
+  return Hit{from, from, false};
+}
+
+}  // namespace pattern
