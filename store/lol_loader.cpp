@@ -85,14 +85,15 @@ void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress&
     return;
   }
   // Named as it is on disk, or, when it is not there, in the log's folder
-  // in lower case, as the BBS writes it.
-  const std::string listPath = ResolvePath(besideLog, Unmatched::kLowerCase);
+  // in lower case, as the BBS writes it: by the listing the open took.
+  PathResolver paths;
+  const auto listPath = [&paths, &besideLog] { return paths.Resolve(besideLog, Unmatched::kLowerCase); };
 
   TextReader list(kLoadChunk / 4);
-  if (!list.Open(besideLog)) {
+  if (!list.Open(besideLog, paths)) {
     mem.LolLoaded = 0;
     mem.LolStart = first;
-    AppendMessage(doc, "S! File Not Found > ", listPath);
+    AppendMessage(doc, "S! File Not Found > ", listPath());
     return;
   }
   mem.LolStart = first;
@@ -106,7 +107,7 @@ void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress&
   mem.MemFree = progress.freeMemory ? progress.freeMemory() : console::MeasureFreeMemory();
   if (room > mem.MemFree) {
     mem.LolLoaded = 0;
-    AppendMessage(doc, " Not enough memory to load > ", listPath);
+    AppendMessage(doc, " Not enough memory to load > ", listPath());
     return;
   }
   if (!IndexList(list, doc, mem.MemFree)) {

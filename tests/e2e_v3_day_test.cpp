@@ -83,14 +83,18 @@ class V3Day : public ::testing::TestWithParam<DayParams> {
     std::regex_search(s, m, std::regex(re));
     return m;
   }
-  // The figures Quick Stats shows for the day, opened in the viewer.
-  Figures QuickStats() {
-    testing_viewer::Viewer v;
+  // Today's log of the tree opened in the viewer, as the key 0 opens it.
+  void OpenToday(testing_viewer::Viewer& v) const {
     v.backend.SetDate(today_);
     v.P().paths.BaseDir = tree_.Base();
     v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
     v.P().kind.Set('B');
     v.Press('0');
+  }
+  // The figures Quick Stats shows for the day, opened in the viewer.
+  Figures QuickStats() {
+    testing_viewer::Viewer v;
+    OpenToday(v);
     v.backend.record = true;
     v.backend.AddKeys(" ");
     v.Press('q');
@@ -221,11 +225,7 @@ TEST_P(V3Day, QuickStatsStatsWfcAndTheReportShowWhatHappened) {
 // line that holds "logon", however long the day.
 TEST_P(V3Day, EveryLineOfTheDayIsReachedAndFound) {
   testing_viewer::Viewer v;
-  v.backend.SetDate(today_);
-  v.P().paths.BaseDir = tree_.Base();
-  v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
-  v.P().kind.Set('B');
-  v.Press('0');
+  OpenToday(v);
   std::vector<std::string> lines;
   std::istringstream in(log_);
   for (std::string line; std::getline(in, line);) {
