@@ -303,7 +303,8 @@ TEST(TextCache, ALineStaysValidWhileFewerGroupsThanTheCacheHoldsAreRead) {
 }
 
 TEST(CheckIndex, NamesLinesThatBeginWithAZeroByte) {
-  Loaded l(std::string("ok\n\0bad\nlast\n\0also last", 25));
+  constexpr char kText[] = "ok\n\0bad\nlast\n\0also last";
+  Loaded l(std::string(kText, sizeof kText - 1));
   const auto messages = store::CheckIndex(l.doc);
   ASSERT_EQ(messages.size(), 1u) << "the document's last line is not checked";
   EXPECT_EQ(messages[0], "ReadFile Message: NULL found in FileIndex #1");
