@@ -46,16 +46,20 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
                                                 store::LogFormat format, stats::TopCounter* top) {
   std::vector<stats::DayFigures> out;
   const std::string folder = store::ResolvePath(logsDir);  // once: each day's log is then one look
+  // The logs' folder listed at most once for every day's names (a missing
+  // logon list would list it again for each day).
+  store::PathResolver paths;
+  paths.Settle();
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
     f.date = DaysBefore(today, k);
     const std::string path = DayLogOnDisk(folder, today, k);
-    f.log = store::ResolvePath(path, store::Unmatched::kLowerCase);
+    f.log = paths.Resolve(path, store::Unmatched::kLowerCase);
     // A day's lists count only once the whole day has been read.
     stats::TopCounter dayTop;
     std::function<void(std::string_view)> eachLine;
     if (top != nullptr) eachLine = [&dayTop](std::string_view line) { dayTop.AddLine(line); };
-    const stats::DayScan scan = stats::ScanDay(path, format, {}, eachLine);
+    const stats::DayScan scan = stats::ScanDay(path, format, {}, eachLine, &paths);
     f.reason = scan.reason;
     if (f.reason == 0) {
       f.found = true;

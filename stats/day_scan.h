@@ -12,6 +12,7 @@
 
 #include "stats/day_counter.h"
 #include "store/log_dialect.h"
+#include "store/text_file.h"
 
 namespace stats {
 
@@ -22,7 +23,9 @@ struct DayScan {
 };
 
 // watched: the watched user's name, as for DayCounter (empty: none).
+// `paths` (none: one of its own) finds the day's logon list: a run over many
+// days gives one settled resolver, so their folder is listed once.
 DayScan ScanDay(std::string_view path, store::LogFormat format, std::string watched,
-                const std::function<void(std::string_view)>& eachLine = {});
+                const std::function<void(std::string_view)>& eachLine = {}, store::PathResolver* paths = nullptr);
 
 }  // namespace stats

@@ -86,7 +86,8 @@ void AppendLogonList(Document& doc, std::string_view logPath, const LolProgress&
   }
   // Named as it is on disk, or, when it is not there, in the log's folder
   // in lower case, as the BBS writes it: by the listing the open took.
-  PathResolver paths;
+  PathResolver own;
+  PathResolver& paths = progress.paths != nullptr ? *progress.paths : own;
   const auto listPath = [&paths, &besideLog] { return paths.Resolve(besideLog, Unmatched::kLowerCase); };
 
   TextReader list(kLoadChunk / 4);

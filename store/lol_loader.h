@@ -11,12 +11,15 @@
 
 namespace store {
 
+class PathResolver;
+
 // What the loader tells its caller on the way, who may show it (the loading
 // panel does): the room it is about to take for the list, and then the free
 // memory it checks that room against.
 struct LolProgress {
   std::function<void(size_t room)> allocating;  // may be empty
   std::function<uint64_t()> freeMemory;         // empty: console::MeasureFreeMemory
+  PathResolver* paths = nullptr;                // finds the list; none: a resolver of its own
 };
 
 // Appends the list for the log at logPath. The list is looked for by the

@@ -59,7 +59,8 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
 
 }  // namespace
 
-int ScanQuietly(std::string_view path, Document& doc, const std::function<void(int32_t, std::string_view)>& line) {
+int ScanQuietly(std::string_view path, Document& doc, const std::function<void(int32_t, std::string_view)>& line,
+                PathResolver* paths) {
   try {
     int reason = 0;
     const int32_t n = ScanFileLines(path, doc, reason, line);  // its reader gone before the list's
@@ -69,7 +70,9 @@ int ScanQuietly(std::string_view path, Document& doc, const std::function<void(i
     doc.LastLine = std::max(n, 1) - 1;
     const int32_t first = doc.LastLine + 1;
     doc.Mem.MemFree = console::MeasureFreeMemory();
-    AppendLogonList(doc, path);
+    LolProgress progress;
+    progress.paths = paths;
+    AppendLogonList(doc, path, progress);
     for (int32_t k = first; k <= doc.LastLine; ++k) line(k, AppendedLine(doc, k - first));
     return 0;
   } catch (const std::bad_alloc&) {

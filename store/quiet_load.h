@@ -31,10 +31,14 @@ namespace store {
 // (the list's own lines are reached by AppendedLine). Returns what
 // LoadQuietly returns (ENOMEM only when a reader, the list or what `line`
 // keeps cannot be had: nothing is indexed for the file).
+// `paths` (none: one of its own) finds the logon list: the runs over many
+// days give one that lists their folder once.
 [[nodiscard]] int ScanQuietly(std::string_view path, Document& doc,
-                              const std::function<void(int32_t, std::string_view)>& line);
+                              const std::function<void(int32_t, std::string_view)>& line,
+                              PathResolver* paths = nullptr);
 
 class TextReader;
+class PathResolver;
 
 // The same from a file already open: doc's MemFree and HeapLimit are the
 // caller's to set; for a daily log the logon list is looked for beside

@@ -70,7 +70,7 @@ std::optional<std::string> PathResolver::FindFolded(const std::string& dir, cons
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& entry : *names)
       if (::strcasecmp(entry.c_str(), name.c_str()) == 0 && Exists(Joined(dir, entry))) return entry;
-    if (pass == 0 && !remembered) break;
+    if (pass == 0 && (!remembered || settled_)) break;
     if (pass == 0) names = &List(dir);
   }
   return std::nullopt;

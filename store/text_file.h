@@ -37,6 +37,10 @@ class PathResolver {
   void Forget(std::string_view path);
   // How many folders have been listed so far.
   size_t Listings() const { return listings_; }
+  // For a run that lasts a moment (the figures of many days): a folder
+  // listed once stands for the resolver's life, and a name missing from it
+  // does not list it again.
+  void Settle() { settled_ = true; }
 
  private:
   std::optional<std::string> FindFolded(const std::string& dir, const std::string& name);
@@ -44,6 +48,7 @@ class PathResolver {
 
   std::map<std::string, std::vector<std::string>> listed_;
   size_t listings_ = 0;
+  bool settled_ = false;
 };
 
 // PathResolver::Resolve with a resolver of its own that remembers nothing.

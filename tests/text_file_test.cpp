@@ -80,6 +80,21 @@ TEST(TextFile, EachFolderIsListedOnceUntilALookupMisses) {
   EXPECT_EQ(fresh.Listings(), 2u);
 }
 
+// A settled resolver (a run over many days) lists a folder once for every
+// name in it, found or missing; and --stats over days whose logon lists are
+// missing names each day's missing list as before.
+TEST(TextFile, ASettledResolverListsAFolderOnceForMissingNamesToo) {
+  BbsTree tree;
+  tree.Write("data/logs/122226.log", "x");
+  store::PathResolver paths;
+  paths.Settle();
+  EXPECT_EQ(paths.Resolve(tree.Path("data/logs/122226.LOG")), tree.Path("data/logs/122226.log"));
+  for (const char* missing : {"122226.LOL", "122126.LOL", "122026.LOL"})
+    EXPECT_EQ(paths.Resolve(tree.Path(std::string("data/logs/") + missing), store::Unmatched::kLowerCase),
+              tree.Path("data/logs/" + std::string(missing, 6) + ".lol"));
+  EXPECT_EQ(paths.Listings(), 1u);
+}
+
 TEST(TextFile, ReadingDropsOnlyTheCarriageReturnBeforeALineFeed) {
   BbsTree tree;
   tree.Write("f.txt", "ab\r\ncd\ref\r\r\n" + std::string(300, 'x') + "\nend");
