@@ -26,10 +26,13 @@ constexpr size_t kShownChars = store::kLineBufferSize;
 constexpr size_t kCodeLineShown = 79;
 
 // The kinds with a classification of their own, in the order their flags
-// are looked at; any other kind is drawn as a daily log.
+// are looked at; any other kind is drawn as a daily log. A kind whose
+// `whole` says so for a line has that line classified over its whole length
+// in the document window; every other line by its first 78 characters.
 struct KindDrawer {
   char letter;
   Drawn (*draw)(const LineContext&, Pen&, std::string_view);
+  bool (*whole)(const LineContext&, std::string_view) = nullptr;
 };
 template <Drawn (*Draw)(Pen&, std::string_view)>
 Drawn ByLine(const LineContext&, Pen& pen, std::string_view line) {
@@ -38,10 +41,11 @@ Drawn ByLine(const LineContext&, Pen& pen, std::string_view line) {
 Drawn ErrorLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
   return DrawErrorLogLine(pen, line, ctx.doc.Format);
 }
+bool ErrorLogWhole(const LineContext& ctx, std::string_view line) { return ColoursWholeLine(line, ctx.doc.Format); }
 // clang-format off
 constexpr KindDrawer kKindDrawers[] = {
     {'L', ByLine<DrawLogonListLine>}, {'O', ByLine<DrawQwkHelloLine>}, {'G', ByLine<DrawGuruLogLine>},
-    {'E', ErrorLogLine},              {'F', ByLine<DrawNewFilesLine>}, {'V', ByLine<DrawTelixLogLine>},
+    {'E', ErrorLogLine, ErrorLogWhole}, {'F', ByLine<DrawNewFilesLine>}, {'V', ByLine<DrawTelixLogLine>},
     {'H', ByLine<DrawHelpFileLine>},
 };
 // clang-format on
@@ -57,10 +61,24 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
   return (n < 0 || n > ctx.doc.LastLine) && !line.starts_with('|');
 }
 
-Drawn Classify(const LineContext& ctx, Pen& pen, std::string_view line) {
+// The drawer of the document's kind; null for a daily log.
+const KindDrawer* DrawerOf(const LineContext& ctx) {
   for (const KindDrawer& k : kKindDrawers)
-    if (ctx.kind.Is(k.letter)) return k.draw(ctx, pen, line);
+    if (ctx.kind.Is(k.letter)) return &k;
+  return nullptr;
+}
+
+Drawn Classify(const LineContext& ctx, Pen& pen, std::string_view line) {
+  if (const KindDrawer* k = DrawerOf(ctx)) return k->draw(ctx, pen, line);
   return DrawDailyLogLine(ctx, pen, line);
+}
+
+// How many of the shown characters the document window has the kind's
+// classification read: all of them where the kind colours the line whole,
+// else the line buffer's 78.
+size_t ClassifiedChars(const LineContext& ctx, std::string_view shown) {
+  const KindDrawer* k = DrawerOf(ctx);
+  return k != nullptr && k->whole != nullptr && k->whole(ctx, shown) ? shown.size() : kShownChars;
 }
 
 // A line without codes: its first characters, classified by its kind.
@@ -109,7 +127,8 @@ struct WholeLine {
 };
 
 // The whole line, classified by its first characters as in the narrow view
-// and continued to its end, kept as cells.
+// (or whole, where its kind colours it so) and continued to its end, kept
+// as cells.
 WholeLine RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view line, std::vector<console::Cell>& cells) {
   pen.RecordInto(&cells);
   WholeLine whole;
@@ -118,7 +137,7 @@ WholeLine RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view lin
     whole.leadingCode = leadingCode;
     const CodedLine coded(line, CodedLine::kMostChars);
     const std::string_view text = coded.Text();
-    const std::string_view head = text.substr(0, leadingCode ? kCodeLineShown : kShownChars);
+    const std::string_view head = text.substr(0, leadingCode ? kCodeLineShown : ClassifiedChars(ctx, text));
     pen.FollowCodes(coded.Marks());
     if (leadingCode) {
       pen.Fore(console::kGreen);
@@ -130,7 +149,7 @@ WholeLine RecordWholeLine(const LineContext& ctx, Pen& pen, std::string_view lin
     pen.FollowCodes({});
     whole.own = text.size();
   } else {
-    const std::string_view head = line.substr(0, kShownChars);
+    const std::string_view head = line.substr(0, ClassifiedChars(ctx, line));
     DrawShown(ctx, pen, head);
     Continue(pen, cells, head.size(), line.substr(head.size()));
     whole.own = line.size();

@@ -3,7 +3,8 @@
 // and only when the colon lies before position 11; the value after the colon
 // takes the label's colour. A "doserr:" value is kept and explained after
 // the line. The current BBS writes a header and one long detail line
-// instead; that line's values take the same colours.
+// instead; that line's values take the same colours, in the document window
+// however far past column 78 they stand.
 #include "colouring/error_log.h"
 
 #include <array>
@@ -186,8 +187,10 @@ Drawn DrawCurrentErrorLine(Pen& pen, std::string_view line, size_t mark) {
 }
 
 // The current BBS writes an error as a header and one detail line that
-// begins with the server's name and holds "!ERROR" after its node.
-size_t CurrentErrorMark(std::string_view line) {
+// begins with the server's name and holds "!ERROR" after its node; a log
+// named dos has no such line.
+size_t CurrentErrorMark(std::string_view line, store::LogFormat format) {
+  if (format == store::LogFormat::kDos || IsAt(line, 0, ' ')) return std::string_view::npos;
   const size_t mark = line.find(kErrorMark);
   if (mark == std::string_view::npos || line.find(" Node ") > mark) return std::string_view::npos;
   return mark;
@@ -200,12 +203,14 @@ std::string_view DosErrorCause(int16_t number) {
   return kDosErrorCauses[static_cast<size_t>(number)];
 }
 
+bool ColoursWholeLine(std::string_view line, store::LogFormat format) {
+  return CurrentErrorMark(line, format) != std::string_view::npos;
+}
+
 Drawn DrawErrorLogLine(Pen& pen, std::string_view line, store::LogFormat format) {
+  if (const size_t mark = CurrentErrorMark(line, format); mark != std::string_view::npos)
+    return DrawCurrentErrorLine(pen, line, mark);
   if (!IsAt(line, 0, ' ')) {
-    if (format != store::LogFormat::kDos) {
-      if (const size_t mark = CurrentErrorMark(line); mark != std::string_view::npos)
-        return DrawCurrentErrorLine(pen, line, mark);
-    }
     pen.Colors(15, 0);
     return Drawn::kColourOnly;
   }
