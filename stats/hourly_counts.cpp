@@ -56,7 +56,9 @@ void HourCounter::Add(std::string_view line) {
   const char c1 = view.size() >= 2 ? view[0] : '\0', c2 = view.size() >= 2 ? view[1] : '\0';
   if (c1 == '@' && c2 == ' ') {
     inCall_ = true;
-    if (const std::optional<int> h = ClockHour(view.substr(3))) hour_ = static_cast<size_t>(*h);
+    // An "@ " line of two or three characters holds no time.
+    if (const std::optional<int> h = ClockHour(view.substr(std::min<size_t>(3, view.size()))))
+      hour_ = static_cast<size_t>(*h);
   } else if (!inCall_) {
     if (const std::optional<int> h = OwnHour(view)) hour_ = static_cast<size_t>(*h);
   }

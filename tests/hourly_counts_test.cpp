@@ -85,6 +85,20 @@ TEST(HourCounter, ACallsEventsCountInTheHourOfItsConnection) {
       EXPECT_EQ(h.n[s][hour], want.n[s][hour]) << stats::kSeriesKeys[s] << " at " << hour;
 }
 
+// A connection line too short to hold a time ("@ " alone, as a cut or
+// hostile log may hold) starts a call in the hour counted last.
+TEST(HourCounter, AConnectionLineWithoutATimeKeepsTheHour) {
+  for (const char* shortest : {"@ ", "@  ", "@  1"}) {
+    stats::HourCounter c;
+    c.Add("@  10:59p  Sun Mar 10 2024            Node   1");
+    c.Add("@- 11:10p  T: 11");
+    c.Add(shortest);
+    c.Add("++ (0012)  JOHN DOE                   Logon 1234 - 1");
+    EXPECT_EQ(c.Counts()[stats::HourSeries::kCalls][22], 2u) << shortest;
+    EXPECT_EQ(c.Counts()[stats::HourSeries::kLogons][22], 1u) << shortest;
+  }
+}
+
 TEST(HourCounter, TheAppendedLogonListIsNotCounted) {
   const testing_document::HandDocument log(
       {"@  07:15p  Tue Mar 04 1997            Node   1  28800bps",
