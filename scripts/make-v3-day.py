@@ -104,12 +104,19 @@ NETMAIL = "sent NetMail to %s (%s)"  # netmail.cpp:356
 NETMAIL_FILE = "sent NetMail file attachment to %s (%s)"  # netmail.cpp:353
 INTERNET_MAIL = "sent Internet Mail to %s"  # netmail.cpp:1266
 QWK_NETMAIL = "sent QWK NetMail to %s (%s)"  # netmail.cpp:1480
-# Chat and node messages: the text typed follows on a line of three blanks.
+# Chat and node messages. The stock private-message module (ctrl/main.ini
+# privatemsg, exec/privatemsg.js:158) sends a node message through
+# bbs.put_node_message(), which logs the message as it is shown, Ctrl-A codes,
+# bell and line ends included, on a line of three blanks; its telegrams go
+# through system.put_telegram(), which logs nothing (exec/privatemsg.js:140).
 PAGED_SYSOP = "paged sysop for chat"  # chat.cpp:638
 PAGED_USER = "paged %s on node %d to private chat"  # chat.cpp:766
-TELEGRAM = "sent telegram to %s #%u"  # chat.cpp:1412, its lines joined by three blanks (chat.cpp:1414)
-NODE_MSG = "sent message to %s on node %d:"  # chat.cpp:1444, the text (chat.cpp:1446)
-ALL_NODES_MSG = "sent message to all nodes"  # chat.cpp:1465, the text (chat.cpp:1466)
+NODE_MSG = "%s message to %s on node %d:"  # js_bbs.cpp:3643-3646 ("sent")
+ALL_NODES_MSG = "sent message to all nodes"  # js_bbs.cpp:3635-3636
+NODE_MSG_FMT = ("\x07\x01_\x01w\x01hNode %2d: \x01U%s\x01u sent you a message:\r\n"
+                "\x01w\x01h\x014%s\x01n\r\n")  # ctrl/text.dat:665 NodeMsgFmt, js_bbs.cpp:3610
+ALL_NODES_MSG_FMT = ("\x07\x01_\x01w\x01hNode %2d: \x01U%s\x01u sent all nodes a message:\r\n"
+                     "\x01w\x01h\x014%s\x01n\r\n")  # ctrl/text.dat:667 AllNodeMsgFmt
 # Files. A transfer by protocol copies the protocol's DSZLOG lines into the
 # log, each as a line of three blanks (download.cpp:175-183), before its result.
 DSZLOG_SENT = "%c %7d %5u bps %6u cps %3u errors %5u %4u %s -1"  # sexyz.c:1115
@@ -679,6 +686,7 @@ class Day:
         outcome = call.outcome or rng.choice(["complete"] * 6 + ["fail"] * 3 + ["cancel"])
         if outcome == "cancel" and call.protocol not in ("RLogin", "SSH"):
             outcome = "fail"
+        call.outcome = outcome
         if rng.random() < 0.15:
             log.logline("+!", UNKNOWN_USER % rng.choice(["newuser", "register"]))
             self.counts["logon_errors"] += 1
@@ -703,6 +711,8 @@ class Day:
         if rng.random() < 0.2:
             other = rng.choice(USERS)
             log.logline("N!", SAME_IP % (other[0], other[1]))
+        if outcome == "cancel":  # gave up at the first prompt
+            return self.registration_failed(log, call, [])
         if failing == "prompts" or rng.random() < 0.15:  # the prompts module's warnings
             log.logline("N!", rng.choice([BAD_ALIAS % rng.choice(["Sysop", "Guest", alias]),
                                           BAD_BACKSPACE % rng.choice([0, 0x7F])]))
@@ -952,17 +962,14 @@ class Day:
         rng = self.rng
         other = rng.choice(USERS)
         node = rng.randint(1, max(1, self.nodes))
-        form = rng.randint(0, 4)
+        form = rng.randint(0, 3)
         if form == 0:
             log.logline("C", PAGED_SYSOP)
         elif form == 1:
             log.logline("C", PAGED_USER % (other[1], node))
         elif form == 2:
-            log.logline("C", TELEGRAM % (other[1], other[0]))
-            log.logline("", "   ".join(rng.sample(NODE_TALK, rng.randint(1, 2))))
-        elif form == 3:
-            log.logline("C", NODE_MSG % (other[1], node))
-            log.logline("", rng.choice(NODE_TALK))
+            log.logline("C", NODE_MSG % ("sent", other[1], node))
+            log.logline("", NODE_MSG_FMT % (call.node, call.user_alias, rng.choice(NODE_TALK)))
         else:
             self.do_all_nodes(log, call, stats)
             return
@@ -970,7 +977,7 @@ class Day:
 
     def do_all_nodes(self, log, call, stats):
         log.logline("C", ALL_NODES_MSG)
-        log.logline("", self.rng.choice(ALL_TALK))
+        log.logline("", ALL_NODES_MSG_FMT % (call.node, call.user_alias, self.rng.choice(ALL_TALK)))
         self.counts["chat_function"] += 1
 
     def pick_file(self):
