@@ -118,8 +118,11 @@ constexpr DailyRow kDailyRows[] = {
 // the nearest older kind: the caller's host and address, identity and modem
 // speed like the connection line, a cancelled registration like a failed
 // one, network mail like mail sent, minutes taken at log-off like minutes
-// lost, a moved message like a post, a QWK error like a posting error, an
-// expired user like a node error. Looked at before kDailyRows in a 3.x log.
+// lost, a moved message like a post (its new area in the even pair), a QWK
+// error like a posting error, an expired user like a node error. A post
+// names its addressee before " on " and the area ("posted to Jon on Main
+// General"), so the area begins at " on ", not at an "on" in the name.
+// Looked at before kDailyRows in a 3.x log.
 constexpr DailyRow kV3Rows[] = {
     {"@+", &CS::ModemConOdd, kNo, Way::kModemCon, &CS::ModemConEven},
     {"@*", &CS::ModemConOdd, kNo, Way::kModemCon, &CS::ModemConEven},
@@ -127,7 +130,8 @@ constexpr DailyRow kV3Rows[] = {
     {"N-", &CS::NewUserFal},
     {"EN", &CS::EmailSenOdd, kNo, Way::kAfterMarker, &CS::EmailSenEven, "led"},
     {">>", &CS::MinutesOdd, kNo, Way::kAfterMarker, &CS::MinutesEven, ":"},
-    {"M+", &CS::PostAddOdd, kNo, Way::kAfterMarker, &CS::PostAddEven, "on"},
+    {"P+", &CS::PostAddOdd, kNo, Way::kAfterMarker, &CS::PostAddEven, " on "},
+    {"M+", &CS::PostAddOdd, kNo, Way::kAfterMarker, &CS::PostAddEven, " to "},
     {"Q!", &CS::PostErr},
     {"!%", &CS::NodeErr},
 };
@@ -286,6 +290,11 @@ constexpr CallMessage kCallMessages[] = {
 };
 // What 3.x writes for an inactive caller instead of "Inactive".
 constexpr CallMessage kV3Inactivity = {"Maximum user input inactivity exceeded", &CS::SbbsMessInac};
+// What 3.x writes under "!*" and "!%" instead of "Auto-Deleted <user>": the
+// user purged ("Purged <user> #<n>"), and the one expired ("<user> #<n>
+// Expired"), found by its end.
+constexpr CallMessage kV3Purged = {"Purged ", &CS::SbbsMessAuto};
+constexpr CallMessage kV3Expired = {" Expired", &CS::SbbsMessAuto};
 
 // The labels of the error details written under a "!!" line.
 constexpr std::string_view kErrorDetailLabels[] = {"file:", "action:", "object:", "access:", "line:", "doserr:"};
@@ -323,7 +332,11 @@ struct ContinuationLook {
 ContinuationLook LookOfContinuation(std::string_view line, store::LogDialect dialect) {
   ContinuationLook look;
   if (CharAt(line, 3) != ' ') look.pair = &CS::SbbsTextDefault;
-  if (dialect == store::LogDialect::kV3 && TextAt(line, 3, kV3Inactivity.text)) return {kV3Inactivity.pair};
+  if (dialect == store::LogDialect::kV3) {
+    if (TextAt(line, 3, kV3Inactivity.text)) return {kV3Inactivity.pair};
+    if (TextAt(line, 3, kV3Purged.text)) return {kV3Purged.pair};
+    if (line.ends_with(kV3Expired.text)) return {kV3Expired.pair};
+  }
   for (const CallMessage& m : kCallMessages)
     if (TextAt(line, 3, m.text)) return {m.pair};
   if (Contains(line, ",")) return {nullptr, true};

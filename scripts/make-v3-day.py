@@ -11,8 +11,18 @@ from the text written). Each node's lines go through a copy of the BBS's own
 node-log writer (logline, log, logch and the error line), so the column
 tracking, the 78-column wrap of key trails and the embedded line ends come out
 as the BBS makes them. Every call's lines reach the day's log in one piece at
-log-off, so the blocks follow the log-off times. The same seed, date and
-options give the same tree, byte for byte.
+log-off, so the blocks follow the log-off times, and the day's first block is
+a call that began before midnight.
+
+Every text is one the BBS's source writes (SynchronetBBS/sbbs at 9e7bbc3092,
+3.22a; release sbbs321e writes the same texts): its template below names the
+file and line that writes it, in src/sbbs3 unless the path says otherwise.
+The BBS is a stock one but for three settings: the event thread leaves the
+new day to the first logon (sbbs.ini NO_NEWDAY_EVENTS, so that logon writes
+the "!=" line), the logon module asks guests their name, e-mail and location
+(modopts.ini guest_name, guest_email, guest_location), and accounts expire
+when their time is up (SM_TIME_EXP). The same seed, date and options give the
+same tree, byte for byte.
 
 The clock is the sysop's 12/24-hour setting: 12 for even seeds and 24 for odd
 ones unless --clock says otherwise. It changes the "@ " and "@-" times and the
@@ -31,7 +41,134 @@ DAY_SECONDS = 24 * 60 * 60
 WDAY = ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
 MON = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
 HOST = "vert"
-GIT = "master/4e1c7b9d2"
+GIT_BRANCH, GIT_HASH = "master", "4e1c7b9d2"
+SYS_ID = "HARROW"
+
+# --- What the BBS writes: each template and the line of the source that writes it. ---
+# A call's first lines.
+CONNECT = "%-6s  %s %s %02d %u            Node %3u"  # answer.cpp:117
+CLIENT = "%s  %s [%s]"  # answer.cpp:122
+IDENTITY = "Identity: %s"  # answer.cpp:125
+RIP_REPLY = "RIPSCRIP%06u"  # answer.cpp:642: the terminal's reply from "RIPSCRIP" on
+SEXPOTS = "%s connection detected at %u bps"  # answer.cpp:716
+CALLER_ID = "CID: %s"  # answer.cpp:722
+SFTP_LOGON = "(%04u)  %-25s  %s Logon"  # answer.cpp:452; the protocol is "SFTP" (answer.cpp:432)
+RLOGIN_SIGNUP_CANCELED = "%s !New user registration canceled"  # answer.cpp:790
+# Logging on.
+UNKNOWN_USER = "Unknown User '%s'"  # login.cpp:77
+FAILED_LOGIN_ID = "(%04u)  %-25s  FAILED Login-ID attempt"  # login.cpp:72
+FAILED_PASSWORD = "(%04u)  %-25s  FAILED Password attempt"  # login.cpp:109
+NODE_LOCK_REMOVED = "Removed Node Lock"  # logon.cpp:125
+QWK_LOGON = "(%04u)  %-25s  QWK Network Connection"  # logon.cpp:347
+LOGON = "(%04u)  %-25s  %sLogon %u - %u"  # logon.cpp:356
+NEW_DAY = "New Day%s%s - Prev: %s "  # logon.cpp:546, from logonstats() (logon.cpp:355)
+GUEST_NAME = "Guest: %s"  # exec/logon.js:89 (bbs.log_str: a line of three blanks)
+GUEST_MORE = "  %s"  # exec/logon.js:103 (e-mail), exec/logon.js:118 (location)
+USER_EVENT = "user event"  # xtrn_sec.cpp:1390
+LOGON_EVENT_DOOR = "BullsEye! Bulletins"  # ctrl/xtrn.ini:26-32 (event=1), run by exec/logon.js:206
+# Registering.
+NU_BEGUN = "New user registration begun"  # newuser.cpp:41
+NU_LOCKED = "New user locked node logon attempt"  # newuser.cpp:45
+NU_CLOSED = "System is closed to new users"  # newuser.cpp:52
+NUP_ATTEMPT = "NUP Attempted: '%s'"  # newuser.cpp:70
+NUP_FAILED = "Failed all New User Password attempts"  # newuser.cpp:73
+SAME_IP = "Warning: same IP address as user #%d %s"  # newuser.cpp:86-88
+BAD_ALIAS = "Invalid or duplicate user real name or alias: '%s'"  # exec/load/user_info_prompts.js:299
+BAD_BACKSPACE = "Unsupported backspace key received: %02Xh"  # exec/load/user_info_prompts.js:208
+NU_NAMES = "New user: %s (real name: %s, handle: %s)"  # newuser.cpp:147
+MAGIC_WORD = "failed magic word: '%s'"  # newuser.cpp:233
+PW_VERIFICATION = "FAILED Password verification"  # newuser.cpp:215
+PW_GIVEN_UP = "Couldn't figure out password."  # newuser.cpp:217
+USER_CREATED = "Created user record #%u: %s"  # newuser.cpp:248
+FEEDBACK_ABORTED = "Aborted feedback"  # newuser.cpp:278
+NU_DETAILS = "%s <%s> %u %s from %s using %ux%u %s/%s via %s"  # exec/newuser.js:112, :123
+NU_COMPLETED = "New user registration completed"  # newuser.cpp:302
+NU_CANCELED = "New user registration canceled"  # exec/login.js:68, whenever newuser() fails
+# The sysop.
+SYSPASS_ECHOED = "%s #%u System password attempt: '%s'"  # con_hi.cpp:165
+SYSPASS_FAILED = "System password verification failure"  # con_hi.cpp:168
+READ_ALL_MAIL = "read all mail"  # readmail.cpp:187
+CHANGED_INTO = "Changed into %s #%u"  # str.cpp:1426
+PURGED = "Purged %s #%u"  # useredit.cpp:762, written by logentry("!*") (useredit.cpp:763)
+LOGENTRY = "Node %2d  %s\r\n   %s"  # logfile.cpp:170
+# Messages and mail.
+POSTED = "posted to %s on %s %s"  # postmsg.cpp:342
+POST_DUPE = "duplicate message post attempt in %s"  # postmsg.cpp:332
+POST_REMOVED = "removed post from %s %s"  # readmsgs.cpp:937
+MSG_MOVED = "moved message from %s %s to %s %s"  # writemsg.cpp:1942
+READ_MAIL = "read %smail"  # readmail.cpp:189 ("un-read " for the logon's unread mail)
+READ_SENT_MAIL = "read sent mail"  # readmail.cpp:185
+EMAILED = "sent e-mail to %s #%d"  # email.cpp:313
+FORWARDED = "forwarded mail to %s"  # writemsg.cpp:1653
+NETMAIL = "sent NetMail to %s (%s)"  # netmail.cpp:356
+NETMAIL_FILE = "sent NetMail file attachment to %s (%s)"  # netmail.cpp:353
+INTERNET_MAIL = "sent Internet Mail to %s"  # netmail.cpp:1266
+QWK_NETMAIL = "sent QWK NetMail to %s (%s)"  # netmail.cpp:1480
+# Chat and node messages. The stock private-message module (ctrl/main.ini
+# privatemsg, exec/privatemsg.js:158) sends a node message through
+# bbs.put_node_message(), which logs the message as it is shown, Ctrl-A codes,
+# bell and line ends included, on a line of three blanks; its telegrams go
+# through system.put_telegram(), which logs nothing (exec/privatemsg.js:140).
+PAGED_SYSOP = "paged sysop for chat"  # chat.cpp:638
+PAGED_USER = "paged %s on node %d to private chat"  # chat.cpp:766
+NODE_MSG = "%s message to %s on node %d:"  # js_bbs.cpp:3643-3646 ("sent")
+ALL_NODES_MSG = "sent message to all nodes"  # js_bbs.cpp:3635-3636
+NODE_MSG_FMT = ("\x07\x01_\x01w\x01hNode %2d: \x01U%s\x01u sent you a message:\r\n"
+                "\x01w\x01h\x014%s\x01n\r\n")  # ctrl/text.dat:665 NodeMsgFmt, js_bbs.cpp:3610
+ALL_NODES_MSG_FMT = ("\x07\x01_\x01w\x01hNode %2d: \x01U%s\x01u sent all nodes a message:\r\n"
+                     "\x01w\x01h\x014%s\x01n\r\n")  # ctrl/text.dat:667 AllNodeMsgFmt
+# Files. A transfer by protocol copies the protocol's DSZLOG lines into the
+# log, each as a line of three blanks (download.cpp:175-183), before its result.
+DSZLOG_SENT = "%c %7d %5u bps %6u cps %3u errors %5u %4u %s -1"  # sexyz.c:1115
+DSZLOG_RECEIVED = "%c %6d %5u bps %4d cps %3u errors %5u %4u %s %d"  # sexyz.c:1467
+UPLOADED = "uploaded %s (%d bytes) to %s %s"  # upload.cpp:178
+NOT_RECEIVED = "attempted to upload %s to %s %s (Not received)"  # upload.cpp:49
+FILE_REMOVED = "removed %s from %s %s"  # file.cpp:223
+DOWNLOADED = "downloaded %s (%d bytes) from %s %s"  # download.cpp:42 (file list, batch, SFTP)
+DOWNLOADED_PATH = "downloaded %s: %s (%s bytes)"  # download.cpp:434
+FROM_DIR = "from %s %s"  # download.cpp:450: the description of a queued file sent alone
+DOWNLOAD_ATTEMPT = "attempted to download %s (%s) from %s %s"  # download.cpp:333, logged at :344
+NOT_DOWNLOADED = "Estimated Time: %s  Transfer Time: %s"  # download.cpp:77
+ATTACHMENT_DOWNLOADED = "downloaded attached file: %s"  # getmsg.cpp:488-490
+QWK_DOWNLOADED = "downloaded QWK packet"  # qwk.cpp:298
+QWK_BAD_CONFERENCE = "Invalid conference number %u"  # qwk.cpp:743
+REP_UPLOADED = "Uploaded REP packet"  # un_rep.cpp:177
+REP_ATTEMPT = "Attempted to upload REP packet"  # un_rep.cpp:57, logged at :169
+REP_WRONG_ID = "Incorrect QWK BBS ID"  # un_rep.cpp:170
+QWK_POSTED = "posted QWK message on %s %s"  # un_rep.cpp:498
+QWK_EMAILED = "sent QWK e-mail to %s #%d"  # un_rep.cpp:342
+QWK_POST_DUPE = "duplicate message attempt in %s %s (%s)"  # qwktomsg.cpp:513
+QWK_MAIL_DUPE = "duplicate e-mail attempt (%s)"  # qwktomsg.cpp:511
+SMB_DUPE_HASH = "smb_addmsg duplicate TEXT_BODY: hash found in message #%u"  # src/smblib/smbadd.c:80
+SMB_DUPE_CRC = "smb_addcrc duplicate message text CRC detected"  # src/smblib/smblib.c:1591
+# Doors, credits and minutes.
+EXECUTING = "Executing external %s: %s"  # xtrn_sec.cpp:1389
+XTRN_HUNG_UP = "hung-up in external program"  # xtrn.cpp:1955
+MODUSER_CREDITS = "Credit Adjustment: %s"  # xtrn_sec.cpp:1138-1147 ("$+" or "$-", with commas)
+MODUSER_MINUTES = "Minute Adjustment: %s"  # xtrn_sec.cpp:1199 (with commas)
+BANK_DEPOSIT = "Minute Bank Deposit"  # str.cpp:1340
+CONVERSION = "Credit to Minute Conversion"  # str.cpp:1369
+CREDITS_CONVERTED = "Credit Adjustment: %d"  # str.cpp:1372
+MINUTES_ADDED = "Minute Adjustment: %u"  # str.cpp:1343, :1374
+MINUTES_TAKEN = "Minute Adjustment: %d"  # logout.cpp:114
+EXPIRED = "%s #%u Expired"  # data.cpp:248, written by logentry("!%") (data.cpp:249)
+# How a call ends.
+INACTIVE = "Maximum user input inactivity exceeded"  # getkey.cpp:153
+INTERRUPTED = "Interrupted"  # getnode.cpp:163
+OUT_OF_TIME = "Ran out of time"  # data.cpp:224
+LOGOFF_HEAD = "%-6s  "  # logout.cpp:138
+LOGOFF_FIELDS = ("T:%3u   R:%3u   P:%3u   E:%3u   F:%3u   U:%4s %u   D:%4s %u")  # logout.cpp:142-149
+LOGOFF_SECONDS = "T:%3u sec"  # logout.cpp:151; logout.cpp:41 for a call that never logged on
+CRASHED = "End of preexisting log entry (possible crash on %s)"  # main.cpp:3799-3801
+# Errors: the node log's line and error.log's entry of errormsg().
+NODE_ERROR = "%s!! ERROR%s %s %s%s"  # logfile.cpp:350
+NODE_DAB_COLLISION = "NODE.DAB (node %d) COLLISION - Count: %d"  # getnode.cpp:82
+ERROR_HEADER = "%.24s %s/%s %s"  # logfile.cpp:144
+ERROR_DETAIL = ("%-4s " "Node %d <%s> " "!ERROR%s %s" "in %s line %u (%s) %s \"%s\" access=%d %s%s")
+# main.cpp:250 ("term"), main.cpp:358 and :362 (the node and user), logfile.cpp:323-329
+LOL = "%-25.25s %-2u %-8.8s %02u:%02u %02u:%02u %3u %2u %2u %2u %2u %2u %2u\r\n"  # logout.cpp:202
+LAST_FEW_CALLERS = ("\r\n\x01n\x01h\x01m%-2d \x01n\x01m%-6u \x01w\x01h%-25.25s \x01m%-25.25s"
+                    "\x01n\x01m%02u:%02u \x01h%-8.8s \x01n\x01m%3d")  # ctrl/text.dat LastFewCallersFmt
 
 FIGURES = [
     "connection_14400_to_28800", "connection_14400", "connection_9600", "connection_2400",
@@ -42,11 +179,14 @@ FIGURES = [
     "sent_email", "email_error", "upload", "removed_upload", "attempted_upload", "download",
     "attempted_download", "external_program", "gained_credits", "lost_credits", "gained_minutes",
     "lost_minutes", "read_text_file", "node_error", "auto_deleted_user", "user_hang_up",
-    "user_inactive",
+    "user_inactive", "removed_message",
 ]
-UNTOLD = ["modem_connection_ripscript", "modem_error"]  # 3.x writes no "@R" or "@!" lines
+# No "@!", "E-", "*-" or "T-" line is written by 3.x.
+UNTOLD = ["modem_error", "deleted_email", "read_text_file"]
 
 SYSOP = (1, "Nightowl", "Pat Mallory", "Harrow, UK")
+GUEST = (2, "Guest", "Guest", "")
+QWK_NODE = (250, "CYBERDUN", "CYBERDUN", "QWK hub")  # a QWK network node calling in
 USERS = [  # number, alias, real name, location
     (7, "Skywalker", "Luke Barnes", "Portland, OR"),
     (12, "John Doe", "John Doe", "Anytown, CA"),
@@ -75,30 +215,35 @@ NEW_ALIASES = ["Night Rider", "Pixel Pusher", "Carrier Lost", "Frosty", "Bit Buc
 NEW_NAMES = ["Rita Holm", "Paul Ng", "Chris Lund", "Sam Ortiz", "Ivy Park", "Tom Reyes",
              "Kim Dahl", "Ole Berg", "Mia Rossi", "Ben Carter", "Eva Novak", "Dan Price"]
 NEW_PLACES = ["Reno, NV", "Oslo, NO", "Leeds", "Madrid, ES", "Boise, ID", "Perth, AU"]
+TERMINALS = [(80, 24, "CP437", "ANSI"), (80, 25, "CP437", "ANSI"), (132, 37, "UTF-8", "ANSI"),
+             (80, 24, "US-ASCII", "DUMB"), (40, 25, "CBM-ASCII", "PETSCII")]
+GUESTS = [("Dave Lister", "dave@example.net", "Liverpool"), ("Kim Ode", "kim@example.org", "Reno, Nv"),
+          ("Arne Holt", "arne@example.com", "Göteborg")]
 
-GROUPS = ["Main", "DOVE-Net", "FidoNet"]
-SUBS = [  # group short name, sub short name, sub long name
-    ("Main", "General", "General Discussion"),
-    ("Main", "Sysop", "Sysop Corner"),
-    ("Main", "Games", "Door Games Talk"),
-    ("DOVE-Net", "General", "General Discussion"),
-    ("DOVE-Net", "Sysops", "Synchronet Sysops"),
-    ("DOVE-Net", "Programming", "Programming and Scripting"),
-    ("FidoNet", "FIDO-BBS", "BBS Discussion Echo"),
+SUBS = [  # group short name, sub short name, sub long name, internal code
+    ("Local", "General", "General Chat", "local-general"),
+    ("Local", "Debate", "Debate Club", "local-debate"),
+    ("Local", "Games", "Door Games Talk", "local-games"),
+    ("DOVE-Net", "General", "General Discussion", "dove-general"),
+    ("DOVE-Net", "Sysops", "Synchronet Sysops", "dove-sysops"),
+    ("DOVE-Net", "Programming", "Programming and Scripting", "dove-programming"),
+    ("FidoNet", "FIDO-BBS", "BBS Discussion Echo", "fido-fido_bbs"),
 ]
 FILES = [  # name, bytes
     ("lord409.zip", 412876), ("tw2002v3.zip", 1843221), ("pkz204g.exe", 202574),
     ("qwke-1.5.zip", 98304), ("ansiart-winter-pack-2026.zip", 3145728),
-    ("Synchronet_BBS_Software_v3.21d_Linux_x86-64_Installer_and_Docs.tgz", 18734592),
-    ("doom19s.zip", 2345678), ("syncterm-1.6-linux-x86_64.tar.gz", 2210113),
+    ("Synchronet_BBS_Software_v3.22a_Linux_x86-64_Installer_and_Docs.tgz", 18734592),
+    ("doom19s.zip", 2345678), ("syncterm-1.7-linux-x86_64.tar.gz", 2210113),
     ("The_Complete_Collection_of_FidoNet_Policy_Documents_1986-2026.zip", 775421),
     ("nodelist.z51", 531002),
 ]
-DIRS = [("Main", "Uploads"), ("Main", "Games"), ("Main", "Utils"), ("Archive", "Sysop-Tools"),
-        ("Archive", "ANSI-Art"), ("FidoNet", "Nodelist")]
+DIRS = [  # library short name, directory short name, folder (ctrl/file.ini: ../data/dirs/<path>)
+    ("Main", "BBS Related", "bbs"), ("Main", "Games", "games"), ("Main", "Utils", "util"),
+    ("Main", "Graphics", "graphics"), ("Main", "Uploads", "uploads"),
+    ("Main", "Communications", "comm"),
+]
 DOORS = ["Legend of the Red Dragon", "Trade Wars 2002", "Barren Realms Elite", "Usurper",
          "Synchronet Blackjack", "Global War", "Solar Realms Elite", "DoorMUD"]
-TEXTS = ["rules.txt", "history.txt", "bbslist.txt", "sysop/hardware.txt", "newuser/faq.txt"]
 NODE_TALK = ["hi, anybody up for a game of BRE?", "brb, coffee", "who broke the LORD door again",
              "happy holidays everyone!", "is the FidoNet feed back?", "thanks for the file",
              "see you in the teleconference", "anyone know a good QWK reader for Linux?"]
@@ -107,22 +252,17 @@ ALL_TALK = ["Hello", "System going down for backup at 23:30", "Merry Christmas a
 NETMAIL_TO = [("Bob Moore", "1:218/700"), ("Sue Lee", "2:250/1"), ("Rick Ames", "3:633/280.3"),
               ("Tim Hart", "1:103/705")]
 INET_TO = ["friend@example.com", "jdoe@example.net", "sysop@example.org"]
-QWK_TO = [("Wally", "VERT/CYBERDUNG"), ("Gus", "VERT/SPARKS")]
-MENU_KEYS = "MRQENFDTXSUIGLP?*/;&1234567890"
-SMB_DUPES = ["duplicate message text (hash 3)", "duplicate message body CRC found",
-             "duplicate message hash (msg #%d)"]
-ERRORS = [  # source, line, function, action, object, access, errno, info
-    ("download.cpp", 151, "downloadedfile", "opening", "/sbbs/data/file/main_uploads.ixb", 0x42, 2,
-     None),
-    ("logon.cpp", 412, "logon", "opening", "/sbbs/data/logon.lst", 1090, 13, None),
-    ("readmail.cpp", 296, "readmail", "reading", "/sbbs/data/mail.shd", 0, 0,
-     "smb_getmsghdr returned -101"),
-    ("postmsg.cpp", 388, "postmsg", "saving", "/sbbs/data/subs/dove-gen.sdt", 2, 28, None),
-    ("xtrn.cpp", 1523, "external", "checking", "/sbbs/xtrn/lord/lord.sh", 0, 0, None),
-    ("getmsg.cpp", 73, "loadmsg", "locking", "/sbbs/data/subs/main-general.shd", 1, 11, None),
+QWK_TO = [("Wally", "VERT/CYBERDUN"), ("Gus", "VERT/SPARKS")]
+MENU_KEYS = "MRQENFDXSUIGLP?*/;&1234567890"
+# The errors a call can meet: source, line, function, action, object (None:
+# the file's name), access (None: the record's length), errno, info.
+LOADMSG_ERROR, LOGON_LST_ERROR, DOWNLOAD_ERROR = ERRORS = [
+    ("getmsg.cpp", 64, "loadmsg", "locking", "/sbbs/data/subs/dove-general", -205, 11,
+     "smb_lockmsghdr timeout locking header"),  # smblib.c:445
+    ("logon.cpp", 384, "logon_process", "writing", "/sbbs/data/logon.lst", None, 28, None),
+    ("download.cpp", 49, "downloadedfile", "updating file", None, 0, 0, None),
 ]
-ERRNO = {2: "No such file or directory", 11: "Resource temporarily unavailable",
-         13: "Permission denied", 28: "No space left on device"}
+ERRNO = {11: "Resource temporarily unavailable", 28: "No space left on device"}
 
 
 def clock_hhmm(seconds, clock):
@@ -137,12 +277,18 @@ def hhmm24(seconds):
     return "%02d:%02d" % (seconds // 3600 % 24, seconds // 60 % 60)
 
 
+def day_of(day, seconds):
+    """The date of a moment given in seconds from the day's midnight."""
+    return day + datetime.timedelta(days=seconds // DAY_SECONDS)
+
+
 def weekday(day):
     return WDAY[(day.weekday() + 1) % 7]
 
 
 def timestr(day, seconds, clock):
-    """timestr(): the long date-time string, 24 characters at most."""
+    """timestr() (date_str.c:352): the long date-time string."""
+    day = day_of(day, seconds)
     h, m, s = seconds // 3600 % 24, seconds // 60 % 60, seconds % 60
     date = "%s %s %02d %4d" % (weekday(day), MON[day.month - 1], day.day, day.year)
     if clock == 24:
@@ -152,17 +298,28 @@ def timestr(day, seconds, clock):
 
 def ctime24(day, seconds):
     """The first 24 characters of ctime()."""
+    day = day_of(day, seconds)
     return "%s %s %2d %02d:%02d:%02d %d" % (weekday(day), MON[day.month - 1], day.day,
-                                            seconds // 3600, seconds // 60 % 60, seconds % 60,
+                                            seconds // 3600 % 24, seconds // 60 % 60, seconds % 60,
                                             day.year)
 
 
-def byte_estimate(n):
-    """byte_estimate_to_str(n, ..., 1024, 1)."""
-    for limit, suffix in ((1 << 40, "T"), (1 << 30, "G"), (1 << 20, "M")):
+def sectostr(seconds):
+    """sectostr() (date_str.c:200)."""
+    return "%02d:%02d:%02d" % (seconds // 3600, seconds % 3600 // 60, seconds % 60)
+
+
+def commas(n):
+    """ultoac() and u64toac(): a number with thousands separators."""
+    return format(n, ",")
+
+
+def byte_estimate(n, precision):
+    """byte_estimate_to_str(n, ..., 1024, precision) (src/xpdev/genwrap.c:392)."""
+    for limit, suffix in ((1 << 50, "P"), (1 << 40, "T"), (1 << 30, "G"), (1 << 20, "M")):
         if n >= limit:
-            return "%1.1f%s" % (n / limit, suffix)
-    return "%1.1fK" % (n / 1024)
+            return "%1.*f%s" % (precision, n / limit, suffix)
+    return "%1.*fK" % (precision, n / 1024)  # the unit, 1024, is the smallest divisor
 
 
 class NodeLog:
@@ -172,12 +329,14 @@ class NodeLog:
         self.text, self.col = [], 1
 
     def logline(self, code, line):
+        """logline() (logfile.cpp:209)."""
         if self.col != 1:
             self.text.append(CRLF)
         self.text.append("%-2.2s %s%s" % (code, line, CRLF))
         self.col = 1
 
     def log(self, line):
+        """log() (logfile.cpp:177), which bbs.log_str() calls."""
         if self.col >= 78 or (self.col > 1 and 78 - self.col < len(line)):
             self.text.append(CRLF)
             self.col = 1
@@ -188,6 +347,7 @@ class NodeLog:
         self.col = 1 if line.endswith("\n") else self.col + len(line)
 
     def logch(self, ch, comma):
+        """logch() (logfile.cpp:255)."""
         code = ord(ch)
         if code < 0x20:
             return
@@ -208,10 +368,13 @@ class NodeLog:
         self.text.append(chr(code))
         self.col += 1
 
-    def error(self, repeat, action, obj):
-        self.text.append("%s!! ERROR%s %s %s%s" % ("" if self.col == 1 else CRLF, repeat, action,
-                                                   obj, CRLF))
+    def error(self, action, obj):
+        """errormsg()'s line (logfile.cpp:349-357). Its repeat mark is known only once
+        every node's errors are in time order: the line is left to fill in, and its
+        place returned."""
+        self.text.append(("" if self.col == 1 else CRLF, action, obj))
         self.col = 1
+        return len(self.text) - 1
 
     def contents(self):
         return "".join(self.text)
@@ -223,17 +386,24 @@ class Call:
     def __init__(self, node, start, end):
         self.node, self.start, self.end = node, start, end
         self.logon = min(start + 15, end)
+        self.answer = start  # answertime: reset in a registration (newuser.cpp:160, :287)
         self.kind = "user"
         self.user = None
         self.sexpots = None  # bps of a dial-up call through the SEXPOTS gateway
+        self.rip = False
         self.crash = False
         self.forced = []
         self.outcome = None  # how a new user's registration ends
         self.logon_number = 0
         self.ltoday = 0
-        self.lol_alias = None
+        self.lol_alias = None  # the alias of its logon-list line, if it has one
+        self.in_logon_lst = False
+        self.fast = False
         self.write_at = end
-        self.block = ""
+        self.log = None
+        self.errors = []  # (when, site, object, access, place in the node log)
+        self.ending = None
+        self.clock = None  # the time of its last event told with a time
 
 
 class Day:
@@ -246,6 +416,7 @@ class Day:
         self.new_index = 0
         self.online = {}  # alias: when that user's current call ends
         self.sysop_seen = False
+        self.new_day_told = False
         self.calls = self.schedule(args.calls)
 
     # --- the day's timetable -------------------------------------------------------------
@@ -268,6 +439,9 @@ class Day:
                 spans = [max(2, s * room // total) for s in spans]
                 gaps = [max(1, g * room // total) for g in gaps]
             t = 60 + gaps[0]
+            if node == 1:  # node 1's first call began before midnight
+                t = -rng.randint(240, 1500)
+                spans[0] = -t + rng.randint(60, 1500)
             for span, gap in zip(spans, gaps[1:]):
                 if t + span >= DAY_SECONDS - 1:
                     span = max(1, DAY_SECONDS - 2 - t)
@@ -280,13 +454,14 @@ class Day:
 
     def plan(self):
         rng = self.rng
-        for call in self.calls:
+        overnight = self.calls[0]
+        for call in self.calls[1:]:
             roll = rng.random()
             call.kind = ("sysop" if roll < 0.04 else "newuser" if roll < 0.11 else "user")
             if call.kind != "sysop" and rng.random() < 0.10:
                 call.sexpots = rng.choice([300, 1200, 2400, 4800, 9600, 12000, 14400, 16800,
                                            19200, 28800, 33600])
-        users = [c for c in self.calls if c.kind == "user"]
+        users = [c for c in self.calls[1:] if c.kind == "user"]
         if len(self.calls) > 3:
             crashed = rng.choice(self.calls[1:-1])
             crashed.kind, crashed.crash, crashed.sexpots = "user", True, None
@@ -303,49 +478,61 @@ class Day:
         newusers = [c for c in self.calls if c.kind == "newuser"]
         for call, outcome in zip(newusers, ["complete", "fail", "cancel"]):
             call.outcome = outcome
-        rare = ["post_err", "move", "netmail", "mail_err", "removed_upload", "attempted_upload",
-                "attempted_download", "credits", "bank", "text", "node_error", "node_error",
-                "hangup_xtrn", "qwk", "inactive", "interrupted", "billed", "logon_fail",
-                "all_nodes", "lost_minutes"]
+        for kind in ("guest", "qwknet", "sftp"):  # calls of their own kinds, one a day each
+            if len(users) > 8:
+                call = rng.choice(users)
+                call.kind, call.sexpots = kind, None
+                users.remove(call)
+        if len(users) > 4:
+            rng.choice(users).rip = True
+        rare = ["post_err", "removed_post", "move", "netmail", "forward", "removed_upload",
+                "attempted_upload", "attempted_download", "transfer_hangup", "credits", "bank",
+                "door_credits", "node_error", "node_error", "collision", "qwk", "qwk_bad",
+                "inactive", "interrupted", "logon_fail", "all_nodes", "lost_minutes", "expired"]
         for what in rare:
             if users:
                 rng.choice(users).forced.append(what)
         for rate in (2400, 9600, 14400, 28800):  # a dial-up call in every speed row
             if len(users) > 20:
                 rng.choice(users).sexpots = rate
+        overnight.kind, overnight.sexpots, overnight.crash = "user", None, False
 
     # --- one call --------------------------------------------------------------------------
 
     def run(self):
         self.plan()
-        logons, totallogons = {}, 48000 + self.rng.randint(0, 9000)
-        self.totallogons = totallogons
-        self.ltoday = logons
+        self.totallogons = 48000 + self.rng.randint(0, 9000)
+        self.ltoday = {}
         for call in self.calls:  # in connect order: logon numbers follow it
             self.one_call(call)
         for call in self.calls:
             if call.crash:
                 later = [c.start for c in self.calls if c.node == call.node and c.start > call.end]
                 call.write_at = later[0] if later else min(call.end + 900, DAY_SECONDS - 1)
+        self.settle_errors()
 
     def take_logon(self, call, alias):
+        if call.logon < 0:  # the day before: yesterday's numbers
+            call.logon_number, call.ltoday = self.totallogons, self.rng.randint(1, 3)
+            return
         self.totallogons += 1
         self.ltoday[alias] = self.ltoday.get(alias, 0) + 1
         call.logon_number, call.ltoday = self.totallogons, self.ltoday[alias]
 
     def connect(self, log, call):
         rng = self.rng
-        log.logline("@", "%-6s  %s %s %02d %u            Node %3u" % (
-            clock_hhmm(call.start, self.clock), weekday(self.day), MON[self.day.month - 1],
-            self.day.day, self.day.year, call.node))
+        when = day_of(self.day, call.start)
+        log.logline("@", CONNECT % (clock_hhmm(call.start, self.clock), weekday(when),
+                                    MON[when.month - 1], when.day, when.year, call.node))
         self.counts["modem_connection_established"] += 1
         if call.sexpots:
             call.protocol = "Telnet"
-            log.logline("@+", "Telnet  localhost [127.0.0.1]")
-            log.logline("@S", "sexpots connection detected at %u bps" % call.sexpots)
+            log.logline("@+", CLIENT % ("Telnet", "localhost", "127.0.0.1"))
+            self.rip_reply(log, call)
+            log.logline("@S", SEXPOTS % ("sexpots", call.sexpots))
             if rng.random() < 0.6:
-                log.logline("@*", "CID: 555%07d %s" % (rng.randint(0, 9999999),
-                                                      rng.choice(["P", "O", "JOHN SMITH"])))
+                log.logline("@*", CALLER_ID % ("555%07d %s" % (rng.randint(0, 9999999),
+                                                              rng.choice(["P", "O", "JOHN SMITH"]))))
             rate = call.sexpots
             if rate >= 19200:
                 self.counts["connection_14400_to_28800"] += 1
@@ -360,7 +547,11 @@ class Day:
         call.protocol = rng.choice(["Telnet"] * 6 + ["SSH"] * 3 + ["RLogin"])
         if call.kind == "newuser" and call.outcome == "cancel":
             call.protocol = rng.choice(["RLogin", "SSH"])
-        call.connection = call.protocol
+        if call.kind == "sftp":
+            call.protocol = "SSH"
+        if call.rip:  # a RIP terminal answers the terminal detection
+            call.protocol = "Telnet"
+        call.connection = "SFTP" if call.kind == "sftp" else call.protocol
         if rng.random() < 0.15:
             ip = "2001:db8:%x:%x::%x" % (rng.randint(1, 0xffff), rng.randint(0, 0xffff),
                                          rng.randint(1, 0xfff))
@@ -369,10 +560,18 @@ class Day:
             net = rng.choice(["203.0.113", "198.51.100", "192.0.2"])
             ip = "%s.%d" % (net, rng.randint(1, 254))
             host = rng.choice(["c-%s.hsd1.example.net", "%s.dyn.example.com",
-                               "pool-%s.fios.example.org"]) % ip.replace(".", "-")
-        log.logline("@+", "%s  %s [%s]" % (call.protocol, host, ip))
+                               "pool-%s.fios.example.org", "<no name>"])
+            host = host % ip.replace(".", "-") if "%s" in host else host
+        log.logline("@+", CLIENT % (call.protocol, host, ip))
         if call.protocol == "Telnet" and rng.random() < 0.08:
-            log.logline("@*", "Identity: %s" % rng.choice(["jdoe", "luser", "pi", "root"]))
+            log.logline("@*", IDENTITY % rng.choice(["jdoe", "luser", "pi", "root"]))
+        self.rip_reply(log, call)
+
+    def rip_reply(self, log, call):
+        """A RIP terminal's answer to the terminal detection."""
+        if call.rip:
+            log.logline("@R", RIP_REPLY % 15400)
+            self.counts["modem_connection_ripscript"] += 1
 
     def keys(self, log, low=1, high=14):
         rng = self.rng
@@ -382,45 +581,77 @@ class Day:
                 ch = chr(rng.choice([0xD8, 0xC4, 0xB0, 0xE1, 0x9A]))  # a high-bit key
             log.logch(ch, True)
 
+    def new_day_line(self, log, call):
+        """The first logon of the day finds yesterday's stats (logon.cpp:527-549)."""
+        if self.new_day_told or call.logon < 0:
+            return
+        self.new_day_told = True
+        today = self.day
+        week = " and Week" if weekday(today) == "Sun" else ""
+        month = " and Month" if today.day == 1 else ""
+        log.logline("!=", NEW_DAY % (week, month, timestr(self.day, self.calls[0].logon, self.clock)))
+
     def logon_line(self, log, call, number, alias):
-        fast = "Fast-" if self.rng.random() < 0.05 else ""
+        call.fast = self.rng.random() < 0.05
+        self.new_day_line(log, call)
         self.take_logon(call, alias)
-        log.logline("++", "(%04u)  %-25s  %sLogon %u - %u" % (number, alias, fast,
-                                                            call.logon_number, call.ltoday))
+        log.logline("++", LOGON % (number, alias, "Fast-" if call.fast else "", call.logon_number,
+                                   call.ltoday))
         self.counts["user_logons"] += 1
         call.user_alias, call.user_number = alias, number
+        call.in_logon_lst = call.logon >= 0 and number != SYSOP[0]
+
+    def logon_event(self, log, call):
+        """logon.js runs the logon event but for a fast logon (exec/logon.js:176, :206)."""
+        if call.fast:
+            return
+        log.logline("X-", EXECUTING % (USER_EVENT, LOGON_EVENT_DOOR))
+        self.counts["external_program"] += 1
 
     def logon_failures(self, log, user):
         rng = self.rng
         number, alias = user[0], user[1]
         for _ in range(rng.choice([1, 1, 1, 2, 3])):
             log.logline("+!", rng.choice([
-                "(%04u)  %-25s  FAILED Password attempt" % (number, alias),
-                "Unknown User '%s'" % rng.choice([alias.lower(), alias[:4], "guest", "sysop"]),
-                "(%04u)  %-25s  FAILED Password attempt" % (number, alias)]))
+                FAILED_PASSWORD % (number, alias), FAILED_PASSWORD % (number, alias),
+                UNKNOWN_USER % rng.choice([alias.lower(), alias[:4], "sysop"]),
+                FAILED_LOGIN_ID % (0, rng.choice([alias.lower(), alias[:4], "sysop"]))]))
             self.counts["logon_errors"] += 1
 
     def one_call(self, call):
-        log = NodeLog()
+        log = call.log = NodeLog()
         stats = {"R": 0, "P": 0, "E": 0, "F": 0, "U": 0, "Ub": 0, "D": 0, "Db": 0}
+        call.stats = stats
         if call.kind == "sysop" and self.online.get(SYSOP[1], -1) >= call.logon:
             call.kind = "user"  # the sysop is already on another node
         self.connect(log, call)
         if call.kind == "newuser":
-            finished = self.registration(log, call, stats)
-            if not finished:
+            if not self.registration(log, call, stats):
                 self.logoff(log, call, stats, logged_on=False)
-                call.block = log.contents()
                 return
         elif call.kind == "sysop":
             if self.rng.random() < 0.3:
                 self.logon_failures(log, SYSOP)
             self.logon_line(log, call, SYSOP[0], SYSOP[1])
+            self.logon_event(log, call)
             self.online[SYSOP[1]] = call.end
             self.sysop_session(log, call, stats)
             self.logoff(log, call, stats, logged_on=True)
-            call.block = log.contents()
             return
+        elif call.kind == "qwknet":
+            self.qwk_network_call(log, call, stats)
+            return
+        elif call.kind == "sftp":
+            self.sftp_call(log, call, stats)
+            return
+        elif call.kind == "guest":
+            self.logon_line(log, call, GUEST[0], GUEST[1])
+            name, email, place = self.rng.choice(GUESTS)
+            log.log(GUEST_NAME % name)
+            log.log(GUEST_MORE % email)
+            log.log(GUEST_MORE % place)
+            call.lol_alias, call.location = GUEST[1], place
+            self.logon_event(log, call)
         else:
             call.user = self.pick_user(call)
             call.location = call.user[3]
@@ -428,20 +659,19 @@ class Day:
                 self.logon_failures(log, call.user)
             self.logon_line(log, call, call.user[0], call.user[1])
             call.lol_alias = call.user[1]
-        if "billed" in call.forced:
-            log.logline("$+", "%s #%u was billed $%d T: %u seconds" % (
-                call.user_alias, call.user_number, self.rng.choice([1, 2, 5]),
-                call.logon - call.start))
-            self.counts["gained_credits"] += 1
-            self.logoff(log, call, stats, logged_on=True)
-            call.block = log.contents()
-            return
+            self.logon_event(log, call)
+            if "node_error" in call.forced and self.rng.random() < 0.3:  # no logon.lst record
+                call.forced.remove("node_error")
+                self.node_error(log, call, LOGON_LST_ERROR, access=len(self.logon_record(call)))
+                call.in_logon_lst = False
+            if self.rng.random() < 0.2:
+                log.logline("E", READ_MAIL % "un-read ")  # the logon's "read your mail now?"
+                self.counts["read_email"] += 1
         self.session(log, call, stats)
         if call.crash:
             self.crash_tail(log, call)
         else:
             self.logoff(log, call, stats, logged_on=True)
-        call.block = log.contents()
 
     def pick_user(self, call):
         """A user who is not on another node at the time (the BBS refuses that)."""
@@ -456,89 +686,166 @@ class Day:
         outcome = call.outcome or rng.choice(["complete"] * 6 + ["fail"] * 3 + ["cancel"])
         if outcome == "cancel" and call.protocol not in ("RLogin", "SSH"):
             outcome = "fail"
+        call.outcome = outcome
         if rng.random() < 0.15:
-            guess = rng.choice(["new", "newuser", "guest"])
-            log.logline("+!", "Unknown User '%s'" % guess)
+            log.logline("+!", UNKNOWN_USER % rng.choice(["newuser", "register"]))
             self.counts["logon_errors"] += 1
         alias = NEW_ALIASES[self.new_index % len(NEW_ALIASES)]
         name = NEW_NAMES[self.new_index % len(NEW_NAMES)]
         if self.new_index >= len(NEW_ALIASES):
             alias = "%s %d" % (alias, self.new_index // len(NEW_ALIASES) + 1)
         self.new_index += 1
-        log.logline("N", "New user registration begun")
+        log.logline("N", NU_BEGUN)
         self.counts["new_user_begins"] += 1
+        failing = None
+        if outcome == "fail":
+            failing = rng.choice(["nup", "closed", "locked", "magic", "password", "feedback",
+                                  "prompts"])
+        if failing == "locked":
+            return self.registration_failed(log, call, [(("N!", NU_LOCKED))])
+        if failing == "closed":
+            return self.registration_failed(log, call, [(("N!", NU_CLOSED))])
+        if failing == "nup":
+            tries = [("N!", NUP_ATTEMPT % w) for w in ("letmein", "password", "newuser")]
+            return self.registration_failed(log, call, tries + [("N!", NUP_FAILED)])
         if rng.random() < 0.2:
             other = rng.choice(USERS)
-            log.logline("N!", "Warning: same IP address as user #%d %s" % (other[0], other[1]))
-        if outcome == "cancel":
-            log.logline("N-", "%s !New user registration canceled" % call.protocol)
-            self.counts["new_user_fails"] += 1
-            return False
-        if outcome == "fail":
-            failing = rng.choice([
-                ["NUP Attempted: 'letmein'", "NUP Attempted: 'password'",
-                 "Failed all New User Password attempts"],
-                ["failed magic word: '%s'" % rng.choice(["xyzzy", "plugh", "swordfish"])],
-                ["System is closed to new users"],
-                ["FAILED Password verification", "FAILED Password verification",
-                 "Couldn't figure out password."],
-                ["New user locked node logon attempt"],
-                None])
-            if failing is None:  # gave up at the feedback to the sysop
-                self.new_user_lines(log, alias, name)
-                self.keys(log, 1, 5)
-                failing = ["Aborted feedback"]
-            for line in failing:
-                log.logline("N!", line)
-            self.counts["new_user_fails"] += 1
-            return False
-        self.new_user_lines(log, alias, name)
-        log.logline("N+", "New user registration completed")
-        self.counts["new_user_finishes"] += 1
+            log.logline("N!", SAME_IP % (other[0], other[1]))
+        if outcome == "cancel":  # gave up at the first prompt
+            return self.registration_failed(log, call, [])
+        if failing == "prompts" or rng.random() < 0.15:  # the prompts module's warnings
+            log.logline("N!", rng.choice([BAD_ALIAS % rng.choice(["Sysop", "Guest", alias]),
+                                          BAD_BACKSPACE % rng.choice([0, 0x7F])]))
+        if failing == "prompts":  # gave up at the prompts
+            return self.registration_failed(log, call, [])
+        terminal = rng.choice(TERMINALS)
+        log.logline("N", NU_NAMES % (alias, name, alias.split()[0][:8]))
+        call.answer = min(call.logon + rng.randint(60, 300), call.end)  # newuser.cpp:160
+        if failing == "magic":
+            word = rng.choice(["xyzzy", "plugh", "swordfish"])
+            return self.registration_failed(log, call, [("N!", MAGIC_WORD % word)])
+        if failing == "password":
+            lines = [("N!", PW_VERIFICATION)] * 3 + [("N!", PW_GIVEN_UP)]
+            return self.registration_failed(log, call, lines)
         number = self.next_user
+        log.logline("", USER_CREATED % (number, alias))
+        if failing == "feedback":  # gave up at the feedback to the sysop
+            self.keys(log, 1, 5)
+            return self.registration_failed(log, call, [("N!", FEEDBACK_ABORTED)])
         self.next_user += 1
-        self.logon_line(log, call, number, alias)
-        call.lol_alias = alias
-        call.location = rng.choice(NEW_PLACES)
-        if rng.random() < 0.8:
-            log.logline("E+", "sent e-mail to %s #%d" % (SYSOP[1], SYSOP[0]))
+        if rng.random() < 0.8:  # the feedback to the sysop (newuser.cpp:270)
+            log.logline("E+", EMAILED % (SYSOP[1], SYSOP[0]))
             self.counts["sent_email"] += 1
             stats["F"] += 1
+        place = rng.choice(NEW_PLACES)
+        log.log(NU_DETAILS % (name, "%s@example.net" % name.split()[0].lower(), rng.randint(16, 70),
+                              rng.choice("MF"), place, terminal[0], terminal[1], terminal[2],
+                              terminal[3], call.connection))
+        log.logline("N+", NU_COMPLETED)
+        self.counts["new_user_finishes"] += 1
+        call.logon = min(max(call.logon, call.answer), call.end)
+        self.logon_line(log, call, number, alias)
+        call.lol_alias = alias
+        call.location = place
+        self.logon_event(log, call)
         return True
 
-    def new_user_lines(self, log, alias, name):
-        number = self.next_user
-        log.logline("N", "New user: %s (real name: %s, handle: %s)" % (alias, name,
-                                                                       alias.split()[0][:8]))
-        log.logline("", "Created user record #%u: %s" % (number, alias))
+    def registration_failed(self, log, call, lines):
+        for code, line in lines:
+            log.logline(code, line)
+        if call.outcome == "cancel":  # an unknown RLogin or SSH name's sign-up
+            log.logline("N-", RLOGIN_SIGNUP_CANCELED % call.protocol)
+        else:
+            log.logline("N-", NU_CANCELED)
+        self.counts["new_user_fails"] += 1
+        return False
 
     def sysop_session(self, log, call, stats):
         rng = self.rng
         first = not self.sysop_seen
         self.sysop_seen = True
         if first or rng.random() < 0.5:
-            log.logline("S-", "Removed Node Lock")
+            log.logline("S-", NODE_LOCK_REMOVED)
             self.counts["sysop_disabling"] += 1
         self.keys(log)
         if first or rng.random() < 0.4:
             log.logline("S!", rng.choice([
-                "System password verification failure",
-                "%s #%u System password attempt: '%s'" % (SYSOP[1], SYSOP[0], "hunter2")]))
+                SYSPASS_FAILED, SYSPASS_ECHOED % (SYSOP[1], SYSOP[0], "hunter2")]))
             self.counts["sysop_security_error"] += 1
         self.keys(log)
-        log.logline("S+", "read all mail")
+        log.logline("S+", READ_ALL_MAIL)
         self.counts["sysop_enabling"] += 1
         self.keys(log)
         if rng.random() < 0.5:
             a, b = rng.sample(SUBS, 2)
-            log.logline("M+", "moved message from %s %s to %s %s" % (a[0], a[1], b[0], b[1]))
+            log.logline("M+", MSG_MOVED % (a[0], a[1], b[0], b[1]))
+            self.keys(log)
+        if first or rng.random() < 0.3:
+            self.do_removed_post(log, call, stats)
+            self.keys(log)
+        if first or rng.random() < 0.3:  # the user editor's purge
+            user = rng.choice(USERS)
+            log.logline("!*", LOGENTRY % (call.node, timestr(self.day, self.moment(call),
+                                                             self.clock), PURGED % (user[1], user[0])))
+            self.counts["auto_deleted_user"] += 1
             self.keys(log)
         if rng.random() < 0.3:
             user = rng.choice(USERS)
-            log.logline("S+", "Changed into %s #%u" % (user[1], user[0]))
+            log.logline("S+", CHANGED_INTO % (user[1], user[0]))
             self.counts["sysop_enabling"] += 1
             call.lol_alias, call.location = user[1], user[3]
             self.keys(log)
+
+    def moment(self, call):
+        """A moment of the call after its logon and after the one given before."""
+        first = call.logon if call.clock is None else call.clock
+        call.clock = self.rng.randint(first, max(first, (first + call.end - 1) // 2))
+        return call.clock
+
+    def qwk_network_call(self, log, call, stats):
+        """A QWK network node's call: its packets, and no logon event or logon.lst record."""
+        rng = self.rng
+        log.logline("++", QWK_LOGON % (QWK_NODE[0], QWK_NODE[1]))
+        self.counts["user_logons"] += 1
+        call.user_alias, call.user_number = QWK_NODE[1], QWK_NODE[0]
+        call.lol_alias, call.location = QWK_NODE[1], QWK_NODE[3]
+        self.dszlog_received(log, "%s.rep" % SYS_ID.lower(), rng.randint(2000, 60000))
+        log.logline("U+", REP_UPLOADED)
+        self.counts["upload"] += 1
+        for _ in range(rng.randint(1, 6)):  # on the subs it is networked in (un_rep.cpp:403)
+            sub = rng.choice([s for s in SUBS if s[0] == "DOVE-Net"])
+            log.logline("P+", QWK_POSTED % (sub[0], sub[2]))
+            self.counts["posted_message"] += 1
+            stats["P"] += 1
+        size = rng.randint(20000, 900000)
+        self.dszlog_sent(log, "%s.qwk" % SYS_ID, size)
+        log.logline("D-", QWK_DOWNLOADED)
+        self.counts["download"] += 1
+        stats["R"] += rng.randint(10, 400)
+        self.logoff(log, call, stats, logged_on=True)
+
+    def sftp_call(self, log, call, stats):
+        """An SFTP session: its logon, the files it moved, its log-off."""
+        rng = self.rng
+        call.user = self.pick_user(call)
+        number, alias = call.user[0], call.user[1]
+        log.logline("++", SFTP_LOGON % (number, alias, "SFTP"))
+        self.counts["user_logons"] += 1
+        call.user_alias, call.user_number = alias, number
+        call.lol_alias, call.location = alias, call.user[3]
+        for _ in range(rng.randint(1, 3)):  # sftp.cpp:1331-1333
+            name, size, lib, folder, _ = self.pick_file()
+            if rng.random() < 0.25:
+                log.logline("U+", UPLOADED % (name, size, lib, folder))
+                self.counts["upload"] += 1
+                stats["U"] += 1
+                stats["Ub"] += size
+            else:
+                log.logline("D-", DOWNLOADED % (name, size, lib, folder))
+                self.counts["download"] += 1
+                stats["D"] += 1
+                stats["Db"] += size
+        self.logoff(log, call, stats, logged_on=True)
 
     def session(self, log, call, stats):
         rng = self.rng
@@ -547,7 +854,8 @@ class Day:
             kinds.append(rng.choices(ACTIVITY_NAMES, ACTIVITY_WEIGHTS)[0])
         rng.shuffle(kinds)
         ending = None
-        for kind in ("hangup_xtrn", "inactive", "interrupted", "lost_minutes"):
+        for kind in ("transfer_hangup", "inactive", "interrupted", "lost_minutes", "expired",
+                     "door_hangup"):
             if kind in kinds:
                 kinds.remove(kind)
                 ending = ending or kind
@@ -555,59 +863,72 @@ class Day:
             ending = "normal"
         elif ending is None:
             ending = rng.choices(["normal", "inactive", "interrupted", "out_of_time",
-                                  "lost_minutes"], [84, 8, 1, 3, 4])[0]
-        for kind in ("logon_fail", "billed"):
-            while kind in kinds:
-                kinds.remove(kind)
+                                  "lost_minutes", "door_hangup"], [80, 8, 1, 3, 4, 4])[0]
+        while "logon_fail" in kinds:
+            kinds.remove("logon_fail")
         self.keys(log)
         for kind in kinds:
             getattr(self, "do_" + kind)(log, call, stats)
             self.keys(log, 0, 25 if rng.random() < 0.85 else 90)
         call.ending = ending
-        if ending == "hangup_xtrn":
-            door = rng.choice(DOORS)
-            log.logline("X-", "running external program: %s" % door)
-            self.counts["external_program"] += 1
-            log.logline("X!", "hung up in external program: %s" % door)
+        if ending == "transfer_hangup":  # the caller hangs up in a download
+            name, size, lib, folder, _ = self.pick_file()
+            log.logline("X!", XTRN_HUNG_UP)
             self.counts["user_hang_up"] += 1
+            sent = rng.randint(0, size // 2)
+            self.dszlog_sent(log, name, sent, failed=True)
+            log.logline("D!", DOWNLOAD_ATTEMPT % (name, commas(size), lib, folder))
+            self.counts["attempted_download"] += 1
+            seconds = rng.randint(10, 400)
+            log.logline("", NOT_DOWNLOADED % (sectostr(size // 5000), sectostr(seconds)))
+        elif ending == "door_hangup":  # a door's hang-up goes to hungup.log only
+            log.logline("X-", EXECUTING % ("program", rng.choice(DOORS)))
+            self.counts["external_program"] += 1
         elif ending == "inactive":
-            log.logline("", "Maximum user input inactivity exceeded")
+            log.logline("", INACTIVE)
             self.counts["user_inactive"] += 1
         elif ending == "interrupted":
-            log.logline("", "Interrupted")
-        elif ending == "out_of_time":
-            log.logline("", "Ran out of time")
+            log.logline("", INTERRUPTED)
+        elif ending in ("out_of_time", "expired"):
+            log.logline("", OUT_OF_TIME)
+            if ending == "expired":
+                log.logline("!%", LOGENTRY % (call.node, timestr(self.day, call.end, self.clock),
+                                              EXPIRED % (call.user_alias, call.user_number)))
+                self.counts["auto_deleted_user"] += 1
 
     # --- activities: each writes its lines and counts what it did ---------------------------
 
     def do_read_msgs(self, log, call, stats):
         stats["R"] += self.rng.randint(1, 40)
         self.keys(log, 3, 30)
+        if "node_error" in call.forced and self.rng.random() < 0.5:
+            call.forced.remove("node_error")
+            self.node_error(log, call, LOADMSG_ERROR)
 
     def do_read_mail(self, log, call, stats):
-        log.logline("E", self.rng.choice(["read mail", "read mail", "read sent mail"]))
+        log.logline("E", self.rng.choice([READ_MAIL % "", READ_MAIL % "", READ_SENT_MAIL]))
         self.counts["read_email"] += 1
         stats["R"] += self.rng.randint(0, 5)
 
     def do_post(self, log, call, stats):
         sub = self.rng.choice(SUBS)
-        log.logline("P+", "posted on %s %s" % (sub[0], sub[2]))
+        to = "All" if self.rng.random() < 0.75 else self.rng.choice(USERS)[1]
+        log.logline("P+", POSTED % (to, sub[0], sub[2]))
         self.counts["posted_message"] += 1
         stats["P"] += 1
 
     def do_post_err(self, log, call, stats):
-        sub = self.rng.choice(SUBS)
-        log.logline("P!", "duplicate message attempt in %s %s (%s)" % (sub[0], sub[2],
-                                                                       self.dupe_reason()))
+        log.logline("P!", POST_DUPE % self.rng.choice(SUBS)[3])
         self.counts["posting_error"] += 1
 
-    def dupe_reason(self):
-        reason = self.rng.choice(SMB_DUPES)
-        return reason % self.rng.randint(100, 9999) if "%d" in reason else reason
+    def do_removed_post(self, log, call, stats):
+        sub = self.rng.choice(SUBS)
+        log.logline("P-", POST_REMOVED % (sub[0], sub[2]))
+        self.counts["removed_message"] += 1
 
     def do_move(self, log, call, stats):
         a, b = self.rng.sample(SUBS, 2)
-        log.logline("M+", "moved message from %s %s to %s %s" % (a[0], a[1], b[0], b[1]))
+        log.logline("M+", MSG_MOVED % (a[0], a[1], b[0], b[1]))
 
     def do_send_mail(self, log, call, stats):
         if self.rng.random() < 0.3:
@@ -616,193 +937,277 @@ class Day:
         else:
             to = self.rng.choice(USERS)
             stats["E"] += 1
-        log.logline("E+", "sent e-mail to %s #%d" % (to[1], to[0]))
+        log.logline("E+", EMAILED % (to[1], to[0]))
+        self.counts["sent_email"] += 1
+
+    def do_forward(self, log, call, stats):
+        log.logline("E+", FORWARDED % self.rng.choice(USERS)[1])
         self.counts["sent_email"] += 1
 
     def do_netmail(self, log, call, stats):
         rng = self.rng
         form = rng.randint(0, 3)
         if form == 0:
-            log.logline("EN", "sent NetMail to %s (%s)" % rng.choice(NETMAIL_TO))
+            log.logline("EN", NETMAIL % rng.choice(NETMAIL_TO))
         elif form == 1:
-            log.logline("EN", "sent NetMail file attachment to %s (%s)" % rng.choice(NETMAIL_TO))
+            log.logline("EN", NETMAIL_FILE % rng.choice(NETMAIL_TO))
         elif form == 2:
-            log.logline("EN", "sent Internet Mail to %s" % rng.choice(INET_TO))
+            log.logline("EN", INTERNET_MAIL % rng.choice(INET_TO))
         else:
-            log.logline("EN", "sent QWK NetMail to %s (%s)" % rng.choice(QWK_TO))
+            log.logline("EN", QWK_NETMAIL % rng.choice(QWK_TO))
         self.counts["sent_email"] += 1
         stats["E"] += 1
-
-    def do_mail_err(self, log, call, stats):
-        log.logline("E!", "duplicate e-mail attempt (%s)" % self.dupe_reason())
-        self.counts["email_error"] += 1
 
     def do_chat(self, log, call, stats):
         rng = self.rng
         other = rng.choice(USERS)
         node = rng.randint(1, max(1, self.nodes))
-        form = rng.randint(0, 4)
+        form = rng.randint(0, 3)
         if form == 0:
-            log.logline("C", "paged sysop for chat")
+            log.logline("C", PAGED_SYSOP)
         elif form == 1:
-            log.logline("C", "paged %s on node %d to private chat" % (other[1], node))
+            log.logline("C", PAGED_USER % (other[1], node))
         elif form == 2:
-            log.logline("C", "sent telegram to %s #%u" % (other[1], other[0]))
-            log.logline("", "   ".join(rng.sample(NODE_TALK, rng.randint(1, 2))))
-        elif form == 3:
-            log.logline("C", "sent message to %s on node %d:" % (other[1], node))
-            log.logline("", rng.choice(NODE_TALK))
+            log.logline("C", NODE_MSG % ("sent", other[1], node))
+            log.logline("", NODE_MSG_FMT % (call.node, call.user_alias, rng.choice(NODE_TALK)))
         else:
             self.do_all_nodes(log, call, stats)
             return
         self.counts["chat_function"] += 1
 
     def do_all_nodes(self, log, call, stats):
-        """A node message from a script: BEL, Ctrl-A codes and a line end inside."""
-        log.logline("C", "sent message to all nodes")
-        log.logline("", "\x07\x01_\x01w\x01hNode %2d: \x01U%s\x01u sent all nodes a message:"
-                    "\r\n\x01w\x01h\x014%s\x01n" % (call.node, call.user_alias,
-                                                    self.rng.choice(ALL_TALK)))
+        log.logline("C", ALL_NODES_MSG)
+        log.logline("", ALL_NODES_MSG_FMT % (call.node, call.user_alias, self.rng.choice(ALL_TALK)))
         self.counts["chat_function"] += 1
 
     def pick_file(self):
         name, size = self.rng.choice(FILES)
-        lib, folder = self.rng.choice(DIRS)
-        return name, size, lib, folder
+        lib, folder, path = self.rng.choice(DIRS)
+        return name, size, lib, folder, "/sbbs/data/dirs/%s/%s" % (path, name)
+
+    def dszlog_sent(self, log, name, size, failed=False):
+        """The protocol's line for a file sent (sexyz.c:1115), copied by download.cpp:180."""
+        rng = self.rng
+        seconds = max(1, size // rng.randint(3000, 110000))
+        log.logline("", DSZLOG_SENT % ("E" if failed else "z", size, 115200, max(1, size // seconds),
+                                       rng.choice([0, 0, 0, 1, 3]) if not failed else 0, 0,
+                                       rng.choice([1024, 8192]), name))
+
+    def dszlog_received(self, log, name, size, failed=False):
+        """The protocol's line for a file received (sexyz.c:1467)."""
+        rng = self.rng
+        seconds = max(1, size // rng.randint(3000, 110000))
+        log.logline("", DSZLOG_RECEIVED % ("E" if failed else "Z", size, 115200, size // seconds,
+                                           0, 0, 1024, name, -1))
 
     def do_upload(self, log, call, stats):
-        name, size, lib, folder = self.pick_file()
-        log.logline("U+", "uploaded %s to %s %s" % (name, lib, folder))
+        name, size, lib, folder, _ = self.pick_file()
+        self.dszlog_received(log, name, size)
+        log.logline("U+", UPLOADED % (name, size, lib, folder))
         self.counts["upload"] += 1
         stats["U"] += 1
         stats["Ub"] += size
 
     def do_removed_upload(self, log, call, stats):
-        name, _, lib, folder = self.pick_file()
-        log.logline("U-", "removed %s from %s %s" % (name, lib, folder))
+        name, _, lib, folder, _ = self.pick_file()
+        log.logline("U-", FILE_REMOVED % (name, lib, folder))
         self.counts["removed_upload"] += 1
 
     def do_attempted_upload(self, log, call, stats):
-        log.logline("U!", "Attempted to upload REP packet")
-        log.logline("", "Incorrect QWK BBS ID")
+        name, size, lib, folder, _ = self.pick_file()
+        self.dszlog_received(log, name, self.rng.randint(0, size), failed=True)
+        log.logline("U!", NOT_RECEIVED % (name, lib, folder))
         self.counts["attempted_upload"] += 1
 
     def do_download(self, log, call, stats):
         rng = self.rng
-        name, size, lib, folder = self.pick_file()
-        if rng.random() < 0.15:
-            log.logline("D-", "downloaded attached file: /sbbs/data/file/%04u.in/%s" % (
-                call.user_number, name))
+        name, size, lib, folder, path = self.pick_file()
+        self.dszlog_sent(log, name, size)
+        form = rng.random()
+        if form < 0.12:  # a file attached to a message
+            log.logline("D-", ATTACHMENT_DOWNLOADED % name)
+        elif form < 0.35:  # a queue of one file: sent as a path with a description
+            log.logline("D-", DOWNLOADED_PATH % (FROM_DIR % (lib, folder), path, commas(size)))
         else:
-            log.logline("D-", "downloaded %s (%d bytes) from %s %s" % (name, size, lib, folder))
+            log.logline("D-", DOWNLOADED % (name, size, lib, folder))
+            if "node_error" in call.forced:
+                call.forced.remove("node_error")
+                self.node_error(log, call, DOWNLOAD_ERROR, obj=name)
         self.counts["download"] += 1
         stats["D"] += 1
         stats["Db"] += size
 
     def do_attempted_download(self, log, call, stats):
-        name = self.rng.choice(FILES)[0]
-        log.logline("D!", self.rng.choice([
-            "attempted to download QWK packet",
-            "attempted to download attached file: /sbbs/data/file/%04u.in/%s" % (
-                call.user_number, name)]))
+        name, size, lib, folder, _ = self.pick_file()
+        self.dszlog_sent(log, name, self.rng.randint(0, size // 2), failed=True)
+        log.logline("D!", DOWNLOAD_ATTEMPT % (name, commas(size), lib, folder))
         self.counts["attempted_download"] += 1
+        log.logline("", NOT_DOWNLOADED % (sectostr(size // 5000), sectostr(self.rng.randint(5, 90))))
 
     def do_external(self, log, call, stats):
         rng = self.rng
-        user_event = rng.random() < 0.1
-        log.logline("X-", "running external %s: %s" % ("user event" if user_event else "program",
-                                                       rng.choice(DOORS)))
+        log.logline("X-", EXECUTING % ("program", rng.choice(DOORS)))
         self.counts["external_program"] += 1
         if rng.random() < 0.1:
-            log.logline("*+", "Minute Adjustment: %s" % format(rng.choice([15, 60, 1000, 2500]),
-                                                                ","))
+            self.moduser(log)
+
+    def do_door_credits(self, log, call, stats):
+        log.logline("X-", EXECUTING % ("program", self.rng.choice(DOORS)))
+        self.counts["external_program"] += 1
+        self.moduser(log, credits=True)
+
+    def moduser(self, log, credits=False):
+        """A door's MODUSER.DAT read after it ends (xtrn_sec.cpp:1133-1202)."""
+        rng = self.rng
+        if credits or rng.random() < 0.5:
+            mod = rng.choice([1000, 25000, 102400, -5000])
+            sign = "-" if mod < 0 else ""
+            log.logline("$-" if mod < 0 else "$+", MODUSER_CREDITS % (sign + commas(abs(mod))))
+            self.counts["lost_credits" if mod < 0 else "gained_credits"] += 1
+        if not credits or rng.random() < 0.3:
+            log.logline("*+", MODUSER_MINUTES % commas(rng.choice([15, 60, 1000, 2500])))
             self.counts["gained_minutes"] += 1
 
     def do_credits(self, log, call, stats):
-        log.logline("$-", "Credit Adjustment: %d" % -102400)
+        """Credits for minutes at the minute bank (str.cpp:1363-1376)."""
+        n = self.rng.randint(1, 3)
+        log.logline("  ", CONVERSION)
+        log.logline("$-", CREDITS_CONVERTED % -(n * 102400))
         self.counts["lost_credits"] += 1
-        log.logline("*+", "Minute Adjustment: %u" % self.rng.choice([10, 20, 30]))
+        log.logline("*+", MINUTES_ADDED % (n * 10))
         self.counts["gained_minutes"] += 1
 
     def do_bank(self, log, call, stats):
-        log.logline("  ", "Minute Bank Deposit")
-        log.logline("*+", "Minute Adjustment: %u" % (self.rng.randint(1, 6) * 10))
+        log.logline("  ", BANK_DEPOSIT)
+        log.logline("*+", MINUTES_ADDED % (self.rng.randint(1, 6) * 10))
         self.counts["gained_minutes"] += 1
-
-    def do_text(self, log, call, stats):
-        log.logline("T-", "read text file: %s" % self.rng.choice(TEXTS))
-        self.counts["read_text_file"] += 1
 
     def do_qwk(self, log, call, stats):
         rng = self.rng
-        log.logline("D-", "downloaded QWK packet")
+        size = rng.randint(8000, 400000)
+        self.dszlog_sent(log, "%s.qwk" % SYS_ID, size)
+        log.logline("D-", QWK_DOWNLOADED)
         self.counts["download"] += 1
+        if rng.random() < 0.4:
+            log.logline("Q!", QWK_BAD_CONFERENCE % rng.randint(2000, 9999))
         if rng.random() < 0.6:
             self.keys(log, 1, 4)
-            log.logline("U+", "Uploaded REP packet")
+            self.dszlog_received(log, "%s.rep" % SYS_ID.lower(), rng.randint(800, 9000))
+            log.logline("U+", REP_UPLOADED)
             self.counts["upload"] += 1
             for _ in range(rng.randint(1, 3)):
                 sub = rng.choice(SUBS)
-                log.logline("P+", "posted QWK message on %s %s" % (sub[0], sub[2]))
+                log.logline("P+", QWK_POSTED % (sub[0], sub[2]))
                 self.counts["posted_message"] += 1
                 stats["P"] += 1
-            if rng.random() < 0.4:
-                log.logline("Q!", "Invalid conference number %u" % rng.randint(2000, 9999))
+            if rng.random() < 0.3:
+                to = rng.choice(USERS)
+                log.logline("E+", QWK_EMAILED % (to[1], to[0]))
+                self.counts["sent_email"] += 1
+                stats["E"] += 1
+
+    def do_qwk_bad(self, log, call, stats):
+        """A REP packet that goes wrong: another BBS's, or messages already there."""
+        rng = self.rng
+        self.dszlog_received(log, "%s.rep" % SYS_ID.lower(), rng.randint(800, 9000))
+        if rng.random() < 0.5:
+            log.logline("U!", REP_ATTEMPT)
+            log.logline("", REP_WRONG_ID)
+            self.counts["attempted_upload"] += 1
+            return
+        log.logline("U+", REP_UPLOADED)
+        self.counts["upload"] += 1
+        sub = rng.choice(SUBS)
+        log.logline("P!", QWK_POST_DUPE % (sub[0], sub[2], SMB_DUPE_HASH % rng.randint(100, 9999)))
+        self.counts["posting_error"] += 1
+        log.logline("E!", QWK_MAIL_DUPE % SMB_DUPE_CRC)
+        self.counts["email_error"] += 1
+
+    def do_collision(self, log, call, stats):
+        log.logline("!!", NODE_DAB_COLLISION % (self.rng.randint(1, self.nodes), self.rng.randint(2, 9)))
+        self.counts["node_error"] += 1
 
     def do_node_error(self, log, call, stats):
-        rng = self.rng
-        src, line, func, action, obj, access, errno, info = rng.choice(ERRORS)
-        repeats = 2 if rng.random() < 0.3 else 1
-        when = rng.randint(call.logon, max(call.logon, call.end - 60))
-        for i in range(repeats):
-            repeat = "[x%u]" % (i + 1) if i else ""
-            log.error(repeat, action, obj)
+        if "node_error" in call.forced:  # not yet written where it belongs: reading messages
+            call.forced.remove("node_error")
+            self.do_read_msgs(log, call, stats)
+            self.node_error(log, call, LOADMSG_ERROR)
+
+    def node_error(self, log, call, site, obj=None, access=None):
+        """errormsg(): the node log's line now, the repeat mark and error.log later."""
+        what = site[4] if site[4] is not None else obj
+        when = self.moment(call)
+        for i in range(2 if self.rng.random() < 0.3 else 1):  # tried again at once
+            at = log.error(site[3], what)
+            call.errors.append((when + i, site, what, site[5] if access is None else access, at))
             self.counts["node_error"] += 1
-            errno_info = ""
-            if errno and action != "checking":  # ERR_CHK carries no errno
-                errno_info = "%d (%s) " % (errno, ERRNO[errno])
-            detail = "term Node %d <%s> !ERROR%s %sin %s line %u (%s) %s \"%s\" access=%d %s%s" % (
-                call.node, call.user_alias, repeat, errno_info, src, line, func, action, obj,
-                access, "info=" if info else "", info or "")
-            when = min(when + rng.randint(0, 59) * i, max(call.logon, call.end - 1))
-            self.errors.append((when, "%s %s %s%s%s%s%s" % (ctime24(self.day, when), GIT, HOST,
-                                                            CRLF, detail, CRLF, CRLF)))
+
+    def settle_errors(self):
+        """The repeat marks of every node's errors, in time order: an error of the same
+        line and function as the one before is a repeat (main.cpp:300-312), and a
+        repeat within 12 hours of the error before it is only a warning, which
+        error.log does not get (logfile.cpp:316-321, main.cpp:248)."""
+        events = sorted(((when, call.node, at), site, what, access, call)
+                        for call in self.calls for when, site, what, access, at in call.errors)
+        last, repeat, lasttime = None, 0, None
+        for (when, node, at), site, what, access, call in events:
+            repeat = repeat + 1 if last == (site[1], site[2]) else 0
+            last = (site[1], site[2])
+            mark = "[x%u]" % (repeat + 1) if repeat else ""
+            lead, action, _ = call.log.text[at]
+            call.log.text[at] = NODE_ERROR % (lead, mark, action, what, CRLF)
+            warning = repeat and lasttime is not None and when - lasttime < 12 * 60 * 60
+            lasttime = when
+            if warning:
+                continue
+            src, line, func, action, _, _, errno, info = site
+            errno_info = "%d (%s) " % (errno, ERRNO[errno]) if errno and action != "checking" else ""
+            detail = ERROR_DETAIL % ("term", node, call.user_alias, mark, errno_info, src, line, func,
+                                     action, what, access, "info=" if info else "", info or "")
+            self.errors.append((when, ERROR_HEADER % (ctime24(self.day, when), GIT_BRANCH, GIT_HASH,
+                                                      HOST)
+                                + CRLF + detail + CRLF + CRLF))
 
     # --- the end of a call ---------------------------------------------------------------
 
     def logoff(self, log, call, stats, logged_on):
         now = call.end
-        if logged_on and getattr(call, "ending", None) == "lost_minutes":
-            log.logline(">>", "Minute Adjustment: %d" % -self.rng.randint(5, 45))
+        if logged_on and call.ending == "lost_minutes":
+            log.logline(">>", MINUTES_TAKEN % -self.rng.randint(5, 45))
             self.counts["lost_minutes"] += 1
-        head = "%-6s  " % clock_hhmm(now, self.clock)
+        head = LOGOFF_HEAD % clock_hhmm(now, self.clock)
         if logged_on:
-            tail = ("T:%3u   R:%3u   P:%3u   E:%3u   F:%3u   U:%4s %u   D:%4s %u" % (
+            tail = LOGOFF_FIELDS % (
                 (now - call.logon) // 60, stats["R"], stats["P"], stats["E"], stats["F"],
-                byte_estimate(stats["Ub"]), stats["U"], byte_estimate(stats["Db"]), stats["D"]))
+                byte_estimate(stats["Ub"], 1 if stats["Ub"] > 1024 * 1024 else 0), stats["U"],
+                byte_estimate(stats["Db"], 1 if stats["Db"] > 1024 * 1204 else 0), stats["D"])
         else:
-            tail = "T:%3u sec" % (now - call.start)
+            tail = LOGOFF_SECONDS % (now - call.answer)
         log.logline("@-", head + tail + CRLF)
         self.counts["modem_connection_terminated"] += 1
-        call.stats = stats
 
     def crash_tail(self, log, call):
         """What the next start of the node adds to a node.log left by a crash."""
-        log.logline("X-", "running external program: %s" % self.rng.choice(DOORS))
+        log.logline("X-", EXECUTING % ("program", self.rng.choice(DOORS)))
         self.counts["external_program"] += 1  # the node went down in the door
         log.log(CRLF)
-        log.logline("L!", "End of preexisting log entry (possible crash on %s)" %
-                    timestr(self.day, call.end, self.clock))
+        log.logline("L!", CRASHED % timestr(self.day, call.end, self.clock))
         log.log(CRLF)
         call.stats = None
 
+    def logon_record(self, call):
+        """logon.lst's record of a logon (logon.cpp:376-380)."""
+        return LAST_FEW_CALLERS % (call.node, call.logon_number, call.user_alias, call.location,
+                                   call.logon // 3600 % 24, call.logon // 60 % 60, call.connection,
+                                   min(call.ltoday, 999))
+
 
 ACTIVITIES = [  # activity, weight
-    ("read_msgs", 22), ("read_mail", 9), ("post", 8), ("post_err", 1), ("move", 0.5),
-    ("send_mail", 6), ("netmail", 1.5), ("mail_err", 0.7), ("chat", 5), ("all_nodes", 0.7),
-    ("upload", 3), ("removed_upload", 0.4), ("attempted_upload", 0.7), ("download", 9),
-    ("attempted_download", 1.2), ("external", 8), ("credits", 0.6), ("bank", 0.6), ("text", 3),
-    ("qwk", 2), ("node_error", 0.6),
+    ("read_msgs", 22), ("read_mail", 9), ("post", 8), ("post_err", 0.5), ("removed_post", 0.6),
+    ("move", 0.3), ("send_mail", 6), ("forward", 0.4), ("netmail", 1.5), ("chat", 5),
+    ("all_nodes", 0.7), ("upload", 3), ("removed_upload", 0.4), ("attempted_upload", 0.7),
+    ("download", 9), ("attempted_download", 1.2), ("external", 8), ("door_credits", 0.3),
+    ("credits", 0.6), ("bank", 0.6), ("qwk", 2), ("qwk_bad", 0.3), ("collision", 0.2),
 ]
 ACTIVITY_NAMES = [a for a, _ in ACTIVITIES]
 ACTIVITY_WEIGHTS = [w for _, w in ACTIVITIES]
@@ -810,16 +1215,9 @@ ACTIVITY_WEIGHTS = [w for _, w in ACTIVITIES]
 
 def lol_line(call):
     s = call.stats
-    return "%-25.25s %-2u %-8.8s %s %s %3u %2u %2u %2u %2u %2u %2u\r\n" % (
-        call.lol_alias, call.node, call.connection, hhmm24(call.logon), hhmm24(call.end),
-        (call.end - call.logon) // 60, s["R"], s["P"], s["E"], s["F"], s["U"], s["D"])
-
-
-def logon_record(call):
-    return ("\r\n\x01n\x01h\x01m%-2d \x01n\x01m%-6u \x01w\x01h%-25.25s \x01m%-25.25s"
-            "\x01n\x01m%s \x01h%-8.8s \x01n\x01m%3d" % (
-                call.node, call.logon_number, call.user_alias, call.location,
-                hhmm24(call.logon), call.connection, min(call.ltoday, 999)))
+    return LOL % (call.lol_alias, call.node, call.connection, call.logon // 3600 % 24,
+                  call.logon // 60 % 60, call.end // 3600 % 24, call.end // 60 % 60,
+                  (call.end - call.logon) // 60, s["R"], s["P"], s["E"], s["F"], s["U"], s["D"])
 
 
 def write(root, rel, data):
@@ -854,16 +1252,13 @@ def main(argv):
     args = parse(argv)
     day = Day(args)
     day.run()
-    first = day.calls[0]
-    event = NodeLog()
-    event.logline("!:", "Node %2d  %s%s   %s" % (1, timestr(args.date, max(0, first.start - 50),
-                                                          args.clock), CRLF,
-                                              "Ran system daily event"))
+    # catsyslog() appends a call to the log of its log-off's day (main.cpp:4440-4443);
+    # logofflist() writes its line to the logon list of its logon's day (logout.cpp:194-197).
     in_file = sorted(day.calls, key=lambda c: (c.write_at, c.node))
-    text = event.contents() + "".join(c.block for c in in_file)
-    lol = "".join(lol_line(c) for c in in_file if c.lol_alias and c.stats)
-    logged_on = [c for c in day.calls if c.logon_number and c.kind != "sysop"]
-    logon_lst = "".join(logon_record(c) for c in sorted(logged_on, key=lambda c: c.logon))
+    text = "".join(c.log.contents() for c in in_file)
+    lol = "".join(lol_line(c) for c in in_file if c.lol_alias and c.stats and c.logon >= 0)
+    logged_on = [c for c in day.calls if c.in_logon_lst]
+    logon_lst = "".join(day.logon_record(c) for c in sorted(logged_on, key=lambda c: c.logon))
     errors = "".join(entry for _, entry in sorted(day.errors, key=lambda e: e[0]))
 
     root = pathlib.Path(args.tree)

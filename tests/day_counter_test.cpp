@@ -143,14 +143,14 @@ TEST(DayCounter, ALongDayHoldsWhatHappenedInIt) {
   ASSERT_EQ(Made(kScripts + "make-v3-day.py " + tree.Base() + kLongDayArgs), "");
   const testing_expected::ExpectedDay expected = testing_expected::ReadExpected(tree.Read("expected.json"));
   ASSERT_EQ(expected.calls, 1300u);
-  ASSERT_EQ(expected.counts.size(), 38u);
+  ASSERT_EQ(expected.counts.size(), 39u);
   const stats::DayScan scan = stats::ScanDay(tree.Path(kLongDayLog), LogFormat::kAuto, "Grendel");
   ASSERT_EQ(scan.reason, 0);
   EXPECT_GT(scan.lastLine, 16000);
   EXPECT_EQ(scan.counts.dialect, LogDialect::kV3);
   for (const testing_expected::JsonFigure& f : testing_expected::kJsonFigures)
     EXPECT_EQ(scan.counts.events[f.event], expected.counts.at(std::string(f.json))) << f.json;
-  EXPECT_EQ(scan.counts.events[Event::RemovedMessage], 0u);  // 3.x writes no "P-"
+  EXPECT_GT(scan.counts.events[Event::RemovedMessage], 0u);  // 3.x's "P-" lines
 
   const auto total = [&scan](HourSeries s) {
     const stats::HourRow& row = scan.counts.hours[s];

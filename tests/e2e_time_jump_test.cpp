@@ -25,6 +25,7 @@ struct Day {
   std::string iso;    // YYYY-MM-DD
   std::string stem;   // MMDDYY
   std::string typed;  // MM-DD
+  std::string dated;  // " DD YYYY ", as a connection line writes the date
 };
 Day DaysAgo(int back) {
   const std::time_t now = std::time(nullptr);
@@ -33,11 +34,12 @@ Day DaysAgo(int back) {
   tm.tm_mday -= back;
   tm.tm_hour = 12;
   std::mktime(&tm);
-  char iso[16], stem[16], typed[16];
+  char iso[16], stem[16], typed[16], dated[16];
   std::strftime(iso, sizeof iso, "%Y-%m-%d", &tm);
   std::strftime(stem, sizeof stem, "%m%d%y", &tm);
   std::strftime(typed, sizeof typed, "%m-%d", &tm);
-  return {iso, stem, typed};
+  std::strftime(dated, sizeof dated, " %d %Y ", &tm);
+  return {iso, stem, typed, dated};
 }
 
 void MakeDay(const testing_program::BbsTree& tree, const Day& day, int clock) {
@@ -66,19 +68,20 @@ int HhMm(const std::string& s, size_t at) {
   return two(0) * 60 + two(3);
 }
 
-// The minute a 24-hour line is stamped with: "@  hh:mm", "@- hh:mm", or an
-// event line ending in "hh:mm:ss"; -1 for the others.
-int Stamp24(const std::string& line) {
-  if (line.starts_with("@  ") || line.starts_with("@- ")) return HhMm(line, 3);
+// The minute a 24-hour line of the day is stamped with: "@  hh:mm",
+// "@- hh:mm", or an event line ending in "hh:mm:ss"; -1 for the others and
+// for the connection of the call that began the day before.
+int Stamp24(const std::string& line, const Day& day) {
+  if (line.starts_with("@  ")) return line.find(day.dated) != std::string::npos ? HhMm(line, 3) : -1;
+  if (line.starts_with("@- ")) return HhMm(line, 3);
   if (line.starts_with("!: ") && line.size() >= 8) return HhMm(line, line.size() - 8);
   return -1;
 }
 
-// The first line stamped at or after the minute (no line of a generated day
-// comes from the day before, so no other line can be first).
-int FirstAtOrAfter(const std::vector<std::string>& lines, int minute) {
+// The first line of the day stamped at or after the minute.
+int FirstAtOrAfter(const std::vector<std::string>& lines, const Day& day, int minute) {
   for (size_t n = 0; n < lines.size(); ++n)
-    if (Stamp24(lines[n]) >= minute) return static_cast<int>(n);
+    if (Stamp24(lines[n], day) >= minute) return static_cast<int>(n);
   return -1;
 }
 
@@ -131,13 +134,13 @@ TEST_P(TimeJumpOnTerminal, ATimeReachesItsFirstLineAndALaterOneIsTold) {
   ASSERT_TRUE(pane.WaitFor("data/logs/" + today_.stem + ".log Line: ")) << pane.Screen();
 
   Jump(pane, twelve ? "3:10a" : "03:10");
-  ExpectAtBottom(pane, FirstAtOrAfter(lines_, 3 * 60 + 10));
+  ExpectAtBottom(pane, FirstAtOrAfter(lines_, today_, 3 * 60 + 10));
   Jump(pane, twelve ? "2:30 pm" : "14:30");
-  ExpectAtBottom(pane, FirstAtOrAfter(lines_, 14 * 60 + 30));
+  ExpectAtBottom(pane, FirstAtOrAfter(lines_, today_, 14 * 60 + 30));
 
   // After the day's last stamp: the notice, and the window stays.
   int last = -1;
-  for (const std::string& line : lines_) last = std::max(last, Stamp24(line));
+  for (const std::string& line : lines_) last = std::max(last, Stamp24(line, today_));
   ASSERT_LT(last, 23 * 60 + 59);
   char after[32];
   std::snprintf(after, sizeof after, "%02d:%02d", (last + 1) / 60, (last + 1) % 60);
@@ -172,7 +175,7 @@ TEST_P(TimeJumpOnTerminal, ADayFifteenDaysBackOpensAndAMissingOneIsNamed) {
   // A day and a time: today's log at the time.
   Jump(pane, today_.typed + " 03:10");
   EXPECT_TRUE(pane.WaitFor("data/logs/" + today_.stem + ".log Line: ")) << pane.Screen();
-  ExpectAtBottom(pane, FirstAtOrAfter(lines_, 3 * 60 + 10));
+  ExpectAtBottom(pane, FirstAtOrAfter(lines_, today_, 3 * 60 + 10));
   pane.Keys("F10");
   EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
 }

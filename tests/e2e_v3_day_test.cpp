@@ -74,9 +74,8 @@ class V3Day : public ::testing::TestWithParam<DayParams> {
     const std::regex pair(R"re("([a-z0-9_]+)"\s*:\s*(\d+))re");
     for (auto it = std::sregex_iterator(body.begin(), body.end(), pair); it != std::sregex_iterator(); ++it)
       expected_[(*it)[1]] = std::stoi((*it)[2]);
-    ASSERT_EQ(expected_.size(), 38u) << json;
-    // A 3.x log writes no "P-": WFC.ANS's one figure that Quick Stats does not show.
-    expected_["removed_message"] = 0;
+    // The 38 figures and Removed Message, WFC.ANS's one figure that Quick Stats does not show.
+    ASSERT_EQ(expected_.size(), 39u) << json;
   }
   static std::smatch Match(const std::string& s, const char* re) {
     std::smatch m;
@@ -244,9 +243,13 @@ TEST_P(V3Day, EveryLineOfTheDayIsReachedAndFound) {
   // A line of the night: before it no call began at 00:30 or later, and
   // the day's last lines are far below it.
   EXPECT_LT(found, static_cast<int32_t>(lines.size()) / 10) << found;
+  // The day's first block is a call that began the day before: its "@ "
+  // line has that day's date, and its time is before any of the day's.
+  char dated[16];
+  std::snprintf(dated, sizeof dated, " %02d %04d ", today_.day, today_.year);
   for (int32_t n = 0; n < found; ++n) {
     const std::string& line = lines[static_cast<size_t>(n)];
-    if (!line.starts_with("@  ")) continue;
+    if (!line.starts_with("@  ") || line.find(dated) == std::string::npos) continue;
     // "00:29" or "12:29a": the minute of the day.
     int hour = std::stoi(line.substr(3, 2));
     if (line[8] == 'a' && hour == 12) hour = 0;
@@ -254,12 +257,14 @@ TEST_P(V3Day, EveryLineOfTheDayIsReachedAndFound) {
     EXPECT_LT(hour * 60 + std::stoi(line.substr(6, 2)), 30) << n << ": " << line;
   }
 
-  size_t holding = 0;
+  size_t holding = 0, qwkNodes = 0;
   for (std::string line : lines) {
+    qwkNodes += line.starts_with("++") && line.find("QWK Network Connection") != std::string::npos ? 1 : 0;
     for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     holding += line.find("logon") != std::string::npos ? 1 : 0;
   }
-  ASSERT_GE(holding, static_cast<size_t>(expected_.at("user_logons")));
+  // Every logon line holds "Logon" but a QWK network node's.
+  ASSERT_GE(holding + qwkNodes, static_cast<size_t>(expected_.at("user_logons")));
   v.backend.AddKeys("Logon\r");
   v.Press('f');
   EXPECT_EQ(v.P().filter.real.size(), holding);

@@ -1,7 +1,8 @@
 // What a day written by scripts/make-v3-day.py holds, read from the
-// expected.json beside it: the number of calls and the 38 figures, named as
-// --stats --json names them. The names' events are written out here, not
-// taken from the program's tables.
+// expected.json beside it: the number of calls and the 38 figures of Quick
+// Stats, named as --stats --json names them, and WFC.ANS's Removed Message.
+// The names' events are written out here, not taken from the program's
+// tables.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +42,10 @@ inline constexpr JsonFigure kJsonFigures[] = {
     {"lost_minutes", stats::Event::LostMinutes}, {"read_text_file", stats::Event::ReadTextFile},
     {"node_error", stats::Event::NodeError}, {"auto_deleted_user", stats::Event::AutoDeletedUser},
     {"user_hang_up", stats::Event::UserHangUp}, {"user_inactive", stats::Event::UserInactive},
+    {"removed_message", stats::Event::RemovedMessage},
 };
 // clang-format on
-static_assert(std::size(kJsonFigures) == 38);
+static_assert(std::size(kJsonFigures) == 39);
 
 struct ExpectedDay {
   uint32_t calls = 0;

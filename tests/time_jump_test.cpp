@@ -188,7 +188,8 @@ void Generate(const std::string& script) {
 
 // One day written with the 12-hour and the 24-hour clock: the same calls, so
 // each line has the same time in both, and each "@ " line's time is the one
-// the 24-hour log writes, read here by its own digits.
+// the 24-hour log writes, read here by its own digits: a day earlier for the
+// call that began on 19 December.
 TEST(LineMinutes, AGeneratedDayHasTheSameTimesInBothClocks) {
   BbsTree twelve, twentyFour;
   Generate("make-v3-day.py " + twelve.Base() + " --seed 6 --date 2026-12-20 --clock 12");
@@ -199,13 +200,15 @@ TEST(LineMinutes, AGeneratedDayHasTheSameTimesInBothClocks) {
   ASSERT_EQ(d12.FileLines, d24.FileLines);
   const std::vector<int16_t> m12 = stats::LineMinutes(d12), m24 = stats::LineMinutes(d24);
   EXPECT_EQ(m12, m24);
-  int connections = 0;
+  int connections = 0, before = 0;
   for (int32_t n = 0; n < d24.FileLines; ++n) {
     const std::string line(store::LineText(d24, n));
     const auto digit = [&line](size_t i) { return line[i] - '0'; };
     if (line.starts_with("@  ") && line.size() > 8 && line[5] == ':') {
       ++connections;
-      EXPECT_EQ(m12[static_cast<size_t>(n)], H(digit(3) * 10 + digit(4), digit(6) * 10 + digit(7)))
+      const int dayBefore = line.find(" Dec 19 2026 ") != std::string::npos ? 24 * 60 : 0;
+      before += dayBefore != 0 ? 1 : 0;
+      EXPECT_EQ(m12[static_cast<size_t>(n)], H(digit(3) * 10 + digit(4), digit(6) * 10 + digit(7)) - dayBefore)
           << "line " << n << ": " << line;
     }
     if (n > 0) {  // the log starts with "@ "
@@ -213,6 +216,7 @@ TEST(LineMinutes, AGeneratedDayHasTheSameTimesInBothClocks) {
     }
   }
   EXPECT_GT(connections, 100);
+  EXPECT_EQ(before, 1);
 }
 
 // The DOS demo day: every connection, log-off, event and crash line is read

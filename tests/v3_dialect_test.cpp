@@ -92,8 +92,19 @@ TEST(V3Colour, NewCodesTakeTheirNearestKindsColours) {
       {"N- SSH !New user registration canceled", "X*", {K('X', &CS::NewUserFal)}},
       {"EN sent NetMail to Bob (1:2/3)", "X*", {K('X', &CS::EmailSenOdd)}},
       {">> Minute Adjustment: -5", "XXXXXXXXXXXXXXXXXXXXXYYY", {K('X', &CS::MinutesOdd), K('Y', &CS::MinutesEven)}},
-      {"M+ moved message from MAIN General on FUN Jokes", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXYYYYYYYYYY",
+      {"M+ moved message from Main Fun on DOVE-Net Jokes", "X*", {K('X', &CS::PostAddOdd), K('Y', &CS::PostAddEven)}},
+      {"M+ moved message from Local Sysops to DOVE-Net General", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXYYYYYYYYYYYYYYYY",
        {K('X', &CS::PostAddOdd), K('Y', &CS::PostAddEven)}},
+      // The area after " on ", not after the "on" of "Jon" or "Money".
+      {"P+ posted to Jon on Main Money Talk", "XXXXXXXXXXXXXXXXXXXXYYYYYYYYYYYYYYY",
+       {K('X', &CS::PostAddOdd), K('Y', &CS::PostAddEven)}},
+      {"P+ posted QWK message on DOVE-Net General", "XXXXXXXXXXXXXXXXXXXXXXXXXYYYYYYYYYYYYYYYY",
+       {K('X', &CS::PostAddOdd), K('Y', &CS::PostAddEven)}},
+      // The user named under "!*" and "!%" as "Auto-Deleted" once was.
+      {"   Purged Bob #12", "X*", {K('X', &CS::SbbsMessAuto)}},
+      {"   Bob Money #12 Expired", "X*", {K('X', &CS::SbbsMessAuto)}},
+      {"   Expired, Bob", "XXXXXXXXXXYX*", {K('X', &CS::UserKeyPress), K('Y', &CS::UserKeyPressComa)}},
+      {"   Auto-Deleted Bob #12", "X*", {K('X', &CS::SbbsMessAuto)}},
       {"Q! Invalid conference number 7", "X*", {K('X', &CS::PostErr)}},
       {"!% BOB #3 Expired", "X*", {K('X', &CS::NodeErr)}},
       {"   Maximum user input inactivity exceeded", "X*", {K('X', &CS::SbbsMessInac)}},
@@ -110,6 +121,9 @@ TEST(V3Colour, NewCodesTakeTheirNearestKindsColours) {
       {"Q! Invalid conference number 7", "n*", {}},
       {"!% BOB #3 Expired", "n*", {}},
       {"   Maximum user input inactivity exceeded", "X*", {K('X', &CS::SbbsTextDefault)}},
+      {"P+ posted to Jon on Main", "XXXXXXXXXXXXXXXXYYYYYYYY", {K('X', &CS::PostAddOdd), K('Y', &CS::PostAddEven)}},
+      {"   Purged Bob #12", "X*", {K('X', &CS::SbbsTextDefault)}},
+      {"   Bob #12 Expired", "X*", {K('X', &CS::SbbsTextDefault)}},
   };
   // clang-format on
   ExpectCases('B', v3, V3);
