@@ -49,16 +49,15 @@ constexpr ColourCode kOtherCodes[] = {
 
 struct FoundCode {
   CodeAction action;
-  uint8_t bits;
-  const config::AttrLetter* letter;
+  uint8_t bits = 0;
+  config::AttrLetter letter{};  // kLetter: the attribute letter's row
 };
 
 // What the code does; none for a code that is not a colour.
 std::optional<FoundCode> FindCode(char letter) {
   for (const ColourCode& c : kOtherCodes)
-    if (c.eitherCase ? c.letter == config::UpperAscii(letter) : c.letter == letter)
-      return FoundCode{c.action, c.bits, nullptr};
-  if (const config::AttrLetter* l = config::FindAttrLetter(letter)) return FoundCode{CodeAction::kLetter, 0, l};
+    if (c.eitherCase ? c.letter == config::UpperAscii(letter) : c.letter == letter) return FoundCode{c.action, c.bits};
+  if (const config::AttrLetter* l = config::FindAttrLetter(letter)) return FoundCode{CodeAction::kLetter, 0, *l};
   return std::nullopt;
 }
 
@@ -75,7 +74,7 @@ uint8_t CodeColours::Apply(uint8_t attr, char letter) {
   const std::optional<FoundCode> c = FindCode(letter);
   if (!c) return attr;
   switch (c->action) {
-    case CodeAction::kLetter: return config::ApplyAttrLetter(attr, *c->letter);
+    case CodeAction::kLetter: return config::ApplyAttrLetter(attr, c->letter);
     case CodeAction::kBright: return static_cast<uint8_t>(attr | kBrightBit);
     case CodeAction::kNormal: return kLightGray;
     case CodeAction::kUserHigh: return theme_.High;

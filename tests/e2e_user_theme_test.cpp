@@ -56,7 +56,7 @@ class UserThemeOnTerminal : public ::testing::Test {
 
 // The colours of cells `from` to `to` (columns from 1) of a row, each
 // compared with the one expected.
-void ExpectColours(const testing_tmux::PaneRow& row, int from, int to, PaneCell want, const std::string& what) {
+void ExpectColours(const testing_tmux::PaneRow& row, int from, int to, const PaneCell& want, const std::string& what) {
   ASSERT_GE(static_cast<int>(row.size()), to) << what;
   for (int x = from; x <= to; ++x) {
     const PaneCell& c = row[static_cast<size_t>(x - 1)];
