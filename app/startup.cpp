@@ -12,6 +12,7 @@
 
 #include "app/key_loop.h"
 #include "app/wfc_run.h"
+#include "config/attr_ini.h"
 #include "config/ini_file.h"
 #include "documents/doc_select.h"
 #include "documents/error_log_notice.h"
@@ -198,6 +199,7 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   DrawWallpaper(con);
 
   frame::ReadIniFileShown(con, p.panels, p.scheme, p.paths.BaseDir);
+  p.scheme.Theme = config::ReadAttrIni(p.paths.BaseDir, p.files);
   if (p.scheme.StartUpMode == 1) con.SetTextMode(console::kModeC80);
   if (p.scheme.StartUpMode == 2) con.SetTextMode(console::kModeC4350);
   con.SetCursorShape(console::CursorShape::kHidden);

@@ -1,19 +1,28 @@
 // The BBS's attribute is the PC's: foreground bits 0-2, bright bit 3,
 // background bits 4-6, blink bit 7. A foreground code keeps the bright bit,
-// the background and blink; a background code keeps the rest.
+// the background and blink; a background code keeps the rest; a user-theme
+// code sets the whole attribute. The codes are those of the BBS's ctrl_a
+// (src/sbbs3/con_out.cpp, lines 860-1088 at commit
+// 9e7bbc3092f96252da7cb44ecc0f9b38443a9052), which folds the case of every
+// letter but tells "F", "U", "V" and "X" from their lower case ("U" at lines
+// 1076-1078).
 #include "colouring/ctrl_a.h"
 
 #include <cstring>
+#include <optional>
 
 namespace colouring {
 namespace {
 
-enum class CodeAction : uint8_t { kFore, kBack, kBright, kBlink, kNormal, kPlainIfMarked, kPush, kPop };
+enum class CodeAction : uint8_t { kLetter, kBright, kNormal, kPlainIfMarked, kPush, kPop, kUserHigh, kUserLow };
 
+// The codes besides the attribute letters (config/attr_letters.h), each
+// matched in one case or in either.
 struct ColourCode {
-  char letter;  // upper case; "F" only as a capital
+  char letter;
+  bool eitherCase;
   CodeAction action;
-  uint8_t value;
+  uint8_t bits;  // kPop, kPlainIfMarked: the bits that make them normal
 };
 
 constexpr uint8_t kBrightBit = 0x08;
@@ -22,34 +31,34 @@ constexpr uint8_t kBackBits = 0x70;
 constexpr uint8_t kLightGray = 7;
 
 // clang-format off
-constexpr ColourCode kColourCodes[] = {
-    {'K', CodeAction::kFore, 0}, {'B', CodeAction::kFore, 1}, {'G', CodeAction::kFore, 2},
-    {'C', CodeAction::kFore, 3}, {'R', CodeAction::kFore, 4}, {'M', CodeAction::kFore, 5},
-    {'Y', CodeAction::kFore, 6}, {'W', CodeAction::kFore, 7},
-    {'0', CodeAction::kBack, 0}, {'4', CodeAction::kBack, 1}, {'2', CodeAction::kBack, 2},
-    {'6', CodeAction::kBack, 3}, {'1', CodeAction::kBack, 4}, {'5', CodeAction::kBack, 5},
-    {'3', CodeAction::kBack, 6}, {'7', CodeAction::kBack, 7},
-    {'H', CodeAction::kBright, 0},
-    // Blink where the terminal has a blinking font, else bright: a text
-    // screen has none.
-    {'F', CodeAction::kBright, 0},
-    {'I', CodeAction::kBlink, 0},
-    {'N', CodeAction::kNormal, 0},
+constexpr ColourCode kOtherCodes[] = {
+    // Blink where the terminal has a blinking font, else bright, but only
+    // as a capital: a text screen has none.
+    {'F', false, CodeAction::kBright, 0},
+    // The user theme: "U" its high colour, "u" its low one.
+    {'U', false, CodeAction::kUserHigh, 0},
+    {'u', false, CodeAction::kUserLow, 0},
+    {'N', true, CodeAction::kNormal, 0},
     // Back to normal only when bright, blink or a background is on; "_"
     // minds blink and background alone.
-    {'-', CodeAction::kPop, kBrightBit | kBlinkBit | kBackBits},
-    {'_', CodeAction::kPlainIfMarked, kBlinkBit | kBackBits},
-    {'+', CodeAction::kPush, 0},
+    {'-', true, CodeAction::kPop, kBrightBit | kBlinkBit | kBackBits},
+    {'_', true, CodeAction::kPlainIfMarked, kBlinkBit | kBackBits},
+    {'+', true, CodeAction::kPush, 0},
 };
 // clang-format on
 
-// The code's row; the letter's case does not matter, but for "F".
-const ColourCode* FindCode(char letter) {
-  const char l =
-      letter == 'f' ? letter : (letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter);
-  for (const ColourCode& c : kColourCodes)
-    if (c.letter == l) return &c;
-  return nullptr;
+struct FoundCode {
+  CodeAction action;
+  uint8_t bits = 0;
+  config::AttrLetter letter{};  // kLetter: the attribute letter's row
+};
+
+// What the code does; none for a code that is not a colour.
+std::optional<FoundCode> FindCode(char letter) {
+  for (const ColourCode& c : kOtherCodes)
+    if (c.eitherCase ? c.letter == config::UpperAscii(letter) : c.letter == letter) return FoundCode{c.action, c.bits};
+  if (const config::AttrLetter* l = config::FindAttrLetter(letter)) return FoundCode{CodeAction::kLetter, 0, *l};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,24 +68,24 @@ bool HasCodes(std::string_view line) {
          std::memchr(line.data(), kBell, line.size()) != nullptr;
 }
 
-bool IsColourCode(char letter) { return FindCode(letter) != nullptr; }
+bool IsColourCode(char letter) { return FindCode(letter).has_value(); }
 
 uint8_t CodeColours::Apply(uint8_t attr, char letter) {
-  const ColourCode* c = FindCode(letter);
-  if (c == nullptr) return attr;
+  const std::optional<FoundCode> c = FindCode(letter);
+  if (!c) return attr;
   switch (c->action) {
-    case CodeAction::kFore: return static_cast<uint8_t>((attr & 0xF8) | c->value);
-    case CodeAction::kBack: return static_cast<uint8_t>((attr & 0x8F) | (c->value << 4));
+    case CodeAction::kLetter: return config::ApplyAttrLetter(attr, c->letter);
     case CodeAction::kBright: return static_cast<uint8_t>(attr | kBrightBit);
-    case CodeAction::kBlink: return static_cast<uint8_t>(attr | kBlinkBit);
     case CodeAction::kNormal: return kLightGray;
-    case CodeAction::kPlainIfMarked: return (attr & c->value) != 0 ? kLightGray : attr;
+    case CodeAction::kUserHigh: return theme_.High;
+    case CodeAction::kUserLow: return theme_.Low;
+    case CodeAction::kPlainIfMarked: return (attr & c->bits) != 0 ? kLightGray : attr;
     case CodeAction::kPush:
       if (depth_ < saved_.size()) saved_[depth_++] = attr;
       return attr;
     case CodeAction::kPop:
       if (depth_ > 0) return saved_[--depth_];
-      return (attr & c->value) != 0 ? kLightGray : attr;
+      return (attr & c->bits) != 0 ? kLightGray : attr;
   }
   return attr;
 }

@@ -28,7 +28,7 @@ enum class Drawn : uint8_t { kColourOnly, kWritten };
 
 class Pen {
  public:
-  Pen(console::Console& con, const config::ColorScheme& scheme) : con_(con), scheme_(scheme) {}
+  Pen(console::Console& con, const config::ColorScheme& scheme) : con_(con), scheme_(scheme), colours_(scheme.Theme) {}
 
   void Normal() { Colors(scheme_.ForeGround, scheme_.BackGround); }
   void Pair(PairRef pair) { Set(scheme_.*pair); }
@@ -72,7 +72,7 @@ class Pen {
     written_ = 0;
     next_ = 0;
     coded_ = false;
-    colours_ = {};
+    colours_ = CodeColours(scheme_.Theme);
   }
 
   // While set, what the pen writes is kept in `cells` (each character in

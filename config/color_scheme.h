@@ -1,12 +1,15 @@
 // The colour scheme: the normal pair, the 74 configurable pairs named by the
-// stems of their INI keys, the three fixed pairs, and the five options. One
-// record per run, owned by the program object; every screen reads it.
+// stems of their INI keys, the three fixed pairs, the BBS's user theme, and
+// the five options. One record per run, owned by the program object; every
+// screen reads it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "config/attr_ini.h"
 
 namespace config {
 
@@ -103,6 +106,10 @@ struct ColorScheme {
   ColorPair GuruColon{3, 0};
   ColorPair GuruPlain{15, 0};
   ColorPair GuruBracket{10, 0};
+
+  // The BBS's user theme, the attributes Ctrl-A "U" and "u" set: from the
+  // BBS's ctrl/attr.ini at start-up, never from or to lomvik.ini.
+  UserTheme Theme = DefaultUserTheme();
 
   // Options.
   uint8_t StartUpMode = 0;

@@ -64,7 +64,7 @@ TEST(DrawLine, ColourCodes) {
   // Attributes written out: foreground | background << 4 | blink 0x80.
   const std::vector<Key> keys = {
       {'g', 0x02}, {'G', 0x0A}, {'n', 0x07}, {'W', 0x0F}, {'M', 0x0D}, {'m', 0x05}, {'c', 0x03},
-      {'y', 0x06}, {'b', 0x47}, {'B', 0xCF}, {'r', 0x14}, {'Y', 0x0E}, {'k', 0x00},
+      {'y', 0x06}, {'b', 0x47}, {'B', 0xCF}, {'r', 0x14}, {'Y', 0x0E}, {'k', 0x00}, {'L', 0x1A},
   };
   struct Case {
     std::string line;
@@ -98,6 +98,13 @@ TEST(DrawLine, ColourCodes) {
       {"\x01k\aA\aB", "AB", "kk"},
       // hungup.log: the names bright, the words between them normal.
       {"\x01n\x01hJOHN DOE\x01n hung up", "JOHN DOE hung up", "WWWWWWWWnnnnnnnn"},
+      // The user theme, by default "GH" and "G": "U" and "u" are two codes,
+      // each setting the whole attribute (a background before it goes, one
+      // after it stays), and "-" after "U" is normal, "U" being bright.
+      {"\x01UBob\x01u sent", "Bob sent", "GGGggggg"},
+      {"\x01uA\x01UB\x01uC", "ABC", "gGg"},
+      {"\x01n\x01" "1A\x01UB\x01" "4C", "ABC", "bGL"},
+      {"\x01UA\x01-B", "AB", "Gn"},
   };
   // clang-format on
   for (char kind : std::string_view("BELOGFVHN")) {
@@ -171,6 +178,57 @@ TEST(DrawLine, CodesInsideALineOverrideTheKindsColours) {
   const std::string text = "E  " + std::string(100, 'x');
   longLine.Draw(text.substr(0, 3) + "\x01h" + text.substr(3));
   EXPECT_EQ(longLine.Shown(0, 80), "E  " + std::string(75, 'x') + "  ");
+}
+
+// A node message as the BBS formats it (text.dat's NodeMsgFmt, "\1w\1hNode
+// %2d: \1U%s\1u sent you a message:", then "\1w\1h\1" "4%s\1n"): the node
+// bright white, the name in the theme's high colour, the words after it in
+// its low one, the body in its own codes; in every kind and both dialects,
+// under a daily log's three blanks or at a line's start behind its bell.
+// (A Telix log shows only part of a line with a colon, by its own rule.)
+TEST(DrawLine, NodeMessageTakesTheUserTheme) {
+  const std::string header = "\a\x01_\x01w\x01hNode  2: \x01UBob\x01u sent you a message:";
+  const std::string body =
+      "\x01w\x01h\x01"
+      "4Hello\x01n";
+  struct Theme {
+    config::UserTheme theme;
+    uint8_t high, low;
+  };
+  // "GH" and "G" by default; the theme's attributes whole, background and
+  // blink too, when attr.ini changes them.
+  const Theme themes[] = {{config::DefaultUserTheme(), 0x0A, 0x02}, {{0x1E, 0x85}, 0x1E, 0x85}};
+  for (const Theme& t : themes) {
+    for (const store::LogDialect dialect : {store::LogDialect::kDos, store::LogDialect::kV3}) {
+      for (const char kind : std::string_view("BELOGFHN")) {
+        for (const std::string& indent : {std::string("   "), std::string()}) {
+          const std::string what = std::string(1, kind) + (dialect == store::LogDialect::kV3 ? " v3" : " dos") +
+                                   (indent.empty() ? " at the start" : " indented");
+          const store::LogFormat format =
+              dialect == store::LogDialect::kV3 ? store::LogFormat::kV3 : store::LogFormat::kDos;
+          LineDrawing d(kind);
+          d.doc.Format = format;
+          d.doc.Dialect = dialect;
+          d.scheme.Theme = t.theme;
+          d.Draw(indent + header);
+          const int at = static_cast<int>(indent.size());
+          ASSERT_EQ(d.Shown(at, 32), "Node  2: Bob sent you a message:") << what;
+          for (int i = 0; i < 8; ++i) EXPECT_EQ(d.AttrAt(at + i), 0x0F) << what << " at " << i;
+          EXPECT_EQ(d.AttrAt(at + 8), 0x0F) << what;  // the blank before the name
+          for (int i = 9; i < 12; ++i) EXPECT_EQ(d.AttrAt(at + i), t.high) << what << " at " << i;
+          for (int i = 12; i < 32; ++i) EXPECT_EQ(d.AttrAt(at + i), t.low) << what << " at " << i;
+
+          LineDrawing b(kind);
+          b.doc.Format = format;
+          b.doc.Dialect = dialect;
+          b.scheme.Theme = t.theme;
+          b.Draw(body);
+          EXPECT_EQ(b.Shown(0, 6), "Hello ") << what;
+          for (int i = 0; i < 5; ++i) EXPECT_EQ(b.AttrAt(i), 0x1F) << what << " at " << i;
+        }
+      }
+    }
+  }
 }
 
 // The kinds with their own colours are looked at in the order L O G E F V H,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/startup.h"
@@ -188,6 +189,39 @@ TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   EXPECT_EQ(p.con.Mode(), p.run.StartTextMode);
   EXPECT_EQ(RowText(p.con, 2), WallpaperStream().substr(80, 80));
   EXPECT_EQ(p.doc.Mem.MemAtStart, 512ull << 20);
+}
+
+// A node message in the log given as the argument, drawn by the whole
+// program: the user theme is the tree's ctrl/attr.ini, read at start-up,
+// or the BBS's "GH" and "G" without one. "Node  2:" stays bright white and
+// the body keeps its own codes (bright white on blue).
+TEST(RunLomvik, ANodeMessageTakesTheUserThemeOfTheTree) {
+  struct Case {
+    const char* attrIni;
+    uint8_t high, low;
+  };
+  for (const Case c : {Case{nullptr, 0x0A, 0x02}, Case{"userhigh = YH4\r\nuserlow = CI\r\n", 0x1E, 0x83}}) {
+    BbsTree tree;
+    std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+    tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
+    if (c.attrIni != nullptr) tree.Write("ctrl/attr.ini", c.attrIni);
+    tree.Write("data/node.log",
+               "C  sent message to Bob on node 2:\r\n"
+               "   \a\x01_\x01w\x01hNode  2: \x01UBob\x01u sent you a message:\r\n"
+               "\x01w\x01h\x01"
+               "4Hello\x01n\r\n");
+    TestProgram t;
+    t.backend.AddExtended(console::HeadlessBackend::kF10);
+    ASSERT_EQ(frame::RunLomvik(t.P(), tree.Path("data/node.log"), tree.Node().c_str()), 0);
+    const console::CellBuffer& shown = t.backend.LastShown();
+    const std::string what = c.attrIni == nullptr ? "default" : c.attrIni;
+    ASSERT_EQ(RowText(shown, 5, 1, 36), "   Node  2: Bob sent you a message: ") << what;
+    for (int x = 4; x <= 12; ++x) EXPECT_EQ(shown.At(x, 5).attr, 0x0F) << what << " column " << x;
+    for (int x = 13; x <= 15; ++x) EXPECT_EQ(shown.At(x, 5).attr, c.high) << what << " column " << x;
+    for (int x = 16; x <= 35; ++x) EXPECT_EQ(shown.At(x, 5).attr, c.low) << what << " column " << x;
+    ASSERT_EQ(RowText(shown, 6, 1, 6), "Hello ") << what;
+    for (int x = 1; x <= 5; ++x) EXPECT_EQ(shown.At(x, 6).attr, 0x1F) << what << " column " << x;
+  }
 }
 
 TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
