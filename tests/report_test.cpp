@@ -229,6 +229,18 @@ TEST_F(ReportOption, WritesThePageToStandardOutputOrAFile) {
   EXPECT_EQ(st.st_nlink, 1u);
 }
 
+// -o writes exactly the file named: another case is another file, and the
+// same name is replaced without a question (a timed job runs unattended).
+TEST_F(ReportOption, WritesExactlyTheFileNamed) {
+  tree_.Write("www/index.html", "the old page");
+  ASSERT_EQ(Lomvik("html -o www/INDEX.HTML").code, 0);
+  EXPECT_EQ(tree_.Read("www/index.html"), "the old page");
+  EXPECT_NE(tree_.Read("www/INDEX.HTML").find("Harrow &lt;Vert&gt;"), std::string::npos);
+  ASSERT_EQ(Lomvik("html -o www/index.html").code, 0);
+  EXPECT_NE(tree_.Read("www/index.html").find("Harrow &lt;Vert&gt;"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.Path("www")), {}), 2);
+}
+
 TEST_F(ReportOption, BadArgumentsAndFailuresKeepEverythingAsItWas) {
   EXPECT_EQ(Lomvik("").code, 2);
   EXPECT_EQ(Lomvik("pdf").code, 2);

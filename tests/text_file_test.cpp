@@ -309,6 +309,56 @@ TEST(TextFile, AFolderSwappedForALinkDuringWritesNeverLeadsOutside) {
   EXPECT_TRUE(std::filesystem::is_empty(outside.Path("menu")));
 }
 
+// A new file the user names takes the umask, and nobody else may write it
+// whatever the umask or the folder; a new file of the BBS keeps its folder's
+// rule.
+TEST(TextFile, ANewFileOfTheUsersTakesTheUmaskAndAtMost0644) {
+  using store::WriteKind;
+  const struct {
+    mode_t umask;
+    mode_t folder;
+    WriteKind kind;
+    mode_t mode;
+  } cases[] = {
+      {022, 0755, WriteKind::kUserFile, 0644},  {077, 0755, WriteKind::kUserFile, 0600},
+      {027, 0755, WriteKind::kUserFile, 0640},  {002, 0775, WriteKind::kUserFile, 0644},
+      {000, 01777, WriteKind::kUserFile, 0644}, {077, 0775, WriteKind::kBbsFile, 0664},
+      {000, 0755, WriteKind::kBbsFile, 0644},
+  };
+  const mode_t before = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.umask) + " in " + std::to_string(c.folder));
+    BbsTree tree;
+    std::filesystem::create_directories(tree.Path("out"));
+    ASSERT_EQ(::chmod(tree.Path("out").c_str(), c.folder), 0);
+    ::umask(c.umask);
+    EXPECT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("out/page.html"), "new", {c.kind}));
+    ::umask(022);
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.Path("out/page.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+  ::umask(before);
+}
+
+// A file the user names is the path exactly as given: another case is a new
+// file beside the old one, which keeps its bytes; the same name replaces it.
+TEST(TextFile, AUsersFileIsNamedExactly) {
+  BbsTree tree;
+  tree.Write("www/index.html", "old");
+  const store::WriteRule user{store::WriteKind::kUserFile};
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("www/INDEX.HTML"), "new", user));
+  EXPECT_EQ(tree.Read("www/index.html"), "old");
+  EXPECT_EQ(tree.Read("www/INDEX.HTML"), "new");
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("www/index.html"), "newer", user));
+  EXPECT_EQ(tree.Read("www/index.html"), "newer");
+  // Only a new file: an entry already there is kept.
+  const store::WriteRule onlyNew{store::WriteKind::kUserFile, false};
+  EXPECT_EQ(store::WriteFileWhole(tree.Base(), tree.Path("www/index.html"), "x", onlyNew).error, EEXIST);
+  EXPECT_EQ(tree.Read("www/index.html"), "newer");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("www")), {}), 2);
+}
+
 TEST(TextFile, DosTextWritesEveryLineFeedAsCarriageReturnAndLineFeed) {
   EXPECT_EQ(store::ToDosText("a\nb\n\n"), "a\r\nb\r\n\r\n");
 }
