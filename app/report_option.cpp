@@ -49,7 +49,7 @@ int Emit(const std::string& page, const std::optional<std::string>& out, std::st
     std::fwrite(page.data(), 1, page.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  const store::FileResult written = store::WriteFileWhole(base, *out, page);
+  const store::FileResult written = store::WriteFileWhole(base, *out, page, {store::WriteKind::kUserFile});
   if (written) return 0;
   std::fprintf(stderr, "Lomvik: %s not written: %s; the old file is as it was.\n", out->c_str(),
                std::strerror(written.error));

@@ -1,10 +1,15 @@
 #include "documents/filter_write.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <vector>
 
+#include "config/ini_file.h"
+#include "stats/wfc_builder.h"
 #include "store/whole_write.h"
 #include "viewer/text_prompt.h"
 
@@ -24,6 +29,56 @@ std::optional<std::string> LogStem(std::string_view path) {
   for (size_t i = 0; i < 3; ++i)
     if ((ext[i] | 0x20) != "log"[i]) return std::nullopt;
   return std::string(name.substr(0, 6));
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EndsWithBlind(std::string_view name, std::string_view end) {
+  if (name.size() < end.size()) return false;
+  name.remove_prefix(name.size() - end.size());
+  for (size_t i = 0; i < end.size(); ++i)
+    if (Lower(name[i]) != Lower(end[i])) return false;
+  return true;
+}
+
+// A place of the BBS's own files below its base folder: the folder, and the
+// end of the names there that are the BBS's ("" for any name).
+struct OwnPlace {
+  std::string folder;
+  std::string ending;
+};
+
+std::vector<OwnPlace> OwnPlaces(const std::string& base) {
+  const auto split = [](const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return OwnPlace{path.substr(0, slash + 1), "/" + path.substr(slash + 1)};
+  };
+  return {{base + "data/logs/", ""},
+          {base + "ctrl/", ""},
+          {base + "data/", ".log"},
+          split(config::IniPath(base)),
+          split(stats::WfcPath(base))};
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the walked target is one of the BBS's own files: the document
+// shown, or a name in one of OwnPlaces (the folders found as the BBS finds
+// them, without regard to case; a name compared the same way).
+bool IsBbsOwnFile(const Program& p, const store::WriteTarget& t) {
+  struct stat folder {
+  }, entry{}, shown{};
+  if (::fstat(t.folder.get(), &folder) != 0) return true;
+  if (t.exists && ::fstatat(t.folder.get(), t.name.c_str(), &entry, 0) == 0 && !p.paths.Shown.empty() &&
+      ::stat(p.paths.Shown.c_str(), &shown) == 0 && SameEntry(entry, shown))
+    return true;
+  if (p.paths.BaseDir.empty()) return false;
+  for (const OwnPlace& place : OwnPlaces(p.paths.BaseDir)) {
+    struct stat st {};
+    if (::stat(store::ResolvePath(place.folder).c_str(), &st) != 0 || !SameEntry(st, folder)) continue;
+    if (place.ending.empty() || EndsWithBlind("/" + t.name, place.ending)) return true;
+  }
+  return false;
 }
 
 // A typed name in the current folder unless it begins with "/".
@@ -70,9 +125,19 @@ void WriteShownLines(Program& p) {
     return;
   }
   if (!folder.ends_with('/')) folder += '/';
-  const std::string text = ShownLinesText(p);
   const std::string target = TargetPath(folder, *typed);
-  const store::FileResult written = store::WriteFileWhole(folder, target, text);
+  const store::WriteTarget chosen = store::ChooseWriteTarget(folder, target, store::WriterIdentity::Running());
+  if (chosen.error != 0) {
+    p.panels.ShowFailure("Could not write\n\r" + *typed, chosen.error);
+    return;
+  }
+  if (IsBbsOwnFile(p, chosen)) {
+    p.panels.ShowMessage("Not written: a file of the BBS\n\r" + *typed);
+    return;
+  }
+  if (chosen.exists && !AskYesNo(p.con, "Overwrite? (Y/N)", *typed)) return;
+  const store::FileResult written =
+      store::WriteFileWhole(folder, target, ShownLinesText(p), {store::WriteKind::kUserFile, chosen.exists});
   if (!written) {
     p.panels.ShowFailure("Could not write\n\r" + *typed, written.error);
     return;

@@ -1,17 +1,16 @@
 #include "report/bbs_name.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdint>
 
 #include "store/text_file.h"
+#include "store/text_reader.h"
 
 namespace report {
 namespace {
 
-constexpr size_t kSysNameField = 41;            // char sys_name[41]
-constexpr std::streamsize kMostRead = 1 << 20;  // a configuration file is small
+constexpr size_t kSysNameField = 41;     // char sys_name[41]
+constexpr uint64_t kMostRead = 1 << 20;  // a configuration file is small
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -28,15 +27,14 @@ bool SameBlind(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The bytes of a regular file (at most kMostRead), or nothing.
+// The bytes of a regular file (at most kMostRead), or nothing. Opened as
+// every file of the BBS is (store/text_reader.h): without blocking, and only
+// when the descriptor is a regular file, so a FIFO in its place cannot hang.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(std::min<std::streamsize>(st.st_size, kMostRead)), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<size_t>(in.gcount()));
+  store::TextReader in;
+  if (!in.Open(path)) return std::nullopt;
+  std::string bytes(static_cast<size_t>(std::min<uint64_t>(in.Length(), kMostRead)), '\0');
+  if (!in.ReadAt(0, bytes)) return std::nullopt;
   return bytes;
 }
 
@@ -71,10 +69,10 @@ std::optional<std::string> NameInMainCnf(std::string_view bytes) {
 
 std::string BbsName(std::string_view ctrlDir) {
   const std::string dir(ctrlDir);
-  if (const auto ini = ReadSmallFile(store::ResolvePath(dir + "main.ini"))) {
+  if (const auto ini = ReadSmallFile(dir + "main.ini")) {
     if (auto name = NameInMainIni(*ini)) return *name;
   }
-  if (const auto cnf = ReadSmallFile(store::ResolvePath(dir + "main.cnf"))) {
+  if (const auto cnf = ReadSmallFile(dir + "main.cnf")) {
     if (auto name = NameInMainCnf(*cnf)) return *name;
   }
   return std::string(kDefaultBbsName);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -109,19 +110,8 @@ std::pair<std::string_view, std::string> SplitLast(std::string_view path) {
   return {path.substr(0, slash + 1), std::string(path.substr(slash + 1))};
 }
 
-// Where the walk starts: the base folder (its own links resolved once) for a
-// target below it, else the target's own folder; what is left to walk.
-int StartWalk(std::string_view base, const std::string& target, Walk& w, std::string& rest) {
-  std::string folder;
-  if (!base.empty() && target.size() > base.size() && target.starts_with(base) &&
-      (base.back() == '/' || target[base.size()] == '/')) {
-    folder = std::string(base);
-    rest = target.substr(base.size());
-  } else {
-    const auto [dir, name] = SplitLast(target);
-    folder = dir.empty() ? std::string(".") : std::string(dir);
-    rest = name;
-  }
+// Opens the folder a walk starts from, its path as the system names it.
+int OpenStart(const std::string& folder, Walk& w) {
   char real[PATH_MAX];
   if (::realpath(folder.c_str(), real) == nullptr) return errno;
   w.dir.Reset(::open(real, kFolderFlags));
@@ -129,6 +119,25 @@ int StartWalk(std::string_view base, const std::string& target, Walk& w, std::st
   w.path = real;
   if (w.path.back() != '/') w.path += '/';
   return 0;
+}
+
+// Where the walk starts: the base folder (its own links resolved once) for a
+// target below it, else "/" for an absolute path and the current folder for
+// any other; what is left to walk, every component of it checked.
+int StartWalk(std::string_view base, const std::string& target, Walk& w, std::string& rest) {
+  if (!base.empty() && target.size() > base.size() && target.starts_with(base) &&
+      (base.back() == '/' || target[base.size()] == '/')) {
+    rest = target.substr(base.size());
+    return OpenStart(std::string(base), w);
+  }
+  if (target.starts_with('/')) {
+    rest = target.substr(1);
+    w.dir.Reset(::open("/", kFolderFlags));
+    w.path = "/";
+    return w.dir.get() < 0 ? errno : 0;
+  }
+  rest = target;
+  return OpenStart(".", w);
 }
 
 WriteTarget Refused(Walk& w, const std::string& name, bool exists, int error) {
@@ -236,8 +245,9 @@ class TempFile {
     fd_ = -1;
     return r == 0 ? 0 : errno;
   }
-  int PlaceAs(const std::string& name) {
-    if (::renameat(dirFd_, name_.c_str(), dirFd_, name.c_str()) != 0) return errno;
+  int PlaceAs(const std::string& name, bool mayReplace) {
+    const unsigned flags = mayReplace ? 0 : RENAME_NOREPLACE;
+    if (::renameat2(dirFd_, name_.c_str(), dirFd_, name.c_str(), flags) != 0) return errno;
     placed_ = true;
     ClearPendingTemp();
     return 0;
@@ -254,11 +264,12 @@ class TempFile {
 
 // The temporary file's owner and mode, set on its descriptor before it is
 // renamed into place. A replaced file keeps the old one's permissions and,
-// where allowed, owner. A new file takes its folder's permissions without
-// the execute bits (0644 in a 0755 folder, 0664 in a shared 0775 one) and,
-// written by root, the folder's owner and group: a first run as root leaves
-// exec/lomvik.ini and WFC.ANS to the BBS's own user, as the install does.
-int TakeOwnerAndMode(int fd, int dirFd, const struct stat* old) {
+// where allowed, owner. A new file of the user's takes UserFileMode(). A new
+// file of the BBS takes its folder's permissions without the execute bits
+// (0644 in a 0755 folder, 0664 in a shared 0775 one) and, written by root,
+// the folder's owner and group: a first run as root leaves exec/lomvik.ini
+// and WFC.ANS to the BBS's own user, as the install does.
+int TakeOwnerAndMode(int fd, int dirFd, const struct stat* old, WriteKind kind) {
   if (old != nullptr) {
     ::fchmod(fd, old->st_mode & 07777);
     if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
@@ -266,6 +277,7 @@ int TakeOwnerAndMode(int fd, int dirFd, const struct stat* old) {
     }
     return 0;
   }
+  if (kind == WriteKind::kUserFile) return ::fchmod(fd, UserFileMode()) == 0 ? 0 : errno;
   struct stat dir {};
   if (::fstat(dirFd, &dir) != 0) return errno;
   if (::fchmod(fd, dir.st_mode & 0666) != 0) return errno;
@@ -273,17 +285,36 @@ int TakeOwnerAndMode(int fd, int dirFd, const struct stat* old) {
   return 0;
 }
 
+// The process's umask, read where the system tells it without changing it.
+mode_t CurrentUmask() {
+  if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    std::fclose(f);
+    if (found) return static_cast<mode_t>(mask & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
-FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes) {
+mode_t UserFileMode() { return 0644 & ~CurrentUmask(); }
+
+FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes, WriteRule rule) {
   PathResolver once;
-  return WriteFileWhole(base, path, bytes, once, WriterIdentity::Running());
+  return WriteFileWhole(base, path, bytes, once, WriterIdentity::Running(), rule);
 }
 
 FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes, PathResolver& paths,
-                          const WriterIdentity& who) {
-  const WriteTarget target = ChooseWriteTarget(base, paths.Resolve(path), who);
+                          const WriterIdentity& who, WriteRule rule) {
+  const bool exact = rule.kind == WriteKind::kUserFile;
+  const WriteTarget target = ChooseWriteTarget(base, exact ? std::string(path) : paths.Resolve(path), who);
   if (target.error != 0) return {target.error};
+  if (target.exists && !rule.mayReplace) return {EEXIST};
   struct stat old {};
   const bool exists =
       target.exists && ::fstatat(target.folder.get(), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -291,9 +322,9 @@ FileResult WriteFileWhole(std::string_view base, std::string_view path, std::str
   TempFile tmp(target.folder.get());
   if (!tmp.Made()) return {tmp.Error()};
   if (const int e = WriteAllReason(tmp.fd(), bytes)) return {e};
-  if (const int e = TakeOwnerAndMode(tmp.fd(), target.folder.get(), exists ? &old : nullptr)) return {e};
+  if (const int e = TakeOwnerAndMode(tmp.fd(), target.folder.get(), exists ? &old : nullptr, rule.kind)) return {e};
   if (const int e = tmp.Close()) return {e};
-  if (const int e = tmp.PlaceAs(target.name)) return {e};
+  if (const int e = tmp.PlaceAs(target.name, rule.mayReplace)) return {e};
   paths.Forget(target.file);
   paths.Forget(std::string(path));
   return {};

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,19 +47,37 @@ struct WriteTarget {
   int error = 0;  // errno value when refused
 };
 // The target is a path below base (the BBS's base folder, whose own links
-// are resolved once: /sbbs is often one) or, outside it, a path whose folder
-// is taken as it is and only the last name checked.
+// are resolved once: /sbbs is often one), walked from there; outside it, an
+// absolute path is walked from "/" and any other from the current folder,
+// every component under the same rule.
 WriteTarget ChooseWriteTarget(std::string_view base, const std::string& target, const WriterIdentity& who);
+
+// Whose file a whole write makes. The files the program keeps for the BBS
+// (exec/lomvik.ini, text/menu/WFC.ANS) are found without regard to case, as
+// the BBS's own names are, and a new one takes its folder's rule (below). A
+// file the user names (w's, --report's -o) is the path exactly as given, and
+// a new one takes the umask, 0644 at most: nobody else may write it.
+enum class WriteKind : uint8_t { kBbsFile, kUserFile };
+struct WriteRule {
+  WriteKind kind = WriteKind::kBbsFile;
+  // False: the write makes a new file only, and an entry that appeared by
+  // the rename is kept (EEXIST).
+  bool mayReplace = true;
+};
+
+// The permissions of a new file the user names under the current umask.
+mode_t UserFileMode();
 
 // Writes the bytes as the file's whole new content: to a temporary file in
 // the target's folder (a new, unpredictable name, opened without following
 // links, its name recorded so an ending signal removes it), every write
-// checked, flushed, then renamed over the old file (an existing entry that
-// matches without regard to case is replaced). On any failure the old file
-// stays exactly as it was, no temporary file is left, and the result holds
-// the reason.
-[[nodiscard]] FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes);
+// checked, flushed, then renamed over the old file (for a file of the BBS,
+// an existing entry that matches without regard to case is replaced). On
+// any failure the old file stays exactly as it was, no temporary file is
+// left, and the result holds the reason.
 [[nodiscard]] FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes,
-                                        PathResolver& paths, const WriterIdentity& who);
+                                        WriteRule rule = {});
+[[nodiscard]] FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes,
+                                        PathResolver& paths, const WriterIdentity& who, WriteRule rule = {});
 
 }  // namespace store

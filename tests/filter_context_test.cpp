@@ -407,6 +407,112 @@ TEST_F(WriteShown, ALinkInTheFilesPlaceIsRefused) {
   EXPECT_TRUE(Told(v_.backend, "Operation not permitted"));
 }
 
+// The lines "line 00003\n" of a filter written under the typed name, then
+// the keys that answer what is asked.
+void WriteAs(Viewer& v, const std::string& typed, const std::string& answer) {
+  v.backend.record = true;
+  v.LoadNumbered(10);
+  v.backend.AddKeys("00003\r");
+  v.Press('f');
+  v.backend.AddKeys(std::string(24, '\b') + typed + "\r" + answer);
+  v.Press('w');
+}
+
+std::vector<std::string> Entries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A name is taken as typed: another case is a new file. An existing file is
+// replaced only on Y at the box, and kept byte for byte on any other key.
+TEST_F(WriteShown, AnExistingFileIsReplacedOnlyWhenTheBoxIsAnsweredYes) {
+  const std::string old = "old notes\r\n\x01hkept\n";
+  const struct {
+    const char* typed;
+    std::string answer;  // the keys after the name ("Y " answers and closes the message)
+    bool asked;
+    const char* replaced;  // the file that gets the line, "" when none
+  } cases[] = {
+      {"NOTES.TXT", " ", false, "NOTES.TXT"},
+      {"notes.txt", "Y ", true, "notes.txt"},
+      {"notes.txt", "y ", true, "notes.txt"},
+      {"notes.txt", "N", true, ""},
+      {"notes.txt", "n", true, ""},
+      {"notes.txt", "\x1b", true, ""},
+      {"notes.txt", "\r", true, ""},
+      {"notes.txt", "j", true, ""},
+      {"notes.txt", std::string("\0D", 2), true, ""},  // an extended key (F10)
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " answered " + c.answer);
+    fs::remove_all(dir_.Path(""));
+    dir_.Write("notes.txt", old);
+    InFolder here(dir_.Path(""));
+    Viewer v;
+    WriteAs(v, c.typed, c.answer);
+    EXPECT_EQ(Told(v.backend, "Overwrite? (Y/N)"), c.asked);
+    const std::string replaced = c.replaced;
+    EXPECT_EQ(dir_.Read("notes.txt"), replaced == "notes.txt" ? "line 00003\n" : old);
+    const std::vector<std::string> both = {"NOTES.TXT", "notes.txt"}, one = {"notes.txt"};
+    if (replaced == "NOTES.TXT") {
+      EXPECT_EQ(dir_.Read("NOTES.TXT"), "line 00003\n");
+    }
+    EXPECT_EQ(Entries(dir_.Path("")), replaced == "NOTES.TXT" ? both : one);
+    EXPECT_EQ(Told(v.backend, "1 line written to"), !replaced.empty());
+  }
+}
+
+// The BBS's own files are refused before anything is asked: anything in the
+// logs folder (today's log under another case too), the ini, WFC.ANS, the
+// error log, the document shown; a file beside them is written.
+TEST_F(WriteShown, TheBbsOwnFilesAreRefusedOutright) {
+  const struct {
+    const char* folder;  // the current folder, in the tree
+    std::string typed;
+    bool refused;
+  } cases[] = {
+      {"data/logs", "031596.LOG", true},
+      {"data/logs", "031596.log", true},
+      {"data/logs", "notes.txt", true},
+      {"here", tree_.Path("data/logs/031596.log"), true},
+      {"here", "../data/logs/new.txt", true},
+      {"here", tree_.Path("exec/lomvik.ini"), true},
+      {"exec", "LOMVIK.INI", true},
+      {"here", tree_.Path("text/menu/WFC.ANS"), true},
+      {"text/menu", "wfc.ans", true},
+      {"data", "error.log", true},
+      {"here", "shown.txt", true},
+      {"here", "notes.txt", false},
+      {"exec", "notes.txt", false},
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"data/logs/031596.log", "today's log\r\n"},
+      {"exec/lomvik.ini", "[Colors]\r\n"},
+      {"text/menu/WFC.ANS", "\x1b[0m"},
+      {"data/error.log", "an error\r\n"},
+      {"here/shown.txt", "shown\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + ": " + c.typed);
+    for (const auto& [rel, bytes] : files) tree_.Write(rel, bytes);
+    InFolder here(tree_.Path(c.folder));
+    Viewer v;
+    v.P().paths.BaseDir = tree_.Base();
+    v.P().paths.Shown = tree_.Path("here/shown.txt");
+    WriteAs(v, c.typed, " ");
+    EXPECT_EQ(Told(v.backend, "Not written: a file of the BBS"), c.refused);
+    EXPECT_FALSE(Told(v.backend, "Overwrite?"));
+    for (const auto& [rel, bytes] : files) EXPECT_EQ(tree_.Read(rel), bytes) << rel;
+    EXPECT_EQ(Entries(tree_.Path("data/logs")), std::vector<std::string>{"031596.log"});
+    if (!c.refused) {
+      EXPECT_EQ(tree_.Read(std::string(c.folder) + "/" + c.typed), "line 00003\n");
+      fs::remove(tree_.Path(std::string(c.folder) + "/" + c.typed));
+    }
+  }
+}
+
 // A write stopped part-way (the file size limit, as a full disk) keeps the
 // old file byte for byte and leaves no temporary file. In a child, so the
 // limit binds only it; it exits 0 when its box told of the failure.
@@ -424,7 +530,7 @@ TEST_F(WriteShown, AWriteThatFailsKeepsTheOldFile) {
     v.LoadNumbered(200);
     v.backend.AddKeys("line\r");  // every line: some 2,200 bytes
     v.Press('f');
-    v.backend.AddKeys("\r ");
+    v.backend.AddKeys("\rY ");  // the default name, over the old file
     v.Press('w');
     ::_exit(Told(v.backend, "Could not write") ? 0 : 1);
   }

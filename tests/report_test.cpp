@@ -1,11 +1,20 @@
 // The statistics page: log text made safe HTML, the BBS's name from its
 // configuration, the callers and downloads counted, the page's sections
 // read back, and lomvik --report's arguments, output and failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "report/bbs_name.h"
@@ -82,6 +91,75 @@ TEST(BbsName, TheIniFirstThenTheCnfThenTheDefault) {
   std::filesystem::remove(tree.Path("ctrl/main.ini"));
   std::filesystem::create_directory(tree.Path("ctrl/main.ini"));  // not a file: the cnf still answers
   EXPECT_EQ(report::BbsName(tree.Base() + "ctrl/"), "Old Board");
+}
+
+// A FIFO in a configuration file's place is never waited on: the name comes
+// from the other file, or is the default. The reading runs in a child that
+// the test waits for at most ten seconds (it ends at once when it does not
+// block) and kills when it hangs.
+TEST(BbsName, AFifoInTheConfigurationsPlaceDoesNotHang) {
+  std::string cnf = "Old Board";
+  cnf.resize(300, '\0');
+  const struct {
+    bool iniFifo, cnfFifo;
+    const char* name;
+  } cases[] = {{true, false, "Old Board"}, {false, true, "New Board"}, {true, true, "Synchronet BBS"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("expecting ") + c.name);
+    testing_program::BbsTree tree;
+    std::filesystem::create_directories(tree.Path("ctrl"));
+    if (c.iniFifo) {
+      ASSERT_EQ(::mkfifo(tree.Path("ctrl/main.ini").c_str(), 0600), 0);
+    } else {
+      tree.Write("ctrl/main.ini", "name=New Board\n");
+    }
+    if (c.cnfFifo) {
+      ASSERT_EQ(::mkfifo(tree.Path("ctrl/main.cnf").c_str(), 0600), 0);
+    } else {
+      tree.Write("ctrl/main.cnf", cnf);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(report::BbsName(tree.Base() + "ctrl/") == c.name ? 0 : 1);
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    ASSERT_GE(pidfd, 0);
+    pollfd ended{pidfd, POLLIN, 0};
+    const int ready = ::poll(&ended, 1, 10'000);
+    ::close(pidfd);
+    if (ready != 1) ::kill(child, SIGKILL);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(ready, 1) << "the reading hung on the FIFO";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another name";
+  }
+}
+
+// The same with the FIFO swapped into main.ini's place while the child
+// reads it again and again: whichever moment the swap hits, no open waits.
+TEST(BbsName, AFifoSwappedInDuringReadsDoesNotHang) {
+  testing_program::BbsTree tree;
+  tree.Write("ctrl/main.ini", "name=New Board\n");
+  ASSERT_EQ(::mkfifo(tree.Path("ctrl/swap").c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (int i = 0; i < 3000; ++i) report::BbsName(tree.Base() + "ctrl/");
+    ::_exit(0);
+  }
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop)
+      ::renameat2(AT_FDCWD, tree.Path("ctrl/main.ini").c_str(), AT_FDCWD, tree.Path("ctrl/swap").c_str(),
+                  RENAME_EXCHANGE);
+  });
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  pollfd ended{pidfd, POLLIN, 0};
+  const int ready = pidfd >= 0 ? ::poll(&ended, 1, 20'000) : -1;
+  stop = true;
+  swapper.join();
+  if (pidfd >= 0) ::close(pidfd);
+  if (ready != 1) ::kill(child, SIGKILL);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(ready, 1) << "a reading hung on the FIFO";
 }
 
 TEST(TopLists, NamesFromLogonAndDownloadLines) {
@@ -227,6 +305,18 @@ TEST_F(ReportOption, WritesThePageToStandardOutputOrAFile) {
   struct stat st {};
   ASSERT_EQ(::stat(tree_.Path("www/stats.html").c_str(), &st), 0);
   EXPECT_EQ(st.st_nlink, 1u);
+}
+
+// -o writes exactly the file named: another case is another file, and the
+// same name is replaced without a question (a timed job runs unattended).
+TEST_F(ReportOption, WritesExactlyTheFileNamed) {
+  tree_.Write("www/index.html", "the old page");
+  ASSERT_EQ(Lomvik("html -o www/INDEX.HTML").code, 0);
+  EXPECT_EQ(tree_.Read("www/index.html"), "the old page");
+  EXPECT_NE(tree_.Read("www/INDEX.HTML").find("Harrow &lt;Vert&gt;"), std::string::npos);
+  ASSERT_EQ(Lomvik("html -o www/index.html").code, 0);
+  EXPECT_NE(tree_.Read("www/index.html").find("Harrow &lt;Vert&gt;"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree_.Path("www")), {}), 2);
 }
 
 TEST_F(ReportOption, BadArgumentsAndFailuresKeepEverythingAsItWas) {

@@ -288,6 +288,51 @@ TEST(TextFile, TheBaseFolderMayItselfBeALink) {
   EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), "new");
 }
 
+// A path outside the base folder is walked as one below it: a link another
+// user could have planted (theirs, or anyone's in a folder of theirs) is
+// refused at any depth, whether the path is absolute or relative to the
+// current folder; nothing reaches the folder it points at. A link of the
+// writer's in a folder of root's is followed.
+TEST(TextFile, ALinkAnywhereOnAPathOutsideTheBaseIsFollowedOnlyWhenTrusted) {
+  constexpr uid_t kOther = 65534;
+  enum class Link { kTheirs, kInTheirFolder, kTrusted };
+  const struct {
+    const char* link;  // the component made a link to the victim's folder
+    Link kind;
+    int error;
+  } cases[] = {
+      {"a", Link::kTheirs, EPERM},          {"a/b", Link::kTheirs, EPERM},          {"a/b/c", Link::kTheirs, EPERM},
+      {"a/b", Link::kInTheirFolder, EPERM}, {"a/b/c", Link::kInTheirFolder, EPERM}, {"a/b", Link::kTrusted, 0},
+  };
+  BbsTree base;
+  for (const bool relative : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.link) + (relative ? ", relative" : ", absolute"));
+      BbsTree outside, victim;
+      victim.Write("v/b/c/stats.html", "uid 1000's page");
+      std::filesystem::create_directories(outside.Path("a/b/c"));
+      const std::string link = outside.Path(c.link);
+      std::filesystem::remove_all(link);
+      const std::string folder = std::filesystem::path(link).parent_path().string();
+      std::filesystem::create_symlink(victim.Path("v" + std::string(c.link).substr(1)), link);
+      if (c.kind == Link::kTheirs) {
+        ASSERT_EQ(::lchown(link.c_str(), kOther, kOther), 0);
+      }
+      if (c.kind == Link::kInTheirFolder) {
+        ASSERT_EQ(::chown(folder.c_str(), kOther, kOther), 0);
+      }
+      const std::filesystem::path was = std::filesystem::current_path();
+      std::filesystem::current_path(outside.Path(""));
+      const std::string target = relative ? "a/b/c/stats.html" : outside.Path("a/b/c/stats.html");
+      const store::FileResult r = store::WriteFileWhole(base.Base(), target, "root's page");
+      std::filesystem::current_path(was);
+      EXPECT_EQ(r.error, c.error);
+      EXPECT_EQ(victim.Read("v/b/c/stats.html"), c.error == 0 ? "root's page" : "uid 1000's page");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(victim.Path("v/b/c")), {}), 1);
+    }
+  }
+}
+
 // A folder swapped for another user's link while writes go on: no write ever
 // lands outside the tree, whichever moment the swap hits.
 TEST(TextFile, AFolderSwappedForALinkDuringWritesNeverLeadsOutside) {
@@ -307,6 +352,56 @@ TEST(TextFile, AFolderSwappedForALinkDuringWritesNeverLeadsOutside) {
   swapper.join();
   EXPECT_GT(written, 0);
   EXPECT_TRUE(std::filesystem::is_empty(outside.Path("menu")));
+}
+
+// A new file the user names takes the umask, and nobody else may write it
+// whatever the umask or the folder; a new file of the BBS keeps its folder's
+// rule.
+TEST(TextFile, ANewFileOfTheUsersTakesTheUmaskAndAtMost0644) {
+  using store::WriteKind;
+  const struct {
+    mode_t umask;
+    mode_t folder;
+    WriteKind kind;
+    mode_t mode;
+  } cases[] = {
+      {022, 0755, WriteKind::kUserFile, 0644},  {077, 0755, WriteKind::kUserFile, 0600},
+      {027, 0755, WriteKind::kUserFile, 0640},  {002, 0775, WriteKind::kUserFile, 0644},
+      {000, 01777, WriteKind::kUserFile, 0644}, {077, 0775, WriteKind::kBbsFile, 0664},
+      {000, 0755, WriteKind::kBbsFile, 0644},
+  };
+  const mode_t before = ::umask(022);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.umask) + " in " + std::to_string(c.folder));
+    BbsTree tree;
+    std::filesystem::create_directories(tree.Path("out"));
+    ASSERT_EQ(::chmod(tree.Path("out").c_str(), c.folder), 0);
+    ::umask(c.umask);
+    EXPECT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("out/page.html"), "new", {c.kind}));
+    ::umask(022);
+    struct stat st {};
+    ASSERT_EQ(::stat(tree.Path("out/page.html").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+  }
+  ::umask(before);
+}
+
+// A file the user names is the path exactly as given: another case is a new
+// file beside the old one, which keeps its bytes; the same name replaces it.
+TEST(TextFile, AUsersFileIsNamedExactly) {
+  BbsTree tree;
+  tree.Write("www/index.html", "old");
+  const store::WriteRule user{store::WriteKind::kUserFile};
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("www/INDEX.HTML"), "new", user));
+  EXPECT_EQ(tree.Read("www/index.html"), "old");
+  EXPECT_EQ(tree.Read("www/INDEX.HTML"), "new");
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("www/index.html"), "newer", user));
+  EXPECT_EQ(tree.Read("www/index.html"), "newer");
+  // Only a new file: an entry already there is kept.
+  const store::WriteRule onlyNew{store::WriteKind::kUserFile, false};
+  EXPECT_EQ(store::WriteFileWhole(tree.Base(), tree.Path("www/index.html"), "x", onlyNew).error, EEXIST);
+  EXPECT_EQ(tree.Read("www/index.html"), "newer");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("www")), {}), 2);
 }
 
 TEST(TextFile, DosTextWritesEveryLineFeedAsCarriageReturnAndLineFeed) {

@@ -89,4 +89,15 @@ std::optional<std::string> AskLongText(console::Console& con, std::string_view t
   return Ask(con, title, initial, kLongInside, kLongHalfWidth, kLongPromptChars);
 }
 
+bool AskYesNo(console::Console& con, std::string_view title, std::string_view cp437Line) {
+  const console::Overlay box(con, console::CentredRect(con, kLongHalfWidth, 3));
+  DrawBox(con, title, kLongInside);
+  con.GotoXY(3, 5);
+  con.TextColor(console::kLightCyan);
+  for (char c : cp437Line.substr(0, kLongPromptChars)) con.PutGlyph(static_cast<uint8_t>(c));
+  const uint8_t key = con.ReadKey();
+  if (key == 0) con.ReadKey();  // an extended key's scan code
+  return key == 'Y' || key == 'y';
+}
+
 }  // namespace frame

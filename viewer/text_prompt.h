@@ -25,6 +25,11 @@ std::optional<std::string> AskText(console::Console& con, std::string_view title
 // lines are written to.
 std::optional<std::string> AskLongText(console::Console& con, std::string_view title, std::string_view initial = {});
 
+// A question in the wide box: the title (UTF-8) over a line of CP437 text
+// (its first 60 characters), answered by one key. Y or y is yes; N, Esc and
+// any other key, an extended one too, are no.
+bool AskYesNo(console::Console& con, std::string_view title, std::string_view cp437Line);
+
 // The prompt's box in the output window (a panel of 30 x 7, yellow on blue)
 // with its title centred on the second row; find draws its own input panel
 // with it too.
