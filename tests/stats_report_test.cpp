@@ -470,3 +470,33 @@ TEST_F(StatsOverTenDays, DaysGatheredInParallelAreTheDaysGatheredOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each day's column is ten wide, right-aligned, with a blank before it
+// whatever the cell: a day read, one that could not be (EACCES) and one
+// missing, and a ten-digit figure, side by side.
+TEST(StatsTable, EveryDaysCellKeepsItsColumn) {
+  std::vector<stats::DayFigures> days(4);
+  const console::Date dates[] = {{2027, 1, 3}, {2027, 1, 2}, {2027, 1, 1}, {2026, 12, 31}};
+  const bool found[] = {true, false, false, true};
+  const int reasons[] = {0, EACCES, ENOENT, 0};
+  for (size_t i = 0; i < days.size(); ++i) {
+    days[i].date = dates[i];
+    days[i].found = found[i];
+    days[i].reason = reasons[i];
+  }
+  days[0].totalLines = 2692;
+  days[3].totalLines = 1234567890;
+  const std::string table = "\n" + stats::StatsTable(days);
+  // The figures' rows (User Logons) and the line count's.
+  const std::string_view rows[] = {
+      "Day                             01/03/27  01/02/27  01/01/27  12/31/26",
+      "Total Lines                         2692    unread   missing 1234567890",
+      "User Logons                            0    unread   missing         0",
+  };
+  for (std::string_view r : rows)
+    EXPECT_NE(table.find("\n" + std::string(r) + "\n"), std::string::npos) << r << "\n" << table;
+}
+
+}  // namespace
