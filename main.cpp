@@ -25,6 +25,7 @@
 #include "app/startup.h"
 #include "app/stats_option.h"
 #include "console/batch.h"
+#include "console/shown_text.h"
 #include "console/terminal.h"
 #include "program/program.h"
 #include "store/pending_temp.h"
@@ -38,7 +39,7 @@ constexpr std::string_view kUsage =
     "       lomvik BUILD.WFC\n"
     "       lomvik --stats [--days N] [--json]\n"
     "       lomvik --report html [--days N] [-o FILE]\n"
-    "       lomvik --grep PATTERN [--days N]\n"
+    "       lomvik --grep PATTERN [--days N] [--raw]\n"
     "       lomvik -h | --help | --version\n"
     "\n"
     "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
@@ -56,8 +57,10 @@ constexpr std::string_view kUsage =
     "Quick Stats, top callers and downloads) to standard output or FILE.\n"
     "--grep prints the lines of today's log (and of the N - 1 days before)\n"
     "that match PATTERN, a PCRE2 regular expression (caseless unless it holds\n"
-    "a capital), each as MMDDYY:LINE:text. Exit 0 when a line matched, 1 when\n"
-    "none did, 2 on a bad pattern, no SBBSNODE or no readable log.\n"
+    "a capital), each as MMDDYY:LINE:text; to a terminal its control bytes are\n"
+    "shown as the viewer shows them (--raw sends them as they are). Exit 0 when\n"
+    "a line matched, 1 when none did, 2 on a bad pattern, no SBBSNODE or no\n"
+    "readable log.\n"
     "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
     "filters (problems, logons, watched user), s search the last ten days,\n"
     "a activity by hour, r regular-expression search (] next, [ previous).\n"
@@ -100,7 +103,7 @@ std::optional<int> AnswerOption(std::optional<std::string_view> argument) {
   if (!argument || argument->size() < 2 || argument->front() != '-') return std::nullopt;
   for (const Option& o : kOptions)
     if (*argument == o.name) return o.answer();
-  std::fprintf(stderr, "lomvik: unknown option %.*s\n", static_cast<int>(argument->size()), argument->data());
+  console::Tell("lomvik: unknown option %.*s\n", static_cast<int>(argument->size()), argument->data());
   std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
   return 2;
 }
@@ -189,7 +192,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Lomvik: out of memory.\n");
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Lomvik: %s\n", e.what());
+    console::Tell("Lomvik: %s\n", e.what());
   }
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "app/grep_option.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
@@ -19,6 +20,7 @@
 #include "app/log_days.h"
 #include "app/parallel_days.h"
 #include "app/stats_option.h"
+#include "console/shown_text.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
 #include "store/line_runs.h"
@@ -28,16 +30,17 @@
 namespace frame {
 namespace {
 
-constexpr std::string_view kGrepUsage = "usage: lomvik --grep PATTERN [--days N]   (N from 1)\n";
+constexpr std::string_view kGrepUsage = "usage: lomvik --grep PATTERN [--days N] [--raw]   (N from 1)\n";
 constexpr int kUsageCode = 2;
 
 struct GrepRequest {
   std::string_view pattern;
   int days = 1;
+  bool raw = false;  // the lines' bytes as they are, on a terminal too
 };
 
-// The pattern is the one argument that is not "--days N"; one that begins
-// with "-" is taken as the pattern only after "--".
+// The pattern is the one argument that is not "--days N" or "--raw"; one
+// that begins with "-" is taken as the pattern only after "--".
 std::optional<GrepRequest> ParseGrepArguments(std::span<const std::string_view> args) {
   GrepRequest r;
   bool havePattern = false, endOfOptions = false;
@@ -47,6 +50,8 @@ std::optional<GrepRequest> ParseGrepArguments(std::span<const std::string_view> 
       const std::optional<int> n = DayCountArgument(args[++i]);
       if (!n) return std::nullopt;
       r.days = *n;
+    } else if (!endOfOptions && a == "--raw") {
+      r.raw = true;
     } else if (!endOfOptions && a == "--") {
       endOfOptions = true;
     } else if (!havePattern && (endOfOptions || !a.starts_with('-'))) {
@@ -288,6 +293,22 @@ unsigned GrepThreads(const std::vector<std::string>& paths) {
   return static_cast<unsigned>(std::min<uint64_t>(wanted, store::JobThreads(kMostDayThreads)));
 }
 
+// The encoding the lines are shown in on a terminal, as the viewer shows
+// them; nothing (the bytes as they are) for a pipe or a file, or with --raw.
+std::optional<console::Charset> TerminalCharset(bool raw) {
+  if (raw || ::isatty(STDOUT_FILENO) == 0) return std::nullopt;
+  return console::EnvironmentCharset();
+}
+
+void PrintLines(std::string_view text, std::optional<console::Charset> shown) {
+  if (!shown) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  const std::string onTerminal = console::ShownText(text, *shown, true);
+  std::fwrite(onTerminal.data(), 1, onTerminal.size(), stdout);
+}
+
 // Marks a day done however its job ends, so the days after it get their turn.
 struct DoneAtEnd {
   DayOrder& order;
@@ -330,18 +351,20 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
   }
   std::variant<pattern::LineSearch, pattern::CompileError> compiled = pattern::LineSearch::Compile(request->pattern);
   if (const auto* e = std::get_if<pattern::CompileError>(&compiled)) {
-    std::fprintf(stderr, "Lomvik: bad pattern: %s.\n", pattern::DescribeError(*e).c_str());
+    console::Tell("Lomvik: bad pattern: %s.\n", pattern::DescribeError(*e).c_str());
     return kUsageCode;
   }
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return kUsageCode;
   const std::string& logsDir = run->logsDir;
+  const std::optional<console::Charset> shown = TerminalCharset(request->raw);
   const GrepResult r = GrepDayLogs(std::get<pattern::LineSearch>(compiled), logsDir, run->today, run->days,
-                                   [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+                                   [shown](std::string_view text) { PrintLines(text, shown); });
   const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
-  std::fwrite(r.problems.data(), 1, r.problems.size(), stderr);
+  console::TellText(r.problems);
   if (!r.anyRead) {
-    std::fprintf(stderr, "Lomvik: no daily log could be read in %s.\n", logsDir.c_str());
+    console::Tell("Lomvik: no daily log %s in %s.\n", r.problems.empty() ? "found" : "could be read",
+                  store::ResolvePath(logsDir).c_str());
     return kUsageCode;
   }
   if (!written) return kUsageCode;

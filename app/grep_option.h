@@ -1,9 +1,11 @@
-// lomvik --grep PATTERN [--days N]: the lines of today's daily log and of
+// lomvik --grep PATTERN [--days N] [--raw]: the lines of today's daily log and of
 // the N - 1 days before it (today first, then each day back; the logon
 // lists are not searched) that match a regular expression of PCRE2's
 // syntax, with smart case, printed on standard output as
 // "MMDDYY:N:" + the line's bytes as the file holds them + a line feed, N
-// the line's number as the viewer's "Line:" gives it. The exit codes are
+// the line's number as the viewer's "Line:" gives it. On a terminal (unless
+// --raw) the bytes are shown as the viewer shows them, console::ShownText in
+// the run's encoding, so no control in a line acts there. The exit codes are
 // grep's: 0 when a line matched, 1 when none did, 2 for a bad pattern or
 // argument, a missing SBBSNODE or when no log could be read.
 #pragma once

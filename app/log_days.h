@@ -13,7 +13,8 @@ namespace frame {
 
 // The ten days the viewer's day keys reach are always listed (a missing one
 // is reported as missing); further back, the days go as far as the oldest
-// daily log in the folder (found case-blind, as the viewer finds logs).
+// daily log in the folder (found case-blind, as the viewer finds logs), a
+// name's two-digit year read as the latest date not after today.
 inline constexpr int kAlwaysListedDays = 10;
 // A log's name gives its year in two digits, so a log a century old has the
 // name of one of these days: no further back than this.

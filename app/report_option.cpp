@@ -11,6 +11,7 @@
 #include "app/parallel_days.h"
 #include "app/startup.h"
 #include "app/stats_option.h"
+#include "console/shown_text.h"
 #include "report/bbs_name.h"
 #include "report/html_report.h"
 #include "stats/top_lists.h"
@@ -51,9 +52,23 @@ int Emit(const std::string& page, const std::optional<std::string>& out, std::st
   }
   const store::FileResult written = store::WriteFileWhole(base, *out, page, {store::WriteKind::kUserFile});
   if (written) return 0;
-  std::fprintf(stderr, "Lomvik: %s not written: %s; the old file is as it was.\n", out->c_str(),
-               std::strerror(written.error));
+  console::Tell("Lomvik: %s not written: %s; the old file is as it was.\n", out->c_str(), std::strerror(written.error));
   return 1;
+}
+
+// Whether a day's log was read; when none was, says why: each log there
+// that could not be read with the system's reason, else that none is there.
+bool AnyDayRead(std::span<const stats::DayFigures> days, std::string_view logsDir) {
+  bool unreadable = false;
+  for (const stats::DayFigures& d : days) {
+    if (d.found) return true;
+    if (d.Status() != stats::DayStatus::kUnreadable) continue;
+    console::Tell("Lomvik: cannot read %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
+    unreadable = true;
+  }
+  console::Tell("Lomvik: no daily log %s in %s; no page made.\n", unreadable ? "could be read" : "found",
+                store::ResolvePath(logsDir).c_str());
+  return false;
 }
 
 }  // namespace
@@ -71,12 +86,7 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
   stats::TopCounter top;
   report::ReportData data;
   data.days = GatherDaysInParallel(logsDir, run->today, run->days, format, &top);
-  bool any = false;
-  for (const stats::DayFigures& d : data.days) any = any || d.found;
-  if (!any) {
-    std::fprintf(stderr, "Lomvik: no daily log found in %s; no page made.\n", store::ResolvePath(logsDir).c_str());
-    return 1;
-  }
+  if (!AnyDayRead(data.days, logsDir)) return 1;
   data.bbsName = report::BbsName(base + "CTRL/");
   data.topCallers = top.TopCallers(report::kTopCount);
   data.topDownloads = top.TopDownloads(report::kTopCount);

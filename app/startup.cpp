@@ -14,6 +14,7 @@
 #include "app/wfc_run.h"
 #include "config/attr_ini.h"
 #include "config/ini_file.h"
+#include "console/shown_text.h"
 #include "documents/doc_select.h"
 #include "documents/error_log_notice.h"
 #include "documents/read_file.h"
@@ -62,7 +63,7 @@ int FailStart(Program& p, std::string_view text) {
       if (c != '\r') plain += c;
     while (!plain.empty() && (plain.front() == '\n' || plain.front() == ' ')) plain.erase(0, 1);
     if (plain.empty() || plain.back() != '\n') plain += '\n';
-    std::fputs(plain.c_str(), stderr);
+    console::TellText(plain);
     return 1;
   }
   p.con.Text(text);

@@ -10,6 +10,7 @@
 #include "app/parallel_days.h"
 #include "app/startup.h"
 #include "console/batch.h"
+#include "console/shown_text.h"
 #include "documents/doc_select.h"
 #include "stats/day_scan.h"
 #include "store/text_file.h"
@@ -76,11 +77,11 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
 
 std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathResolver& files) {
   if (sbbsnode == nullptr) {
-    std::fprintf(stderr, "SBBSNODE environment variable not found.\n");
+    console::Tell("SBBSNODE environment variable not found.\n");
     return std::nullopt;
   }
   std::optional<std::string> base = FindBaseDir(sbbsnode, files);
-  if (!base) std::fprintf(stderr, "SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+  if (!base) console::Tell("SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
   return base;
 }
 
@@ -112,9 +113,9 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   for (const stats::DayFigures& d : days) {
     switch (d.Status()) {
       case stats::DayStatus::kOk: any = true; break;
-      case stats::DayStatus::kMissing: std::fprintf(stderr, "Lomvik: %s missing.\n", d.log.c_str()); break;
+      case stats::DayStatus::kMissing: console::Tell("Lomvik: %s missing.\n", d.log.c_str()); break;
       case stats::DayStatus::kUnreadable:
-        std::fprintf(stderr, "Lomvik: cannot read %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
+        console::Tell("Lomvik: cannot read %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
         break;
     }
   }

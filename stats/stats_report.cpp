@@ -23,17 +23,22 @@ std::string Padded(std::string_view text, int width, bool right) {
 std::string TableRow(std::string_view label, std::span<const DayFigures> days,
                      std::string (*cell)(const DayFigures&, Event), Event e) {
   std::string row = Padded(label, kLabelWidth, false);
-  for (const DayFigures& d : days) row += Padded(cell(d, e), kDayWidth, true);
+  // A cell right-aligned in its column after one blank at least, so that no
+  // figure runs into the one before it.
+  for (const DayFigures& d : days) row += ' ' + Padded(cell(d, e), kDayWidth - 1, true);
   while (!row.empty() && row.back() == ' ') row.pop_back();
   return row + "\n";
 }
 
-std::string CountCell(const DayFigures& d, Event e) {
-  return d.found ? std::to_string(d.counts[e]) : std::string(StatusName(d.Status()));
+// A day not read, as its cells say it: short enough for the column
+// ("unreadable" is the JSON's word).
+std::string NotReadCell(const DayFigures& d) {
+  const DayStatus s = d.Status();
+  return std::string(s == DayStatus::kUnreadable ? "unread" : StatusName(s));
 }
-std::string LinesCell(const DayFigures& d, Event) {
-  return d.found ? std::to_string(d.totalLines) : std::string(StatusName(d.Status()));
-}
+
+std::string CountCell(const DayFigures& d, Event e) { return d.found ? std::to_string(d.counts[e]) : NotReadCell(d); }
+std::string LinesCell(const DayFigures& d, Event) { return d.found ? std::to_string(d.totalLines) : NotReadCell(d); }
 std::string DateCell(const DayFigures& d, Event) {
   char s[16];
   std::snprintf(s, sizeof s, "%02d/%02d/%02d", d.date.month, d.date.day, d.date.year % 100);

@@ -33,8 +33,8 @@ struct DayFigures {
   DayStatus Status() const;
 };
 
-// "ok", "missing" or "unreadable": the day's status as the JSON and the
-// table name it.
+// "ok", "missing" or "unreadable": the day's status as the JSON names it
+// (the table's cells say "missing" and "unread").
 std::string_view StatusName(DayStatus status);
 
 // The figures are those of Quick Stats, in its order, named as stat_rows.h

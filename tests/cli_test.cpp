@@ -427,8 +427,9 @@ TEST(StatsOption, ARelativeNodeFolderFindsTheTree) {
 
 // Today's log the user may not read (root's, mode 0000, the run another
 // user's): each mode tells the system's reason. --stats says "cannot read"
-// and "unreadable", never "missing"; BUILD.WFC names the reason on standard
-// error and still writes the screen. (The viewer's box is read_file_test's.)
+// and "unread" (the JSON "unreadable"), never "missing"; BUILD.WFC names
+// the reason on standard error and still writes the screen. (The viewer's
+// box is read_file_test's.)
 TEST(StatsOption, AnUnreadableLogIsToldWithItsReasonInEveryMode) {
   testing_program::BbsTree tree;
   ::chmod(tree.Path("").c_str(), 0755);
@@ -442,7 +443,7 @@ TEST(StatsOption, AnUnreadableLogIsToldWithItsReasonInEveryMode) {
   const Outcome table = RunLomvikArgs({"--stats"}, tree.Path("node1"), {node}, other);
   EXPECT_EQ(table.code, 1);
   EXPECT_EQ(table.err, "Lomvik: cannot read " + tree.Path(log) + ": Permission denied.\n");
-  EXPECT_NE(table.out.find("unreadable"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(" unread\n"), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find("missing"), std::string::npos) << table.out;
 
   const Outcome json = RunLomvikArgs({"--stats", "--json"}, tree.Path("node1"), {node}, other);

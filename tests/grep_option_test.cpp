@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"BadPattern", "'(logon'", true, true, 2, "",
                                "bad pattern: missing closing parenthesis at offset 6"},
                       ExitCase{"NoSbbsnode", "logon", false, true, 2, "", "SBBSNODE environment variable not found."},
-                      ExitCase{"NoReadableLog", "logon", true, false, 2, "", "no daily log could be read"},
+                      ExitCase{"NoLog", "logon", true, false, 2, "", "no daily log found in"},
                       ExitCase{"NoPattern", "--days 2", true, true, 2, "", "usage: lomvik --grep PATTERN"},
                       ExitCase{"BadDays", "--days 0 logon", true, true, 2, "", "usage: lomvik --grep PATTERN"},
                       ExitCase{"DashPatternAfterDoubleDash", "-- '-? Read'", true, true, 0, ":1:E  Read mail\n", ""},

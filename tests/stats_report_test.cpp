@@ -470,3 +470,63 @@ TEST_F(StatsOverTenDays, DaysGatheredInParallelAreTheDaysGatheredOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each day's column is ten wide, right-aligned, with a blank before it
+// whatever the cell: a day read, one that could not be (EACCES) and one
+// missing, and a ten-digit figure, side by side.
+TEST(StatsTable, EveryDaysCellKeepsItsColumn) {
+  std::vector<stats::DayFigures> days(4);
+  const console::Date dates[] = {{2027, 1, 3}, {2027, 1, 2}, {2027, 1, 1}, {2026, 12, 31}};
+  const bool found[] = {true, false, false, true};
+  const int reasons[] = {0, EACCES, ENOENT, 0};
+  for (size_t i = 0; i < days.size(); ++i) {
+    days[i].date = dates[i];
+    days[i].found = found[i];
+    days[i].reason = reasons[i];
+  }
+  days[0].totalLines = 2692;
+  days[3].totalLines = 1234567890;
+  const std::string table = "\n" + stats::StatsTable(days);
+  // The figures' rows (User Logons) and the line count's.
+  const std::string_view rows[] = {
+      "Day                             01/03/27  01/02/27  01/01/27  12/31/26",
+      "Total Lines                         2692    unread   missing 1234567890",
+      "User Logons                            0    unread   missing         0",
+  };
+  for (std::string_view r : rows)
+    EXPECT_NE(table.find("\n" + std::string(r) + "\n"), std::string::npos) << r << "\n" << table;
+}
+
+}  // namespace
+
+namespace {
+
+// A log's two-digit year is read as the latest date not after today, so a
+// name ahead of today is a century back; the days listed stop at the oldest
+// log (the ten days the day keys reach always listed) and at the days asked.
+TEST(LogDays, ReachTheOldestLogByTheLatestDateNotAfterToday) {
+  struct Case {
+    std::vector<std::string> names;
+    int asked;
+    int listed;  // days from today back to the oldest log, today's included
+  };
+  const Case cases[] = {
+      {{"010327.log", "112426.log"}, 99999, 41},     // 11/24/2026, 40 days back
+      {{"010327.log", "010527.log"}, 99999, 36524},  // two days ahead: 01/05/1927
+      {{"022924.log"}, 99999, 1040},                 // the leap day of 2024
+      {{"022927.log"}, 99999, 10},                   // no 29 February in 1927 or 2027
+      {{"123199.log"}, 99999, 9866},                 // 12/31/1999
+      {{"010327.log", "112426.log"}, 20, 10},        // the log is past the days asked: the ten alone
+      {{"010327.log"}, 3, 3},
+  };
+  const console::Date today{2027, 1, 3};
+  for (const Case& c : cases) {
+    const testing_program::BbsTree tree;
+    for (const std::string& n : c.names) tree.Write("data/logs/" + n, "E  Read mail\r\n");
+    EXPECT_EQ(frame::DaysWithLogs(tree.Base() + "DATA/LOGS/", today, c.asked), c.listed) << c.names.back();
+  }
+}
+
+}  // namespace
