@@ -14,7 +14,8 @@ std::variant<LineSearch, CompileError> LineSearch::Compile(std::string_view patt
   Regex& lineRegex = std::get<Regex>(line);
   std::optional<Regex> text;
   if (const std::optional<std::string> bound = BoundToLines(pattern)) {
-    std::variant<Regex, CompileError> t = Regex::CompileForLines(*bound, lineRegex.Caseless());
+    std::variant<Regex, CompileError> t =
+        Regex::CompileForLines(*bound, lineRegex.Caseless(), lineRegex.ChosenEngine());
     // A rewriting PCRE2 will not take leaves the lines to be matched one at a time.
     if (Regex* r = std::get_if<Regex>(&t)) text = std::move(*r);
   }
@@ -24,6 +25,17 @@ std::variant<LineSearch, CompileError> LineSearch::Compile(std::string_view patt
 LineSearch::Hit LineSearch::Next(std::string_view text, size_t from) {
   assert(from <= text.size());
   if (!text_ || gaveUp_) return Hit{from, from, false};
+  if (text_->ChosenEngine() == Engine::kDfa) {
+    // The match that ends first lies in the first line that holds one.
+    size_t end = 0;
+    switch (text_->FirstEnd(text, from, end)) {
+      case Regex::Outcome::kFound: return Hit{end, end, false};
+      case Regex::Outcome::kNone: return Hit{text.size(), text.size(), false};
+      case Regex::Outcome::kGaveUp: break;
+    }
+    gaveUp_ = true;
+    return Hit{from, from, false};
+  }
   Span m;
   switch (text_->Search(text, from, m)) {
     case Regex::Outcome::kFound: return Hit{m.begin, m.end, true};

@@ -15,6 +15,7 @@
 namespace {
 
 using pattern::LineSearch;
+using pattern::Regex;
 
 struct Binding {
   std::string_view pattern;
@@ -159,19 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Equal{"\\n", false}, Equal{"c(?!.)", false}, Equal{"(?<=a)b", false}, Equal{"(?<!\\s)abc", false},
                       Equal{".*+\\b", false}, Equal{"\\Aabc", false}, Equal{"c\\z", false}, Equal{"(?s)c.", false}));
 
-TEST(ThroughText, ASearchThatGivesUpLeavesEveryLineACandidate) {
-  // Each way of matching the a's is tried: the match limit is reached at the
-  // first line, alone or in the text.
+TEST(ThroughText, ANestedRepeatIsSearchedThroughWithoutGivingUp) {
+  // A backtracking matcher tries each way of matching the a's and reaches
+  // its limit at the first line; the DFA follows them all at once.
   LineSearch s = Searching("(a|a)*b");
   ASSERT_TRUE(s.Bound());
   const std::string text = std::string(26, 'a') + "\nb\n";
-  EXPECT_FALSE(s.Line().Matches(std::string(26, 'a')));
+  EXPECT_EQ(s.Line().Test(std::string(26, 'a')), Regex::Outcome::kNone);
   const LineSearch::Hit hit = s.Next(text, 0);
-  EXPECT_EQ(hit.begin, 0u);
-  EXPECT_FALSE(hit.proven);
-  const LineSearch::Hit next = s.Next(text, 27);  // no search through the text from then on
-  EXPECT_EQ(next.begin, 27u);
-  EXPECT_FALSE(next.proven);
+  EXPECT_EQ(hit.begin, 28u);  // the end of the b, in the second line
   EXPECT_EQ(FoundThroughText(s, text), (std::set<int>{1}));
 }
 
