@@ -139,12 +139,19 @@ void KeyLoop(Program& p) {
     DrawStatusRows(p);
     if (v.KeyCode == store::kQuitCode) break;  // a panel timed out
     FollowShownDocument(p);
+    // Until the next command begins, D waiting first ends the program even
+    // on a display that has stopped taking output.
+    const console::Backend::WaysOut before =
+        p.con.GetBackend().SetWaysOut({static_cast<uint8_t>(store::kQuitCode), {}});
     if (ViewerWaitKey(p) == store::kQuitCode) break;
     p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
     p.notice.text.clear();
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));
+    p.con.GetBackend().SetWaysOut(before);
   }
+  // What is drawn from here on may meet a display that takes nothing.
+  p.con.GetBackend().BeginEnding();
 }
 
 }  // namespace frame

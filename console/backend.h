@@ -39,6 +39,24 @@ class Backend {
   // first (a deadline finer than a second: the next reload of a burst).
   void WakeBy(uint64_t ms) { wakeByMs_ = ms; }
 
+  // The ways out of the wait under way, for a display that may stop taking
+  // output: a plain key byte that ends the program when it is the first key
+  // waiting (0: none), and the second (NowSeconds) at which the wait's
+  // time-out ends it. While the display takes nothing, either gives it up
+  // within F10's bound. Returns the ways out it replaces.
+  struct WaysOut {
+    uint8_t quitKey = 0;
+    std::optional<uint32_t> timeOutSecond;
+  };
+  WaysOut SetWaysOut(const WaysOut& ways) {
+    const WaysOut before = waysOut_;
+    waysOut_ = ways;
+    return before;
+  }
+  // The program is ending: from now on a display that takes nothing is
+  // given up within F10's bound.
+  void BeginEnding() { ending_ = true; }
+
   virtual uint32_t NowSeconds() = 0;
   // A monotonic clock in milliseconds, for pacing what long work shows and
   // for spacing the reloads of a followed file.
@@ -80,9 +98,13 @@ class Backend {
     wakeByMs_.reset();
     return by;
   }
+  const WaysOut& CurrentWaysOut() const { return waysOut_; }
+  bool EndingBegun() const { return ending_; }
 
  private:
   std::optional<uint64_t> wakeByMs_;
+  WaysOut waysOut_;
+  bool ending_ = false;
 };
 
 // Free memory in bytes: MemAvailable of /proc/meminfo, or a fallback.

@@ -49,6 +49,8 @@ class KeyDecoder {
   // Whether a key that ends the program waits: Ctrl-C not yet taken, or F10
   // among the queued keys.
   bool EndingKeyWaiting() const;
+  // Whether the first key waiting is the plain byte b.
+  bool FirstKeyIs(uint8_t b) const { return !keys_.empty() && keys_.front() == b; }
 
  private:
   void Byte(uint8_t b);

@@ -62,8 +62,12 @@ std::string WithoutPadding(std::string_view cap) {
 
 std::optional<char> TermCaps::AcsChar(char vt100) const {
   if (smacs.empty()) return std::nullopt;
-  for (size_t i = 0; i + 1 < acsc.size(); i += 2)
-    if (acsc[i] == vt100) return acsc[i + 1];
+  for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    if (acsc[i] != vt100) continue;
+    const char c = acsc[i + 1];
+    if (c < 0x20 || c > 0x7E) return std::nullopt;  // a CP437 byte or a control: never sent in ASCII
+    return c;
+  }
   return std::nullopt;
 }
 

@@ -103,7 +103,9 @@ struct TermCaps {
   bool ansiCup = false;
 
   // The terminal character that stands for a VT100 line-drawing character
-  // ('q' horizontal line, 'x' vertical ...), when the terminal has one.
+  // ('q' horizontal line, 'x' vertical ...), when the terminal has one that
+  // is printable ASCII (the PC types' sets hold CP437 bytes and controls,
+  // which the ASCII encoding never sends: it draws + - | instead).
   std::optional<char> AcsChar(char vt100) const;
 };
 

@@ -295,7 +295,11 @@ void TerminalBackend::RemoveWakeFd(int fd) {
 }
 
 bool TerminalBackend::Ending() const {
-  return leaving_ || breakRequested_ || gShared.breakRequested || decoder_.EndingKeyWaiting();
+  if (leaving_ || EndingBegun() || breakRequested_ || gShared.breakRequested || decoder_.EndingKeyWaiting())
+    return true;
+  const WaysOut& ways = CurrentWaysOut();
+  if (ways.quitKey != 0 && decoder_.FirstKeyIs(ways.quitKey)) return true;
+  return ways.timeOutSecond && !decoder_.HasKey() && RealMs() >= uint64_t{*ways.timeOutSecond} * 1000;
 }
 
 // The bytes go out without blocking: while the terminal takes nothing,
@@ -334,6 +338,13 @@ bool TerminalBackend::WaitForOutput() {
     if (endBy_ == 0) endBy_ = now + kEndingOutputMs;
     if (now >= endBy_) return false;
     timeoutMs = static_cast<int>(endBy_ - now);
+  } else {
+    endBy_ = 0;  // a key typed since stopped the ending (a time-out's)
+    // The wait's time-out begins the program's end when its second comes.
+    if (const std::optional<uint32_t> second = CurrentWaysOut().timeOutSecond) {
+      const uint64_t at = uint64_t{*second} * 1000, now = RealMs();
+      timeoutMs = static_cast<int>(std::min<uint64_t>(at > now ? at - now : 0, 24ull * 3600 * 1000));
+    }
   }
   pollfd fds[2] = {{STDOUT_FILENO, POLLOUT, 0}, {STDIN_FILENO, POLLIN, 0}};
   const nfds_t count = active_ ? 2 : 1;
@@ -394,9 +405,13 @@ void TerminalBackend::TakeSignals() {
     breakRequested_ = true;
     ++events_;
   }
+  // A stop that came while the screen was redrawn after the last one is
+  // taken at once, as many times as they come.
+  while (active_ && (gShared.stopRequested || gShared.continued)) {
+    if (gShared.stopRequested) Stop();
+    if (gShared.continued) Continue();
+  }
   if (!active_) return;
-  if (gShared.stopRequested) Stop();
-  if (gShared.continued) Continue();
   if (gShared.resized) ApplyResize();
 }
 
@@ -432,6 +447,23 @@ void TerminalBackend::ApplyResize() {
   ++events_;
 }
 
+// The notice signals are held back while the flags are looked at and let
+// through only inside the wait, so that one noted just before it (a stop
+// during a redraw) never waits for the next key.
+int TerminalBackend::PollUnlessNoted(std::vector<pollfd>& fds, int timeoutMs) {
+  sigset_t notice, before;
+  sigemptyset(&notice);
+  for (int sig : kNoticeSignals) sigaddset(&notice, sig);
+  sigaddset(&notice, SIGTSTP);
+  ::sigprocmask(SIG_BLOCK, &notice, &before);
+  const bool noted = gShared.stopRequested || gShared.continued || gShared.resized || gShared.breakRequested;
+  const timespec wait{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1'000'000};
+  const timespec none{};
+  const int rc = ::ppoll(fds.data(), fds.size(), noted ? &none : timeoutMs < 0 ? nullptr : &wait, &before);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  return rc;
+}
+
 bool TerminalBackend::PollInput(int timeoutMs) {
   if (const auto deadline = decoder_.Deadline()) {
     const uint64_t now = MonotonicMs();
@@ -440,7 +472,7 @@ bool TerminalBackend::PollInput(int timeoutMs) {
   }
   std::vector<pollfd> fds{{STDIN_FILENO, POLLIN, 0}};
   for (const WakeFd& w : wakeFds_) fds.push_back(pollfd{w.fd, POLLIN, 0});
-  const int rc = ::poll(fds.data(), fds.size(), timeoutMs);
+  const int rc = PollUnlessNoted(fds, timeoutMs);
   bool woken = false;
   if (rc > 0) {
     const short in = fds[0].revents;

@@ -9,6 +9,7 @@
 // noted by its handler: the program stops between two updates.
 #pragma once
 
+#include <poll.h>
 #include <termios.h>
 
 #include <cstdint>
@@ -110,6 +111,9 @@ class TerminalBackend : public Backend {
   // Reads what standard input holds, waiting at most timeoutMs (-1: no
   // limit); true when a watched descriptor woke it.
   bool PollInput(int timeoutMs);
+  // poll on the descriptors, returning at once when a signal has been noted
+  // and not yet taken.
+  static int PollUnlessNoted(std::vector<pollfd>& fds, int timeoutMs);
   void TakeSignals();
   void ApplyResize();
   // SIGTSTP, taken between two updates: the terminal put back, the

@@ -20,18 +20,23 @@
 namespace store {
 namespace {
 
-// The file open is the one loaded, longer now, and its bytes at the end of
-// what was loaded are still those that were read there.
+// The file's bytes at `offset` are still `were`.
+bool StillHolds(const TextReader& reader, uint64_t offset, std::string_view were) {
+  std::array<char, std::max(TextReader::kTail, ReadOn::kHeadSample)> now{};
+  if (were.size() > now.size()) return false;
+  return reader.ReadAt(offset, std::span<char>(now.data(), were.size())) &&
+         std::memcmp(now.data(), were.data(), were.size()) == 0;
+}
+
+// The file open is the one loaded, longer now, and its bytes at its start
+// and at the end of what was loaded are still those that were read there.
 bool GrewAtItsEnd(const TextReader& reader, const Document& doc) {
   const ReadOn& end = doc.End;
   if (!end.resumable || doc.Truncated || doc.Picking || doc.FileLines <= 0 || !doc.Text->file) return false;
   if (reader.Device() != end.device || reader.Inode() != end.inode) return false;
   if (reader.Length() <= end.length) return false;
-  const size_t n = end.tail.size();
-  std::array<char, TextReader::kTail> now{};
-  if (n > now.size() || n > end.length) return false;
-  return reader.ReadAt(end.length - n, std::span<char>(now.data(), n)) &&
-         std::memcmp(now.data(), end.tail.data(), n) == 0;
+  if (end.tail.size() > end.length || end.head.size() > end.length) return false;
+  return StillHolds(reader, 0, end.head) && StillHolds(reader, end.length - end.tail.size(), end.tail);
 }
 
 // The first line of those appended below the file's, for a file of `lines`.

@@ -55,6 +55,8 @@ struct ReadOn {
   bool atLineStart = true;
   bool v3CodeSeen = false;
   std::string tail;  // the file's last bytes read (up to 4 KiB), as the file holds them
+  std::string head;  // the file's first bytes (up to kHeadSample), as the file holds them
+  static constexpr size_t kHeadSample = 512;
 };
 
 // The lines of one load: the file's, then those appended below them. A

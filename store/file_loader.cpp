@@ -40,6 +40,13 @@ void NoteTail(const TextReader& reader, ReadOn& at) {
   if (!reader.ReadAt(at.length - want, at.tail)) at.tail.clear();
 }
 
+// The file's first bytes, for reading on to tell a file rewritten from its
+// start (and grown past its old length) from one appended to.
+void NoteHead(const TextReader& reader, ReadOn& at) {
+  at.head.resize(static_cast<size_t>(std::min<uint64_t>(at.length, ReadOn::kHeadSample)));
+  if (!reader.ReadAt(0, at.head)) at.head.clear();
+}
+
 // The piece read last, held until it is known to be final.
 struct Pending {
   bool held = false;
@@ -114,6 +121,7 @@ PassResult ReadPieces(TextReader& reader, int32_t line, ReadOn& at, const PassOp
   at.inode = reader.Inode();
   at.resumable = result.end == PassEnd::kFileEnd && reader.AtEnd() && at.length == reader.Length();
   NoteTail(reader, at);
+  NoteHead(reader, at);
   return result;
 }
 

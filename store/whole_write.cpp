@@ -1,14 +1,17 @@
 #include "store/whole_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
 
 #include "store/pending_temp.h"
@@ -211,6 +214,40 @@ std::string RandomHex() {
   return hex;
 }
 
+constexpr std::string_view kTempPrefix = ".lomvik-", kTempSuffix = ".tmp";
+constexpr size_t kTempHexDigits = 16;  // RandomHex's eight bytes
+constexpr time_t kStaleTempSeconds = 60;
+
+bool IsTempName(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + kTempHexDigits + kTempSuffix.size()) return false;
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return false;
+  const std::string_view hex = name.substr(kTempPrefix.size(), kTempHexDigits);
+  return std::all_of(hex.begin(), hex.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// The temporary files a write killed before its end left in the folder
+// (SIGKILL leaves no handler to remove them): regular files of the writer's
+// own under the temporary name, unchanged for over a minute. A younger one
+// may be another run's write under way.
+void RemoveStaleTemps(int dirFd, uid_t writer) {
+  const int listFd = ::openat(dirFd, ".", kFolderFlags);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
+  }
+  const time_t now = ::time(nullptr);
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsTempName(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_uid != writer || now - st.st_mtime <= kStaleTempSeconds) continue;
+    ::unlinkat(dirFd, e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 // A temporary file in the target's folder under a new, unpredictable name,
 // created exclusively (so never through a link) and recorded for the ending
 // signals. It is removed when the object goes unless it was renamed into
@@ -219,7 +256,7 @@ class TempFile {
  public:
   explicit TempFile(int dirFd) : dirFd_(dirFd) {
     for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
-      name_ = ".lomvik-" + RandomHex() + ".tmp";
+      name_ = std::string(kTempPrefix) + RandomHex() + std::string(kTempSuffix);
       RecordPendingTemp(dirFd_, name_.c_str());
       fd_ = ::openat(dirFd_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd_ < 0) ClearPendingTemp();
@@ -319,6 +356,7 @@ FileResult WriteFileWhole(std::string_view base, std::string_view path, std::str
   const bool exists =
       target.exists && ::fstatat(target.folder.get(), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
 
+  RemoveStaleTemps(target.folder.get(), who.uid);
   TempFile tmp(target.folder.get());
   if (!tmp.Made()) return {tmp.Error()};
   if (const int e = WriteAllReason(tmp.fd(), bytes)) return {e};

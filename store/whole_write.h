@@ -72,9 +72,11 @@ mode_t UserFileMode();
 // the target's folder (a new, unpredictable name, opened without following
 // links, its name recorded so an ending signal removes it), every write
 // checked, flushed, then renamed over the old file (for a file of the BBS,
-// an existing entry that matches without regard to case is replaced). On
-// any failure the old file stays exactly as it was, no temporary file is
-// left, and the result holds the reason.
+// an existing entry that matches without regard to case is replaced). The
+// writer's temporary files in that folder over a minute old, left by a run
+// killed mid-save, are removed first. On any failure the old file stays
+// exactly as it was, no temporary file is left, and the result holds the
+// reason.
 [[nodiscard]] FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes,
                                         WriteRule rule = {});
 [[nodiscard]] FileResult WriteFileWhole(std::string_view base, std::string_view path, std::string_view bytes,

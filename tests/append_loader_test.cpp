@@ -152,6 +152,8 @@ TEST(AppendGrowth, AnyOtherChangeIsRefusedAndTheDocumentKept) {
        }},
       {"rewritten within its last bytes, then grown",
        [](const Growing& g) { g.tree.Write(kLog, Lines(0, 999) + "line 999 of the DAY\r\nopen" + Lines(0, 3)); }},
+      {"its first line rewritten in place, then grown",
+       [](const Growing& g) { g.tree.Write(kLog, "LINE 0" + Lines(0, 1000).substr(6) + "open more\r\n"); }},
       {"replaced by another file that holds the same bytes and more",
        [](const Growing& g) {
          // Another inode; only the first line differs, far before the bytes compared.

@@ -43,8 +43,9 @@ enum class Start { kLeader, kJobOfAShell };
 class PtyProgram {
  public:
   // maxFiles > 0: the child runs with that limit of open files (ulimit -n).
+  // env: more NAME=value settings for the child.
   explicit PtyProgram(const char* path, const char* term = "xterm-256color", Start start = Start::kLeader,
-                      int maxFiles = 0) {
+                      int maxFiles = 0, const std::vector<std::string>& env = {}) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
@@ -61,6 +62,7 @@ class PtyProgram {
       ::setenv("TERM", term, 1);
       ::setenv("LC_ALL", "C.UTF-8", 1);
       ::unsetenv("LOMVIK_CHARSET");
+      for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
       if (maxFiles > 0) {
         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
         const rlimit limit{static_cast<rlim_t>(maxFiles), static_cast<rlim_t>(maxFiles)};
@@ -116,6 +118,29 @@ class PtyProgram {
     }
   }
   void Send(const std::string& bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+  // Fills the terminal's output buffer from its own side, as a terminal
+  // that has stopped reading holds it: whatever the program writes next waits.
+  void FillTheTerminal() {
+    const int slave = ::open(::ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(slave, 0);
+    // Output processing off meanwhile (a cooked terminal takes less), its
+    // modes as they were afterwards.
+    const termios before = Modes();
+    termios plain = before;
+    plain.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    ::tcsetattr(master_, TCSANOW, &plain);
+    // The line discipline moves what was written on in the background: full
+    // is when a pass, ending in single bytes, finds no room at all.
+    const std::string junk(4096, '.');
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (size_t chunk : {junk.size(), size_t{1}})
+        while (::write(slave, junk.data(), chunk) > 0) moved = true;
+      if (moved) std::this_thread::sleep_for(20ms);
+    }
+    ::tcsetattr(master_, TCSANOW, &before);
+    ::close(slave);
+  }
   termios Modes() const {
     termios t{};
     ::tcgetattr(master_, &t);
@@ -166,6 +191,20 @@ class PtyProgram {
     if (number != std::to_string(SYS_poll) && number != std::to_string(SYS_ppoll)) return false;
     int unread = 0;
     return ::ioctl(master_, FIONREAD, &unread) == 0 && unread >= 2048;
+  }
+  // Waits until the program waits on its output itself: in a write to
+  // standard output, or in the poll of the terminal back end's output wait
+  // (two descriptors, where the probe's key wait has one).
+  bool WaitUntilInTheOutputWait(std::chrono::milliseconds limit) const {
+    for (const auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      std::ifstream f("/proc/" + std::to_string(pid_) + "/syscall");
+      std::string number, first, second;
+      f >> number >> first >> second;
+      if (number == std::to_string(SYS_write) && first == "0x1") return true;
+      if (number == std::to_string(SYS_poll) && second == "0x2") return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
   }
   // Waits for the program to end, at most `limit`; its wait status, or -1.
   int WaitEnd(std::chrono::milliseconds limit) {
@@ -268,6 +307,81 @@ TEST(PtySignals, BreakAndF10EndTheProgramWhileTheTerminalHasStoppedReading) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(Cooked(probe.Modes())) << "the terminal modes were not put back";
   }
+}
+
+// The viewer's ways out while the terminal has stopped reading: F10 and D
+// while the follow draws new lines, and the idle time-out (13 s here: its
+// panel comes at the second second) while its panel is drawn, each end the
+// program within a few seconds, the modes put back.
+TEST(PtySignals, EveryWayOutOfTheViewerEndsItWhileTheTerminalHasStoppedReading) {
+  struct WayOut {
+    const char* name;
+    const char* keys;  // sent once the terminal is full; empty: the time-out's
+    const char* timeOut;
+  };
+  constexpr WayOut kWaysOut[] = {
+      {"F10", "\x1b[21~", "TimeOut=180"}, {"D", "D", "TimeOut=180"}, {"TimeOut", "", "TimeOut=13"}};
+  for (const WayOut& way : kWaysOut) {
+    SCOPED_TRACE(way.name);
+    testing_program::BbsTree tree;
+    const std::string logName = testing_program::TodaysLog();
+    std::string log;
+    for (int i = 0; i < 5; ++i)
+      log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
+    tree.Write(logName, log);
+    std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+    std::string settings(std::istreambuf_iterator<char>(ini), {});
+    const size_t at = settings.find("TimeOut=180");
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, 11, way.timeOut);
+    tree.Write("exec/lomvik.ini", settings);
+
+    PtyProgram viewer(LOMVIK_BINARY, "xterm-256color", Start::kLeader, 0, {"SBBSNODE=" + tree.Node()});
+    ASSERT_TRUE(viewer.ReadUntil("Logon 1004")) << viewer.Output();
+    viewer.Drain();
+    viewer.FillTheTerminal();
+    if (*way.keys) {
+      for (int i = 5; i < 40; ++i)
+        log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
+      tree.Write(logName, log);  // the follow's update finds the terminal full
+      ASSERT_TRUE(viewer.WaitUntilInTheOutputWait(20s)) << viewer.SyscallNow();
+      viewer.Send(way.keys);
+    }
+    const int status = viewer.WaitEnd(way.keys[0] ? 10000ms : 25000ms);
+    EXPECT_NE(status, -1) << "still running while the terminal takes nothing: " << viewer.SyscallNow();
+    if (status == -1) continue;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Cooked(viewer.Modes())) << "the terminal modes were not put back";
+  }
+}
+
+// A stop that comes while the screen is redrawn after SIGCONT (the terminal
+// full, the program waiting in a key read as a prompt's) is taken once the
+// redraw is out: the program stops with the terminal put back.
+TEST(PtySignals, AStopDuringTheRedrawAfterContinueStopsWithTheTerminalPutBack) {
+  PtyProgram probe(LOMVIK_TERM_PROBE, "xterm-256color", Start::kJobOfAShell);
+  ASSERT_GT(probe.Pid(), 0);
+  ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+  probe.Send("r");
+  ASSERT_TRUE(probe.ReadUntil("READING")) << probe.Output();
+  probe.Drain();
+  ASSERT_EQ(::kill(probe.Pid(), SIGTSTP), 0);
+  int stopSignal = 0;
+  ASSERT_TRUE(probe.ReadUntilStopped(20s, stopSignal)) << "not stopped";
+
+  probe.FillTheTerminal();
+  ASSERT_EQ(::kill(probe.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(probe.WaitUntilInTheOutputWait(20s)) << "the redraw never waited: " << probe.SyscallNow();
+  ASSERT_EQ(::kill(probe.Pid(), SIGTSTP), 0);
+  probe.ClearOutput();
+  stopSignal = 0;
+  ASSERT_TRUE(probe.ReadUntilStopped(20s, stopSignal)) << "the second stop was not taken: " << probe.SyscallNow();
+  EXPECT_EQ(stopSignal, SIGTSTP);
+  const std::string& out = probe.Output();
+  const size_t restore = out.rfind("\x1b[?1049l");
+  ASSERT_NE(restore, std::string::npos) << "the normal screen was not put back";
+  EXPECT_EQ(out.find("PROBE", restore), std::string::npos) << "a redraw after the restore";
+  EXPECT_TRUE(Cooked(probe.Modes())) << "the shell's modes were not put back";
 }
 
 TEST(PtySignals, AfterStopAndContinueRawModeAndTheWholeScreenComeBack) {

@@ -603,3 +603,43 @@ TEST(WriterBytes, EighthBlocksShowInUtf8AndTheirCp437FormElsewhere) {
 }
 
 }  // namespace
+
+// In ASCII every byte sent is below 0x80 whatever the type's line-drawing
+// set holds (pc3's and the other PC types' map to CP437 bytes): all 256
+// codes drawn, with their attributes, leave no upper-half byte; where the
+// set holds ASCII letters (xterm's VT100 one, scoansi's font switch) the
+// lines still go through it,
+// and no set sends a control byte for a glyph.
+TEST(WriterBytes, AsciiSendsNoByteAtOrAbove0x80OnAnyType) {
+  struct Case {
+    const char* term;
+    bool lineSet;  // the horizontal rule goes out as the VT100 set's 'q'
+  };
+  for (const Case c : {Case{"pc3", false}, Case{"ansi", false}, Case{"scoansi", true}, Case{"cons25", false},
+                       Case{"linux", true}, Case{"xterm-256color", true}}) {
+    SCOPED_TRACE(c.term);
+    TermWriter w(Caps(c.term), Charset::kAscii);
+    TextScreen s;
+    s.SetMode(console::kModeC80, 25);
+    std::string out = w.Begin(25);
+    for (int code = 0; code < 256; ++code) {
+      s.GotoXY(1 + code % 64, 2 + code / 64);
+      s.SetAttribute(static_cast<uint8_t>(0x17 + code % 3));
+      s.PutGlyph(static_cast<uint8_t>(code));
+    }
+    s.GotoXY(1, 10);
+    s.PutGlyph(0xC4);  // ─
+    const std::string update = w.Update(s);
+    out += update + w.End();
+    const auto high = std::find_if(out.begin(), out.end(), [](char b) { return static_cast<uint8_t>(b) >= 0x80; });
+    EXPECT_TRUE(high == out.end()) << "byte " << (high == out.end() ? 0 : static_cast<uint8_t>(*high)) << " at "
+                                   << (high - out.begin());
+    const std::string smacs = Caps(c.term).smacs;
+    EXPECT_EQ(!smacs.empty() && update.find(smacs) != std::string::npos, c.lineSet);
+    const auto control = std::find_if(update.begin(), update.end(), [](char b) {
+      return static_cast<uint8_t>(b) < 0x20 && b != '\x1b' && b != '\r' && b != '\n' && b != '\b' && b != 0x0E &&
+             b != 0x0F;
+    });
+    EXPECT_TRUE(control == update.end()) << "control " << (control == update.end() ? 0 : int(*control));
+  }
+}

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -402,6 +403,52 @@ TEST(TextFile, AUsersFileIsNamedExactly) {
   EXPECT_EQ(store::WriteFileWhole(tree.Base(), tree.Path("www/index.html"), "x", onlyNew).error, EEXIST);
   EXPECT_EQ(tree.Read("www/index.html"), "newer");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("www")), {}), 2);
+}
+
+// A temporary file of a write that never finished (the program killed
+// mid-save) goes at the next write in its folder once it is over a minute
+// old; a younger one may be another run's write in progress and stays, as
+// does anything else: another name, a folder, a link, and files elsewhere.
+TEST(TextFile, AWholeWriteRemovesTheStaleTemporaryFilesOfItsFolder) {
+  enum class Kind { kFile, kFolder, kLink };
+  struct Case {
+    const char* entry;
+    Kind kind;
+    int ageSeconds;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"exec/.lomvik-0123456789abcdef.tmp", Kind::kFile, 61, true},
+      {"exec/.lomvik-fedcba9876543210.tmp", Kind::kFile, 3600, true},
+      {"exec/.lomvik-00112233aabbccdd.tmp", Kind::kFile, 50, false},
+      {"exec/.lomvik-0123456789abcdef.tmp.old", Kind::kFile, 3600, false},
+      {"exec/lomvik-0123456789abcdef.tmp", Kind::kFile, 3600, false},
+      {"exec/.lomvik-.tmp", Kind::kFile, 3600, false},
+      {"exec/.lomvik-1111111111111111.tmp", Kind::kFolder, 3600, false},
+      {"exec/.lomvik-2222222222222222.tmp", Kind::kLink, 3600, false},
+      {"text/menu/.lomvik-3333333333333333.tmp", Kind::kFile, 3600, false},
+  };
+  BbsTree tree;
+  tree.Write("exec/lomvik.ini", "old");
+  tree.Write("text/menu/keep", "x");
+  const std::time_t now = std::time(nullptr);
+  for (const Case& c : cases) {
+    const std::string path = tree.Path(c.entry);
+    if (c.kind == Kind::kFile) tree.Write(c.entry, "partial");
+    if (c.kind == Kind::kFolder) std::filesystem::create_directory(path);
+    if (c.kind == Kind::kLink) std::filesystem::create_symlink(tree.Path("text/menu/keep"), path);
+    const timespec times[2] = {{now - c.ageSeconds, 0}, {now - c.ageSeconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.entry;
+  }
+  ASSERT_TRUE(store::WriteFileWhole(tree.Base(), tree.Path("exec/lomvik.ini"), "new"));
+  EXPECT_EQ(tree.Read("exec/lomvik.ini"), "new");
+  for (const Case& c : cases) {
+    std::error_code ec;
+    const bool present =
+        std::filesystem::symlink_status(tree.Path(c.entry), ec).type() != std::filesystem::file_type::not_found;
+    EXPECT_EQ(present, !c.removed) << c.entry;
+  }
+  EXPECT_EQ(tree.Read("text/menu/keep"), "x");
 }
 
 TEST(TextFile, DosTextWritesEveryLineFeedAsCarriageReturnAndLineFeed) {

@@ -232,11 +232,22 @@ uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow) {
   con.SetColors(console::kWhite, console::kBlue);
   const TimeOut t{con.NowSeconds(), p.scheme.TimeOut};
   CountdownPanel panel(con);
+  // On a display that stops taking output the time-out still ends the
+  // program; a panel's wait takes D as a key like any other.
+  console::Backend& backend = con.GetBackend();
+  console::Backend::WaysOut ways = backend.SetWaysOut({});
+  const console::Backend::WaysOut before = ways;
+  if (!follow) ways.quitKey = 0;
+  ways.timeOutSecond = t.start + static_cast<uint32_t>(t.limit);
+  backend.SetWaysOut(ways);
   uint16_t result = store::kQuitCode;
-  if (WaitForKeyOrTimeOut(p, panel, t, follow)) {
+  const bool key = WaitForKeyOrTimeOut(p, panel, t, follow);
+  backend.SetWaysOut(before);
+  if (key) {
     result = TakeKey(con, mode);
   } else {
     p.view.KeyCode = store::kQuitCode;
+    backend.BeginEnding();
   }
   panel.Close();
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);

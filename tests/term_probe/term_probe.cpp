@@ -3,7 +3,7 @@
 // wake-ups on row 4 (its waits have no time limit: none while idle), and
 // ends with F10 (leaving the screen on the terminal) or, on a break request,
 // at once through std::exit. The key f fills most of the screen, for tests
-// that need a lot of output.
+// that need a lot of output; r reads the next key as a prompt does.
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,7 +53,12 @@ int main() {
       c.GotoXY(1, 4);
       c.Print("TICKS %d", ++ticks);
     }
-    const uint8_t k = c.ReadKey();
+    uint8_t k = c.ReadKey();
+    if (k == 'r') {  // reads the next key at once, with no wait before it (as a prompt does)
+      c.GotoXY(1, 5);
+      c.Text("READING");
+      k = c.ReadKey();
+    }
     keys += static_cast<char>(k);
     if (k == 'f') {  // fills rows 8 to 25 with a text that changes with every f
       c.SetColors(static_cast<uint8_t>(9 + keys.size() % 6), 1);
