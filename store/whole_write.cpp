@@ -326,9 +326,15 @@ int TakeOwnerAndMode(int fd, int dirFd, const struct stat* old, WriteKind kind) 
 mode_t CurrentUmask() {
   if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
-    unsigned mask = 0;
+    unsigned long mask = 0;
     bool found = false;
-    while (!found && std::fgets(line, sizeof line, f) != nullptr) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    constexpr std::string_view kKey = "Umask:";
+    while (!found && std::fgets(line, sizeof line, f) != nullptr) {
+      if (std::string_view(line).substr(0, kKey.size()) != kKey) continue;
+      char* end = nullptr;
+      mask = std::strtoul(line + kKey.size(), &end, 8);
+      found = end != line + kKey.size();
+    }
     std::fclose(f);
     if (found) return static_cast<mode_t>(mask & 0777);
   }
