@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -89,13 +90,28 @@ class DayOrder {
   void Put(int day, std::string& text) {
     std::unique_lock<std::mutex> lock(mutex_);
     Waiting& w = waiting_[static_cast<size_t>(day)];
-    turn_.wait(lock, [&] { return day == head_ || w.text.size() + text.size() <= kMostWaiting; });
-    if (day == head_) {
+    turn_.wait(lock, [&] { return day == head_ || day > stopAt_ || w.text.size() + text.size() <= kMostWaiting; });
+    if (day > stopAt_) {
+      w.text = std::string();
+    } else if (day == head_) {
       sink_(text);
     } else {
       w.text += text;
     }
     text.clear();
+  }
+
+  // The run stops in day `day`: no later day's text is passed on.
+  void Stop(int day) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopAt_ = std::min(stopAt_, day);
+    turn_.notify_all();
+  }
+
+  // Whether the run stopped in a day before `day`.
+  bool StoppedBefore(int day) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return stopAt_ < day;
   }
 
   // Day `day` has put all its text (or will put no more: it failed).
@@ -104,7 +120,7 @@ class DayOrder {
     waiting_[static_cast<size_t>(day)].done = true;
     while (head_ < static_cast<int>(waiting_.size()) && waiting_[static_cast<size_t>(head_)].done) {
       ++head_;
-      if (head_ < static_cast<int>(waiting_.size())) Flush(waiting_[static_cast<size_t>(head_)]);
+      if (head_ < static_cast<int>(waiting_.size()) && head_ <= stopAt_) Flush(waiting_[static_cast<size_t>(head_)]);
     }
     turn_.notify_all();
   }
@@ -123,7 +139,8 @@ class DayOrder {
   std::mutex mutex_;
   std::condition_variable turn_;  // the head moved on
   std::vector<Waiting> waiting_;
-  int head_ = 0;  // the first day not done
+  int head_ = 0;                                  // the first day not done
+  int stopAt_ = std::numeric_limits<int>::max();  // the first day that stopped the run
   const GrepSink& sink_;
 };
 
@@ -150,6 +167,11 @@ class DayGrep {
   // Passes on what is left of the day's text.
   void Finish() { order_.Put(day_, out_); }
 
+  // The number of the line the pattern gave up on, which ends the day.
+  std::optional<uint64_t> Costly() const { return costly_; }
+  // Whether the day reads on: no line of it, nor of a day before, stopped the run.
+  bool ReadsOn() { return !costly_ && !order_.StoppedBefore(day_); }
+
   void Take(const store::LineRun& run) {
     if (run.wholeLines) {
       WholeLines(run.bytes);
@@ -164,7 +186,7 @@ class DayGrep {
   // and the line of each hit looked at alone.
   void WholeLines(std::string_view run) {
     size_t from = 0;
-    while (from < run.size()) {
+    while (from < run.size() && !costly_) {
       const pattern::LineSearch::Hit hit = search_.Next(run, from);
       if (hit.begin >= run.size()) {
         PassOver(run, from, run.size());
@@ -183,7 +205,7 @@ class DayGrep {
 
   // The lines of run[from, to), none of which holds a hit.
   void PassOver(std::string_view run, size_t from, size_t to) {
-    while (from < to) {
+    while (from < to && !costly_) {
       const auto* lf = static_cast<const char*>(std::memchr(run.data() + from, '\n', to - from));
       assert(lf != nullptr);
       const size_t end = static_cast<size_t>(lf - run.data());
@@ -205,7 +227,22 @@ class DayGrep {
     }
     const std::string_view text = WithoutReturn(line);
     const bool within = hit.proven && hit.end <= at + text.size();
-    if (within || search_.Line().Matches(text)) Print(text);
+    if (within) {
+      Print(text);
+      ++line_;
+    } else {
+      LineAlone(text);
+    }
+  }
+
+  // A line's text (or a piece of it) matched alone: printed, passed over,
+  // or where the pattern gave up, which ends the day.
+  void LineAlone(std::string_view text) {
+    switch (search_.Line().Test(text)) {
+      case pattern::Regex::Outcome::kFound: Print(text); break;
+      case pattern::Regex::Outcome::kNone: break;
+      case pattern::Regex::Outcome::kGaveUp: costly_ = line_; return;
+    }
     ++line_;
   }
 
@@ -223,8 +260,12 @@ class DayGrep {
   // A line (or the part of one a run gives) matched a piece at a time.
   void Piecewise(std::string_view line, bool ended) {
     store::ForEachPiece(line, ended, [this](std::string_view piece) {
-      const bool empty = piece.data() == store::kEmptyFileLine;
-      if (empty ? emptyMatches_ : search_.Line().Matches(piece)) Print(piece);
+      if (costly_) return;
+      if (piece.data() != store::kEmptyFileLine) {
+        LineAlone(piece);
+        return;
+      }
+      if (emptyMatches_) Print(piece);
       ++line_;
     });
   }
@@ -247,9 +288,16 @@ class DayGrep {
   const int day_;
   std::string out_;  // printed, not passed on yet
   GrepResult& r_;
-  const bool emptyMatches_;  // the empty line's " " matches
-  uint64_t line_ = 0;        // the number of the next piece
+  const bool emptyMatches_;         // the empty line's " " matches
+  uint64_t line_ = 0;               // the number of the next piece
+  std::optional<uint64_t> costly_;  // the piece the pattern gave up on
 };
+
+// The file name of a log's path: "MMDDYY.log".
+std::string_view LogName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
 
 // One day's log at `path`: its matching lines put in `order`, the rest of
 // what it gave in r.
@@ -262,7 +310,12 @@ void GrepDay(pattern::LineSearch& search, const std::string& path, console::Date
       r.anyRead = true;
       const std::string stamp = DayStamp(today, back) + ":";
       DayGrep day(search, stamp, order, back, r);
-      for (store::LineRun run = runs.Next(); !run.bytes.empty(); run = runs.Next()) day.Take(run);
+      for (store::LineRun run = runs.Next(); !run.bytes.empty() && day.ReadsOn(); run = runs.Next()) day.Take(run);
+      if (const std::optional<uint64_t> n = day.Costly()) {
+        order.Stop(back);
+        r.costly = "Lomvik: the pattern is too costly at line " + std::to_string(*n) + " of " +
+                   std::string(LogName(store::ResolvePath(path, store::Unmatched::kLowerCase))) + ".\n";
+      }
       day.Finish();
       return;
     }
@@ -335,10 +388,13 @@ GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsD
     pattern::LineSearch mine = search;
     GrepDay(mine, paths[static_cast<size_t>(back)], today, back, order, runs[static_cast<size_t>(back)]);
   });
+  // The days after one that stopped the run are not told of.
   for (GrepResult& r : runs) {
     all.matched = all.matched || r.matched;
     all.anyRead = all.anyRead || r.anyRead;
     all.problems += r.problems;
+    all.costly = r.costly;
+    if (!r.costly.empty()) break;
   }
   return all;
 }
@@ -362,6 +418,10 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
                                    [shown](std::string_view text) { PrintLines(text, shown); });
   const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   console::TellText(r.problems);
+  if (!r.costly.empty()) {
+    console::TellText(r.costly);
+    return kUsageCode;
+  }
   if (!r.anyRead) {
     console::Tell("Lomvik: no daily log %s in %s.\n", r.problems.empty() ? "found" : "could be read",
                   store::ResolvePath(logsDir).c_str());

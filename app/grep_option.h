@@ -7,7 +7,9 @@
 // --raw) the bytes are shown as the viewer shows them, console::ShownText in
 // the run's encoding, so no control in a line acts there. The exit codes are
 // grep's: 0 when a line matched, 1 when none did, 2 for a bad pattern or
-// argument, a missing SBBSNODE or when no log could be read.
+// argument, a missing SBBSNODE, when no log could be read or when the
+// pattern gave up on a line (told with the line and its log, after the lines
+// before it).
 #pragma once
 
 #include <functional>
@@ -26,6 +28,10 @@ struct GrepResult {
   bool matched = false;  // a line matched
   bool anyRead = false;  // a log was read
   std::string problems;  // "cannot read" lines for standard error
+  // The line where the pattern gave up (past the backtracking matcher's
+  // limit), which stopped the run there: "the pattern is too costly at line
+  // N of MMDDYY.log" for standard error; the lines before it are printed.
+  std::string costly;
 };
 
 // Where the matching lines go, in day order, a part at a time as they are

@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "documents/context_lines.h"
 #include "documents/line_filter.h"
+#include "documents/regex_search.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "program/search_state.h"
@@ -85,11 +86,13 @@ void NotePosition(Program& p) {
 
 // Puts the shown document for the filter over f.whole in place and draws it
 // with the kept line nearest to wholeBottom (or the last, atEnd) at the bottom.
-void ShowFiltered(Program& p, FilterKind kind, std::string_view text, int32_t wholeBottom, bool atEnd) {
+// `kept` are the lines of f.whole the filter keeps.
+void ShowFiltered(Program& p, FilterKind kind, std::string_view text, std::vector<int32_t> kept, int32_t wholeBottom,
+                  bool atEnd) {
   LineFilter& f = p.filter;
   f.kind = kind;
   f.text = std::string(text);
-  f.real = MatchingLines(f.whole, kind, text);
+  f.real = std::move(kept);
   f.marks.clear();
   if (f.context > 0) {
     std::vector<bool> matching(static_cast<size_t>(std::max(f.whole.LastLine, 0)) + 1, false);
@@ -131,15 +134,21 @@ FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
 
 }  // namespace
 
-void ApplyFilter(Program& p, FilterKind kind, std::string_view text) {
+bool ApplyFilter(Program& p, FilterKind kind, std::string_view text) {
   if (kind == FilterKind::kOff) {
     ClearFilter(p);
-    return;
+    return true;
   }
   KeepFilterWithDocument(p);
+  KeptLines kept = FilterLines(p.filter.On() ? p.filter.whole : p.doc, kind, text);
+  if (kept.costly) {
+    p.panels.ShowMessage(console::Cp437(CostlyPatternText(*kept.costly)));
+    return false;
+  }
   const int32_t bottom = RealLineAtBottom(p);
   if (!p.filter.On()) p.filter.whole = std::move(p.doc);
-  ShowFiltered(p, kind, text, bottom, false);
+  ShowFiltered(p, kind, text, std::move(kept.lines), bottom, false);
+  return true;
 }
 
 void ClearFilter(Program& p) {
@@ -160,7 +169,8 @@ void RefilterAfterLoad(Program& p) {
   if (Replaced(p)) f.whole = std::move(p.doc);
   const FilterKind kind = f.kind;
   const std::string text = f.text;
-  ShowFiltered(p, kind, text, f.bottomReal, f.atEnd);
+  // A line the pattern gave up on is not kept: the load goes on without a box.
+  ShowFiltered(p, kind, text, MatchingLines(f.whole, kind, text), f.bottomReal, f.atEnd);
 }
 
 void KeepFilterWithDocument(Program& p) {
@@ -216,16 +226,19 @@ void SetFilterContext(Program& p) {
     p.panels.ShowMessage("Lines of context:\n\ra number from 0 to 99.");
     return;
   }
+  const int32_t before = p.filter.context;
   p.filter.context = *n;
   // With no filter but a search on, the context is shown around the
   // search's matches: a filter of its own, which 0 takes off again.
+  bool shown = true;
   if (p.filter.kind == FilterKind::kPattern && *n == 0) {
     ClearFilter(p);
   } else if (p.filter.On()) {
-    ApplyFilter(p, p.filter.kind, std::string(p.filter.text));
+    shown = ApplyFilter(p, p.filter.kind, std::string(p.filter.text));
   } else if (*n > 0 && p.search.On()) {
-    ApplyFilter(p, FilterKind::kPattern, p.search.text);
+    shown = ApplyFilter(p, FilterKind::kPattern, p.search.text);
   }
+  if (!shown) p.filter.context = before;  // a pattern too costly: the view as it was
 }
 
 void CycleQuickFilter(Program& p) {

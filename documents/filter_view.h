@@ -26,8 +26,10 @@ void SetFilterContext(Program& p);
 void CycleQuickFilter(Program& p);
 
 // Shows only the lines the filter keeps, the line at the bottom (or the
-// nearest kept line above it) staying at the bottom.
-void ApplyFilter(Program& p, FilterKind kind, std::string_view text);
+// nearest kept line above it) staying at the bottom. A pattern that gives up
+// on a line is told in the message box with the line's number, and the view
+// stays as it was: false.
+bool ApplyFilter(Program& p, FilterKind kind, std::string_view text);
 // Shows the whole document again with the bottom row's line still at the bottom.
 void ClearFilter(Program& p);
 

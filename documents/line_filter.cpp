@@ -55,11 +55,27 @@ std::vector<int32_t> WatchedUserLines(const store::Document& doc, std::string_vi
 }
 
 template <typename Keep>
-std::vector<int32_t> LinesWhere(const store::Document& doc, Keep keep) {
-  std::vector<int32_t> out;
+KeptLines LinesWhere(const store::Document& doc, Keep keep) {
+  KeptLines out;
   for (int32_t n = 0; n <= doc.LastLine; ++n)
-    if (keep(store::LineText(doc, n))) out.push_back(n);
+    if (keep(store::LineText(doc, n))) out.lines.push_back(n);
   return out;
+}
+
+// The lines the pattern matches, up to the first where it gave up.
+KeptLines PatternLines(const store::Document& doc, std::string_view text) {
+  const auto compiled = pattern::Regex::Compile(text);
+  const auto* regex = std::get_if<pattern::Regex>(&compiled);
+  KeptLines kept;
+  if (regex == nullptr) return kept;
+  for (int32_t n = 0; n <= doc.LastLine; ++n) {
+    switch (regex->Test(store::LineText(doc, n))) {
+      case pattern::Regex::Outcome::kFound: kept.lines.push_back(n); break;
+      case pattern::Regex::Outcome::kNone: break;
+      case pattern::Regex::Outcome::kGaveUp: kept.costly = n; return kept;
+    }
+  }
+  return kept;
 }
 
 }  // namespace
@@ -69,6 +85,10 @@ bool IsProblemLine(std::string_view line, store::LogDialect dialect) { return co
 bool IsLogonLine(std::string_view line) { return IsLogon(line) || EndsCall(line); }
 
 std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text) {
+  return FilterLines(doc, kind, text).lines;
+}
+
+KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text) {
   switch (kind) {
     case FilterKind::kText: {
       if (text.empty()) return {};
@@ -83,13 +103,8 @@ std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, 
     case FilterKind::kProblems:
       return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
     case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);
-    case FilterKind::kWatchedUser: return WatchedUserLines(doc, text);
-    case FilterKind::kPattern: {
-      const auto compiled = pattern::Regex::Compile(text);
-      const auto* regex = std::get_if<pattern::Regex>(&compiled);
-      if (regex == nullptr) return {};
-      return LinesWhere(doc, [regex](std::string_view line) { return regex->Matches(line); });
-    }
+    case FilterKind::kWatchedUser: return KeptLines{WatchedUserLines(doc, text), std::nullopt};
+    case FilterKind::kPattern: return PatternLines(doc, text);
     case FilterKind::kOff: break;
   }
   return {};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,14 @@ bool IsLogonLine(std::string_view line);
 
 // The numbers of the lines of doc (0 to LastLine) that the filter keeps.
 std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text);
+
+// What a filter keeps, or where its pattern gave up: the first line whose
+// match ran past the backtracking matcher's limit, which is no answer (and
+// then the lines are only those before it).
+struct KeptLines {
+  std::vector<int32_t> lines;
+  std::optional<int32_t> costly;
+};
+KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text);
 
 }  // namespace frame

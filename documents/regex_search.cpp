@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "documents/filter_view.h"
 #include "pattern/regex.h"
+#include "program/filter_state.h"
 #include "store/document.h"
 #include "viewer/text_prompt.h"
 
@@ -21,19 +22,23 @@ enum class Direction : uint8_t { kForward, kBackward };
 // The bottom row's line, within the document.
 int32_t BottomLine(const Program& p) { return std::min<int32_t>(p.view.CurLine, p.doc.LastLine); }
 
-bool LineMatches(const Program& p, int32_t n) { return p.search.regex->Matches(store::LineText(p.doc, n)); }
-
 // The first matching line from `from` on in the direction, as far as `to`
-// (both included), or nothing.
-std::optional<int32_t> Scan(const Program& p, int32_t from, int32_t to, Direction d) {
-  if (d == Direction::kForward) {
-    for (int32_t n = from; n <= to; ++n)
-      if (LineMatches(p, n)) return n;
-  } else {
-    for (int32_t n = from; n >= to; --n)
-      if (LineMatches(p, n)) return n;
+// (both included): its number, none, or the first line where the pattern
+// gave up.
+struct ScanEnd {
+  std::optional<int32_t> hit;
+  std::optional<int32_t> costly;
+};
+ScanEnd Scan(const Program& p, const pattern::Regex& regex, int32_t from, int32_t to, Direction d) {
+  const int32_t step = d == Direction::kForward ? 1 : -1;
+  for (int32_t n = from; d == Direction::kForward ? n <= to : n >= to; n += step) {
+    switch (regex.Test(store::LineText(p.doc, n))) {
+      case pattern::Regex::Outcome::kFound: return ScanEnd{n, std::nullopt};
+      case pattern::Regex::Outcome::kNone: break;
+      case pattern::Regex::Outcome::kGaveUp: return ScanEnd{std::nullopt, n};
+    }
   }
-  return std::nullopt;
+  return ScanEnd{};
 }
 
 void Show(Program& p, int32_t n) {
@@ -50,28 +55,54 @@ int32_t CurrentMatch(const Program& p) {
   return at >= top && at <= bottom ? at : bottom;
 }
 
-// The match from `from` on in the direction; past the document's end (or
-// start) the search goes on from the other end with the notice.
-void GoToMatch(Program& p, int32_t from, Direction d) {
-  if (!p.search.On()) return;
+// Where a search from `from` on in the direction ends; past the document's
+// end (or start) it goes on from the other end, and says it wrapped.
+struct Found {
+  ScanEnd end;
+  bool wrapped = false;
+};
+Found FindMatch(const Program& p, const pattern::Regex& regex, int32_t from, Direction d) {
   const int32_t last = p.doc.LastLine;
   const bool forward = d == Direction::kForward;
-  std::optional<int32_t> hit = forward ? Scan(p, from, last, d) : Scan(p, from, 0, d);
-  if (!hit) {
-    hit = forward ? Scan(p, 0, std::min(from - 1, last), d) : Scan(p, last, std::max(from + 1, 0), d);
-    if (hit) p.notice.text = forward ? kWrappedToFirst : kWrappedToLast;
-  }
-  if (!hit) {
+  Found f{forward ? Scan(p, regex, from, last, d) : Scan(p, regex, from, 0, d)};
+  if (f.end.hit || f.end.costly) return f;
+  f.end = forward ? Scan(p, regex, 0, std::min(from - 1, last), d) : Scan(p, regex, last, std::max(from + 1, 0), d);
+  f.wrapped = f.end.hit.has_value();
+  return f;
+}
+
+// Tells a line the pattern gave up on (shown line n), the view left alone.
+void TellCostly(Program& p, int32_t n) { p.panels.ShowMessage(console::Cp437(CostlyPatternText(RealLine(p, n)))); }
+
+// Goes to where a search that did not give up ended, with its notice.
+void GoTo(Program& p, const Found& f, Direction d) {
+  if (!f.end.hit) {
     p.notice.text = kNoMatch;
     p.search.at = -1;
     Show(p, BottomLine(p));  // the highlight of a new pattern shows in the window as it is
     return;
   }
-  p.search.at = *hit;
-  Show(p, *hit);
+  if (f.wrapped) p.notice.text = d == Direction::kForward ? kWrappedToFirst : kWrappedToLast;
+  p.search.at = *f.end.hit;
+  Show(p, *f.end.hit);
+}
+
+// The match from `from` on in the direction, with the search that is on.
+void GoToMatch(Program& p, int32_t from, Direction d) {
+  if (!p.search.On()) return;
+  const Found f = FindMatch(p, *p.search.regex, from, d);
+  if (f.end.costly) {
+    TellCostly(p, *f.end.costly);
+    return;
+  }
+  GoTo(p, f, d);
 }
 
 }  // namespace
+
+std::string CostlyPatternText(int64_t line) {
+  return "The pattern is too costly\n\rat line " + std::to_string(line) + ".";
+}
 
 std::string BadPatternText(std::string_view message, size_t offset) {
   std::string text = "Bad pattern at offset " + std::to_string(offset) + ":";
@@ -113,11 +144,19 @@ void SearchPattern(Program& p) {
     p.panels.ShowMessage(console::Cp437(BadPatternText(e->message, e->offset)));
     return;
   }
+  // The context shown around the search's matches follows the new pattern;
+  // a line it gives up on there, or on the way to its first match, leaves
+  // the view and the search before it.
+  if (p.filter.kind == FilterKind::kPattern && !ApplyFilter(p, FilterKind::kPattern, *text)) return;
+  const pattern::Regex& regex = std::get<pattern::Regex>(compiled);
+  const Found f = FindMatch(p, regex, BottomLine(p), Direction::kForward);
+  if (f.end.costly) {
+    TellCostly(p, *f.end.costly);
+    return;
+  }
   p.search.regex = std::get<pattern::Regex>(std::move(compiled));
   p.search.text = *text;
-  // The context shown around the search's matches follows the new pattern.
-  if (p.filter.kind == FilterKind::kPattern) ApplyFilter(p, FilterKind::kPattern, *text);
-  GoToMatch(p, BottomLine(p), Direction::kForward);
+  GoTo(p, f, Direction::kForward);
 }
 
 void NextMatch(Program& p) { GoToMatch(p, CurrentMatch(p) + 1, Direction::kForward); }

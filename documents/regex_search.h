@@ -6,6 +6,7 @@
 // matches.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ namespace frame {
 // r: asks for a pattern (60 characters). A pattern that compiles becomes the
 // search and its first match from the bottom row's line on is shown; a bad
 // one is told in the message box with PCRE2's message and offset, and the
-// search before it stays. Esc, or an empty pattern, clears the search.
+// search before it stays. A search (r, ] or [) or the pattern filter that
+// reaches a line where the pattern gives up stops there and tells the line
+// in the box, the view and the search as they were. Esc, or an empty pattern, clears the search.
 void SearchPattern(Program& p);
 // ] and [: the next match after the one last gone to, the previous before
 // it; when that one is no longer in the window, after or before the bottom
@@ -30,6 +33,11 @@ void ClearSearch(Program& p);
 inline constexpr std::string_view kWrappedToFirst = "Search wrapped past the end to the first match";
 inline constexpr std::string_view kWrappedToLast = "Search wrapped past the start to the last match";
 inline constexpr std::string_view kNoMatch = "No line matches the pattern";
+
+// The message box's text for a pattern that gave up on line `line` (the
+// whole document's, numbered as "Line:" numbers it): "The pattern is too costly at line N.", its
+// number on a row of its own where the one row is too narrow.
+std::string CostlyPatternText(int64_t line);
 
 // The message box's text for a pattern that does not compile: the offset,
 // then PCRE2's message broken at spaces into the box's rows.

@@ -238,6 +238,50 @@ TEST(GrepDays, DaysPassedOnInPartsWhileOthersAreReadComeOutInDayOrder) {
   EXPECT_TRUE(r.matched);
 }
 
+// A back-reference over a repeat of two equal alternatives: the
+// backtracking matcher tries every way through 40 'a's and gives up; the
+// other patterns answer each line.
+constexpr std::string_view kCostly = "^(a|a)*\\1b|JOHN";
+std::string Aas(size_t n) { return std::string(n, 'a'); }
+
+struct CostlyCase {
+  std::string_view pattern;
+  std::vector<std::string> days;  // today's log first
+  std::string out;
+  std::string_view costly;
+};
+
+TEST(GrepDays, ALineThePatternGivesUpOnStopsTheRunAfterTheLinesBeforeIt) {
+  const std::string aacb = Aas(40) + "cb\n";
+  const CostlyCase cases[] = {
+      {kCostly,
+       {"JOHN aab\n" + aacb + "aab JOHN\n"},
+       "030126:0:JOHN aab\n",
+       "Lomvik: the pattern is too costly at line 1 of 030126.log.\n"},
+      // numbered through a long line's pieces and the empty line
+      {kCostly,
+       {"JOHN\n\n" + std::string(255, 'x') + aacb},
+       "030126:0:JOHN\n",
+       "Lomvik: the pattern is too costly at line 3 of 030126.log.\n"},
+      // an earlier day printed whole, the later day neither printed nor told
+      {kCostly,
+       {"JOHN aab\n", "x\n" + aacb + "JOHN\n", "JOHN\n"},
+       "030126:0:JOHN aab\n",
+       "Lomvik: the pattern is too costly at line 1 of 022826.log.\n"},
+      {"(a)\\1b", {"JOHN aab\n" + aacb + "aab JOHN\n"}, "030126:0:JOHN aab\n030126:2:aab JOHN\n", ""},
+      {"(?=.*JOHN)aab", {"JOHN aab\n" + aacb + "aab JOHN\n"}, "030126:2:aab JOHN\n", ""},
+      {"a+cb", {"JOHN aab\n" + aacb}, "030126:1:" + aacb, ""},
+  };
+  for (const CostlyCase& c : cases) {
+    const testing_program::BbsTree tree;
+    for (size_t k = 0; k < c.days.size(); ++k) WriteDay(tree, kToday, static_cast<int>(k), c.days[k]);
+    const frame::GrepResult r =
+        frame::GrepDayLogs(Compiled(c.pattern), tree.Base() + "DATA/LOGS/", kToday, static_cast<int>(c.days.size()));
+    EXPECT_EQ(r.out, c.out) << c.pattern;
+    EXPECT_EQ(r.costly, c.costly) << c.pattern;
+  }
+}
+
 // The binary, with today's log written under today's date.
 struct ExitCase {
   std::string_view name;
@@ -267,6 +311,21 @@ TEST_P(GrepExit, GivesGrepsCodes) {
   if (c.code == 0) out = out.substr(out.find(':'));  // the day's stamp is today's
   EXPECT_EQ(out, c.out);
   EXPECT_NE(tree.Read("stderr").find(c.err), std::string::npos) << tree.Read("stderr");
+}
+
+TEST(GrepExitCostly, TheLinesBeforeThenTheLineGivenUpOnAndTwo) {
+  const testing_program::BbsTree tree;
+  const console::Date today = console::BatchBackend().Today();
+  WriteDay(tree, today, 0, "JOHN DOE\n" + Aas(40) + "cb\nJOHN\n");
+  const std::string errFile = tree.Path("stderr");
+  const testing_program::CommandRun run =
+      testing_program::RunCommand("cd / && env -i SBBSNODE=" + tree.Node() + " " + LOMVIK_BINARY + " --grep '" +
+                                  std::string(kCostly) + "' 2>" + errFile);
+  char stamp[8];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", today.month, today.day, today.year % 100);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_EQ(run.out, std::string(stamp) + ":0:JOHN DOE\n");
+  EXPECT_EQ(tree.Read("stderr"), "Lomvik: the pattern is too costly at line 1 of " + std::string(stamp) + ".log.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

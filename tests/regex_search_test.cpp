@@ -121,6 +121,61 @@ TEST(RegexSearch, ABadPatternIsToldInTheBoxAndTheSearchBeforeItStays) {
             "Bad pattern at offset 5:\n\rmissing terminating ] for character\n\rclass");
 }
 
+// Whether a recorded frame showed the two rows one under the other in the
+// message box, each from its first column (after the border and two spaces).
+bool BoxShowed(Viewer& v, std::string_view first, std::string_view second) {
+  for (const auto& f : v.backend.frames)
+    for (int r = 9; r < 17; ++r)
+      if (f.Text(r).find("│  " + std::string(first) + " ") != std::string::npos &&
+          f.Text(r + 1).find("│  " + std::string(second) + " ") != std::string::npos)
+        return true;
+  return false;
+}
+
+// Logons() with line 150 forty 'a's and "cb": a back-reference over a
+// repeat of two equal alternatives gives up there.
+std::vector<std::string> WithCostlyLine() {
+  std::vector<std::string> lines = Logons();
+  lines[150] = std::string(40, 'a') + "cb";
+  return lines;
+}
+constexpr std::string_view kCostly = "^(a|a)*\\1b|JOHN";
+
+struct CostlyStep {
+  std::string_view name;
+  std::string_view keys;  // typed before the command's key
+  uint16_t key;
+  std::string_view told;  // the box's row under "The pattern is too costly"; empty: no box
+  int bottomLine;         // the line on the bottom row after it
+  std::string_view search;
+};
+
+TEST(RegexSearch, ALineThePatternGivesUpOnIsToldAndTheViewStays) {
+  // From a search for the costly pattern gone to line 100 (after 10, 100 lies before 150).
+  const CostlyStep steps[] = {
+      {"NextPastIt", "", ']', "at line 150.", 100, kCostly},
+      {"PreviousBeforeIt", "", '[', "", 21, kCostly},
+      {"ContextFilter", "2\r", 'c', "at line 150.", 100, kCostly},
+      {"NewSearch", "(a|a)*\\1b\r", 'r', "at line 150.", 100, kCostly},
+      {"CheapNewSearch", "(?=.*JOHN)line 0020\r", 'r', "", 200, "(?=.*JOHN)line 0020"},
+  };
+  for (const CostlyStep& s : steps) {
+    Viewer v;
+    v.Load(WithCostlyLine());
+    Search(v, kCostly);
+    ASSERT_EQ(v.View().CurLine, 100);
+    v.backend.record = true;
+    v.backend.AddKeys(std::string(s.keys) + " ");  // and a key for a box
+    v.Press(s.key);
+    EXPECT_EQ(BoxShowed(v, "The pattern is too costly", s.told), !s.told.empty()) << s.name;
+    EXPECT_EQ(v.View().CurLine, s.bottomLine) << s.name;
+    EXPECT_EQ(v.P().search.text, s.search) << s.name;
+    EXPECT_FALSE(v.P().filter.On()) << s.name;
+    EXPECT_EQ(v.P().filter.context, 0) << s.name;
+    EXPECT_EQ(v.P().doc.LastLine, 299) << s.name;
+  }
+}
+
 TEST(RegexSearch, ThePromptTakesSixtyCharacters) {
   Viewer v;
   v.Load(Logons());
