@@ -68,6 +68,10 @@ Charset ChooseCharset(std::string_view term, bool utf8Locale) {
   return utf8Locale ? Charset::kUtf8 : Charset::kAscii;
 }
 
+bool TypesUtf8(std::string_view term, bool utf8Locale, Charset shown) {
+  return shown == Charset::kUtf8 || (utf8Locale && !IsPcTerminal(term));
+}
+
 bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
   const char* name = nullptr;
   for (const char* v : {lcAll, lcCtype, lang}) {

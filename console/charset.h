@@ -33,6 +33,12 @@ Charset ChooseCharset(std::string_view term, bool utf8Locale);
 
 std::string_view CharsetName(Charset c);
 
+// Whether the keys typed on the terminal come as UTF-8: they do where the
+// screen is shown in UTF-8, and in a UTF-8 locale whatever LOMVIK_CHARSET
+// makes of the screen, except on a PC or BBS terminal type, whose keys are
+// CP437 bytes.
+bool TypesUtf8(std::string_view term, bool utf8Locale, Charset shown);
+
 // Whether the locale the environment names is a UTF-8 one: the first of
 // LC_ALL, LC_CTYPE and LANG that is set and not empty, its codeset (after
 // the ".", before any "@") "UTF-8" or "utf8" in any case. Read from the

@@ -28,7 +28,7 @@ class KeyDecoder {
   // How long an Esc waits for the rest of a sequence before it counts alone.
   static constexpr uint64_t kEscapeDelayMs = 50;
 
-  // In a UTF-8 locale typed characters arrive as UTF-8 and become CP437;
+  // Where the terminal types UTF-8 (TypesUtf8) characters become CP437;
   // otherwise a byte with its top bit set is Alt (the meta bit). typeKeys
   // are the key strings of the terminal's type (TermCaps::keys); of its
   // one-byte strings only Backspace and Delete (^H and ^?) are taken, so

@@ -203,6 +203,12 @@ TermWriter MakeWriter() {
   return TermWriter(*caps, CharsetForRun(name, utf8, std::getenv("LOMVIK_CHARSET")));
 }
 
+bool TypedKeysAreUtf8(Charset shown) {
+  const char* term = std::getenv("TERM");
+  const bool utf8 = LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  return TypesUtf8(term ? term : "", utf8, shown);
+}
+
 }  // namespace
 
 std::optional<TerminalSize> QueryTerminalSize(int fd) {
@@ -231,7 +237,7 @@ int LastRowInUse(const TextScreen& screen) {
 }
 
 TerminalBackend::TerminalBackend()
-    : writer_(MakeWriter()), decoder_(writer_.GetCharset() == Charset::kUtf8, writer_.Caps().keys) {
+    : writer_(MakeWriter()), decoder_(TypedKeysAreUtf8(writer_.GetCharset()), writer_.Caps().keys) {
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   gShared.haveSaved = ::tcgetattr(STDIN_FILENO, &gShared.saved) == 0;
   gShared.outFlags = ::fcntl(STDOUT_FILENO, F_GETFL);

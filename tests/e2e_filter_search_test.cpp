@@ -191,4 +191,27 @@ TEST_F(FilterAndSearchOnTerminal, ExcludeFilterContextAndTheShownLinesWritten) {
   EXPECT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
 }
 
+// A name typed in UTF-8 is looked for in the log's CP437 (0x94 is the
+// o-umlaut), whatever LOMVIK_CHARSET shows the screen in.
+TEST(TypedLettersOnTerminal, AUtf8NameFiltersItsCp437Lines) {
+  if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing_program::BbsTree tree;
+  std::filesystem::copy_file(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", tree.Path("exec/lomvik.ini"));
+  tree.Write("data/logs/names.log", "++ Bjorn logged on\r\n++ Bj\x94rn logged on\r\nother\r\n@- Bj\x94rn\r\n");
+  for (const char* shown : {"utf-8", "cp437", "ascii"}) {
+    Pane pane(80, 25, {"SBBSNODE=" + tree.Node(), std::string("LOMVIK_CHARSET=") + shown});
+    pane.Run(std::string(LOMVIK_BINARY) + " " + testing_tmux::Quote(tree.Path("data/logs/names.log")));
+    ASSERT_TRUE(pane.WaitFor("names.log")) << shown << "\n" << pane.Screen();
+    pane.Keys("f");
+    ASSERT_TRUE(pane.WaitFor("Show the lines holding")) << shown << "\n" << pane.Screen();
+    pane.Type("Bj\xc3\xb6rn");
+    pane.Keys("Enter");
+    ASSERT_TRUE(pane.WaitFor(" 2 lines ")) << shown << "\n" << pane.Screen();
+    EXPECT_NE(RowOf(pane.Screen(), 4).find("logged on"), std::string::npos) << shown << "\n" << pane.Screen();
+    EXPECT_EQ(RowOf(pane.Screen(), 5).rfind("@- Bj", 0), 0U) << shown << "\n" << pane.Screen();
+    pane.Keys("F10");
+    EXPECT_TRUE(pane.WaitFor("EXIT=0")) << shown << "\n" << pane.Screen();
+  }
+}
+
 }  // namespace

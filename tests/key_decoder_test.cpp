@@ -81,7 +81,14 @@ TEST(KeyDecoder, SequencesBecomePcKeyBytes) {
       {"doorway after Ctrl-@", std::string("\0\0G", 3), Ext(71)},
       {"doorway after Esc", std::string("\x1b\0I", 3), "\x1b" + Ext(73)},
       {"doorway cuts a sequence", std::string("\x1b[1\0O", 5), Ext(79)},
-      {"UTF-8 a-umlaut", "\xc3\xa4", "\x84"},
+      // The CP437 codes as iconv gives them.
+      {"UTF-8 a-umlaut", "\xc3\xa4", "\x84"},  {"UTF-8 o-umlaut", "\xc3\xb6", "\x94"},
+      {"UTF-8 e-acute", "\xc3\xa9", "\x82"},   {"UTF-8 u-umlaut", "\xc3\xbc", "\x81"},
+      {"UTF-8 pound", "\xc2\xa3", "\x9c"},     {"UTF-8 one half", "\xc2\xbd", "\xab"},
+      {"UTF-8 in a name", "Bj\xc3\xb6rn", "Bj\x94rn"},
+      {"UTF-8 CJK dropped", "\xe6\x97\xa5x", "x"},
+      {"UTF-8 four bytes dropped", "\xf0\x9f\x98\x80x", "x"},
+      {"invalid lead byte", "\xffx\xc0\xb6y", "xy"},
       {"UTF-8 box line", "\xe2\x94\x80", "\xc4"},
       {"UTF-8 smiley is not Ctrl-A", "\xe2\x98\xba", ""},
       {"UTF-8 outside CP437 dropped", "\xe2\x82\xac", ""},
@@ -195,6 +202,9 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsWithinTheDelayIsOneKey) {
   d.Feed("6", 20);
   d.Feed("~", 30);
   EXPECT_EQ(Drain(d), Ext(81));
+  d.Feed("\xc3", 32);  // a character split the same way
+  d.Feed("\xb6", 34);
+  EXPECT_EQ(Drain(d), "\x94");
   d.Feed(std::string_view("\0", 1), 40);  // a doorway key split the same way
   d.Feed("H", 45);
   EXPECT_EQ(Drain(d), Ext(72));

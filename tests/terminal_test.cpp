@@ -301,6 +301,28 @@ TEST(Charsets, PcAndBbsTerminalsGetCp437TheLocaleDecidesTheRest) {
 
 // The locale is known by its name: LC_ALL, LC_CTYPE, LANG, the first set
 // and not empty; UTF-8 by its codeset, spelt any of the usual ways.
+// What is typed follows the terminal, not what LOMVIK_CHARSET makes of the
+// screen: an xterm in a UTF-8 locale types UTF-8 even when shown ASCII or
+// CP437; a PC or BBS type types CP437 bytes unless shown UTF-8.
+TEST(Charsets, TypedKeysAreUtf8WhereTheTerminalSendsThem) {
+  using C = console::Charset;
+  const struct {
+    const char* term;
+    bool utf8Locale;
+    C shown;
+    bool utf8;
+  } cases[] = {
+      {"xterm", true, C::kUtf8, true},      {"xterm", true, C::kAscii, true},
+      {"xterm", true, C::kCp437, true},     {"tmux-256color", true, C::kCp437NoC1, true},
+      {"xterm", false, C::kAscii, false},   {"xterm", false, C::kCp437, false},
+      {"ansi", true, C::kCp437NoC1, false}, {"syncterm", true, C::kCp437, false},
+      {"pc3", true, C::kAscii, false},      {"ansi-bbs", false, C::kUtf8, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(console::TypesUtf8(c.term, c.utf8Locale, c.shown), c.utf8)
+        << c.term << " " << c.utf8Locale << " " << console::CharsetName(c.shown);
+}
+
 TEST(Charsets, TheLocaleNamesItsEncoding) {
   const struct {
     const char *all, *ctype, *lang;
