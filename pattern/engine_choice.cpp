@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "pattern/class_end.h"
+
 namespace pattern {
 namespace {
 
@@ -58,18 +60,7 @@ Engine EngineFor(std::string_view p) {
       continue;
     }
     if (c == '[') {  // a class: nothing in it asks for backtracking
-      size_t j = i + 1;
-      if (j < p.size() && p[j] == '^') ++j;
-      if (j < p.size() && p[j] == ']') ++j;
-      for (; j < p.size() && p[j] != ']'; ++j) {
-        if (p[j] == '\\') {
-          ++j;
-        } else if (p[j] == '[' && j + 1 < p.size() && p[j + 1] == ':') {
-          const size_t end = p.find(":]", j + 2);
-          if (end != std::string_view::npos) j = end + 1;
-        }
-      }
-      i = j;
+      i = ClassEnd(p, i);
       afterQuantifier = false;
       continue;
     }

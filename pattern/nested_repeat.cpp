@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "pattern/class_end.h"
+
 namespace pattern {
 namespace {
 
@@ -20,20 +22,9 @@ std::optional<size_t> ItemLength(std::string_view p, size_t at) {
     return 2;
   }
   if (c == '[') {
-    size_t j = at + 1;
-    if (j < p.size() && p[j] == '^') ++j;
-    if (j < p.size() && p[j] == ']') ++j;
-    for (; j < p.size() && p[j] != ']'; ++j) {
-      if (p[j] == '\\') {
-        ++j;
-      } else if (p[j] == '[' && j + 1 < p.size() && p[j + 1] == ':') {
-        const size_t end = p.find(":]", j + 2);
-        if (end == std::string_view::npos) return std::nullopt;
-        j = end + 1;
-      }
-    }
-    if (j >= p.size()) return std::nullopt;
-    return j + 1 - at;
+    const size_t end = ClassEnd(p, at);
+    if (end >= p.size()) return std::nullopt;
+    return end + 1 - at;
   }
   if (kSpecial.find(c) != std::string_view::npos) return std::nullopt;
   return 1;
