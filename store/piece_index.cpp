@@ -1,14 +1,12 @@
 #include "store/piece_index.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "store/invariants.h"
 
 namespace store {
 
-PieceIndex::PieceIndex(const PieceIndex& other)
-    : marks_(other.marks_), count_(other.count_), start_(other.start_), end_(other.end_) {
+PieceIndex::PieceIndex(const PieceIndex& other) : marks_(other.marks_), count_(other.count_), end_(other.end_) {
   chunks_.reserve(other.chunks_.size());
   for (const Chunk& c : other.chunks_) {
     chunks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunk));
@@ -41,18 +39,6 @@ void PieceIndex::TruncateTo(int32_t count) {
   chunks_.resize(static_cast<size_t>((count + kChunk - 1) / kChunk));
 }
 
-void PieceIndex::Clear() {
-  marks_.clear();
-  chunks_.clear();
-  count_ = 0;
-  end_ = start_;
-}
-
-void PieceIndex::StartAt(uint64_t offset) {
-  LOMVIK_INVARIANT(count_ == 0);
-  start_ = end_ = offset;
-}
-
 uint64_t PieceIndex::Begin(int32_t n) const {
   LOMVIK_INVARIANT(n >= 0 && n <= count_);
   if (n == count_) return end_;
@@ -67,7 +53,7 @@ uint64_t PieceIndex::GroupEnd(int32_t g) const { return g + 1 < Groups() ? marks
 
 void PieceIndex::CheckWhole() const {
   if constexpr (kCheckWholeStructures) {
-    uint64_t at = start_;
+    uint64_t at = 0;
     for (int32_t n = 0; n < count_; ++n) {
       if (n % kGroup == 0) LOMVIK_INVARIANT(marks_[static_cast<size_t>(n / kGroup)] == at);
       at += Bytes(n);

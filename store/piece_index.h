@@ -23,10 +23,9 @@ class PieceIndex {
   // Takes the pieces from `count` on away again (a piece the file had not
   // ended, to be read again; pieces added by a reading that failed).
   void TruncateTo(int32_t count);
-  void Clear();
 
   int32_t Count() const { return count_; }
-  // Where the pieces end: the byte after the last piece (the start offset when there is none).
+  // Where the pieces end: the byte after the last piece (0 when there is none).
   uint64_t End() const { return end_; }
   // Where piece n begins; n == Count() gives End().
   uint64_t Begin(int32_t n) const;
@@ -37,9 +36,6 @@ class PieceIndex {
   uint64_t GroupEnd(int32_t g) const;
   int32_t Groups() const { return static_cast<int32_t>(marks_.size()); }
 
-  // Pieces start at `offset` instead of the file's first byte (an index that
-  // goes on from a known place).
-  void StartAt(uint64_t offset);
   // The bytes the index holds in memory.
   size_t HeldBytes() const {
     return marks_.capacity() * sizeof(uint64_t) + chunks_.capacity() * sizeof(Chunk) + chunks_.size() * kChunk;
@@ -71,7 +67,6 @@ class PieceIndex {
   std::vector<uint64_t> marks_;  // offset of pieces 0, kGroup, 2 * kGroup, ...
   std::vector<Chunk> chunks_;    // each piece's bytes less one
   int32_t count_ = 0;
-  uint64_t start_ = 0;
   uint64_t end_ = 0;
 };
 

@@ -52,14 +52,6 @@ void TextCache::Forget(const LineFile& file, int32_t fromGroup) {
   }
 }
 
-void TextCache::Clear() {
-  slots_.clear();
-  slots_.shrink_to_fit();
-  scratch_.clear();
-  scratch_.shrink_to_fit();
-  last_ = 0;
-}
-
 size_t TextCache::HeldBytes() const {
   size_t n = slots_.capacity() * sizeof(Slot) + scratch_.capacity();
   for (const Slot& s : slots_) n += s.page.text.capacity();

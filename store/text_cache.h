@@ -24,7 +24,6 @@ class TextCache {
   // Forgets what is held of `file` from group g on (lines the file is about
   // to gain or complete there).
   void Forget(const LineFile& file, int32_t fromGroup);
-  void Clear();
   // The bytes held in memory.
   size_t HeldBytes() const;
   // The groups read from the files so far: what showing and walking the

@@ -130,13 +130,14 @@ class PtyProgram {
     plain.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     ::tcsetattr(master_, TCSANOW, &plain);
     // The line discipline moves what was written on in the background: full
-    // is when a pass, ending in single bytes, finds no room at all.
+    // is when, after a pass ending in single bytes, no room comes within 20 ms.
     const std::string junk(4096, '.');
-    for (bool moved = true; moved;) {
-      moved = false;
+    for (;;) {
       for (size_t chunk : {junk.size(), size_t{1}})
-        while (::write(slave, junk.data(), chunk) > 0) moved = true;
-      if (moved) std::this_thread::sleep_for(20ms);
+        while (::write(slave, junk.data(), chunk) > 0) {
+        }
+      pollfd room{slave, POLLOUT, 0};
+      if (::poll(&room, 1, 20) != 1) break;
     }
     ::tcsetattr(master_, TCSANOW, &before);
     ::close(slave);
