@@ -4,6 +4,8 @@
     make-v3-day.py TREE [--seed N] [--date YYYY-MM-DD] [--calls 200] [--nodes 10]
                         [--clock 12|24]
 
+The day is today unless --date names another, so the viewer opens on it.
+
 The tree holds data/logs/MMDDYY.log and MMDDYY.lol, data/logon.lst,
 data/error.log, an empty node1/, exec/ and text/menu/, and expected.json:
 what happened that day, counted from the simulated events themselves (never
@@ -1230,13 +1232,13 @@ def parse(argv):
     parser = argparse.ArgumentParser(description="Write one day of a Synchronet 3.x tree.")
     parser.add_argument("tree")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--date", default="2026-12-24", help="YYYY-MM-DD")
+    parser.add_argument("--date", help="the day, YYYY-MM-DD (default: today)")
     parser.add_argument("--calls", type=int, default=200)
     parser.add_argument("--nodes", type=int, default=10)
     parser.add_argument("--clock", type=int, choices=[12, 24])
     args = parser.parse_args(argv)
     try:
-        args.date = datetime.date.fromisoformat(args.date)
+        args.date = datetime.date.fromisoformat(args.date) if args.date else datetime.date.today()
     except ValueError:
         parser.error("--date must be YYYY-MM-DD, not %r" % args.date)
     if args.calls < 1:
