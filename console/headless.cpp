@@ -36,6 +36,9 @@ void HeadlessBackend::WaitForKey(std::optional<uint32_t> untilSecond) {
   // A change that falls due ends the wait once, as an inotify event does; a
   // change already pending does not end it again.
   if (MakeDueChanges()) return;
+  // A wait that nothing scripted can end (no time-out, no key, no change)
+  // would never end.
+  if (!untilSecond && !wakeBy && keys_.empty() && changes_.empty()) throw ScriptExhausted();
   // At most to the next whole second, and never past the moment asked for,
   // a scripted key's second or a scripted change's.
   uint64_t target = (ms_ / 1000 + 1) * 1000;

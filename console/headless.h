@@ -17,8 +17,8 @@
 
 namespace console {
 
-// Thrown when the program blocks for a key and the script has none left, so
-// that a test ends instead of hanging.
+// Thrown when the program blocks for a key and the script has none left (a
+// read, or a wait with no time-out), so that a test ends instead of hanging.
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("headless key script exhausted") {}
 };

@@ -59,7 +59,7 @@ struct FuzzProgram {
     program = std::make_unique<frame::Program>(backend);
     program->paths.BaseDir = TreeRoot();
     program->paths.LogsDir = TreeRoot() + "data/logs/";
-    program->scheme.TimeOut = 0;  // every wait ends at once
+    program->scheme.TimeOut = 1;  // every wait ends after a second of the test clock
   }
   console::HeadlessBackend backend;
   std::unique_ptr<frame::Program> program;

@@ -1,13 +1,15 @@
 // The viewer end to end on a real terminal: the program runs in a detached
 // tmux over a small BBS tree, keys go in with send-keys and the screen comes
 // back with capture-pane. Page down, the help panel and its closing key, a
-// resize of the pane, and F10 leaving the wallpaper with the cursor shown.
+// resize of the pane, and F10 leaving the wallpaper with the cursor shown;
+// with no idle time-out (TimeOut 0, or no digits) the viewer stays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "tests/test_program.h"
@@ -35,6 +37,30 @@ class ViewerOnTerminal : public ::testing::Test {
   }
   testing_program::BbsTree tree_;
 };
+
+// TimeOut=0 and TimeOut=abc (read as 0) are no time-out: the viewer's first
+// screen waits for keys, and they are taken until F10.
+TEST_F(ViewerOnTerminal, WithNoTimeOutTheViewerStaysUntilF10) {
+  for (const char* value : {"0", "abc"}) {
+    SCOPED_TRACE(value);
+    const std::string ini = tree_.Read("exec/lomvik.ini");
+    tree_.Write("exec/lomvik.ini", std::regex_replace(ini, std::regex("\r\nTimeOut=[^\r]*\r\n"),
+                                                      std::string("\r\nTimeOut=") + value + "\r\n"));
+    Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
+    pane.Run(LOMVIK_BINARY);
+    ASSERT_TRUE(pane.WaitFor("Line: 21 of: ")) << pane.Screen();
+    pane.Keys("PageDown");
+    ASSERT_TRUE(pane.WaitFor("Line: 42 of: ")) << pane.Screen();
+    pane.Keys("F1");
+    ASSERT_TRUE(pane.WaitFor("Log # of days back")) << pane.Screen();
+    pane.Keys("Space");
+    ASSERT_TRUE(pane.WaitFor("Log # of days back", false)) << pane.Screen();
+    EXPECT_EQ(pane.Screen().find("EXIT="), std::string::npos) << pane.Screen();
+    pane.Keys("F10");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+    EXPECT_NE(tree_.Read("exec/lomvik.ini").find(std::string("\r\nTimeOut=") + value + "\r\n"), std::string::npos);
+  }
+}
 
 TEST_F(ViewerOnTerminal, PagesShowsHelpFollowsAResizeAndQuits) {
   Pane pane(80, 50, {"SBBSNODE=" + tree_.Node()});

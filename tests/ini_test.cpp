@@ -184,6 +184,21 @@ TEST(IniFile, WriteThenReadReproducesEveryValue) {
   }
 }
 
+// A TimeOut read as 0 (no time-out) stays 0 and is written back as 0.
+TEST(IniWriter, ATimeOutReadAsZeroIsWrittenBackAsZero) {
+  for (const char* value : {"0", "65536", "abc"}) {
+    BbsTree tree;
+    Screen screen;
+    RecordingDialogs dialogs;
+    tree.Write("exec/lomvik.ini", std::string("TimeOut=") + value + "\r\n");
+    ColorScheme s;
+    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+    EXPECT_EQ(s.TimeOut, 0) << value;
+    ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
+    EXPECT_NE(tree.Read("exec/lomvik.ini").find("\r\nTimeOut=0\r\n"), std::string::npos) << value;
+  }
+}
+
 TEST(IniWriter, WritesTimeOutSignedAndAnEmptyNameAsNothing) {
   BbsTree tree;
   RecordingDialogs dialogs;
@@ -224,6 +239,7 @@ TEST(IniReader, LinesAndTheirEffects) {
       {"TimeOut = 30\r\n", timeOut, "30"},
       {"TimeOut=30s\r\n", timeOut, "30"},
       {"TimeOut=abc\r\n", timeOut, "0"},
+      {"TimeOut=65536\r\n", timeOut, "0"},  // low 16 bits 0: no time-out
       {"TimeOut=70000\r\n", timeOut, "4464"},
       {"TimeOut=-1\r\n", timeOut, "65535"},
       {"TimeOut=-25536\r\n", timeOut, "40000"},

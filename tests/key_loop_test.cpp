@@ -135,15 +135,21 @@ TEST(KeyLoop, DocumentCommandsSwitchKindAndPath) {
   }
 }
 
-TEST(KeyLoop, TimeOutZeroEndsAfterTheFirstScreen) {
+// TimeOut 0 is no time-out: the viewer stays until its quit key, however
+// long it was left alone.
+TEST(KeyLoop, TimeOutZeroStaysUntilF10) {
   Viewer v;
   v.LoadNumbered(100);
   v.P().scheme.TimeOut = 0;
   const uint32_t start = v.backend.Clock();
-  frame::KeyLoop(v.P());  // no key at all: a wait for one would throw
+  v.backend.AddExtended(HeadlessBackend::kDown, start + 1'000);
+  v.backend.AddExtended(HeadlessBackend::kF10, start + 90'000);
+  frame::KeyLoop(v.P());
   EXPECT_EQ(v.View().KeyCode, 68);
-  EXPECT_EQ(v.backend.Clock(), start);
-  EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");
+  EXPECT_EQ(v.backend.Clock(), start + 90'000);
+  EXPECT_EQ(v.View().CurLine, 22);
+  EXPECT_EQ(v.backend.Bells(), 0);
+  EXPECT_EQ(v.Window(), v.Expected(1, 99));
 }
 
 TEST(KeyLoop, IdleTimeOutEndsTheLoop) {

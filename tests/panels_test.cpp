@@ -117,18 +117,28 @@ TEST(WaitKey, ShortTimeOuts) {
   }
 }
 
-TEST(WaitKey, TimeOutZeroEndsAtOnceUnlessAKeyIsWaiting) {
+// TimeOut 0 (as lomvik.ini's 0, 65536 or a value with no digits read) is no
+// time-out: the wait lasts until the key, past the longest time-out there is,
+// with no countdown panel, no beep and no wake-up before the key.
+TEST(WaitKey, TimeOutZeroWaitsForTheKeyWithNoCountdown) {
   Viewer v;
   LoadWide(v);
   v.P().scheme.TimeOut = 0;
+  const auto before = WholeScreen(v.Con());
   const uint32_t start = v.backend.Clock();
-  EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 68);
-  EXPECT_EQ(v.backend.Clock(), start);
   v.View().KeyCode = 32;
-  v.backend.AddKey('x');
+  v.backend.AddKey('x', start + 70'000);
   EXPECT_EQ(v.P().panels.WaitKey(console::WaitMode::kPeek), 0);
+  EXPECT_EQ(v.backend.Clock(), start + 70'000);
   EXPECT_EQ(v.View().KeyCode, 32);
   EXPECT_EQ(v.backend.KeysLeft(), 1u);
+  EXPECT_EQ(v.backend.Bells(), 0);
+  EXPECT_EQ(WholeScreen(v.Con()), before);
+  ASSERT_FALSE(v.backend.WaitMoments().empty());
+  for (const std::optional<uint32_t>& moment : v.backend.WaitMoments()) EXPECT_FALSE(moment.has_value());
+  // With no key to come the wait would never end.
+  v.Con().ReadWholeKey();
+  EXPECT_THROW(v.P().panels.WaitKey(console::WaitMode::kPeek), console::ScriptExhausted);
 }
 
 TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {

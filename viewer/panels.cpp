@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,12 +147,20 @@ class CountdownPanel {
   int next_ = 1;  // the next countdown step
 };
 
-// The time-out's clock: when the wait began and how long it may last.
+// The time-out's clock: when the wait began and how long it may last. A
+// TimeOut of 0 is no time-out at all: the wait lasts until a key comes, and
+// the countdown panel never shows.
 struct TimeOut {
   uint32_t start;
   int32_t limit;
+  bool Off() const { return limit == 0; }
   int32_t Elapsed(console::Console& con) const { return static_cast<int32_t>(con.NowSeconds() - start); }
   int32_t PanelSecond() const { return limit - 11; }  // the countdown panel appears
+  // The moment the wait must end on its own; none without a time-out.
+  std::optional<uint32_t> EndSecond() const {
+    if (Off()) return std::nullopt;
+    return start + static_cast<uint32_t>(limit);
+  }
 };
 
 // The next moment the countdown must change the screen: the panel's first
@@ -208,11 +217,15 @@ bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bo
   if (follow) ReloadStaleDocument(p, panel);
   while (!con.KeyWaiting()) {
     if (follow) FollowUnderPanel(p, panel);
-    const int32_t elapsed = t.Elapsed(con);
-    Count(panel, t, elapsed);
-    if (elapsed >= t.limit) return false;
+    if (!t.Off()) {
+      const int32_t elapsed = t.Elapsed(con);
+      Count(panel, t, elapsed);
+      if (elapsed >= t.limit) return false;
+    }
     if (follow && p.follow.reloadDueMs != 0) con.GetBackend().WakeBy(p.follow.reloadDueMs);
-    con.WaitForKey(NextMoment(t.start, t.limit, panel.Drawn(), panel.NextStep(), con.NowSeconds()));
+    std::optional<uint32_t> moment;
+    if (!t.Off()) moment = NextMoment(t.start, t.limit, panel.Drawn(), panel.NextStep(), con.NowSeconds());
+    con.WaitForKey(moment);
   }
   return true;
 }
@@ -238,7 +251,7 @@ uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow) {
   console::Backend::WaysOut ways = backend.SetWaysOut({});
   const console::Backend::WaysOut before = ways;
   if (!follow) ways.quitKey = 0;
-  ways.timeOutSecond = t.start + static_cast<uint32_t>(t.limit);
+  ways.timeOutSecond = t.EndSecond();
   backend.SetWaysOut(ways);
   uint16_t result = store::kQuitCode;
   const bool key = WaitForKeyOrTimeOut(p, panel, t, follow);
