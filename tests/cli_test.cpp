@@ -381,7 +381,8 @@ TEST(WriteTarget, BuildWfcWritesNothingThroughAnotherUsersFolderLink) {
 namespace {
 
 // A FIFO put in the place of the error log or of today's log by the folder's
-// owner: BUILD.WFC and --stats go on at once, and --stats names the reason.
+// owner: BUILD.WFC and --stats go on at once, and both name the reason; a
+// today's log that cannot be read writes no WFC.ANS (exit 1).
 TEST(NonRegularFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
   for (const bool todaysLog : {false, true}) {
     SCOPED_TRACE(todaysLog ? "today's log" : "the error log");
@@ -389,9 +390,10 @@ TEST(NonRegularFilesEndToEnd, AFifoForALogHoldsUpNeitherBuildWfcNorStats) {
     const std::string rel = todaysLog ? testing_program::TodaysLog() : "data/error.log";
     ASSERT_EQ(::mkfifo(tree.Path(rel).c_str(), 0644), 0);
     const Outcome wfc = RunLomvik("BUILD.WFC", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
-    EXPECT_EQ(wfc.code, 0) << wfc.err;
-    EXPECT_EQ(tree.Read("text/menu/WFC.ANS").rfind("\x1b[", 0), 0u);
+    EXPECT_EQ(wfc.code, todaysLog ? 1 : 0) << wfc.err;
+    EXPECT_EQ(tree.Exists("text/menu/WFC.ANS"), !todaysLog);
     if (todaysLog) {
+      EXPECT_NE(wfc.err.find("not a regular file"), std::string::npos) << wfc.err;
       const Outcome stats = RunLomvik("--stats", tree.Path("node1"), {"SBBSNODE=" + tree.Node()});
       EXPECT_EQ(stats.code, 1);
       EXPECT_NE(stats.err.find("not a regular file"), std::string::npos) << stats.err;
@@ -428,7 +430,7 @@ TEST(StatsOption, ARelativeNodeFolderFindsTheTree) {
 // Today's log the user may not read (root's, mode 0000, the run another
 // user's): each mode tells the system's reason. --stats says "cannot read"
 // and "unread" (the JSON "unreadable"), never "missing"; BUILD.WFC names
-// the reason on standard error and still writes the screen. (The viewer's
+// the reason on standard error and keeps the old screen. (The viewer's
 // box is read_file_test's.)
 TEST(StatsOption, AnUnreadableLogIsToldWithItsReasonInEveryMode) {
   testing_program::BbsTree tree;
@@ -452,7 +454,9 @@ TEST(StatsOption, AnUnreadableLogIsToldWithItsReasonInEveryMode) {
       << json.out;
 
   const Outcome wfc = RunLomvik("BUILD.WFC", tree.Path("node1"), {node}, other);
+  EXPECT_EQ(wfc.code, 1);
   EXPECT_NE(wfc.err.find("Permission denied"), std::string::npos) << wfc.err;
+  EXPECT_FALSE(tree.Exists("text/menu/WFC.ANS"));
 }
 
 // BUILD.WFC run as root where text/menu is the BBS user's: the new WFC.ANS

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
@@ -254,6 +255,20 @@ TEST(WfcRun, CountsTodaysLogWithATenSecondTimeOut) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Error creating WFC.ANS"), std::string::npos);
 }
 
+// On a terminal a kept screen is told where the viewer's first screen stands.
+TEST(WfcRun, OnATerminalAKeptScreenIsToldInTheWindow) {
+  testing_program::BbsTree tree;
+  std::filesystem::remove(tree.Path("data/logs"));
+  tree.Write("text/menu/WFC.ANS", "old");
+  testing_program::TestProgram tp;
+  tp.UseTree(tree);
+  frame::Program& p = tp.P();
+  p.paths.LogsDir = tree.Base() + "DATA/LOGS/";
+  EXPECT_EQ(frame::WfcRun(p), 1);
+  EXPECT_EQ(testing_screen::RowText(p.con, 4, 1, 39), "WFC.ANS kept as it was: no logs folder ");
+  EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), "old");
+}
+
 // The real program, started as the BBS's timed event starts it: no terminal.
 struct BinaryRun {
   int exitCode = -1;
@@ -294,6 +309,8 @@ TEST(WfcEndToEnd, WritesTheScreenWithoutATerminal) {
             std::string::npos);
 }
 
+// Just after midnight, before the BBS has written the new day's log: the
+// day has had no events, and its screen of "-" is the truth.
 TEST(WfcEndToEnd, MissingLogStillWritesZeroCounts) {
   testing_program::BbsTree tree;
   const BinaryRun r = RunWithoutTerminal(tree);
@@ -301,6 +318,49 @@ TEST(WfcEndToEnd, MissingLogStillWritesZeroCounts) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), Expected("zero_counts_no_error_log.ans"));
   EXPECT_NE(r.err, "");  // the loader's message box, as a line of standard error
+}
+
+// A screen the run cannot vouch for is not written: with the logs folder
+// missing (or a file in its place), or today's log there but unreadable (a
+// folder in its place), the old WFC.ANS stays byte for byte, standard error
+// says why, and the run ends with 1.
+TEST(WfcEndToEnd, NoLogsFolderOrAnUnreadableLogKeepsTheOldScreen) {
+  struct Case {
+    const char* name;
+    void (*make)(const testing_program::BbsTree&);
+    std::string told;  // the end of standard error, after the tree's base
+  };
+  const Case cases[] = {
+      {"no logs folder", [](const testing_program::BbsTree& t) { std::filesystem::remove(t.Path("data/logs")); },
+       "data/logs/ (No such file or directory)."},
+      {"no data folder", [](const testing_program::BbsTree& t) { std::filesystem::remove_all(t.Path("data")); },
+       "data/logs/ (No such file or directory)."},
+      {"a file for the folder",
+       [](const testing_program::BbsTree& t) {
+         std::filesystem::remove(t.Path("data/logs"));
+         t.Write("data/logs", "not a folder");
+       },
+       "data/logs/ (Not a directory)."},
+      {"a folder for the log",
+       [](const testing_program::BbsTree& t) { std::filesystem::create_directories(t.Path(TodaysLogName())); },
+       TodaysLogName() + " cannot be read."},
+  };
+  const std::string old = "\x1b[40m\x1b[0;36m   yesterday's screen\r\n\r\xc4\xc4\xc4";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_program::BbsTree tree;
+    tree.Write("text/menu/WFC.ANS", old);
+    c.make(tree);
+    const BinaryRun r = RunWithoutTerminal(tree);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), old);
+    EXPECT_NE(r.err.find("Lomvik: WFC.ANS kept as it was: "), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with(tree.Base() + c.told + "\n")) << r.err;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.Path("text/menu"))) ++entries;
+    EXPECT_EQ(entries, 1u);  // no temporary file left beside it
+  }
 }
 
 TEST(WfcEndToEnd, UnwritableScreenEndsWithCodeOne) {
