@@ -1,5 +1,6 @@
 #include "app/stats_option.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -106,20 +107,29 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return 1;
   const std::vector<stats::DayFigures> days = GatherDaysInParallel(run->logsDir, run->today, run->days, format);
-  const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) return 1;
-  bool any = false;
+  // With no day read there are no figures: nothing is printed, so a file
+  // the output goes to keeps the last run's figures when appended to.
+  const bool any = std::ranges::any_of(days, [](const stats::DayFigures& d) { return d.found; });
+  if (any) {
+    const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0) return 1;
+  }
+  bool unreadable = false;
   for (const stats::DayFigures& d : days) {
     switch (d.Status()) {
-      case stats::DayStatus::kOk: any = true; break;
+      case stats::DayStatus::kOk: break;
       case stats::DayStatus::kMissing: console::Tell("Lomvik: %s missing.\n", d.log.c_str()); break;
       case stats::DayStatus::kUnreadable:
         console::Tell("Lomvik: cannot read %s: %s.\n", d.log.c_str(), store::ReadReason(d.reason).c_str());
+        unreadable = true;
         break;
     }
   }
-  return any ? 0 : 1;
+  if (any) return 0;
+  console::Tell("Lomvik: no daily log %s in %s; nothing printed.\n", unreadable ? "could be read" : "found",
+                store::ResolvePath(run->logsDir, store::Unmatched::kLowerCase).c_str());
+  return 1;
 }
 
 }  // namespace frame

@@ -107,6 +107,26 @@ std::string TopSection(std::string_view id, std::string_view title, std::string_
   return out + "</table></section>";
 }
 
+// The heading's word on the day: its calls and logons, or that its log was
+// not read; then every day asked whose log was not read, and why.
+std::string HeadingText(const stats::DayFigures& today, std::span<const stats::DayFigures> days) {
+  std::string out = "<p>Statistics of " + Short(today.date) + ": ";
+  if (today.found) {
+    out += std::to_string(DayTotal(today, stats::HourSeries::kCalls)) + " calls, " +
+           std::to_string(DayTotal(today, stats::HourSeries::kLogons)) + " logons.</p>";
+  } else {
+    out += "no log of the day was read.</p>";
+  }
+  std::string notRead;
+  for (const stats::DayFigures& d : days) {
+    if (d.found) continue;
+    if (!notRead.empty()) notRead += ", ";
+    notRead += Short(d.date) + (d.Status() == stats::DayStatus::kMissing ? " (not found)" : " (unreadable)");
+  }
+  if (!notRead.empty()) out += "<p id=\"missing-days\" class=\"missing\">No log read for " + notRead + ".</p>";
+  return out;
+}
+
 }  // namespace
 
 std::string HtmlReport(const ReportData& data) {
@@ -118,9 +138,7 @@ std::string HtmlReport(const ReportData& data) {
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";
   out += "<title>" + name + " statistics</title><style>" + std::string(kStyle) + "</style></head><body>";
-  out += "<header><h1 id=\"bbs-name\">" + name + "</h1><p>Statistics of " + Short(today.date) + ": " +
-         std::to_string(DayTotal(today, stats::HourSeries::kCalls)) + " calls, " +
-         std::to_string(DayTotal(today, stats::HourSeries::kLogons)) + " logons.</p></header>\n";
+  out += "<header><h1 id=\"bbs-name\">" + name + "</h1>" + HeadingText(today, data.days) + "</header>\n";
   out += HoursSection(today) + "\n";
   out += DaysSection(data.days) + "\n";
   out += QuickStatsSection(today) + "\n";

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -442,13 +443,31 @@ TEST(StatsOption, AnUnreadableLogIsToldWithItsReasonInEveryMode) {
   const Start other{kOtherUser, false};
   const std::string node = "SBBSNODE=" + tree.Node();
 
-  const Outcome table = RunLomvikArgs({"--stats"}, tree.Path("node1"), {node}, other);
-  EXPECT_EQ(table.code, 1);
+  // No day read: no figures printed, exit 1.
+  const Outcome none = RunLomvikArgs({"--stats"}, tree.Path("node1"), {node}, other);
+  EXPECT_EQ(none.code, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "Lomvik: cannot read " + tree.Path(log) +
+                          ": Permission denied.\nLomvik: no daily log could be read in " + tree.Path("data/logs/") +
+                          "; nothing printed.\n");
+
+  // With yesterday's log read, the table marks today "unread", exit 0.
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  ::localtime_r(&now, &day);
+  day.tm_mday -= 1;
+  day.tm_hour = 12;
+  std::mktime(&day);
+  char yesterday[32];
+  std::strftime(yesterday, sizeof yesterday, "data/logs/%m%d%y.log", &day);
+  tree.Write(yesterday, "++ (0012)  JOHN DOE                   Logon 1233 - 1\r\n");
+  const Outcome table = RunLomvikArgs({"--stats", "--days", "2"}, tree.Path("node1"), {node}, other);
+  EXPECT_EQ(table.code, 0);
   EXPECT_EQ(table.err, "Lomvik: cannot read " + tree.Path(log) + ": Permission denied.\n");
-  EXPECT_NE(table.out.find(" unread\n"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find(" unread "), std::string::npos) << table.out;
   EXPECT_EQ(table.out.find("missing"), std::string::npos) << table.out;
 
-  const Outcome json = RunLomvikArgs({"--stats", "--json"}, tree.Path("node1"), {node}, other);
+  const Outcome json = RunLomvikArgs({"--stats", "--json", "--days", "2"}, tree.Path("node1"), {node}, other);
   EXPECT_NE(json.out.find("\"found\":false,\"status\":\"unreadable\",\"reason\":\"Permission denied\""),
             std::string::npos)
       << json.out;

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -211,6 +213,7 @@ stats::DayFigures Day(console::Date date, bool found, uint16_t calls, uint16_t l
   stats::DayFigures d;
   d.date = date;
   d.found = found;
+  d.reason = found ? 0 : ENOENT;
   if (!found) return d;
   d.totalLines = 100;
   d.counts[stats::Event::ModemConnectionEstablished] = calls;
@@ -237,6 +240,10 @@ TEST(HtmlReport, APageOfItsOwnWithEveryFigureAndEveryTextEscaped) {
   EXPECT_EQ(Count(page, "https://"), 0u);
   EXPECT_EQ(Count(page, " src="), 0u);
   EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
+  // The heading: the day's figures, and the day asked that had no log.
+  EXPECT_NE(page.find("<p>Statistics of 12/25/26: 7 calls, 6 logons.</p><p id=\"missing-days\" "
+                      "class=\"missing\">No log read for 12/24/26 (not found).</p></header>"),
+            std::string::npos);
   // The day's hours, the days oldest first (a missing one said so), Quick Stats.
   EXPECT_NE(page.find("<td class=\"n\" data-hour=\"21\">7</td>"), std::string::npos);
   EXPECT_NE(page.find("<tr data-date=\"2026-12-23\"><td>12/23/26</td><td class=\"n\">3</td><td class=\"n\">2</td>"),
@@ -253,11 +260,20 @@ TEST(HtmlReport, APageOfItsOwnWithEveryFigureAndEveryTextEscaped) {
   EXPECT_EQ(Count(page, "<td class=\"name\">"), 3u);
 }
 
+// A today not read is no "0 calls, 0 logons": the heading says the day's
+// log was not read, and names every day asked that was not, and why.
 TEST(HtmlReport, ATodayNotFoundSaysSo) {
   report::ReportData data;
   data.bbsName = "X";
-  data.days = {Day({2026, 12, 25}, false, 0, 0), Day({2026, 12, 24}, true, 1, 1)};
+  data.days = {Day({2026, 12, 25}, false, 0, 0), Day({2026, 12, 24}, true, 1, 1), Day({2026, 12, 23}, false, 0, 0)};
+  data.days[2].reason = EACCES;
   const std::string page = report::HtmlReport(data);
+  EXPECT_NE(page.find("<header><h1 id=\"bbs-name\">X</h1><p>Statistics of 12/25/26: no log of the day was "
+                      "read.</p><p id=\"missing-days\" class=\"missing\">No log read for 12/25/26 (not found), "
+                      "12/23/26 (unreadable).</p></header>"),
+            std::string::npos)
+      << page.substr(0, page.find("<section"));
+  EXPECT_EQ(Count(page, " calls, "), 0u);
   EXPECT_EQ(Count(page, "The day&#39;s log was not found."), 0u);
   EXPECT_EQ(Count(page, "The day's log was not found."), 2u);  // the hours and Quick Stats
   EXPECT_NE(page.find("None in these days."), std::string::npos);
@@ -267,6 +283,19 @@ TEST(SvgChart, FiguresAsThePageWritesThem) {
   EXPECT_EQ(report::FigureText(3), "3");
   EXPECT_EQ(report::FigureText(2.25), "2.2");
   EXPECT_EQ(report::FigureText(0), "0");
+}
+
+// The date `back` days before today as the page shows it, MM/DD/YY.
+std::string DaysAgo(int back) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&now, &tm);
+  tm.tm_mday -= back;
+  tm.tm_hour = 12;
+  std::mktime(&tm);
+  char s[16];
+  std::strftime(s, sizeof s, "%m/%d/%y", &tm);
+  return s;
 }
 
 // lomvik --report end to end: arguments, standard output, -o through the safe write.
@@ -299,8 +328,12 @@ TEST_F(ReportOption, WritesThePageToStandardOutputOrAFile) {
   ASSERT_EQ(file.code, 0);
   EXPECT_TRUE(file.out.empty());
   const std::string page = tree_.Read("www/stats.html");
-  const std::string days = "<section id=\"days\">";
-  EXPECT_EQ(page.substr(0, page.find(days)), out.out.substr(0, out.out.find(days))) << "the same day, the same page";
+  // The same day, the same page (but the heading's list of the days asked that had no log).
+  const std::string hours = "<section id=\"hours\">", days = "<section id=\"days\">";
+  const auto today = [&](const std::string& s) { return s.substr(s.find(hours), s.find(days) - s.find(hours)); };
+  EXPECT_EQ(today(page), today(out.out));
+  EXPECT_NE(page.find("No log read for " + DaysAgo(1) + " (not found), " + DaysAgo(2) + " (not found).</p>"),
+            std::string::npos);
   EXPECT_EQ(Count(page, "<tr data-date="), 3u);
   struct stat st {};
   ASSERT_EQ(::stat(tree_.Path("www/stats.html").c_str(), &st), 0);
