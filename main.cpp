@@ -35,7 +35,7 @@ namespace {
 constexpr int kNeededColumns = 80;
 constexpr const char* kLogFormatVariable = "LOMVIK_LOG_FORMAT";
 constexpr std::string_view kUsage =
-    "usage: lomvik [FILE]\n"
+    "usage: lomvik [+G] [FILE]\n"
     "       lomvik BUILD.WFC\n"
     "       lomvik --stats [--days N] [--json]\n"
     "       lomvik --report html [--days N] [-o FILE]\n"
@@ -46,8 +46,9 @@ constexpr std::string_view kUsage =
     "SBBSNODE must name the node directory (for example /sbbs/node1/).\n"
     "Without FILE it shows today's daily log, data/logs/MMDDYY.log; with FILE\n"
     "it shows that file with the daily-log colours. An argument holding\n"
-    "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends. A FILE whose\n"
-    "name begins with \"-\" is given as ./-name.\n"
+    "BUILD.WFC (in any case) writes text/menu/WFC.ANS and ends. +G (as in\n"
+    "less) opens the log or FILE at its end, as End shows it, following it.\n"
+    "A FILE whose name begins with \"-\" or \"+\" is given as ./-name, ./+name.\n"
     "--stats prints the Quick Stats figures of today's log (and of the N - 1\n"
     "days before, as far back as logs exist) as a table, or with --json one\n"
     "object a day with the day's events hour by hour;\n"
@@ -66,6 +67,8 @@ constexpr std::string_view kUsage =
     "a activity by hour, r regular-expression search (] next, [ previous).\n"
     "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
+// Before the file, as less has it: the viewer opens at the document's end.
+constexpr std::string_view kAtEndOption = "+G";
 
 bool IsWfcArgument(std::optional<std::string_view> argument) {
   if (!argument) return false;
@@ -97,10 +100,10 @@ constexpr Option kOptions[] = {
 };
 
 // An option's answer and exit code; nothing for an argument that is a file
-// to view or BUILD.WFC. Any other argument that begins with "-" (but "-"
-// itself) is an unknown option.
+// to view or BUILD.WFC. Any other argument that begins with "-" or "+" (but
+// "-" and "+" themselves) is an unknown option.
 std::optional<int> AnswerOption(std::optional<std::string_view> argument) {
-  if (!argument || argument->size() < 2 || argument->front() != '-') return std::nullopt;
+  if (!argument || argument->size() < 2 || (argument->front() != '-' && argument->front() != '+')) return std::nullopt;
   for (const Option& o : kOptions)
     if (*argument == o.name) return o.answer();
   console::Tell("lomvik: unknown option %.*s\n", static_cast<int>(argument->size()), argument->data());
@@ -130,7 +133,7 @@ int RunWithoutTerminal(std::optional<std::string_view> argument, const char* sbb
   return frame::RunLomvik(*program, argument, sbbsnode);
 }
 
-int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode, store::LogFormat format) {
+int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode, store::LogFormat format, bool atEnd) {
   if (const auto size = console::QueryTerminalSize(STDOUT_FILENO); size && !FitsOnScreen(size->columns, size->rows)) {
     TellTooSmall(size->columns, size->rows);
     return 1;
@@ -146,6 +149,7 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
   // break path), so the terminal can still show its last screen then.
   auto program = std::make_unique<frame::Program>(terminal);
   program->run.LogFormat = format;
+  program->run.StartAtEnd = atEnd;
   const int code = frame::RunLomvik(*program, argument, sbbsnode);
   terminal.LeaveShowing(program->con.Screen());
   return code;
@@ -176,6 +180,8 @@ int main(int argc, char** argv) {
     return frame::RunReportOption(rest, std::getenv("SBBSNODE"),
                                   frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
+  const bool atEnd = argument == kAtEndOption;
+  if (atEnd) argument = argc > 2 ? std::optional<std::string_view>(argv[2]) : std::nullopt;
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
   const store::LogFormat format = frame::LogFormatSetting(std::getenv(kLogFormatVariable));
   const char* sbbsnode = std::getenv("SBBSNODE");
@@ -188,7 +194,7 @@ int main(int argc, char** argv) {
                    static_cast<int>(missing->size()), missing->data());
       return 1;
     }
-    return RunOnTerminal(argument, sbbsnode, format);
+    return RunOnTerminal(argument, sbbsnode, format, atEnd);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "Lomvik: out of memory.\n");
   } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 #include "app/wfc_run.h"
 #include "config/attr_ini.h"
 #include "config/ini_file.h"
+#include "console/pc_keys.h"
 #include "console/shown_text.h"
 #include "documents/doc_select.h"
 #include "documents/error_log_notice.h"
@@ -117,6 +118,8 @@ void ViewerRun(Program& p, const AbortRun& abort) {
     ReadFile(p);
   }
   WatchDayLog(p);
+  // The key loop's first command: End, unless a start-up wait timed out.
+  if (p.run.StartAtEnd && p.view.KeyCode != store::kQuitCode) p.view.KeyCode = console::kScanEnd;
   KeyLoop(p);
   OnExit(p);
 }

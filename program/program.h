@@ -39,6 +39,9 @@ struct Paths {
 struct RunState {
   uint8_t ErrorLogFound = 0;
   bool ArgumentGiven = false;
+  // "+G" on the command line: the first document opens at its end, as End
+  // shows it, and is followed from there.
+  bool StartAtEnd = false;
   int StartTextMode = 3;
   bool WfcRun = false;
   // How a loaded log's dialect is chosen (LOMVIK_LOG_FORMAT).

@@ -157,13 +157,17 @@ constexpr const char* kNoTerminal = "Lomvik: standard input is not a terminal";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLine,
-    ::testing::Values(OptionCase{"-h", 0, "usage: lomvik [FILE]\n", ""},
-                      OptionCase{"--help", 0, "usage: lomvik [FILE]\n", ""},
+    ::testing::Values(OptionCase{"-h", 0, "usage: lomvik [+G] [FILE]\n", ""},
+                      OptionCase{"--help", 0, "usage: lomvik [+G] [FILE]\n", ""},
                       OptionCase{"--version", 0, "Lomvik 1.2\n", ""},
-                      OptionCase{"--bogus", 2, "", "lomvik: unknown option --bogus\nusage: lomvik [FILE]\n"},
+                      OptionCase{"--bogus", 2, "", "lomvik: unknown option --bogus\nusage: lomvik [+G] [FILE]\n"},
                       OptionCase{"-x", 2, "", "lomvik: unknown option -x\n"},
                       OptionCase{"-", 1, "", kNoTerminal},  // a file named "-", for the viewer
-                      OptionCase{"../data/-x", 1, "", kNoTerminal}, OptionCase{"./-x", 1, "", kNoTerminal}));
+                      OptionCase{"../data/-x", 1, "", kNoTerminal}, OptionCase{"./-x", 1, "", kNoTerminal},
+                      // +G as less has it; any other "+" argument is no option, and a
+                      // file named +G is given as ./+G.
+                      OptionCase{"+G", 1, "", kNoTerminal}, OptionCase{"+g", 2, "", "lomvik: unknown option +g\n"},
+                      OptionCase{"+", 1, "", kNoTerminal}, OptionCase{"./+G", 1, "", kNoTerminal}));
 
 // Standard output redirected while standard input is a terminal: refused
 // in one line, nothing written to the file.
@@ -204,7 +208,7 @@ TEST(CommandLine, UsageNamesEveryWayToRunIt) {
   testing_program::BbsTree tree;
   const Outcome r = RunLomvik("--help", tree.Path("node1"), {});
   EXPECT_EQ(r.code, 0);
-  for (const char* text : {"lomvik [FILE]", "lomvik BUILD.WFC", "--help", "--version", "SBBSNODE", "WFC.ANS"})
+  for (const char* text : {"lomvik [+G] [FILE]", "lomvik BUILD.WFC", "--help", "--version", "SBBSNODE", "WFC.ANS"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text << " missing from:\n" << r.out;
 }
 

@@ -62,6 +62,33 @@ TEST_F(ViewerOnTerminal, WithNoTimeOutTheViewerStaysUntilF10) {
   }
 }
 
+// +G opens today's log at its end (the logon list's line included: here the
+// one that says it is missing); +G FILE opens FILE there, and a file named
+// +G is given as ./+G.
+TEST_F(ViewerOnTerminal, PlusGOpensTheLogOrAFileAtItsEnd) {
+  Pane pane(80, 25, {"SBBSNODE=" + tree_.Node()});
+  pane.Run(std::string("cd ") + testing_tmux::Quote(tree_.Path("node1")) + " && " LOMVIK_BINARY " +G");
+  ASSERT_TRUE(pane.WaitFor("Line: 200 of: 200")) << pane.Screen();
+  std::string s = pane.Screen();
+  EXPECT_EQ(RowOf(s, 25).rfind("S! File Not Found > ", 0), 0u) << s;
+  EXPECT_EQ(RowOf(s, 24).rfind("   Text line 199", 0), 0u) << s;
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+
+  std::string file;
+  for (int i = 0; i < 30; ++i) file += "line " + std::to_string(i) + "\r\n";
+  tree_.Write("node1/+G", file + "the last line\r\n");
+  pane.Tmux("send-keys -t t clear Enter");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0", false)) << pane.Screen();
+  pane.Run(LOMVIK_BINARY " +G ./+G");
+  ASSERT_TRUE(pane.WaitFor("Line: 30 of: 30")) << pane.Screen();
+  s = pane.Screen();
+  EXPECT_NE(RowOf(s, 3).find("File: ./+G "), std::string::npos) << s;
+  EXPECT_EQ(RowOf(s, 25).rfind("the last line", 0), 0u) << s;
+  pane.Keys("F10");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+}
+
 TEST_F(ViewerOnTerminal, PagesShowsHelpFollowsAResizeAndQuits) {
   Pane pane(80, 50, {"SBBSNODE=" + tree_.Node()});
   pane.Run(LOMVIK_BINARY);

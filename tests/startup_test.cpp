@@ -224,6 +224,63 @@ TEST(RunLomvik, ANodeMessageTakesTheUserThemeOfTheTree) {
   }
 }
 
+// Numbered lines "   Text line NNN" from `from` up to (not including) `to`, CR LF.
+std::string TextLines(int from, int to) {
+  std::string out;
+  for (int i = from; i < to; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "   Text line %03d\r\n", i);
+    out += line;
+  }
+  return out;
+}
+
+// +G: today's log opens as End shows it, the appended logon list's ruler on
+// the bottom row.
+TEST(RunLomvik, PlusGOpensTodaysLogAtItsEndTheLogonListIncluded) {
+  BbsTree tree;
+  tree.Write("data/logs/031596.log", TextLines(0, 60));  // the headless clock's day
+  tree.Write("data/logs/031596.lol",
+             "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n"
+             "JANE ROE                  2  28.8/V34 20:01 20:30  29  4  0  1  0  2  0\r\n");
+  TestProgram t;
+  t.P().run.StartAtEnd = true;
+  t.backend.AddExtended(console::HeadlessBackend::kF10);
+  ASSERT_EQ(frame::RunLomvik(t.P(), std::nullopt, tree.Node().c_str()), 0);
+  const console::CellBuffer& shown = t.backend.LastShown();
+  // The list's last line, then the ruler that ends it.
+  const std::string ruler =
+      "────────────────────────────────────────────────────"
+      " TM RM PM EM FB UL DL ──";
+  EXPECT_EQ(RowText(shown, 25, 1, 76), ruler);
+  EXPECT_EQ(RowText(shown, 24, 1, 32), "| JANE ROE                  2  2");
+  EXPECT_EQ(RowText(shown, 23, 1, 32), "| JOHN DOE                  1  1");
+  EXPECT_NE(RowText(shown, 3).find("Line: " + std::to_string(t.P().doc.LastLine) +
+                                   " of: " + std::to_string(t.P().doc.LastLine)),
+            std::string::npos)
+      << RowText(shown, 3);
+  EXPECT_GT(t.P().doc.LastLine, 61);  // the list and its frame below the log's 60 lines
+}
+
+// +G FILE: the file at its end, followed there: a line the BBS adds scrolls
+// in on the bottom row.
+TEST(RunLomvik, PlusGOpensAFileAtItsEndAndFollowsIt) {
+  BbsTree tree;
+  tree.Write("data/some.log", TextLines(0, 200));
+  TestProgram t;
+  t.P().run.StartAtEnd = true;
+  const uint32_t start = t.backend.Clock();
+  t.backend.ScheduleFileChange(start + 5, [&tree] {
+    std::ofstream(tree.Path("data/some.log"), std::ios::binary | std::ios::app) << TextLines(200, 201);
+  });
+  t.backend.AddExtended(console::HeadlessBackend::kF10, start + 10);
+  ASSERT_EQ(frame::RunLomvik(t.P(), tree.Path("data/some.log"), tree.Node().c_str()), 0);
+  const console::CellBuffer& shown = t.backend.LastShown();
+  EXPECT_EQ(RowText(shown, 25, 1, 16), "   Text line 200");
+  EXPECT_EQ(RowText(shown, 4, 1, 16), "   Text line 179");
+  EXPECT_NE(RowText(shown, 3).find("Line: 200 of: 200"), std::string::npos) << RowText(shown, 3);
+}
+
 TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
   BbsTree tree;
   TestProgram t;
