@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "documents/doc_select.h"
+#include "documents/log_date.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -33,9 +34,8 @@ std::unordered_set<std::string> NamesIn(const std::string& folder) {
 int DaysWithLogs(std::string_view logsDir, console::Date today, int asked) {
   const std::unordered_set<std::string> names = NamesIn(store::ResolvePath(logsDir));
   const std::string upperDir = Capitals(logsDir);
-  const int reachable = std::min(asked, kMostDaysBack);
   int reach = std::min(asked, kAlwaysListedDays);
-  for (int k = reach; k < reachable; ++k) {
+  for (int k = reach; k < asked && NameReadsAsItsDate(DaysBefore(today, k), today); ++k) {
     const std::string name = DayLogName(upperDir, today, k).substr(upperDir.size());
     if (names.contains(name)) reach = k + 1;
   }

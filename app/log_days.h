@@ -14,11 +14,9 @@ namespace frame {
 // The ten days the viewer's day keys reach are always listed (a missing one
 // is reported as missing); further back, the days go as far as the oldest
 // daily log in the folder (found case-blind, as the viewer finds logs), a
-// name's two-digit year read as the latest date not after today.
+// name's two-digit year read as documents/log_date.h reads it: never further
+// back than the oldest day a name is read as, nearly a century.
 inline constexpr int kAlwaysListedDays = 10;
-// A log's name gives its year in two digits, so a log a century old has the
-// name of one of these days: no further back than this.
-inline constexpr int kMostDaysBack = 36524;
 
 // How many of the `asked` days from today back to list.
 int DaysWithLogs(std::string_view logsDir, console::Date today, int asked);

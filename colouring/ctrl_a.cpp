@@ -68,6 +68,12 @@ bool HasCodes(std::string_view line) {
          std::memchr(line.data(), kBell, line.size()) != nullptr;
 }
 
+bool LeavesCodeOpen(std::string_view piece) {
+  const size_t kept = piece.find_last_not_of(kCtrlA);
+  const size_t run = kept == std::string_view::npos ? piece.size() : piece.size() - kept - 1;
+  return run % 2 == 1;
+}
+
 bool IsColourCode(char letter) { return FindCode(letter).has_value(); }
 
 uint8_t CodeColours::Apply(uint8_t attr, char letter) {

@@ -24,6 +24,12 @@ constexpr char kBell = '\a';
 // Whether the line holds a Ctrl-A or a bell, which the shown text leaves out.
 bool HasCodes(std::string_view line);
 
+// Whether a piece of a line ends in a Ctrl-A that has no letter in it: an
+// odd run of Ctrl-A at its end, read from the run's start (a run as long as
+// the piece is read from the piece's start). The line's next piece then
+// begins with that code's letter.
+bool LeavesCodeOpen(std::string_view piece);
+
 // Whether the code `letter` sets a colour. Case does not matter, but for
 // "F" (a colour only as a capital) and "U"/"u" (two colours).
 bool IsColourCode(char letter);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "config/color_scheme.h"
@@ -68,8 +69,19 @@ bool GoesOnPast(const LineContext& ctx, std::string_view line, size_t column);
 // LastLine) is drawn as a row past the end.
 void ShowLine(const LineContext& ctx, store::Document& doc, int32_t n, LineEnd end);
 // The text DrawLine is given for line n: the line buffer's, or the whole
-// line when it fills the buffer.
-std::string_view ShownText(store::Document& doc, int32_t n);
+// line when it fills the buffer. The file's lines are read in pieces of
+// store::kPieceChars characters, and a piece cut right after a Ctrl-A leaves
+// the code's letter at the start of the next: that line is given the Ctrl-A
+// in front, so the letter is read as its code, never shown.
+class ShownLine {
+ public:
+  ShownLine(store::Document& doc, int32_t n);
+  std::string_view Text() const { return joined_.empty() ? text_ : std::string_view(joined_); }
+
+ private:
+  std::string_view text_;
+  std::string joined_;  // the Ctrl-A and the text, for a line that goes on from an open code
+};
 
 // Fills the document window from its first row with the lines from `top` on:
 // DocRows - 1 lines each ended with a break, then the last row without one.

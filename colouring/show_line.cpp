@@ -1,18 +1,27 @@
+#include <algorithm>
+
+#include "colouring/ctrl_a.h"
 #include "colouring/draw_line.h"
 
 namespace colouring {
 
-std::string_view ShownText(store::Document& doc, int32_t n) {
+ShownLine::ShownLine(store::Document& doc, int32_t n) {
+  // Read first: line n's own text may put the piece before it out of the cache.
+  const store::PieceCut cut = store::CutPieceBefore(doc, n);
+  const bool openCode = LeavesCodeOpen(cut.before);
   // The line buffer holds the first 78 characters; a line that fills it is
   // drawn from its whole text, where Ctrl-A codes may stand among them and
   // whose characters past them the document window shows.
-  const std::string_view cut = store::FetchLine(doc, n);
-  return cut.size() < store::kLineBufferSize ? cut : store::LineText(doc, n);
+  const std::string_view buffer = store::FetchLine(doc, n);
+  text_ = buffer.size() < store::kLineBufferSize ? buffer : store::LineText(doc, n);
+  if (!openCode) return;
+  const size_t at = std::min(cut.at, text_.size());
+  joined_.append(text_.substr(0, at)).append(1, kCtrlA).append(text_.substr(at));
 }
 
 void ShowLine(const LineContext& ctx, store::Document& doc, int32_t n, LineEnd end) {
   if (ctx.marks.empty() || ctx.columns <= 1 || n < 0 || n > doc.LastLine) {
-    DrawLine(ctx, ShownText(doc, n), end);
+    DrawLine(ctx, ShownLine(doc, n).Text(), end);
     return;
   }
   ctx.con.SetColors(ctx.scheme.BackGround, ctx.scheme.ForeGround);
@@ -21,7 +30,7 @@ void ShowLine(const LineContext& ctx, store::Document& doc, int32_t n, LineEnd e
   LineContext text = ctx;
   text.columns = ctx.columns - 1;
   text.marks = {};
-  DrawLine(text, ShownText(doc, n), end);
+  DrawLine(text, ShownLine(doc, n).Text(), end);
 }
 
 void DrawWindowFrom(const LineContext& ctx, store::Document& doc, int32_t top) {

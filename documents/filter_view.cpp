@@ -68,14 +68,6 @@ void ShowLineAtBottom(Program& p, int32_t n) {
   DrawWindowFrom(p, n >= above ? n - above : 0);
 }
 
-void TrackUser(Program& p) {
-  store::Viewport& v = p.view;
-  v.UserLine = 0;
-  if (!p.kind.Is('B') || v.CurLine < v.DocRows) return;
-  v.UserLine = v.CurLine - (v.DocRows - 1);
-  UserSearchBack(p, 2);
-}
-
 namespace {
 
 void NotePosition(Program& p) {

@@ -44,7 +44,5 @@ void KeepFilterWithDocument(Program& p);
 // The window redrawn so that line n is on the bottom row (the first page
 // when there are fewer lines above it).
 void ShowLineAtBottom(Program& p, int32_t n);
-// As after a page move: UserLine on the logon line above the window's top row.
-void TrackUser(Program& p);
 
 }  // namespace frame

@@ -234,9 +234,8 @@ void AfterReload(Program& p) {
   p.con.ClearWindow();
   DrawWindowFrom(p, top);
   if (top != oldTop || p.follow.fromStart || v.UserLine > p.doc.LastLine) {
-    // As after a page move: the logon line of the caller in view is looked for.
-    v.UserLine = top;
-    if (p.kind.Is('B') && v.CurLine >= v.DocRows) UserSearchBack(p, 2);
+    // A window moved: the logon line of the caller in view is looked for.
+    TrackUser(p);
   }
   DrawStatusRows(p);
 }

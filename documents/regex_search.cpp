@@ -9,6 +9,7 @@
 #include "pattern/regex.h"
 #include "program/filter_state.h"
 #include "store/document.h"
+#include "viewer/moves.h"
 #include "viewer/text_prompt.h"
 
 namespace frame {

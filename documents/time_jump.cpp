@@ -14,6 +14,7 @@
 #include "program/filter_state.h"
 #include "stats/clock_time.h"
 #include "stats/line_times.h"
+#include "viewer/moves.h"
 #include "viewer/text_prompt.h"
 
 namespace frame {

@@ -1,17 +1,16 @@
 #include "search/activity_panel.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <tuple>
 
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "documents/day_figures.h"
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
+#include "documents/log_date.h"
 #include "stats/day_scan.h"
 
 namespace frame {
@@ -39,15 +38,6 @@ std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return out;
-}
-
-int Digits(std::string_view s) {
-  int n = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return -1;
-    n = n * 10 + (c - '0');
-  }
-  return n;
 }
 
 // The whole bar's height in eighths of a cell: `rows` rows for `top`; at
@@ -220,21 +210,6 @@ class ActivityPanel {
 };
 
 }  // namespace
-
-std::optional<console::Date> LogDate(std::string_view path, console::Date today) {
-  const size_t slash = path.rfind('/');
-  const std::string name = Lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  if (name.size() != 10 || !name.ends_with(".log")) return std::nullopt;
-  const int month = Digits(name.substr(0, 2)), day = Digits(name.substr(2, 2)), yy = Digits(name.substr(4, 2));
-  if (month < 0 || day < 0 || yy < 0) return std::nullopt;
-  int year = today.year - today.year % 100 + yy;
-  if (std::tie(year, month, day) > std::tie(today.year, today.month, today.day)) year -= 100;
-  using namespace std::chrono;
-  const year_month_day d{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                         std::chrono::day{static_cast<unsigned>(day)}};
-  if (!d.ok()) return std::nullopt;
-  return console::Date{year, month, day};
-}
 
 ActivityFigures GatherActivity(Program& p) {
   ActivityFigures f;

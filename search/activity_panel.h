@@ -28,10 +28,6 @@ struct ActivityFigures {
   std::optional<console::Date> date;  // the shown log's date, when its name gives one
 };
 
-// The date a daily log's name gives (MMDDYY.LOG, any case), in the century
-// that puts it on or before today.
-std::optional<console::Date> LogDate(std::string_view path, console::Date today);
-
 ActivityFigures GatherActivity(Program& p);
 
 // The CP437 form of a bar's cell filled `eighths` eighths from the bottom:

@@ -21,6 +21,7 @@
 #include "store/parallel_jobs.h"
 #include "store/quiet_load.h"
 #include "store/text_file.h"
+#include "viewer/moves.h"
 #include "viewer/snapshot.h"
 #include "viewer/text_match.h"
 #include "viewer/text_prompt.h"

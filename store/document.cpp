@@ -39,6 +39,17 @@ std::string_view WholeText(const DocumentText& t, int32_t m) {
   return BelowLine(t, m - std::max(fileLines, 1));
 }
 
+// Piece j - 1 of `file`, when piece j goes on from it: it took kPieceChars
+// bytes of the file and reads as that many characters (behind the shape's
+// prefix), so no line feed ended it.
+PieceCut CutBefore(const LineFile& file, TextCache& cache, int32_t j) {
+  if (j < 1 || j >= file.Index().Count() || file.Index().Bytes(j - 1) != kPieceChars) return {};
+  const size_t prefix = file.Shape().prefix.size();
+  const std::string_view text = cache.Line(file, j - 1);
+  if (text.size() != prefix + kPieceChars) return {};
+  return PieceCut{text.substr(prefix), prefix};
+}
+
 }  // namespace
 
 void PutLines(Document& doc, std::vector<std::string> lines, int32_t appended) {
@@ -66,6 +77,17 @@ std::string_view FetchLine(Document& doc, int32_t n) {
   const size_t len = std::min(text.size(), kLineBufferSize);
   if (len > 0) std::memcpy(doc.LineBuffer, text.data(), len);
   return {doc.LineBuffer, len};
+}
+
+PieceCut CutPieceBefore(const Document& doc, int32_t n) {
+  if (n < 0 || n > doc.LastLine || (doc.Picking && static_cast<size_t>(n) >= doc.Picked.size())) return {};
+  const DocumentText& t = *doc.Text;
+  if (!t.file) return {};
+  const int32_t m = WholeLine(doc, n);
+  const int32_t fileLines = t.file->Index().Count();
+  if (m < fileLines) return CutBefore(*t.file, t.cache, m);
+  if (!t.list) return {};
+  return CutBefore(*t.list, t.cache, m - std::max(fileLines, 1) - kListHeaderLines);
 }
 
 char FirstChar(const Document& doc, int32_t n) {

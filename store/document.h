@@ -108,6 +108,17 @@ std::string_view LineText(const Document& doc, int32_t n);
 // Line m of those appended below the file's (m from 0), in a whole document
 // or one whose file was scanned rather than loaded.
 std::string_view AppendedLine(const Document& doc, int32_t m);
+// The piece of the file that a line goes on from: the one before it in its
+// file (the document's or the logon list's), when that piece was cut at
+// kPieceChars characters without a line feed; empty when the line begins a
+// line of its file, or is no file's. `at` is where the line's own piece
+// begins in its text (behind the list's "| ").
+struct PieceCut {
+  std::string_view before;
+  size_t at = 0;
+};
+// Line n's; read before line n's own text, which it may put out of the cache.
+PieceCut CutPieceBefore(const Document& doc, int32_t n);
 // The first character of line n, or 0.
 char FirstChar(const Document& doc, int32_t n);
 // The line of the whole document that line n of a view shows (n itself in a

@@ -239,18 +239,4 @@ TEST(BarGlyph, HalfAndFullBlocksForTheDayShadesForTheMean) {
   for (const Case& c : cases) EXPECT_EQ(frame::BarGlyph(c.eighths, c.mean), c.glyph) << c.eighths << c.mean;
 }
 
-TEST(LogDate, TheNameGivesTheDateOnOrBeforeToday) {
-  const console::Date today{2026, 12, 25};
-  const auto date = [&](std::string_view path) { return frame::LogDate(path, today); };
-  ASSERT_TRUE(date("/SBBS/DATA/LOGS/031596.LOG"));
-  EXPECT_EQ(date("/SBBS/DATA/LOGS/031596.LOG")->year, 1996);
-  EXPECT_EQ(date("/sbbs/data/logs/122526.log")->year, 2026);
-  EXPECT_EQ(date("122526.log")->day, 25);
-  EXPECT_EQ(date("123126.log")->year, 1926);  // after today: a century before
-  EXPECT_FALSE(date("/sbbs/data/logs/023026.log"));
-  EXPECT_FALSE(date("/sbbs/data/logs/131526.log"));
-  EXPECT_FALSE(date("/sbbs/data/logs/031596.lol"));
-  EXPECT_FALSE(date("/sbbs/data/error.log"));
-}
-
 }  // namespace

@@ -3,7 +3,12 @@
 // ShowLine and DrawWindowFrom over a small document.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "documents/doc_select.h"
 #include "tests/line_colour_fixture.h"
+#include "tests/test_program.h"
+#include "tests/viewer_fixture.h"
 
 namespace {
 
@@ -283,6 +288,63 @@ TEST(DrawLine, ControlCodesInTheTextAreShownNotObeyed) {
   EXPECT_EQ(d.Shown(0, static_cast<int>(shown.size()) + 1), shown + " ");
   d.con.Refresh();
   EXPECT_EQ(d.backend.Bells(), 0);
+}
+
+// The loader reads a long line as pieces of 255 characters. A piece that
+// ends in a Ctrl-A leaves the code's letter at the start of the next: the
+// letter is read as that code, not shown, in the file's lines and in the
+// logon list's, and in a filtered view too. A closed code at the cut (an
+// even run of Ctrl-A), or a line that ends in a Ctrl-A with its line feed
+// (a piece of 255 bytes that is no cut), leaves the next line's first
+// character as text.
+struct CutCode {
+  const char* what;
+  int row;
+  std::string text;  // the row's first characters
+  int fore;          // the foreground of the row's first cell; -1: not looked at
+};
+
+TEST(DrawLine, ACodeThePieceCutSplitsIsReadWithItsLetter) {
+  const std::string openAtCut = "E  " + std::string(251, 'a') + "\x01" + "rRED TEXT\r\n";
+  const std::string closedAtCut = "E  " + std::string(250, 'b') + "\x01\x01" + "gGREEN\r\n";
+  const std::string endsInCode = "E  " + std::string(250, 'c') + "\x01" + "\n" + "rSHOWN\r\n";
+  const std::string threeAtCut = "E  " + std::string(249, 'd') + "\x01\x01\x01" + "cCYAN\r\n";
+  testing_program::BbsTree tree;
+  tree.Write("data/logs/031596.log",
+             "@  06:05a  Tue Mar 15 1996  Node 1\r\n" + openAtCut + closedAtCut + endsInCode + threeAtCut);
+  tree.Write("data/logs/031596.lol",
+             "JOHN DOE                  1  28800  10:00  10:15\r\n" + std::string(254, 'L') + "\x01" + "yYELLOW\r\n");
+  testing_viewer::Viewer v;
+  frame::Program& p = v.P();
+  p.paths.BaseDir = tree.Base();
+  p.paths.LogsDir = tree.Base() + "data/logs/";
+  frame::SetDocKind(p, 'B');
+  frame::LoadDayLog(p, 0);
+  ASSERT_EQ(p.doc.FileLines, 9);
+  // clang-format off
+  const CutCode cases[] = {
+      {"the code's letter begins the next piece", 6,  "RED TEXT", console::kRed},
+      {"a closed code at the cut",                8,  "gGREEN",   -1},
+      {"a line ended after its Ctrl-A",           10, "rSHOWN",   -1},
+      {"an odd run of Ctrl-A at the cut",         12, "CYAN",     console::kCyan},
+      {"in the logon list, behind its \"| \"",   22, "| YELLOW", -1},
+  };
+  // clang-format on
+  for (const CutCode& c : cases) {
+    EXPECT_EQ(v.Row(c.row, 1, static_cast<int>(c.text.size())), c.text) << c.what;
+    if (c.fore >= 0) {
+      EXPECT_EQ(testing_screen::Attr(v.Con(), 1, c.row) & 15, c.fore) << c.what;
+    }
+  }
+  // The list's code took too: brown, the list's bright bit kept.
+  EXPECT_EQ(testing_screen::Attr(v.Con(), 3, 22) & 7, console::kBrown);
+
+  // The view's line before it is another line of the file: the cut is the file's.
+  v.backend.AddKeys("RED\r");
+  v.Press('f');
+  ASSERT_TRUE(p.filter.On());
+  EXPECT_EQ(v.Row(4, 1, 8), "RED TEXT");
+  EXPECT_EQ(testing_screen::Attr(v.Con(), 5, 4) & 15, console::kRed);  // past the highlighted match
 }
 
 }  // namespace

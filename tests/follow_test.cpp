@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/key_loop.h"
 #include "console/cp437.h"
@@ -23,6 +24,7 @@
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/panels.h"
+#include "viewer/status_rows.h"
 #include "viewer/text_match.h"
 
 namespace {
@@ -47,8 +49,9 @@ std::string LolLines(int count) {
 // Today's log of `lines` lines with a logon list of `callers`, loaded as at
 // start-up on a 25-row screen and watched.
 struct Following : Viewer {
-  explicit Following(int lines, int callers = 3) {
-    tree.Write(kLog, Lines(0, lines));
+  explicit Following(int lines, int callers = 3) : Following(Lines(0, lines), callers) {}
+  explicit Following(const std::string& log, int callers = 3) {
+    tree.Write(kLog, log);
     tree.Write(kLol, LolLines(callers));
     P().paths.BaseDir = tree.Base();
     P().paths.LogsDir = tree.Base() + "data/logs/";
@@ -562,6 +565,63 @@ TEST(FollowWithAFilter, NewMatchingLinesComeInAndTheFilterStays) {
   ASSERT_TRUE(f.Change());
   EXPECT_EQ(f.Row(25, 1, 10), "line 00317");
   EXPECT_EQ(f.Status().rfind("Filter \"7\" 61 lines  Line: 317 of: ", 0), 0u) << f.Status();
+}
+
+namespace {
+
+// A day's lines from..to - 1: a caller's logon every tenth line, an error
+// where n % 7 is 3, numbered lines between.
+std::string CallsAndErrors(int from, int to) {
+  std::string s;
+  for (int i = from; i < to; ++i) {
+    if (i % 10 == 0) s += "++ (0012)  USER " + std::to_string(i) + "   Logon\r\n";
+    else if (i % 7 == 3) s += "!! ERROR " + std::to_string(i) + "\r\n";
+    else s += Viewer::Numbered(i) + "\r\n";
+  }
+  return s;
+}
+
+struct UserRowCase {
+  const char* what;
+  std::vector<uint16_t> moves;  // after the filter and its context, before the log grows
+  const char* userRow;          // the first status row's first 40 columns
+};
+
+}  // namespace
+
+// The "User:" row of an "!!" filter with two lines of context after the log
+// grew under it names the logon line a fresh viewer shows for the same window
+// and the same keys: at the end, the call End names (the logon line above the
+// last line but one), not the one above the window's top row.
+TEST(FollowWithAFilter, TheUserRowIsAFreshViewersAfterTheLogGrows) {
+  // clang-format off
+  const UserRowCase cases[] = {
+      {"at the end",         {79}, "User:        ++ (0012)  USER 250   Logon"},
+      {"on the first page",  {},   "User:        ++ (0012)  USER 130   Logon"},
+      {"a page down",        {81}, "User:        ++ (0012)  USER 170   Logon"},
+  };
+  // clang-format on
+  for (const UserRowCase& c : cases) {
+    const auto filtered = [&c](Following& v) {
+      v.backend.AddKeys("!!\r");
+      v.Press('f');
+      v.backend.AddKeys("2\r");
+      v.Press('c');
+      for (uint16_t key : c.moves) v.Press(key);
+    };
+    Following followed(CallsAndErrors(0, 200));
+    filtered(followed);
+    followed.Append(kLog, CallsAndErrors(200, 260));
+    ASSERT_TRUE(followed.Change()) << c.what;
+    frame::DrawStatusRows(followed.P());
+
+    Following fresh(CallsAndErrors(0, 260));
+    filtered(fresh);
+    frame::DrawStatusRows(fresh.P());
+    EXPECT_EQ(followed.Window(), fresh.Window()) << c.what;
+    EXPECT_EQ(followed.Row(2, 1, 40), c.userRow) << c.what;
+    EXPECT_EQ(fresh.Row(2, 1, 40), c.userRow) << c.what;
+  }
 }
 
 namespace {

@@ -503,10 +503,11 @@ TEST(StatsTable, EveryDaysCellKeepsItsColumn) {
 
 namespace {
 
-// A log's two-digit year is read as the latest date not after today, so a
-// name ahead of today is a century back; the days listed stop at the oldest
-// log (the ten days the day keys reach always listed) and at the days asked.
-TEST(LogDays, ReachTheOldestLogByTheLatestDateNotAfterToday) {
+// A log's two-digit year is read as the latest date at most a week after
+// today, so a name up to a week ahead is not a century back; the days listed
+// stop at the oldest log (the ten days the day keys reach always listed) and
+// at the days asked.
+TEST(LogDays, ReachTheOldestLogByTheLatestDateAWeekAfterToday) {
   struct Case {
     std::vector<std::string> names;
     int asked;
@@ -514,7 +515,9 @@ TEST(LogDays, ReachTheOldestLogByTheLatestDateNotAfterToday) {
   };
   const Case cases[] = {
       {{"010327.log", "112426.log"}, 99999, 41},     // 11/24/2026, 40 days back
-      {{"010327.log", "010527.log"}, 99999, 36524},  // two days ahead: 01/05/1927
+      {{"010327.log", "010527.log"}, 99999, 10},     // two days ahead: 01/05/2027, not 1927
+      {{"010327.log", "011027.log"}, 99999, 10},     // seven days ahead: 01/10/2027
+      {{"010327.log", "011127.log"}, 99999, 36518},  // eight days ahead: 01/11/1927
       {{"022924.log"}, 99999, 1040},                 // the leap day of 2024
       {{"022927.log"}, 99999, 10},                   // no 29 February in 1927 or 2027
       {{"123199.log"}, 99999, 9866},                 // 12/31/1999

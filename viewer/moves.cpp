@@ -47,7 +47,24 @@ void TrackUserAfterPage(Program& p) {
   if (DailyLog(p) && v.CurLine >= v.DocRows) UserSearchBack(p, 2);
 }
 
+// As End leaves it: the line before the last, then the logon line above it
+// while the window is full.
+void TrackUserAtEnd(Program& p) {
+  store::Viewport& v = p.view;
+  v.UserLine = p.doc.LastLine - 1;
+  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > LineAboveTop(v)) UserSearchBack(p, 2);
+}
+
 }  // namespace
+
+void TrackUser(Program& p) {
+  const store::Viewport& v = p.view;
+  if (v.CurLine == p.doc.LastLine && p.doc.LastLine > v.DocRows) {
+    TrackUserAtEnd(p);
+  } else {
+    TrackUserAfterPage(p);
+  }
+}
 
 void UserSearchBack(Program& p, int32_t floor) {
   int32_t& u = p.view.UserLine;
@@ -99,8 +116,7 @@ void LastPage(Program& p) {
   if (v.CurLine == last || last <= v.DocRows) return;
   v.DocRows = ScreenDocRows(p);
   DrawLastPage(p);
-  v.UserLine = last - 1;
-  if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > LineAboveTop(v)) UserSearchBack(p, 2);
+  TrackUserAtEnd(p);
 }
 
 void PageUp(Program& p) {

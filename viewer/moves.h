@@ -18,6 +18,15 @@ void LastPage(Program& p);   // End, O
 void PageUp(Program& p);     // PgUp, I
 void PageDown(Program& p);   // PgDn, Q
 
+// UserLine for a window placed anew by anything but the moves above (a
+// filter put on or off, a reload, a search, a jump): the line that names the
+// caller in view, as the move that shows the same window names it. A window
+// ending on the document's last line is End's, and names the logon line End
+// finds; any other is named as after a page move, by the logon line at or
+// above its top row. Every such window is named here, so the "User:" row
+// shows what a viewer brought to that window by its keys shows.
+void TrackUser(Program& p);
+
 // Moves UserLine back to the nearest line above it that begins with "+"
 // (or to line 0); it first steps back one line when above `floor`. A user
 // line past the end starts from just past the last line.

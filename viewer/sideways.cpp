@@ -23,7 +23,7 @@ bool AnyLineGoesOn(Program& p) {
   // at as the bottom row's would be.
   for (int32_t n = TopLine(p); !any; ++n) {
     v.CurLine = n;
-    any = colouring::GoesOnPast(ctx, colouring::ShownText(p.doc, n), v.Column);
+    any = colouring::GoesOnPast(ctx, colouring::ShownLine(p.doc, n).Text(), v.Column);
     if (n == bottom) break;
   }
   v.CurLine = bottom;
