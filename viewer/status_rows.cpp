@@ -71,7 +71,7 @@ void FirstRow(Program& p) {
     // document text: a control byte in a log line is never obeyed. A line
     // longer than the room before the key reminder is cut there, so the
     // reminder stays whole.
-    std::string_view line = store::FetchLine(p.doc, p.view.UserLine);
+    const std::string_view line = store::FetchLine(p.doc, p.view.UserLine);
     if (line.size() < 35) con.Repeat(" ", static_cast<int>(35 - line.size()));
     con.WriteGlyphs(line.substr(0, kUserLineRoom));
   } else if (dailyLog && p.run.ErrorLogFound) {
