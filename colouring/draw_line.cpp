@@ -183,8 +183,12 @@ void MarkMatches(const LineContext& ctx, size_t ownChars, std::vector<console::C
   for (size_t i = 0; i < own; ++i) shown[i] = static_cast<char>(cells[i].ch);
   const config::ColorPair pair = ctx.scheme.*kMatchPair;
   const uint8_t attr = console::MakeAttr(pair.Fore, pair.Back);
-  pattern::ForEachMatch(*ctx.matches, shown, [&cells, attr](pattern::Span s) {
-    for (size_t i = s.begin; i < s.end && i < cells.size(); ++i) cells[i].attr = attr;
+  // A character already in the match pair's colours (the name field of a
+  // logon line is black on light grey too) shows the pair swapped, so that
+  // every match stands out from the text around it.
+  const uint8_t swapped = console::MakeAttr(pair.Back, pair.Fore);
+  pattern::ForEachMatch(*ctx.matches, shown, [&cells, attr, swapped](pattern::Span s) {
+    for (size_t i = s.begin; i < s.end && i < cells.size(); ++i) cells[i].attr = cells[i].attr == attr ? swapped : attr;
   });
 }
 

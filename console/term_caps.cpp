@@ -238,6 +238,8 @@ std::optional<TermCaps> LoadTermCaps(std::string_view term) {
   c.setab = StringCap("setab");
   c.bold = StringCap("bold");
   c.blink = StringCap("blink");
+  c.reverse = StringCap("rev");
+  if (c.reverse.empty()) c.reverse = StringCap("smso");
   c.colours = std::max(tigetnum("colors"), 0);
   c.smacs = StringCap("smacs");
   c.rmacs = StringCap("rmacs");

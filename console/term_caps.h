@@ -75,6 +75,9 @@ struct TermCaps {
   std::string setab;  // background colour n
   std::string bold;
   std::string blink;
+  // Reverse video (rev, else standout): how a terminal without colours
+  // shows a cell whose background is not black.
+  std::string reverse;
   int colours = 0;
   // The line-drawing set: switching on, off, enabling it, and the map of
   // VT100 graphics characters to the terminal's own.

@@ -159,6 +159,9 @@ void TermWriter::SetPen(uint8_t attr) {
     }
     if (blink) out_ += caps_.blink;
     if (bold) out_ += caps_.bold;
+    // Without colours, a background other than black (the status rows, the
+    // banner, a match, a panel) shows in reverse video.
+    if (caps_.colours < 8 && bg != kBlack) out_ += caps_.reverse;
     pen_ = attr;
     penKnown_ = true;
     return;
@@ -555,8 +558,27 @@ void TermWriter::UpdateChangedRows(const TextScreen& screen) {
     if (changes.RowChangedSince(y + 1, seenCount_) || (y >= alsoTop && y <= alsoBottom)) UpdateRow(screen, y);
 }
 
+// The cursor where the lines begin: on a type with an alternate screen the
+// normal screen is back, the cursor where the shell left it, and a carriage
+// return puts it in the first column; on one without, the full-screen
+// display is still there with the cursor wherever the last update left it,
+// so the cursor goes home and the lines, each as wide as the screen, are
+// written over it from the top-left corner (not by clear, which is a full
+// reset on pc3).
+void TermWriter::StartLines() {
+  if (!caps_.rmcup.empty()) {
+    out_ += caps_.cr.empty() ? std::string("\r") : caps_.cr;
+  } else if (!caps_.home.empty()) {
+    out_ += caps_.home;
+  } else {
+    AppendParam(out_, caps_.cup, caps_.cupForm, 0, 0);
+  }
+  cursorKnown_ = false;
+}
+
 std::string TermWriter::Lines(const TextScreen& screen, int lastRow, int columns) {
   out_.clear();
+  StartLines();
   penKnown_ = false;
   const bool wrapped = caps_.am && !caps_.xenl && columns == screen.Columns();
   const int rows = std::min(lastRow, screen.Rows());

@@ -50,7 +50,9 @@ class TermWriter {
   // writes to put the terminal back, and those of a stop.
   std::string RestoreBytes() const;
   // The rows 1 to lastRow of a screen as lines for the terminal's normal
-  // screen (in colour, the same encoding), each ended by a reset and "\r\n";
+  // screen (in colour, the same encoding), from the first column (and, on a
+  // type without an alternate screen, over the full-screen display from its
+  // top-left corner), each ended by a reset and "\r\n";
   // on a terminal of `columns` columns that wraps as soon as its last column
   // is written (automatic margins without deferred wrapping) and is exactly
   // as wide as the screen, the wrap is the line's end.
@@ -76,6 +78,8 @@ class TermWriter {
   };
 
   void BuildGlyphs();
+  // The cursor placed where Lines begin.
+  void StartLines();
   // The glyph a cell shows: its eighth block in UTF-8, else its CP437 code's.
   const Glyph& GlyphOf(Cell c) const {
     return c.eighths != 0 && charset_ == Charset::kUtf8 ? blocks_[c.eighths - 1u] : glyphs_[c.ch];

@@ -43,10 +43,18 @@ struct PanelState {
   std::vector<console::Cell> under;  // the cells under the panel
 };
 
+// After a file that could not be opened: the document still loaded is shown
+// again as it was before the switch (a switch may have cleared the window
+// first), from the snapshot taken of it.
+void ShowPreviousDocument(Program& p) {
+  if (SnapshotShowsDocument(p)) RestoreScreen(p);
+}
+
 void Fail(Program& p, std::string_view message, int reason = 0) {
   p.panels.ShowFailure(message, reason);
   p.doc.Mem.MemFree = p.con.FreeMemory();
   SetDocKind(p, 0);
+  ShowPreviousDocument(p);
 }
 
 // Takes the panel away and puts the screen of the snapshot back.
@@ -251,6 +259,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
         p.panels.TellReason(reason);
         p.doc.Mem.MemFree = p.con.FreeMemory();
         SetDocKind(p, 0);
+        ShowPreviousDocument(p);
       } else {
         Fail(p, text, reason);
       }

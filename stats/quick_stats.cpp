@@ -13,21 +13,20 @@
 namespace stats {
 namespace {
 
-constexpr console::Rect kSaved{1, 1, 79, 25};
-
-// The panel covers rows 3 to 25; on a 24-row screen it stands one row higher.
-int RowsUp(const console::Console& con) { return con.Rows() < kSaved.bottom ? kSaved.bottom - con.Rows() : 0; }
-
-// Standing one row higher, the panel covers the status row, whose end would
-// show beside it ("it" of "Quit"): there the columns to its right are cleared
-// too, on every row it covers, so nothing of the rows under it shows
-// through.
+// The panel covers rows 3 to 25 and columns 1 to 77; on a 24-row screen it
+// stands one row higher.
+constexpr int kPanelBottom = 25;
 constexpr int kPanelRight = 77;
-console::Rect SavedArea(int up) { return up > 0 ? console::Rect{1, 1, console::kScreenWidth, 25} : kSaved; }
+int RowsUp(const console::Console& con) { return con.Rows() < kPanelBottom ? kPanelBottom - con.Rows() : 0; }
+
+// The columns right of the frame are cleared on every row the panel covers,
+// so nothing of the rows under it shows beside its edge: not the end of the
+// status row beside its top corner (a digit of the byte count, or "it" of
+// "Quit" where it stands one row higher), nor a document line's.
+constexpr console::Rect kSavedArea{1, 1, console::kScreenWidth, kPanelBottom};
 
 void ClearBesidePanel(console::Console& con, const config::ColorScheme& scheme, int up) {
-  if (up == 0) return;
-  con.Window(kPanelRight + 1, 3 - up, console::kScreenWidth, 25 - up);
+  con.Window(kPanelRight + 1, 3 - up, console::kScreenWidth, kPanelBottom - up);
   con.SetColors(scheme.ForeGround, scheme.BackGround);
   con.ClearWindow();
 }
@@ -91,9 +90,9 @@ namespace {
 void ShowPanel(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
                const store::Document& doc, const std::function<EventCounts()>& count) {
   const int up = RowsUp(con);
-  console::Overlay panel(con, SavedArea(up));
+  console::Overlay panel(con, kSavedArea);
   ClearBesidePanel(con, scheme, up);
-  con.Window(1, 3 - up, 79, 25 - up);
+  con.Window(1, 3 - up, 79, kPanelBottom - up);
   SetPair(con, scheme.QwikBord);
   con.GotoXY(1, 1);
   DrawFrame(con, scheme);

@@ -3,11 +3,14 @@
 // each kind, and paths too long for the program's buffers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "documents/doc_select.h"
@@ -15,6 +18,7 @@
 #include "program/program.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/status_rows.h"
 
 namespace {
 
@@ -202,20 +206,48 @@ TEST(OpenDailyLog, FailedTodayAfterTRestoresThePathRecordedBefore) {
   EXPECT_EQ(KindOf(v.P()), 'E');
 }
 
-TEST(OpenDocument, FailedGuruLogLeavesTheWindowCleared) {
-  Viewer v;
-  v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
-  std::filesystem::remove(v.tree.Path("data/guru.log"));
-  frame::Program& p = v.P();
-  p.con.Window(1, 4, 80, 25);
-  p.con.GotoXY(1, 1);
-  for (int i = 0; i < 21; ++i) p.con.Write("text of the document\n\r");
-  v.t.backend.AddKeys(" ");
-  frame::OpenDocument(p, 'G');
-  EXPECT_EQ(KindOf(p), 'B');
-  EXPECT_EQ(p.paths.CurrentPath, v.Base() + "DATA/LOGS/031596.LOG");
-  EXPECT_EQ(p.view.CurLine, 0);
-  for (int row = 4; row <= 25; ++row) EXPECT_EQ(testing_screen::RowText(p.con, row), std::string(80, ' ')) << row;
+// A file that cannot be opened leaves the document in force on the screen as
+// it was before the key, even where the switch cleared the window first (g),
+// and row 3 names it with its bottom line.
+TEST(OpenDocument, AFileThatCannotBeOpenedLeavesThePreviousDocumentShown) {
+  struct Case {
+    const char* name;
+    const char* missing;  // the file taken away, if any
+    std::function<void(frame::Program&)> open;
+  };
+  const Case cases[] = {
+      {"g, the guru log", "data/guru.log", [](frame::Program& p) { frame::OpenDocument(p, 'G'); }},
+      {"e, the error log", "data/error.log", [](frame::Program& p) { frame::OpenDocument(p, 'E'); }},
+      {"F2, the help file", "exec/lomvik.hlp", [](frame::Program& p) { frame::OpenDocument(p, 'H'); }},
+      {"3, a day without a log", nullptr, [](frame::Program& p) { frame::OpenDailyLog(p, 3, true); }},
+  };
+  for (const Case& c : cases) {
+    Viewer v;
+    std::string log;
+    for (int i = 0; i < 40; ++i) log += "a line numbered " + std::to_string(i) + "\r\n";
+    v.tree.Write("data/logs/031596.log", log);
+    v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
+    frame::Program& p = v.P();
+    for (int i = 0; i < 5; ++i) {  // Down: the bottom line is 26
+      p.view.KeyCode = 80;
+      frame::RunCommand(p, 80);
+    }
+    frame::DrawStatusRows(p);
+    std::vector<std::string> before;
+    for (int row = 3; row <= 25; ++row) before.push_back(testing_screen::RowText(p.con, row));
+    ASSERT_EQ(testing_screen::RowText(p.con, 25, 1, 20), "a line numbered 26  ");
+    if (c.missing != nullptr) std::filesystem::remove(v.tree.Path(c.missing));
+    v.t.backend.AddKeys(" ");  // the message box's key
+    c.open(p);
+    EXPECT_EQ(KindOf(p), 'B') << c.name;
+    EXPECT_EQ(p.paths.CurrentPath, v.Base() + "DATA/LOGS/031596.LOG") << c.name;
+    EXPECT_EQ(p.view.CurLine, 26) << c.name;
+    frame::DrawStatusRows(p);
+    for (int row = 3; row <= 25; ++row)
+      EXPECT_EQ(testing_screen::RowText(p.con, row), before[static_cast<size_t>(row - 3)]) << c.name << " row " << row;
+    EXPECT_NE(testing_screen::RowText(p.con, 3).find("031596.log Line: 26 of: 40 "), std::string::npos)
+        << c.name << ": " << testing_screen::RowText(p.con, 3);
+  }
 }
 
 TEST(LoadDayLog, NamesTheLogFromTheConsoleDate) {

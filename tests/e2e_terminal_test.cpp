@@ -153,6 +153,42 @@ TEST_F(LomvikOnTerminal, ShowsTodaysLogAndLeavesTheWallpaperAfterF10) {
   ExpectTerminalUsable(pane);
 }
 
+// On the BBS's own types, which have no alternate screen, the wallpaper
+// after F10 replaces the full-screen display from its top-left corner,
+// wherever the cursor last stood: its top rule is whole at column 1 and the
+// row below it is the stream's second row. ASCII, so that the pane shows the
+// rules (CP437 bytes are no UTF-8).
+TEST_F(LomvikOnTerminal, OnPcTypesTheWallpaperStartsAtTheFirstColumn) {
+  std::string stream;
+  for (int i = 0; i < 60; ++i) stream += "Harrowgate Softcrafts    Lomvik 1.2    ";
+  for (const char* term : {"pc3", "scoansi"}) {
+    Pane pane(80, 25, {Node()});
+    pane.Run(std::string("TERM=") + term + " LOMVIK_CHARSET=ascii " + LOMVIK_BINARY);
+    ASSERT_TRUE(pane.WaitFor("JOHN DOE")) << term << pane.Screen();
+    pane.Keys("Down");
+    pane.Keys("F10");
+    // The program has ended when the shell is the pane's command again (a
+    // wallpaper drawn out of place may break "EXIT=0" over two rows).
+    ASSERT_TRUE(pane.WaitForFormat("#{pane_current_command}", "sh")) << term << pane.Screen();
+    // The rows scrolled away by the shell's own lines are in the history.
+    const std::string all = pane.Tmux("capture-pane -p -S -5 -t t");
+    std::vector<std::string> rows;
+    for (size_t at = 0, end; at < all.size(); at = end + 1) {
+      end = all.find('\n', at);
+      if (end == std::string::npos) end = all.size();
+      rows.push_back(all.substr(at, end - at));
+    }
+    size_t rule = 0;
+    while (rule < rows.size() &&
+           !(rows[rule].size() == 80 && rows[rule].find_first_not_of(rows[rule][0]) == std::string::npos &&
+             rows[rule][0] != ' '))
+      ++rule;
+    ASSERT_LT(rule + 1, rows.size()) << term << ": no rule of 80 columns\n" << all;
+    EXPECT_EQ(rows[rule + 1], stream.substr(80, 80)) << term << "\n" << all;
+    ExpectTerminalUsable(pane);
+  }
+}
+
 // The pid of the program the pane's shell runs.
 int ProgramPid(const Pane& pane) {
   return static_cast<int>(std::strtol(Output("pgrep -P " + pane.Format("#{pane_pid}")).c_str(), nullptr, 10));

@@ -155,14 +155,15 @@ TEST(FilterView, TextFilterShowsTheLinesInTheirColoursAndSaysSoOnTheStatusRow) {
   v.backend.AddKeys("john doe\r");
   v.Press('f');
   frame::DrawStatusRows(v.P());
-  // The filter's text is marked in the match pair (black on light grey);
-  // the rest of each line keeps its colours.
+  // The filter's text is marked in the match pair (black on light grey),
+  // swapped (light grey on black) where the text is in that pair already
+  // (a logon line's name field); the rest of each line keeps its colours.
   Drawn marked = whole;
-  const auto mark = [&marked](size_t line, size_t from) {
-    for (size_t x = from; x < from + 8; ++x) marked.attrs[line].replace(3 * x, 2, "70");
+  const auto mark = [&marked](size_t line, size_t from, const char* attr) {
+    for (size_t x = from; x < from + 8; ++x) marked.attrs[line].replace(3 * x, 2, attr);
   };
-  mark(1, 11);  // "++ (0012)  JOHN DOE"
-  mark(9, 12);  // "E+ E-mailed JOHN DOE #12"
+  mark(1, 11, "07");  // "++ (0012)  JOHN DOE"
+  mark(9, 12, "70");  // "E+ E-mailed JOHN DOE #12"
   ExpectWindowShows(v, marked, {1, 9});
 
   const std::string row3 = "Filter \"john doe\" 2 lines  Line: 9 of: 17  File: /SBBS/DATA/LOGS/031596.LOG";
@@ -195,7 +196,8 @@ TEST(FilterView, QuickFiltersCycleThroughProblemsLogonsAndTheWatchedUser) {
   v.Press('p');  // and off again: the whole log, the status row as ever
   frame::DrawStatusRows(v.P());
   EXPECT_FALSE(v.P().filter.On());
-  EXPECT_EQ(v.Row(3).rfind("File: /SBBS/DATA/LOGS/031596.LOG Line: 21 of: 17", 0), 0u) << v.Row(3);
+  // The window reaches past the end: "Line:" is the last line.
+  EXPECT_EQ(v.Row(3).rfind("File: /SBBS/DATA/LOGS/031596.LOG Line: 17 of: 17", 0), 0u) << v.Row(3);
   EXPECT_EQ(v.Row(4 + 17), whole.text[17]);
 }
 

@@ -227,16 +227,32 @@ TEST(StatusRows, FirstRowShowsTheUserTheNoticeOrTheMemory) {
   }
 }
 
-TEST(StatusRows, ALongUserLineRunsIntoTheSecondRowWhichIsWrittenOverIt) {
-  Viewer v;
-  std::vector<std::string> lines(30, "x");
-  lines[3] = "+" + std::string(77, 'u');
-  v.Load(lines, 'B');
-  v.View().UserLine = 3;
-  frame::DrawStatusRows(v.P());
-  EXPECT_EQ(v.Row(2), "User:+" + std::string(74, 'u'));
-  EXPECT_EQ(v.Row(3, 1, 22), "File: /SBBS/DATA/LOGS/");
-  EXPECT_EQ(v.Row(1), std::string(80, ' '));  // the status window never scrolled
+// Row 2 keeps the key reminder whole: a user line longer than the room
+// before it is cut there. The lines of the current BBS that are: a
+// "Fast-Logon" line, a failed logon with the passwords echoed.
+TEST(StatusRows, AUserLineGivesWayToTheKeyReminder) {
+  const struct {
+    std::string line;
+    std::string row2;
+  } cases[] = {
+      {"+" + std::string(77, 'u'), "User:+" + std::string(54, 'u') + "│ F1: Help F10: Quit"},
+      {"++ (0001)  Sysop                      Fast-Logon 1234 - 2",
+       "User:++ (0001)  Sysop                      Fast-Logon 1234 -│ F1: Help F10: Quit"},
+      {"+! (0007)  Bob Smith                  FAILED Password attempt",
+       "User:+! (0007)  Bob Smith                  FAILED Password a│ F1: Help F10: Quit"},
+      {"+ " + std::string(53, 'v'), "User:+ " + std::string(53, 'v') + "│ F1: Help F10: Quit"},  // just fits
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    std::vector<std::string> lines(30, "x");
+    lines[3] = c.line;
+    v.Load(lines, 'B');
+    v.View().UserLine = 3;
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(2), c.row2) << c.line;
+    EXPECT_EQ(v.Row(3, 1, 22), "File: /SBBS/DATA/LOGS/") << c.line;
+    EXPECT_EQ(v.Row(1), std::string(80, ' ')) << c.line;  // the status window never scrolled
+  }
 }
 
 TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
@@ -257,9 +273,10 @@ TEST(StatusRows, SecondRowShowsLineWholeAndTheTruncation) {
   Viewer v;
   v.LoadNumbered(100, 'L');
   v.P().doc.Mem.FileLength = 4'000'000'000u;  // printed unsigned
+  v.P().doc.LastLine = 40123;                 // more lines than the index holds: none is read
   v.View().CurLine = 40000;
   frame::DrawStatusRows(v.P());
-  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 40000 of: 99 Bytes: 4000000000"));
+  EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 40000 of: 40123 Bytes: 4000000000"));
 
   v.P().doc.Truncated = true;
   v.P().doc.FileLines = 11999;  // the lines a cut document kept
@@ -314,6 +331,64 @@ TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {
     EXPECT_NE(row.find("/DATA/ERROR.LOG Line: 21 of: 99"), std::string::npos) << row;
     EXPECT_EQ(row.back(), ' ');
     EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");
+  }
+}
+
+// Scrolled sideways, row 3 ends in "Col: N" at its right end; the figures
+// before it stay whole and the path, cut from its front behind "...", gives
+// way, whatever its length.
+TEST(StatusRows, TheColumnAndTheFiguresStayWholeAndThePathGivesWay) {
+  const std::string p44 = "/home/sysop/bbs/sbbs-3.20/data/logs/0103.log";
+  const std::string p86 = "/srv/" + std::string(60, 'n') + "/data/logs/010327.log";
+  const struct {
+    std::string path;
+    uint16_t column;
+    bool truncated;
+    std::string row;
+  } cases[] = {
+      {"/SBBS/DATA/LOGS/031596.LOG", 20, false,
+       "File: /SBBS/DATA/LOGS/031596.LOG Line: 21 of: 99 Bytes: 1100            Col: 21 "},
+      {p44, 0, false, "File: /home/sysop/bbs/sbbs-3.20/data/logs/0103.log Line: 21 of: 99 Bytes: 1100  "},
+      {p44, 20, false, "File: ...p/bbs/sbbs-3.20/data/logs/0103.log Line: 21 of: 99 Bytes: 1100 Col: 21 "},
+      {p86, 1000, false, "File: ...nnnnnnnnnnn/data/logs/010327.log Line: 21 of: 99 Bytes: 1100 Col: 1001 "},
+      {p86, 65535, true, "File: ...ta/logs/010327.log Line: 21 of: 99, first 11,999 lines only Col: 65536 "},
+      {"/" + std::string(4000, 'q') + "/x.log", 20, false,
+       "File: ...qqqqqqqqqqqqqqqqqqqqqqqqqqqq/x.log Line: 21 of: 99 Bytes: 1100 Col: 21 "},
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    v.LoadNumbered(100, 'E');
+    v.P().paths.CurrentPath = c.path;
+    v.P().doc.Truncated = c.truncated;
+    v.P().doc.FileLines = 11999;
+    v.View().Column = c.column;
+    frame::DrawStatusRows(v.P());
+    EXPECT_EQ(v.Row(3), c.row) << c.path.size() << " " << c.column;
+    EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 3), Attrs({{80, "30"}})) << c.path.size();
+    EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");  // the status window never scrolled
+  }
+}
+
+// "Line:" is the bottom row's line, never past the last one: a document
+// shorter than the window, however it came there (a load, a page move, a
+// reload that shrank it), shows its last line.
+TEST(StatusRows, LineIsNeverAboveOf) {
+  const struct {
+    int lines;
+    int32_t curLine;
+    const char* figures;
+  } cases[] = {
+      {5, 21, " Line: 4 of: 4 "},     // the window's rows past the end show "_"
+      {3, 5, " Line: 2 of: 2 "},      // just past the end, as a load leaves a short one
+      {40, 21, " Line: 21 of: 39 "},  // within the document: as it is
+      {40, 39, " Line: 39 of: 39 "},
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    v.LoadNumbered(c.lines, 'B');
+    v.View().CurLine = c.curLine;
+    frame::DrawStatusRows(v.P());
+    EXPECT_NE(v.Row(3).find(c.figures), std::string::npos) << v.Row(3);
   }
 }
 

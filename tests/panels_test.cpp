@@ -285,7 +285,9 @@ TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
             "│ This screen         F1         │ Up one Page         Pg Up" + std::string(10, ' ') + "│");
   EXPECT_EQ(f.Text(18, 6, 67), " Lomvik Help file    F2         │ Down one Page       Pg Down ");
   EXPECT_EQ(f.Text(21, 5, 75), "│ Scroll up           Up arrow   │" + std::string(36, ' ') + "│");
-  EXPECT_EQ(f.Text(22, 5, 75), side);
+  // The last row inside the frame says there is a second page.
+  EXPECT_EQ(f.Text(22, 5, 75), "│ PgDn: more keys, those Lomvik has added" + std::string(16, ' ') + "page 1 of 2  │");
+  EXPECT_EQ(f.Attrs(22, 6, 72), Same("70", 67));
   EXPECT_EQ(f.Text(23, 5, 76), "│ Lomvik 1.2" + std::string(58, ' ') + "│ ");
   EXPECT_EQ(f.Text(24, 5, 76), "└" + Repeat("─", 69) + "┘.");
   EXPECT_EQ(f.Text(25, 1, 10), "line 00021");
@@ -353,12 +355,51 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   EXPECT_EQ(row(18), " Type the letters in lower case. In upper case E, T, L and Z do");
   EXPECT_EQ(row(19), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
   EXPECT_EQ(row(20), " End, Down and PgDn do. Upper-case D quits, as F10 does.");
-  EXPECT_EQ(row(22), " PgDn on the first page shows this one; any other key closes help.");
+  EXPECT_EQ(row(22), " PgUp goes back to the first page; any other key closes help.");
   EXPECT_EQ(second->Text(23, 5, 16), "│ Lomvik 1.2");
   EXPECT_EQ(second->Text(24, 5, 75), "└" + Repeat("─", 69) + "┘");
   EXPECT_EQ(second->Attrs(7, 6, 9), Same("70", 4));
   EXPECT_EQ(WholeScreen(v.Con()), before);
   EXPECT_EQ(v.backend.KeysLeft(), 0u);
+}
+
+// PgDn turns from the first page to the second and PgUp back; every other
+// key (PgUp on the first page, PgDn on the second) closes the panel and is
+// read. The page of each frame shown is told by its row 5.
+TEST(ShowHelp, PgUpOnTheSecondPageGoesBackToTheFirst) {
+  constexpr uint8_t kPgDn = console::kScanPgDn, kPgUp = console::kScanPgUp;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> keys;  // scan codes of extended keys; 'x' a plain key
+    std::string pages;          // the pages shown, in order
+  } cases[] = {
+      {"PgDn, x", {kPgDn, 'x'}, "12"},
+      {"PgDn, PgUp, x", {kPgDn, kPgUp, 'x'}, "121"},
+      {"PgDn, PgUp, PgDn, PgDn", {kPgDn, kPgUp, kPgDn, kPgDn}, "1212"},
+      {"PgUp", {kPgUp}, "1"},
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    LoadWide(v);
+    const auto before = WholeScreen(v.Con());
+    v.backend.record = true;
+    for (uint8_t k : c.keys) {
+      if (k == 'x') {
+        v.backend.AddKey('x');
+      } else {
+        v.backend.AddExtended(k);
+      }
+    }
+    frame::ShowHelp(v.P());
+    std::string pages;
+    for (const RecordingBackend::Frame& g : v.backend.frames) {
+      const char page = g.Text(5, 6, 27) == " Keys Lomvik has added" ? '2' : g.Text(5, 6, 13) == " 0-9   │" ? '1' : '-';
+      if (page != '-' && (pages.empty() || pages.back() != page)) pages += page;
+    }
+    EXPECT_EQ(pages, c.pages) << c.name;
+    EXPECT_EQ(WholeScreen(v.Con()), before) << c.name;
+    EXPECT_EQ(v.backend.KeysLeft(), 0u) << c.name;
+  }
 }
 
 // ? and F5 (whose scan code is the code of ?) open the help from the key

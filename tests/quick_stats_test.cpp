@@ -221,6 +221,51 @@ TEST(QuickStats, TheClosingKeyStaysForTheViewerAndTheScreenComesBack) {
   EXPECT_EQ(p.con.Info().winTop, 4);
 }
 
+// Nothing of the rows under the panel shows beside its right edge: the
+// status row's end (its byte count, or "Quit" where the panel stands one row
+// higher on 24 rows) and the document's lines are cleared right of the frame
+// on every row it covers, and come back when it closes.
+TEST(QuickStats, ItsRightEdgeIsCleanOnEveryHeight) {
+  for (const int rows : {25, 24, 30}) {
+    console::HeadlessBackend backend;
+    backend.SetAvailableRows(rows);
+    console::Console con(backend);
+    con.SetTextMode(rows > 25 ? console::kModeC4350 : console::kModeC80);
+    ASSERT_EQ(con.Rows(), rows);
+    CapturingDialogs dialogs(con);
+    config::ColorScheme scheme;
+    // Rows 2 and 3 as the status rows leave them, the window full of text.
+    con.Window(1, 1, 80, rows);
+    con.SetColors(0, 3);
+    con.GotoXY(1, 2);
+    con.Text("Memory Free: Bytes at run time 1, now 1" + std::string(21, ' ') + "│ F1: Help F10: Quit");
+    con.GotoXY(1, 3);
+    con.Text("File: /sbbs/data/logs/010327.log Line: 21 of: 300 Bytes: 12345" + std::string(16, ' ') + "5");
+    con.SetColors(7, 0);
+    for (int y = 4; y <= rows; ++y) {
+      con.GotoXY(1, y);
+      con.Text(std::string(y < rows ? 80 : 79, 'd'));
+    }
+    con.DocumentWindow();
+    const console::CellBuffer before = con.Screen().Cells();
+    HandDocument log = FixtureLog();
+    stats::ShowQuickStats(con, dialogs, scheme, log.doc);
+    const int top = rows < 25 ? 2 : 3;  // the frame's top row
+    EXPECT_EQ(dialogs.Row(top, 75, 80), "──┐   ") << rows;
+    for (int y = top; y <= top + 22; ++y) {
+      for (int x = 78; x <= 80; ++x) {
+        EXPECT_EQ(dialogs.screen.At(x, y).ch, ' ') << rows << ": column " << x << " row " << y;
+        EXPECT_EQ(dialogs.Attr(x, y), 0x07) << rows << ": column " << x << " row " << y;
+      }
+    }
+    if (rows > 25) {
+      EXPECT_EQ(dialogs.Row(26, 1, 80), std::string(80, 'd')) << rows;  // below the panel
+    }
+    for (int y = 1; y <= rows; ++y)
+      for (int x = 1; x <= 80; ++x) ASSERT_EQ(con.Screen().At(x, y), before.At(x, y)) << rows << ": " << x << "," << y;
+  }
+}
+
 // The progress line of a slow count reaches the display at a person's pace,
 // its number rising (each reading of the test clock is 2 ms of work: 600
 // lines take more than a second); a count that takes no time shows nothing

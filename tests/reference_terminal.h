@@ -31,8 +31,12 @@ struct TerminalOptions {
   int columns = 120;
   // Automatic margins without deferred wrapping (am without xenl).
   bool wrapAtOnce = false;
-  // A terminal without colours: only glyphs and blink are compared.
+  // A terminal without colours: glyphs, blink and reverse video (for a
+  // background other than black) are compared.
   bool colours = true;
+  // The alternate screen of smcup and rmcup (xterm's 1049: the normal
+  // screen and its cursor come back after it).
+  bool altScreen = false;
 };
 
 // The options for a terminal type's entry, on a terminal exactly 80 columns
@@ -56,6 +60,7 @@ class ReferenceTerminal {
     vterm_set_utf8(vt_.get(), 1);
     screen_ = vterm_obtain_screen(vt_.get());
     vterm_screen_reset(screen_, 1);
+    if (options.altScreen) vterm_screen_enable_altscreen(screen_, 1);
   }
 
   void Resize(int rows) {
@@ -116,6 +121,13 @@ class ReferenceTerminal {
     return out;
   }
 
+  // Whether the cell at column x, row y (1-based) shows in reverse video.
+  bool ReverseAt(int x, int y) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{y - 1, x - 1}, &cell);
+    return cell.attrs.reverse != 0;
+  }
+
   // "" when every cell of the screen's rows shows as it should (glyph,
   // foreground, background, blink), and the rows below the screen and the
   // columns right of 80 are blank; else the first difference.
@@ -139,7 +151,12 @@ class ReferenceTerminal {
         if (shown != glyph)
           return where.str() + "glyph " + std::to_string(shown) + " instead of " + std::to_string(glyph);
         if (static_cast<bool>(cell.attrs.blink) != console::AttrBlink(want.attr)) return where.str() + "blink";
-        if (!options_.colours) continue;
+        // Without colours a background other than black shows in reverse video.
+        if (!options_.colours) {
+          if (static_cast<bool>(cell.attrs.reverse) != (console::AttrBack(want.attr) != 0))
+            return where.str() + (cell.attrs.reverse ? "reverse on black" : "no reverse");
+          continue;
+        }
         const int bg = Pc(cell.bg, false);
         if (bg != console::AttrBack(want.attr))
           return where.str() + "background " + std::to_string(bg) + " instead of " +

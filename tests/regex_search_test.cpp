@@ -6,7 +6,9 @@
 // for the search and for the text filter, until they are cleared.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/pc_keys.h"
@@ -217,6 +219,55 @@ TEST(MatchHighlight, MatchedCharactersTakeTheMatchPairOverTheLinesOwnColours) {
   v.Press('r');
   EXPECT_FALSE(v.P().search.On());
   EXPECT_EQ(Attrs(v, 25, 1, 80), before);
+}
+
+// A match stands out on every line kind: each matched character differs
+// from the colours it has unmarked, in the match pair, or in the pair
+// swapped where the character has the pair's colours already (a logon
+// line's name field is black on light grey, as the match pair is); the
+// rest of the line keeps its colours.
+TEST(MatchHighlight, EveryLineKindShowsItsMatch) {
+  const struct {
+    const char* line;
+    const char* match;
+    uint8_t marked;  // the attribute every matched character takes
+  } cases[] = {
+      {"++ (0012)  JOHN DOE                   Logon 1234 - 1", "JOHN", 0x07},
+      {"++ (0001)  Sysop                      Fast-Logon 1234 - 2", "Sysop", 0x07},
+      {"++ (0001)  Sysop                      Fast-Logon 1234 - 2", "Fast", 0x07},
+      {"+! (0007)  Bob Smith                  FAILED Password attempt", "Bob", 0x70},
+      {"@  07:50p  Tue Dec 22 2026            Node   2  9600bps (9600/ARQ)", "Node", 0x70},
+      {"@- 08:00p  T: 10   R:  2   P:  0   E:  1   F:  0   U:  0k 0   D:  0k 0", "08:00p", 0x70},
+      {"N  New user: JANE ROE", "JANE", 0x70},
+      {"S! JOHN DOE #12 System password attempt: 'guess'", "JOHN", 0x70},
+      {"E+ E-mailed JOHN DOE #12", "JOHN", 0x70},
+      {"U+ Uploaded TEST.ZIP to MAIN Uploads", "TEST", 0x70},
+      {"!! NODE.DAB COLLISION - Count: 3", "COLLISION", 0x70},
+      {"   Hung up", "Hung", 0x70},
+  };
+  for (const auto& c : cases) {
+    Viewer v;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back(Viewer::Numbered(i));
+    lines.push_back(c.line);
+    v.Load(lines);
+    frame::ShowLineAtBottom(v.P(), 30);
+    ASSERT_EQ(v.Row(25, 1, 10), std::string(c.line).substr(0, 10)) << c.line;
+    const std::string before = Attrs(v, 25, 1, 80);
+    Search(v, c.match);
+    ASSERT_EQ(v.View().CurLine, 30) << c.line;
+    const int from = static_cast<int>(std::string_view(c.line).find(c.match)) + 1;
+    const int to = from + static_cast<int>(std::strlen(c.match)) - 1;
+    for (int x = 1; x <= 80; ++x) {
+      const std::string own = before.substr(3 * static_cast<size_t>(x - 1), 2);
+      if (x >= from && x <= to) {
+        EXPECT_EQ(Attrs(v, 25, x, x), Repeated(c.marked, 1)) << c.line << " column " << x;
+        EXPECT_NE(Attrs(v, 25, x, x), own) << c.line << " column " << x << ": the mark does not show";
+      } else {
+        EXPECT_EQ(Attrs(v, 25, x, x), own) << c.line << " column " << x;
+      }
+    }
+  }
 }
 
 TEST(MatchHighlight, TheWholeWidthAndASidewaysScrollShowTheMatchWhereItStands) {

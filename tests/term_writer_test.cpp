@@ -536,7 +536,9 @@ TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
     const std::string row1 = "\x1b[0;93;44m" + c.rule + (c.charset == Charset::kAscii ? "\x1b(B" : "") +
                              "A\x1b[31;40;5mb\x1b[25;37m" + std::string(77, ' ') + "\x1b(B\x1b[m\r\n";
     const std::string row2 = "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b(B\x1b[m\r\n";
-    EXPECT_EQ(w.Lines(s, 2), row1 + row2) << console::CharsetName(c.charset);
+    // xterm has an alternate screen: the lines begin in the first column of
+    // the row the shell left the cursor on.
+    EXPECT_EQ(w.Lines(s, 2), "\r" + row1 + row2) << console::CharsetName(c.charset);
   }
 }
 
@@ -566,6 +568,87 @@ TEST(WriterLines, OnAnEightyColumnPc3TheWrapEndsEachLine) {
       EXPECT_EQ(ref.RowText(1), row1) << term << " " << columns;
       EXPECT_EQ(ref.RowText(2), row2) << term << " " << columns;
       EXPECT_EQ(ref.RowText(4), "X") << term << " " << columns << ": the cursor after the last line";
+    }
+  }
+}
+
+// The lines after F10 begin at the first column whatever the last update
+// left the cursor on: a type without an alternate screen (pc3, scoansi,
+// ansi, cons25, linux) still shows the full-screen display, which the lines
+// replace from the top-left corner; on one with it (xterm) the normal screen
+// is back with the cursor where the shell left it, here after a prompt
+// without a line end, and the lines start at the first column of its row.
+TEST(WriterLines, TheWallpaperStartsInTheFirstColumnOnEveryType) {
+  TextScreen s;
+  s.SetMode(console::kModeC80, 25);
+  s.SetAttribute(console::MakeAttr(3, 0));
+  const auto row = [](int r) { return std::string(1, static_cast<char>('A' + r - 1)) + std::string(78, '=') + "|"; };
+  for (int r = 1; r <= 24; ++r) {
+    s.GotoXY(1, r);
+    s.WriteGlyphs(row(r));
+  }
+  for (const char* term : {"pc3", "scoansi", "ansi", "cons25", "linux", "vt100", "xterm-256color"}) {
+    const auto loaded = console::LoadTermCaps(term);
+    if (!loaded) {
+      ADD_FAILURE() << "no terminfo entry for " << term;
+      continue;
+    }
+    const TermCaps& caps = *loaded;
+    TermWriter w(caps, Charset::kCp437);
+    testing_vterm::TerminalOptions options = testing_vterm::OptionsFor(caps);
+    options.columns = 80;
+    options.altScreen = true;
+    ReferenceTerminal ref(25, Charset::kCp437, false, options);
+    ref.Feed("sbbs> ");  // the cursor on the normal screen, in column 7
+    // A full-screen session that left its cursor in the middle of a row: the
+    // viewer's last screen with the cursor shown at column 40 of row 12.
+    TextScreen viewer;
+    viewer.SetMode(console::kModeC80, 25);
+    viewer.GotoXY(40, 12);
+    viewer.Write("the viewer's last screen");
+    viewer.GotoXY(40, 12);
+    viewer.SetCursorShape(console::CursorShape::kNormal);
+    ref.Feed(w.Begin(25, 80));
+    ref.Feed(w.Update(viewer));
+    ref.Feed(w.End());
+    ref.Feed(w.Lines(s, 24, 80));
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(ref.RowText(r), row(r)) << term << " row " << r;
+  }
+}
+
+// A terminal without colours (vt100, vt220) shows every cell whose
+// background is not black in reverse video, so the status rows, the banner
+// and the match marks stand out; a black background is shown plain.
+TEST(WriterBytes, WithoutColoursANonBlackBackgroundIsReverseVideo) {
+  const struct {
+    uint8_t attr;
+    bool reverse;
+  } cases[] = {
+      {console::MakeAttr(7, 0), false},   // the normal colours
+      {console::MakeAttr(15, 0), false},  // bright on black: bold only
+      {console::MakeAttr(0, 3), true},    // the status rows, black on cyan
+      {console::MakeAttr(0, 7), true},    // the match pair, black on light grey
+      {console::MakeAttr(14, 1), true},   // yellow on blue
+      {console::MakeAttr(7, 0) | 0x80, false},
+  };
+  for (const char* term : {"vt100", "vt220"}) {
+    const auto caps = console::LoadTermCaps(term);
+    ASSERT_TRUE(caps.has_value()) << term;
+    ASSERT_LT(caps->colours, 8) << term;
+    for (const auto& c : cases) {
+      TextScreen s;
+      s.SetMode(console::kModeC80, 25);
+      s.SetAttribute(c.attr);
+      s.GotoXY(10, 5);
+      s.WriteGlyphs("mark");
+      TermWriter w(*caps, Charset::kAscii);
+      testing_vterm::TerminalOptions options = testing_vterm::OptionsFor(*caps);
+      ReferenceTerminal ref(25, Charset::kAscii, true, options);
+      ref.Feed(w.Begin(25, 80));
+      ref.Feed(w.Update(s));
+      EXPECT_EQ(ref.ReverseAt(10, 5), c.reverse) << term << " attr " << int{c.attr};
+      EXPECT_FALSE(ref.ReverseAt(9, 5)) << term << " attr " << int{c.attr};
+      EXPECT_EQ(ref.Differences(s), "") << term << " attr " << int{c.attr};
     }
   }
 }

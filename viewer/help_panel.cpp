@@ -1,8 +1,8 @@
 // The F1 help panel: a light grey frame over rows 4 to 24 with the commands
 // in two columns above a rule and the moves below it. It always covers the
 // first 25 rows, whatever the text mode, and saves them whole. PgDn turns to
-// a second page in the same frame, the keys Lomvik has added; any other key
-// closes the panel.
+// a second page in the same frame, the keys Lomvik has added, and PgUp there
+// back to the first; any other key closes the panel.
 #include "viewer/help_panel.h"
 
 #include <string_view>
@@ -39,6 +39,9 @@ constexpr std::string_view kMoves[] = {
     " Scroll down         Down arrow │ End of file         End\n\r",
     " Scroll up           Up arrow   │",
 };
+// The first page's last row says that there is a second.
+constexpr std::string_view kMoreKeys = " PgDn: more keys, those Lomvik has added                page 1 of 2";
+constexpr int kMoreKeysRow = 19;
 
 // The second page: the added keys as a table (one row a key, so a new
 // command is one more row), then how the letters are typed.
@@ -66,7 +69,7 @@ constexpr std::string_view kLetterCase[] = {
     " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,\n\r",
     " End, Down and PgDn do. Upper-case D quits, as F10 does.\n\r",
     "\n\r",
-    " PgDn on the first page shows this one; any other key closes help.",
+    " PgUp goes back to the first page; any other key closes help.",
 };
 constexpr int kKeysWidth = 11;
 
@@ -103,6 +106,8 @@ void DrawFirstPage(console::Console& con) {
   con.Window(6, 4, 76, 24);
   con.GotoXY(1, 14);
   for (std::string_view line : kMoves) con.Text(line);
+  con.GotoXY(1, kMoreKeysRow);
+  con.Text(kMoreKeys);
 }
 
 void DrawSecondPage(console::Console& con) {
@@ -137,9 +142,18 @@ void ShowHelp(Program& p) {
   console::Console& con = p.con;
   console::Overlay panel(con, kSavedArea);
   DrawFirstPage(con);
-  if (HelpKey(p) == console::kScanPgDn) {
-    DrawSecondPage(con);
-    p.panels.WaitKey(console::WaitMode::kDiscard);
+  // PgDn on the first page turns to the second, PgUp there back to the first.
+  bool first = true;
+  for (;;) {
+    const uint16_t key = HelpKey(p);
+    if (first && key == console::kScanPgDn) {
+      DrawSecondPage(con);
+    } else if (!first && key == console::kScanPgUp) {
+      DrawFirstPage(con);
+    } else {
+      break;
+    }
+    first = !first;
   }
 
   panel.Close(con.DocumentRect());

@@ -1,6 +1,7 @@
 // The screen snapshot: the whole screen's cells, the cursor, the output
 // window, CurLine and FileLength, taken before a document switch so that a
-// load refused for want of memory can put everything back as it was.
+// load refused for want of memory, or a file that cannot be opened, puts
+// everything back as it was.
 #include "viewer/snapshot.h"
 
 #include "program/program.h"
@@ -23,6 +24,7 @@ void SaveScreen(Program& p) {
   s.cells = p.con.Save(WholeScreen(s.columns, s.rows));
   s.line = p.view.CurLine;
   s.length = p.doc.Mem.FileLength;
+  s.serial = p.doc.Serial;
 }
 
 // Puts back the last snapshot; nothing happens when none was taken or the
@@ -35,6 +37,11 @@ void RestoreScreen(Program& p) {
   p.con.GotoXY(s.cursorX, s.cursorY);
   p.view.CurLine = s.line;
   p.doc.Mem.FileLength = s.length;
+}
+
+bool SnapshotShowsDocument(const Program& p) {
+  const ScreenSnapshot& s = p.snapshot;
+  return !s.cells.empty() && s.serial == p.doc.Serial && s.rows == p.con.Rows() && s.columns == p.con.Columns();
 }
 
 }  // namespace frame

@@ -6,6 +6,7 @@
 // when the file had more lines than the viewer holds.
 #include "viewer/status_rows.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,9 @@ constexpr size_t kNameRoom = 30;  // the filter's name on its status row
 constexpr std::string_view kCutMark = "...";
 constexpr std::string_view kKeyReminder = "│ F1: Help F10: Quit";
 constexpr size_t kKeyReminderCells = 20;
+constexpr std::string_view kUserLabel = "User:";
+// What of the user line row 2 has room for before the key reminder.
+constexpr size_t kUserLineRoom = console::kScreenWidth - kUserLabel.size() - kKeyReminderCells;
 
 // "Memory Free: Bytes at run time %lu, now %-10lu" while the row holds it;
 // larger figures are given in kB, MB, GB ... (of 1024), the first unit in
@@ -61,13 +65,15 @@ void FirstRow(Program& p) {
     con.Print("%-58.58s", p.notice.text.c_str());
   } else if (dailyLog && p.view.UserLine > 0) {
     con.TextColor(kBlack);
-    con.Text("User:");
+    con.Text(kUserLabel);
     con.TextColor(kWhite);
     // "%35s" with the line, whose bytes are shown as glyphs like any
-    // document text: a control byte in a log line is never obeyed.
+    // document text: a control byte in a log line is never obeyed. A line
+    // longer than the room before the key reminder is cut there, so the
+    // reminder stays whole.
     const std::string_view line = store::FetchLine(p.doc, p.view.UserLine);
     if (line.size() < 35) con.Repeat(" ", static_cast<int>(35 - line.size()));
-    con.WriteGlyphs(line);
+    con.WriteGlyphs(line.substr(0, kUserLineRoom));
   } else if (dailyLog && p.run.ErrorLogFound) {
     con.TextColor(kBlinkingWhite);
     con.Print("%-58s", "Synchronet Error.Log found. Press 'E' to view.");
@@ -80,12 +86,33 @@ void FirstRow(Program& p) {
   con.ClearToEndOfRow();
 }
 
-// "File: %s Line: %i of: %ld Bytes: %.0f", the line numbers whole; a path
-// too long for the row keeps its end, behind "...", and gives wider figures
-// their room.
-std::string SecondRowText(Program& p) {
+// While the window is scrolled sideways: " Col: N" (N the column of the
+// text's shown first character), kept at the right end of row 3; else
+// nothing.
+std::string ColumnNote(const Program& p) {
+  if (p.view.Column == 0) return {};
+  char note[16];
+  std::snprintf(note, sizeof note, " Col: %u", static_cast<unsigned>(p.view.Column) + 1u);
+  return note;
+}
+
+// The path in `room` characters: whole, or its end behind "..." (only the
+// mark, or part of it, where the room is smaller still).
+std::string_view FittedPath(std::string_view path, size_t room, std::string& out) {
+  if (path.size() <= room) return path;
+  if (room <= kCutMark.size()) return kCutMark.substr(0, room);
+  out = kCutMark;
+  out += path.substr(path.size() - (room - kCutMark.size()));
+  return out;
+}
+
+// "File: %s Line: %i of: %ld Bytes: %.0f" in `room` characters, the
+// figures whole; a path too long for the row keeps its end, behind "...".
+// "Line:" is the bottom row's line, or the last line where the window
+// reaches past the document's end (its rows there show "_").
+std::string SecondRowText(Program& p, size_t room) {
   char tail[96];
-  const long line = p.view.CurLine;
+  const long line = std::min<long>(p.view.CurLine, p.doc.LastLine);
   const long last = p.doc.LastLine;
   if (p.doc.Truncated) {
     // A file with more lines than the viewer holds says so in place of its size.
@@ -96,31 +123,12 @@ std::string SecondRowText(Program& p) {
                   static_cast<double>(p.doc.Mem.FileLength));
   }
   const std::string_view head = "File: ";
-  std::string_view path = ShownPath(p);
-  // The widest figures (ten digits each) leave the path room for the mark.
-  assert(head.size() + std::strlen(tail) + kCutMark.size() < kRowRoom);
-  const size_t room = kRowRoom - head.size() - std::strlen(tail);
+  const size_t fixed = head.size() + std::strlen(tail);
+  std::string cut;
   std::string row(head);
-  if (path.size() > room) {
-    row += kCutMark;
-    path = path.substr(path.size() - (room - kCutMark.size()));
-  }
-  row += path;
+  row += FittedPath(ShownPath(p), fixed < room ? room - fixed : 0, cut);
   row += tail;
   return row;
-}
-
-// While the window is scrolled sideways: "Col: N" (N the column of the
-// text's shown first character) at the right end of row 3, where it moves
-// none of the row's text; a row long enough to reach it is covered there.
-void ColumnNote(Program& p) {
-  if (p.view.Column == 0) return;
-  char note[16];
-  const int n = std::snprintf(note, sizeof note, " Col: %u", static_cast<unsigned>(p.view.Column) + 1u);
-  console::Console& con = p.con;
-  con.GotoXY(static_cast<int>(kRowRoom) + 1 - n, 2);
-  con.TextColor(kBlack);
-  con.Text(note);
 }
 
 }  // namespace
@@ -133,19 +141,29 @@ void DrawStatusRows(Program& p) {
   con.GotoXY(1, 1);
   FirstRow(p);
   con.GotoXY(1, 2);
+  // The column note keeps its place at the row's end; the path gives way.
+  const std::string note = ColumnNote(p);
+  assert(note.size() < kRowRoom);
+  const size_t room = kRowRoom - note.size();
   if (p.filter.On()) {
-    DrawFilterStatusRow(p);
+    DrawFilterStatusRow(p, room);
   } else {
-    con.WriteGlyphs(SecondRowText(p));
+    std::string row = SecondRowText(p, room);
+    if (row.size() > room) row.resize(room);
+    con.WriteGlyphs(row);
   }
   con.ClearToEndOfRow();
-  ColumnNote(p);
+  if (!note.empty()) {
+    con.GotoXY(static_cast<int>(room) + 1, 2);
+    con.TextColor(kBlack);
+    con.Text(note);
+  }
   con.DocumentWindow();
   con.GotoXY(cx, cy);
 }
 
 // The status row of a filtered view.
-void DrawFilterStatusRow(Program& p) {
+void DrawFilterStatusRow(Program& p, size_t room) {
   console::Console& con = p.con;
   const LineFilter& f = p.filter;
   std::string name = console::WithoutControls(FilterName(f.kind, f.text));
@@ -168,15 +186,15 @@ void DrawFilterStatusRow(Program& p) {
   tail += "  File: ";
   const size_t used = 7 + name.size() + tail.size();
   std::string_view path = ShownPath(p);
-  if (used < kRowRoom) {
-    const size_t room = kRowRoom - used;
-    if (path.size() > room) {
-      tail += room > 3 ? "..." : "";
-      path = room > 3 ? path.substr(path.size() - (room - 3)) : std::string_view{};
+  if (used < room) {
+    const size_t pathRoom = room - used;
+    if (path.size() > pathRoom) {
+      tail += pathRoom > 3 ? "..." : "";
+      path = pathRoom > 3 ? path.substr(path.size() - (pathRoom - 3)) : std::string_view{};
     }
     tail += path;
   }
-  con.WriteGlyphs(tail.substr(0, kRowRoom - std::min(kRowRoom, 7 + name.size())));
+  con.WriteGlyphs(tail.substr(0, room - std::min(room, 7 + name.size())));
 }
 
 }  // namespace frame
