@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PatternCase {
   std::string_view name;
-  std::vector<std::string> env;  // besides SBBSNODE and TERM=xterm
+  std::vector<std::string> env;  // besides SBBSNODE, and TERM=xterm unless it names a TERM
   std::string pattern;
   int code;
   std::string out;  // what the pipe gets after "MMDDYY:"
@@ -218,7 +219,8 @@ TEST_P(GrepPattern, IsTakenInTheLocalesCharacterSet) {
              "++ (0012)  BJ\x99RN ANDERSSON           Logon 1234 - 1\r\n"
              "   Bj\x94rn paged the sysop\r\n");
   std::vector<std::string> env = c.env;
-  env.push_back("TERM=xterm");
+  if (std::none_of(env.begin(), env.end(), [](const std::string& e) { return e.starts_with("TERM="); }))
+    env.push_back("TERM=xterm");
   env.push_back("SBBSNODE=" + tree.Node());
   const Ran r = RunOnPty({"--grep", c.pattern}, env, true);
   EXPECT_EQ(r.code, c.code) << r.terminal;
@@ -239,6 +241,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ""},
         PatternCase{
             "LocaleNotInstalledTakenByItsName", {"LC_ALL=sv_SE.UTF-8"}, "Björn", 0, "1:   Björn paged the sysop\n", ""},
+        PatternCase{"APcTerminalTypesCp437",
+                    {"LC_ALL=C.UTF-8", "TERM=pc3"},
+                    "Bj\x94rn",
+                    0,
+                    "1:   Bj\x94rn paged the sysop\n",
+                    ""},
+        PatternCase{"Utf8ChosenInTheCLocale",
+                    {"LC_ALL=C", "LOMVIK_CHARSET=utf-8"},
+                    "Björn",
+                    0,
+                    "1:   Björn paged the sysop\n",
+                    ""},
         PatternCase{"CLocaleTakesTheBytes", {"LC_ALL=C"}, "Bj\x94rn", 0, "1:   Bj\x94rn paged the sysop\n", ""},
         PatternCase{"CLocaleUtf8IsNotConverted", {"LC_ALL=C"}, "Björn", 1, "", ""},
         PatternCase{"NoCp437Form",
