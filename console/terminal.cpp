@@ -400,6 +400,10 @@ void TerminalBackend::Present(const TextScreen& screen) {
   lastScreen_ = &screen;
   if (!active_) return;
   TakeSignals();
+  Show(screen);
+}
+
+void TerminalBackend::Show(const TextScreen& screen) {
   if (size_.columns < kScreenWidth || size_.rows < kMinRows) {
     if (!noticeShown_) {
       const std::string text = "Lomvik needs 80 x " + std::to_string(kMinRows) + "; the terminal is " +
@@ -453,12 +457,15 @@ void TerminalBackend::Continue() {
   if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_);
   if (const auto size = QueryTerminalSize(STDOUT_FILENO)) size_ = *size;
   WriteAll(writer_.Begin(size_.rows, size_.columns));
+  ShareRestoreBytes();
+  noticeShown_ = false;
+  // The screen at once, also where the program waits for a key without
+  // presenting (a prompt's input).
+  if (lastScreen_ != nullptr) Show(*lastScreen_);
   // What was typed before the screen came back was meant for someone else
   // (the shell) or for a screen no longer shown: the keys after it count.
   ::tcflush(STDIN_FILENO, TCIFLUSH);
   decoder_.Discard();
-  ShareRestoreBytes();
-  noticeShown_ = false;
   ++events_;
 }
 

@@ -117,6 +117,8 @@ class TerminalBackend : public Backend {
   // and not yet taken.
   static int PollUnlessNoted(std::vector<pollfd>& fds, int timeoutMs);
   void TakeSignals();
+  // Sends what the screen needs (or the notice of a terminal too small).
+  void Show(const TextScreen& screen);
   void ApplyResize();
   // SIGTSTP, taken between two updates: the terminal put back, the
   // program stopped until SIGCONT; nothing at all where no job control

@@ -460,13 +460,16 @@ TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
 }
 
 // Ctrl-Z, the terminal's suspend key, stops a job of a shell as SIGTSTP
-// does, with the shell's modes back; what is typed while it is stopped (and
-// not read by the shell) is dropped when SIGCONT brings the screen back, and
-// the keys after that are the program's.
+// does, with the shell's modes back, here while a prompt reads a key; what
+// is typed while it is stopped (and not read by the shell) is dropped when
+// SIGCONT brings the whole screen back, at once, and the keys after that are
+// the program's.
 TEST(PtySignals, CtrlZStopsAJobAndTheKeysTypedBeforeTheRedrawAreDropped) {
   PtyProgram probe(LOMVIK_TERM_PROBE, "xterm-256color", Start::kJobOfAShell);
   ASSERT_GT(probe.Pid(), 0);
   ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+  probe.Send("r");
+  ASSERT_TRUE(probe.ReadUntil("READING")) << probe.Output();
   probe.Drain();
   probe.ClearOutput();
   probe.Send("\x1a");
@@ -479,7 +482,7 @@ TEST(PtySignals, CtrlZStopsAJobAndTheKeysTypedBeforeTheRedrawAreDropped) {
   probe.Send("f");
   probe.ClearOutput();
   ASSERT_EQ(::kill(probe.Pid(), SIGCONT), 0);
-  ASSERT_TRUE(probe.ReadUntil("PROBE")) << "no redraw after SIGCONT: " << probe.Output();
+  ASSERT_TRUE(probe.ReadUntil("READING")) << "no redraw after SIGCONT: " << probe.Output();
   probe.Drain();
   EXPECT_FALSE(Cooked(probe.Modes())) << "raw mode not back";
   probe.Send("\x1b[B");  // Down
