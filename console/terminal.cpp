@@ -98,9 +98,10 @@ void StopNow(void (*handler)(int)) {
   ::sigaction(SIGTSTP, &sa, nullptr);
 }
 
-// Ctrl-Z (the terminal's suspend key, or kill -TSTP). During a session it is only noted: the main loop
-// finishes the update it is writing, puts the terminal back and stops
-// (TerminalBackend::Stop); SIGCONT brings raw mode and the screen back.
+// Ctrl-Z (the terminal's suspend key) or kill -TSTP. During a session it is
+// only noted: the main loop finishes the update it is writing, puts the
+// terminal back and stops (TerminalBackend::Stop) where job control holds
+// the stop; SIGCONT brings raw mode and the screen back.
 void OnStopSignal(int) {
   if (gShared.active) {
     gShared.stopRequested = 1;
