@@ -58,13 +58,17 @@ constexpr std::string_view kUsage =
     "Quick Stats, top callers and downloads) to standard output or FILE.\n"
     "--grep prints the lines of today's log (and of the N - 1 days before)\n"
     "that match PATTERN, a PCRE2 regular expression (caseless unless it holds\n"
-    "a capital), each as MMDDYY:LINE:text; to a terminal its control bytes are\n"
-    "shown as the viewer shows them (--raw sends them as they are). Exit 0 when\n"
-    "a line matched, 1 when none did, 2 on a bad pattern, no SBBSNODE or no\n"
-    "readable log.\n"
+    "a capital), each as MMDDYY:LINE:text. PATTERN is taken in the locale's\n"
+    "character set and matched on the logs' CP437; the lines are written in\n"
+    "that set (UTF-8 in a UTF-8 locale; the logs' bytes in the C locale or\n"
+    "with LOMVIK_CHARSET=cp437). To a terminal their control bytes are shown\n"
+    "as the viewer shows them (--raw writes them as they are). Exit 0 when a\n"
+    "line matched, 1 when none did, 2 on a bad pattern (or a character CP437\n"
+    "has not), no SBBSNODE or no readable log.\n"
     "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
     "filters (problems, logons, watched user), s search the last ten days,\n"
-    "a activity by hour, r regular-expression search (] next, [ previous).\n"
+    "a activity by hour, r regular-expression search (] next, [ previous);\n"
+    "Ctrl-Z stops the viewer as a job of the shell (fg brings it back).\n"
     "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
 // Before the file, as less has it: the viewer opens at the document's end.

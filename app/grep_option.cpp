@@ -9,6 +9,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -21,6 +22,8 @@
 #include "app/log_days.h"
 #include "app/parallel_days.h"
 #include "app/stats_option.h"
+#include "console/charset.h"
+#include "console/cp437.h"
 #include "console/shown_text.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
@@ -346,20 +349,48 @@ unsigned GrepThreads(const std::vector<std::string>& paths) {
   return static_cast<unsigned>(std::min<uint64_t>(wanted, store::JobThreads(kMostDayThreads)));
 }
 
-// The encoding the lines are shown in on a terminal, as the viewer shows
-// them; nothing (the bytes as they are) for a pipe or a file, or with --raw.
-std::optional<console::Charset> TerminalCharset(bool raw) {
-  if (raw || ::isatty(STDOUT_FILENO) == 0) return std::nullopt;
-  return console::EnvironmentCharset();
+// How the run speaks the terminal's characters: the encoding of the lines
+// printed, whether their controls are shown (on a terminal, unless --raw) or
+// written as they are, and whether the pattern comes in UTF-8, as typed
+// keys do (console::TypesUtf8), to be made CP437 like the logs.
+struct GrepEncoding {
+  console::Charset charset = console::Charset::kCp437;
+  bool showControls = false;
+  bool patternUtf8 = false;
+};
+
+GrepEncoding EncodingOfRun(bool raw) {
+  const char* term = std::getenv("TERM");
+  const std::string_view type = term != nullptr ? term : "";
+  const bool utf8Locale = console::LoadedLocaleIsUtf8();
+  const bool onTerminal = ::isatty(STDOUT_FILENO) != 0;
+  GrepEncoding e;
+  e.charset = console::LineOptionCharset(type, utf8Locale, std::getenv("LOMVIK_CHARSET"), onTerminal && !raw);
+  e.showControls = onTerminal && !raw;
+  e.patternUtf8 = console::TypesUtf8(type, utf8Locale, e.charset);
+  return e;
 }
 
-void PrintLines(std::string_view text, std::optional<console::Charset> shown) {
-  if (!shown) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return;
+// The pattern as the logs' CP437 bytes; nothing, told on standard error,
+// where it holds a character CP437 has not or is not UTF-8.
+std::optional<std::string> PatternInCp437(std::string_view pattern, const GrepEncoding& e) {
+  if (!e.patternUtf8) return std::string(pattern);
+  std::variant<std::string, console::NotCp437> cp = console::Cp437Exact(pattern);
+  if (auto* bytes = std::get_if<std::string>(&cp)) return std::move(*bytes);
+  const console::NotCp437& no = std::get<console::NotCp437>(cp);
+  if (no.character == 0) {
+    console::Tell("Lomvik: the pattern is not UTF-8 (the locale's character set) at byte %zu.\n", no.offset + 1);
+  } else {
+    console::Tell("Lomvik: the pattern's character U+%04X has no CP437 form; the logs are CP437.\n",
+                  static_cast<unsigned>(no.character));
   }
-  const std::string onTerminal = console::ShownText(text, *shown, true);
-  std::fwrite(onTerminal.data(), 1, onTerminal.size(), stdout);
+  return std::nullopt;
+}
+
+void PrintLines(std::string_view text, const GrepEncoding& e) {
+  const std::string out =
+      e.showControls ? console::ShownText(text, e.charset, true) : console::WrittenText(text, e.charset);
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 // Marks a day done however its job ends, so the days after it get their turn.
@@ -405,7 +436,10 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
     std::fwrite(kGrepUsage.data(), 1, kGrepUsage.size(), stderr);
     return kUsageCode;
   }
-  std::variant<pattern::LineSearch, pattern::CompileError> compiled = pattern::LineSearch::Compile(request->pattern);
+  const GrepEncoding encoding = EncodingOfRun(request->raw);
+  const std::optional<std::string> cp437 = PatternInCp437(request->pattern, encoding);
+  if (!cp437) return kUsageCode;
+  std::variant<pattern::LineSearch, pattern::CompileError> compiled = pattern::LineSearch::Compile(*cp437);
   if (const auto* e = std::get_if<pattern::CompileError>(&compiled)) {
     console::Tell("Lomvik: bad pattern: %s.\n", pattern::DescribeError(*e).c_str());
     return kUsageCode;
@@ -413,9 +447,8 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return kUsageCode;
   const std::string& logsDir = run->logsDir;
-  const std::optional<console::Charset> shown = TerminalCharset(request->raw);
   const GrepResult r = GrepDayLogs(std::get<pattern::LineSearch>(compiled), logsDir, run->today, run->days,
-                                   [shown](std::string_view text) { PrintLines(text, shown); });
+                                   [&encoding](std::string_view text) { PrintLines(text, encoding); });
   const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
   console::TellText(r.problems);
   if (!r.costly.empty()) {

@@ -1,7 +1,12 @@
 #include "console/charset.h"
 
+#include <langinfo.h>
+
 #include <array>
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 namespace console {
 namespace {
@@ -90,6 +95,14 @@ bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
   for (char c : codeset)
     if (c != '-' && c != '_') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return folded == "utf8";
+}
+
+bool LoadedLocaleIsUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr)
+    return LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  const std::string codeset = nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, "C");
+  return codeset == "UTF-8";
 }
 
 std::string_view CharsetName(Charset c) {

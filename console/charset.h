@@ -46,6 +46,13 @@ bool TypesUtf8(std::string_view term, bool utf8Locale, Charset shown);
 // that of the C locale.
 bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang);
 
+// Whether the character set of the locale the environment names is UTF-8,
+// as the C library has it: setlocale(LC_CTYPE, "") and
+// nl_langinfo(CODESET), the C locale put back afterwards. A locale that is
+// not installed is judged by its name (LocaleIsUtf8), as the terminal is
+// most likely set as it says.
+bool LoadedLocaleIsUtf8();
+
 // The printable ASCII character standing for a CP437 code in a terminal
 // without UTF-8 or CP437 ("." for the middle dot, "#" for blocks, "+" "-"
 // "|" for box characters).

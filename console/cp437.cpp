@@ -3,6 +3,7 @@
 #include "console/cp437.h"
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace console {
@@ -86,6 +87,47 @@ std::string Cp437(std::string_view utf8) {
     i += static_cast<size_t>(len);
     auto it = rev.find(c);
     out += (it != rev.end()) ? static_cast<char>(it->second) : '?';
+  }
+  return out;
+}
+
+namespace {
+
+// The character that begins at text[at] and its length in bytes; nothing
+// where the bytes there are not a whole, shortest UTF-8 form.
+struct Decoded {
+  char32_t c;
+  size_t length;
+};
+std::optional<Decoded> DecodeUtf8(std::string_view text, size_t at) {
+  const auto b = static_cast<uint8_t>(text[at]);
+  if (b < 0x80) return Decoded{b, 1};
+  const size_t length = (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t c = b & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<uint8_t>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return Decoded{c, length};
+}
+
+}  // namespace
+
+std::variant<std::string, NotCp437> Cp437Exact(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto& rev = ReverseTable();
+  for (size_t i = 0; i < utf8.size();) {
+    const std::optional<Decoded> d = DecodeUtf8(utf8, i);
+    if (!d) return NotCp437{i, 0};
+    const auto it = rev.find(d->c);
+    if (it == rev.end()) return NotCp437{i, d->c};
+    out += static_cast<char>(it->second);
+    i += d->length;
   }
   return out;
 }

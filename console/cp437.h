@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace console {
 
@@ -14,6 +15,19 @@ char32_t Cp437Glyph(uint8_t code);
 // Converts UTF-8 text (a literal such as "┌──┐") to CP437 bytes; a character
 // without a CP437 code becomes "?".
 std::string Cp437(std::string_view utf8);
+
+// Where UTF-8 text cannot be CP437: the first character without a CP437
+// code, or the first byte that does not begin a whole UTF-8 character
+// (then `character` is 0).
+struct NotCp437 {
+  size_t offset = 0;
+  char32_t character = 0;
+};
+
+// Converts UTF-8 text to CP437 bytes, every character by its code (the
+// glyphs of the codes below 32 and of 127 too, as the screen shows them);
+// nothing is replaced, so text with a character CP437 has not is refused.
+std::variant<std::string, NotCp437> Cp437Exact(std::string_view utf8);
 
 // The text without its control bytes (0-31 and 127): what goes into
 // WFC.ANS, the status rows and a typed name, where a control byte would act

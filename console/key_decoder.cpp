@@ -344,6 +344,11 @@ void KeyDecoder::Utf8Byte(uint8_t b) {
   if (cp.size() == 1 && static_cast<uint8_t>(cp[0]) >= 0x80) Emit(static_cast<uint8_t>(cp[0]));
 }
 
+void KeyDecoder::Discard() {
+  keys_.clear();
+  pending_.clear();
+}
+
 void KeyDecoder::Extended(uint8_t scan) {
   Emit(0);
   Emit(scan);

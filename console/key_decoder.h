@@ -43,6 +43,8 @@ class KeyDecoder {
   std::optional<uint64_t> Deadline() const;
 
   bool HasKey() const { return !keys_.empty(); }
+  // Drops the keys waiting and an unfinished sequence.
+  void Discard();
   uint8_t PopKey();
   // Whether Ctrl-C was typed since the last call (the key byte 3 is queued too).
   bool TakeBreak();

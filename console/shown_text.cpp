@@ -46,6 +46,30 @@ std::string ShownText(std::string_view text, Charset charset, bool keepLineFeeds
   return out;
 }
 
+std::string WrittenText(std::string_view text, Charset charset) {
+  if (charset == Charset::kCp437 || charset == Charset::kCp437NoC1) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (IsControl(c)) {
+      out += ch;
+    } else if (charset == Charset::kUtf8) {
+      AppendUtf8(out, Cp437Glyph(c));
+    } else {
+      out += AsciiStandIn(c);
+    }
+  }
+  return out;
+}
+
+Charset LineOptionCharset(std::string_view term, bool utf8Locale, const char* lomvikCharset, bool onTerminal) {
+  if (lomvikCharset != nullptr)
+    if (const std::optional<Charset> c = ParseCharset(lomvikCharset)) return *c;
+  if (IsPcTerminal(term) || utf8Locale) return ChooseCharset(term, utf8Locale);
+  return onTerminal ? Charset::kCp437NoC1 : Charset::kCp437;
+}
+
 Charset EnvironmentCharset() {
   const char* chosen = std::getenv("LOMVIK_CHARSET");
   if (chosen != nullptr)

@@ -24,6 +24,17 @@ std::string ShownText(std::string_view text, Charset charset, bool keepLineFeeds
 // LOMVIK_CHARSET counts as unset: a message must be shown whatever it says.
 Charset EnvironmentCharset();
 
+// The text's bytes as a pipe or a file is written them in the encoding:
+// every character in UTF-8 or as its ASCII stand-in, but the control bytes
+// (below 32, and 127) as they are; in either CP437 the bytes as they are.
+std::string WrittenText(std::string_view text, Charset charset);
+
+// The encoding of what the line options (--grep) print: LOMVIK_CHARSET
+// when it names one; else a PC or BBS terminal type's CP437, UTF-8 in a
+// UTF-8 locale, and otherwise the bytes as the BBS's files hold them (CP437;
+// on a terminal without the C1 bytes, which it might obey).
+Charset LineOptionCharset(std::string_view term, bool utf8Locale, const char* lomvikCharset, bool onTerminal);
+
 // Writes a message (printf's format) to standard error, its line feeds kept
 // and every other control shown in the environment's encoding.
 [[gnu::format(printf, 1, 2)]] void Tell(const char* format, ...);

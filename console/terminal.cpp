@@ -17,6 +17,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "console/job_control.h"
 #include "console/text_screen.h"
 
 namespace console {
@@ -97,9 +98,10 @@ void StopNow(void (*handler)(int)) {
   ::sigaction(SIGTSTP, &sa, nullptr);
 }
 
-// Ctrl-Z sent as a signal. During a session it is only noted: the main loop
-// finishes the update it is writing, puts the terminal back and stops
-// (TerminalBackend::Stop); SIGCONT brings raw mode and the screen back.
+// Ctrl-Z (the terminal's suspend key) or kill -TSTP. During a session it is
+// only noted: the main loop finishes the update it is writing, puts the
+// terminal back and stops (TerminalBackend::Stop) where job control holds
+// the stop; SIGCONT brings raw mode and the screen back.
 void OnStopSignal(int) {
   if (gShared.active) {
     gShared.stopRequested = 1;
@@ -175,10 +177,20 @@ uint64_t RealMs() {
   return uint64_t(ts.tv_sec) * 1000 + uint64_t(ts.tv_nsec) / 1'000'000;
 }
 
+// Raw mode but for the suspend key (Ctrl-Z), which stays the terminal's
+// signal as the shell set it (none where the shell had the signal keys
+// off); the break and quit keys come as bytes (Ctrl-C is the break key
+// byte), and nothing typed or written is flushed by the signal: the stop
+// throws away only the keys typed before it (TerminalBackend::Stop).
 termios RawModes(termios t) {
+  const bool signalKeys = (t.c_lflag & ISIG) != 0;
   t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  t.c_lflag |= ISIG | NOFLSH;
+  t.c_cc[VINTR] = _POSIX_VDISABLE;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  if (!signalKeys) t.c_cc[VSUSP] = _POSIX_VDISABLE;
   t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
@@ -389,6 +401,10 @@ void TerminalBackend::Present(const TextScreen& screen) {
   lastScreen_ = &screen;
   if (!active_) return;
   TakeSignals();
+  Show(screen);
+}
+
+void TerminalBackend::Show(const TextScreen& screen) {
   if (size_.columns < kScreenWidth || size_.rows < kMinRows) {
     if (!noticeShown_) {
       const std::string text = "Lomvik needs 80 x " + std::to_string(kMinRows) + "; the terminal is " +
@@ -423,9 +439,13 @@ void TerminalBackend::TakeSignals() {
 
 void TerminalBackend::Stop() {
   gShared.stopRequested = 0;
+  // Without job control the stop would be discarded: nothing changes.
+  if (!StopWouldHold()) return;
   // Between two updates: the terminal as the shell left it, then stopped.
   WriteAll(writer_.RestoreBytes());
   if (gShared.haveSaved) ::tcsetattr(STDIN_FILENO, TCSANOW, &gShared.saved);
+  // Keys typed for the viewer and not yet read are not the shell's.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
   writer_.Invalidate();
   StopNow(OnStopSignal);
   gShared.continued = 1;  // continued: raw mode and the whole screen again
@@ -440,6 +460,13 @@ void TerminalBackend::Continue() {
   WriteAll(writer_.Begin(size_.rows, size_.columns));
   ShareRestoreBytes();
   noticeShown_ = false;
+  // The screen at once, also where the program waits for a key without
+  // presenting (a prompt's input).
+  if (lastScreen_ != nullptr) Show(*lastScreen_);
+  // What was typed before the screen came back was meant for someone else
+  // (the shell) or for a screen no longer shown: the keys after it count.
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  decoder_.Discard();
   ++events_;
 }
 

@@ -5,8 +5,10 @@
 // constructor puts the terminal in raw mode and enters full-screen mode, its
 // destructor leaves it, and so do SIGTERM, SIGHUP, SIGPIPE, the fatal
 // signals and a call of std::exit while it is active. Every update goes out
-// with one write; a signal handler's write never blocks. SIGTSTP is only
-// noted by its handler: the program stops between two updates.
+// with one write; a signal handler's write never blocks. SIGTSTP (Ctrl-Z,
+// the one signal key left on in raw mode, or kill -TSTP) is only noted by
+// its handler: the program stops between two updates, where job control
+// can stop it, and the keys typed before the screen comes back are dropped.
 #pragma once
 
 #include <poll.h>
@@ -115,9 +117,12 @@ class TerminalBackend : public Backend {
   // and not yet taken.
   static int PollUnlessNoted(std::vector<pollfd>& fds, int timeoutMs);
   void TakeSignals();
+  // Sends what the screen needs (or the notice of a terminal too small).
+  void Show(const TextScreen& screen);
   void ApplyResize();
   // SIGTSTP, taken between two updates: the terminal put back, the
-  // program stopped until SIGCONT.
+  // program stopped until SIGCONT; nothing at all where no job control
+  // would hold the stop (StopWouldHold).
   void Stop();
   void Continue();
   // The bytes the signal handlers write to put the terminal back, for the

@@ -4,6 +4,8 @@
 
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <variant>
 
 #include "console/charset.h"
 #include "console/console.h"
@@ -153,6 +155,44 @@ TEST(Cp437, EveryGlyphIsCodePage437s) {
     std::string utf8;
     console::AppendUtf8(utf8, testing_cp437::Glyph(c));
     EXPECT_EQ(console::Cp437(utf8), std::string(1, static_cast<char>(c))) << "code " << code;
+  }
+}
+
+// Text typed in UTF-8 made CP437 exactly: every character by its code (a
+// control's glyph by the control), and where it cannot be, the place and
+// the character CP437 has not, or the byte that is not whole UTF-8.
+TEST(Cp437, ExactConversionRefusesWhatCp437HasNot) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string cp437;  // empty: refused
+    size_t offset;
+    char32_t character;
+  };
+  const Case kCases[] = {
+      {"ascii", "Read mail", "Read mail", 0, 0},
+      {"letters and boxes", "Björn ─┐", "Bj\x94rn \xC4\xBF", 0, 0},
+      {"a control's glyph", "☺⌂", "\x01\x7F", 0, 0},
+      {"no such character", "Bj€rn", "", 2, U'\u20AC'},
+      {"outside the plane", "a\xF0\x9F\x98\x80", "", 1, U'\U0001F600'},
+      {"a Latin-1 byte", "Bj\xF6rn", "", 2, 0},
+      {"cut short", "Bj\xC3", "", 2, 0},
+      {"a continuation alone", "\x80", "", 0, 0},
+      {"overlong", "\xC0\xAF", "", 0, 0},
+      {"overlong of three", "\xE0\x80\xAF", "", 0, 0},
+      {"a surrogate", "\xED\xA0\x80", "", 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto got = console::Cp437Exact(c.utf8);
+    if (!c.cp437.empty()) {
+      ASSERT_TRUE(std::holds_alternative<std::string>(got));
+      EXPECT_EQ(std::get<std::string>(got), c.cp437);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<console::NotCp437>(got)) << std::get<std::string>(got);
+    EXPECT_EQ(std::get<console::NotCp437>(got).offset, c.offset);
+    EXPECT_EQ(std::get<console::NotCp437>(got).character, c.character);
   }
 }
 

@@ -1,6 +1,7 @@
 // The real binary on a pty: --grep shows a caller's controls (OSC, DCS, RIS,
 // DSR, BEL, raw C1) as the viewer shows them, in each encoding a terminal
-// can have, and writes the log's bytes to a pipe or with --raw; values from
+// can have, and writes them as they are to a pipe or with --raw, the
+// characters in the locale's set; the pattern is taken in that set; values from
 // the environment reach no message as controls; --grep and --report name
 // why no log was read.
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,6 +114,13 @@ void PrintTo(const ShownCase& c, std::ostream* os) { *os << c.name; }
 const std::string kCp437Line =
     std::string("A<]0;X") + "\xf9" + "B<P1$qm<\\C<cD<[6nE" + "\x9b" + "2JF" + "\x90" + "G" + "\x9d" + "H^";
 const std::string kAsciiLine = "A^[]0;X^GB^[P1$qm^[\\C^[cD^[[6nEc2JFEGYH^?";
+// The same line's characters in UTF-8 (0x9B is "¢", 0x90 "É", 0x9D "¥"), its
+// controls as they are.
+const std::string kHostileInUtf8 = std::string("A") + "\x1b" + "]0;X" + "\x07" + "B" + "\x1b" + "P1$qm" + "\x1b" +
+                                   "\\" + "C" + "\x1b" + "c" + "D" + "\x1b" + "[6n" + "E¢2JFÉG¥H" + "\x7f";
+const std::string kCp437WithoutC1Line =
+    "A<]0;X\xf9"
+    "B<P1$qm<\\C<cD<[6nEc2JFEGYH^";
 
 class GrepOnTerminal : public ::testing::TestWithParam<ShownCase> {};
 
@@ -139,30 +148,126 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"TERM=xterm-256color", "LC_ALL=C.UTF-8"},
                                 false,
                                 "A←]0;X•B←P1$qm←\\C←cD←[6nE¢2JFÉG¥H⌂"},
-                      ShownCase{"AsciiCarets", {"TERM=xterm", "LC_ALL=C"}, false, kAsciiLine},
+                      ShownCase{"StoredBytesInTheCLocale", {"TERM=xterm", "LC_ALL=C"}, false, kCp437WithoutC1Line},
                       ShownCase{"AsciiChosenOverAPcTerminal",
                                 {"TERM=syncterm", "LC_ALL=C.UTF-8", "LOMVIK_CHARSET=ascii"},
                                 false,
                                 kAsciiLine},
                       ShownCase{"Cp437StandIns", {"TERM=syncterm", "LC_ALL=C"}, false, kCp437Line},
-                      ShownCase{"Cp437WithoutC1",
-                                {"TERM=ansi", "LC_ALL=C"},
-                                false,
-                                "A<]0;X\xf9"
-                                "B<P1$qm<\\C<cD<[6nEc2JFEGYH^"},
-                      ShownCase{"RawOnATerminal", {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}, true, kHostile}),
+                      ShownCase{"Cp437WithoutC1", {"TERM=ansi", "LC_ALL=C"}, false, kCp437WithoutC1Line},
+                      ShownCase{"RawOnATerminal", {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}, true, kHostileInUtf8},
+                      ShownCase{"RawInTheCLocale", {"TERM=xterm", "LC_ALL=C"}, true, kHostile}),
     [](const ::testing::TestParamInfo<ShownCase>& i) { return std::string(i.param.name); });
 
-// To a pipe the line is the log's bytes, whatever the terminal beside it.
-TEST(GrepOnTerminal, APipeGetsTheBytesAsTheLogHoldsThem) {
+struct PipedCase {
+  std::string_view name;
+  std::vector<std::string> env;  // besides SBBSNODE
+  std::string line;              // the line as the pipe gets it, after "MMDDYY:0:"
+};
+void PrintTo(const PipedCase& c, std::ostream* os) { *os << c.name; }
+
+class GrepToAPipe : public ::testing::TestWithParam<PipedCase> {};
+
+// To a pipe the line's characters go in the locale's character set and its
+// control bytes as the log holds them; the log's own bytes in the C locale
+// or with LOMVIK_CHARSET=cp437, whatever the terminal beside it.
+TEST_P(GrepToAPipe, GetsTheLocalesCharactersAndTheControlsAsTheyAre) {
+  const PipedCase& c = GetParam();
   const testing_program::BbsTree tree;
   tree.Write(testing_program::TodaysLog(), kHostile + "\r\n");
-  const Ran r = RunOnPty({"--grep", "^A"}, {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "SBBSNODE=" + tree.Node()}, true);
+  std::vector<std::string> env = c.env;
+  env.push_back("SBBSNODE=" + tree.Node());
+  const Ran r = RunOnPty({"--grep", "^A"}, env, true);
   EXPECT_EQ(r.code, 0) << r.terminal;
   ASSERT_NE(r.piped.find(':'), std::string::npos) << r.piped;
-  EXPECT_EQ(r.piped.substr(r.piped.find(':')), ":0:" + kHostile + "\n");
+  EXPECT_EQ(r.piped.substr(r.piped.find(':')), ":0:" + c.line + "\n");
   EXPECT_EQ(r.terminal, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, GrepToAPipe,
+    ::testing::Values(PipedCase{"Utf8Locale", {"TERM=xterm-256color", "LC_ALL=C.UTF-8"}, kHostileInUtf8},
+                      PipedCase{"CLocale", {"TERM=xterm-256color", "LC_ALL=C"}, kHostile},
+                      PipedCase{"Cp437Chosen", {"TERM=xterm", "LC_ALL=C.UTF-8", "LOMVIK_CHARSET=cp437"}, kHostile},
+                      PipedCase{"AsciiChosen",
+                                {"TERM=xterm", "LC_ALL=C.UTF-8", "LOMVIK_CHARSET=ascii"},
+                                std::string("A\x1b]0;X\x07"
+                                            "B\x1bP1$qm\x1b\\C\x1b"
+                                            "cD\x1b[6nEc2JFEGYH\x7f")}),
+    [](const ::testing::TestParamInfo<PipedCase>& i) { return std::string(i.param.name); });
+
+struct PatternCase {
+  std::string_view name;
+  std::vector<std::string> env;  // besides SBBSNODE, and TERM=xterm unless it names a TERM
+  std::string pattern;
+  int code;
+  std::string out;  // what the pipe gets after "MMDDYY:"
+  std::string err;  // a piece of standard error
+};
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name; }
+
+class GrepPattern : public ::testing::TestWithParam<PatternCase> {};
+
+// The pattern is taken in the locale's character set, as typed keys are,
+// and matched on the logs' CP437: "Björn" typed in UTF-8 finds the CP437
+// "Bj\x94rn"; a character CP437 has not, or bytes that are not UTF-8 where
+// the locale says UTF-8, are told and end the run with 2.
+TEST_P(GrepPattern, IsTakenInTheLocalesCharacterSet) {
+  const PatternCase& c = GetParam();
+  const testing_program::BbsTree tree;
+  tree.Write(testing_program::TodaysLog(),
+             "++ (0012)  BJ\x99RN ANDERSSON           Logon 1234 - 1\r\n"
+             "   Bj\x94rn paged the sysop\r\n");
+  std::vector<std::string> env = c.env;
+  if (std::none_of(env.begin(), env.end(), [](const std::string& e) { return e.starts_with("TERM="); }))
+    env.push_back("TERM=xterm");
+  env.push_back("SBBSNODE=" + tree.Node());
+  const Ran r = RunOnPty({"--grep", c.pattern}, env, true);
+  EXPECT_EQ(r.code, c.code) << r.terminal;
+  const size_t colon = r.piped.find(':');
+  EXPECT_EQ(colon == std::string::npos ? r.piped : r.piped.substr(colon + 1), c.out);
+  EXPECT_NE(r.terminal.find(c.err), std::string::npos) << r.terminal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, GrepPattern,
+    ::testing::Values(
+        PatternCase{"Utf8", {"LC_ALL=C.UTF-8"}, "Björn", 0, "1:   Björn paged the sysop\n", ""},
+        PatternCase{"Utf8ShownAsCp437",
+                    {"LC_ALL=C.UTF-8", "LOMVIK_CHARSET=cp437"},
+                    "Björn",
+                    0,
+                    "1:   Bj\x94rn paged the sysop\n",
+                    ""},
+        PatternCase{
+            "LocaleNotInstalledTakenByItsName", {"LC_ALL=sv_SE.UTF-8"}, "Björn", 0, "1:   Björn paged the sysop\n", ""},
+        PatternCase{"APcTerminalTypesCp437",
+                    {"LC_ALL=C.UTF-8", "TERM=pc3"},
+                    "Bj\x94rn",
+                    0,
+                    "1:   Bj\x94rn paged the sysop\n",
+                    ""},
+        PatternCase{"Utf8ChosenInTheCLocale",
+                    {"LC_ALL=C", "LOMVIK_CHARSET=utf-8"},
+                    "Björn",
+                    0,
+                    "1:   Björn paged the sysop\n",
+                    ""},
+        PatternCase{"CLocaleTakesTheBytes", {"LC_ALL=C"}, "Bj\x94rn", 0, "1:   Bj\x94rn paged the sysop\n", ""},
+        PatternCase{"CLocaleUtf8IsNotConverted", {"LC_ALL=C"}, "Björn", 1, "", ""},
+        PatternCase{"NoCp437Form",
+                    {"LC_ALL=C.UTF-8"},
+                    "Bj€rn",
+                    2,
+                    "",
+                    "Lomvik: the pattern's character U+20AC has no CP437 form; the logs are CP437.\n"},
+        PatternCase{"NotUtf8",
+                    {"LC_ALL=C.UTF-8"},
+                    "Bj\x94rn",
+                    2,
+                    "",
+                    "Lomvik: the pattern is not UTF-8 (the locale's character set) at byte 3.\n"}),
+    [](const ::testing::TestParamInfo<PatternCase>& i) { return std::string(i.param.name); });
 
 struct MessageCase {
   std::string_view name;

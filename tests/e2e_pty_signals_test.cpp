@@ -2,7 +2,8 @@
 // test's own, whose master side the test reads (or stops reading): SIGTERM
 // ends the program while the terminal has stopped reading; after SIGSTOP
 // and SIGCONT raw mode and the whole screen come back and keys work;
-// SIGPIPE ends it as a hang-up and leaves the modes sane. And writes over
+// SIGPIPE ends it as a hang-up and leaves the modes sane; Ctrl-Z stops a job
+// of a shell and changes nothing where there is no job control. And writes over
 // the file-size limit (ulimit -f): a BUILD.WFC run and a colour-editor save
 // tell what failed, keep the old file and leave no temporary file.
 #include <fcntl.h>
@@ -456,6 +457,63 @@ TEST(PtySignals, StopFinishesTheUpdateThenLeavesTheTerminalAsTheShellHadIt) {
   EXPECT_NE(probe.Output().find("\x1b[H\x1b[2J"), std::string::npos) << "the screen was not cleared first";
   probe.Drain();
   EXPECT_FALSE(Cooked(probe.Modes())) << "raw mode not back";
+}
+
+// Ctrl-Z, the terminal's suspend key, stops a job of a shell as SIGTSTP
+// does, with the shell's modes back, here while a prompt reads a key; what
+// is typed while it is stopped (and not read by the shell) is dropped when
+// SIGCONT brings the whole screen back, at once, and the keys after that are
+// the program's.
+TEST(PtySignals, CtrlZStopsAJobAndTheKeysTypedBeforeTheRedrawAreDropped) {
+  PtyProgram probe(LOMVIK_TERM_PROBE, "xterm-256color", Start::kJobOfAShell);
+  ASSERT_GT(probe.Pid(), 0);
+  ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+  probe.Send("r");
+  ASSERT_TRUE(probe.ReadUntil("READING")) << probe.Output();
+  probe.Drain();
+  probe.ClearOutput();
+  probe.Send("\x1a");
+  int stopSignal = 0;
+  ASSERT_TRUE(probe.ReadUntilStopped(20s, stopSignal)) << "Ctrl-Z did not stop it: " << probe.Output();
+  EXPECT_EQ(stopSignal, SIGTSTP);
+  EXPECT_NE(probe.Output().find("\x1b[?1049l"), std::string::npos) << "the normal screen was not put back";
+  EXPECT_TRUE(Cooked(probe.Modes())) << "the shell's modes were not put back";
+
+  probe.Send("f");
+  probe.ClearOutput();
+  ASSERT_EQ(::kill(probe.Pid(), SIGCONT), 0);
+  ASSERT_TRUE(probe.ReadUntil("READING")) << "no redraw after SIGCONT: " << probe.Output();
+  probe.Drain();
+  EXPECT_FALSE(Cooked(probe.Modes())) << "raw mode not back";
+  probe.Send("\x1b[B");  // Down
+  ASSERT_TRUE(probe.ReadUntil("80")) << probe.Output();
+  probe.Drain();
+  testing_vterm::ReferenceTerminal screen(25, console::Charset::kUtf8, false);
+  screen.Feed(probe.AllOutput());
+  EXPECT_EQ(screen.RowText(3), "KEYS:   0  80") << "a key typed before the redraw was taken";
+}
+
+// Where no job control could continue it (the program leads a session of
+// its own, its process group orphaned, as the BBS starts external
+// programs), Ctrl-Z changes nothing: nothing is written for it, raw mode
+// stays, and the keys after it are keys; Ctrl-\ is a key as before.
+TEST(PtySignals, CtrlZWithoutJobControlChangesNothing) {
+  PtyProgram probe(LOMVIK_TERM_PROBE);
+  ASSERT_TRUE(probe.ReadUntil("KEYS:")) << probe.Output();
+  probe.Drain();
+  probe.ClearOutput();
+  probe.Send("\x1a");
+  probe.Send("\x1c");
+  probe.Send("\x1b[B");
+  ASSERT_TRUE(probe.ReadUntil("80")) << probe.Output();
+  probe.Drain();
+  EXPECT_EQ(probe.Output().find("\x1b[?1049l"), std::string::npos) << "the screen was left";
+  EXPECT_EQ(probe.Output().find("\x1b[2J"), std::string::npos) << "the screen was drawn again";
+  EXPECT_FALSE(Cooked(probe.Modes())) << "the terminal is no longer raw";
+  testing_vterm::ReferenceTerminal screen(25, console::Charset::kUtf8, false);
+  screen.Feed(probe.AllOutput());
+  EXPECT_EQ(screen.RowText(3), "KEYS:  28   0  80");
+  EXPECT_EQ(probe.WaitEnd(0ms), -1) << "the probe ended";
 }
 
 // With no file descriptor left (ulimit -n 3: the three standard ones) the

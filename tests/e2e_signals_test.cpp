@@ -4,7 +4,7 @@
 // shell of a detached tmux pane; afterwards the pane must be the shell's
 // again: the marker after the program printed, the normal screen and the
 // cursor back, typed text echoed, and the line discipline in canonical mode
-// with echo on.
+// with echo on. Ctrl-Z stops it as a job of that shell, and fg brings it back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -98,5 +98,45 @@ INSTANTIATE_TEST_SUITE_P(EveryEndingInEveryState, SignalsOnTerminal,
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + "While" + std::get<1>(test.param).name;
                          });
+
+}  // namespace
+
+namespace {
+
+// Ctrl-Z typed at the viewer started from an interactive shell: the job
+// stops with the shell's terminal back (the normal screen, canonical input
+// and echo), `jobs` lists it as stopped, and `fg` draws the whole screen
+// again, its keys working.
+TEST(JobControl, CtrlZStopsTheViewerAndFgDrawsItAgain) {
+  if (!testing_tmux::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  testing_program::BbsTree tree;
+  std::string log;
+  for (int i = 0; i < 60; ++i)
+    log += "++ (0012)  JOHN DOE                   Logon " + std::to_string(1000 + i) + " - 1\r\n";
+  tree.Write(testing_program::TodaysLog(), log);
+  std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
+  tree.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
+  tree.Write("tty.sh", "stty -a | tr -s ' ;' '\\n\\n' | grep -E '^-?(echo|icanon)$' | sort | tr '\\n' ,; echo STTY\n");
+  Pane pane(80, 25, {"SBBSNODE=" + tree.Node()});
+  pane.TypeLine(LOMVIK_BINARY);
+  ASSERT_TRUE(pane.WaitFor("Logon 1005")) << pane.Screen();
+  ASSERT_EQ(pane.Format("#{alternate_on}"), "1");
+
+  pane.Keys("C-z");
+  ASSERT_TRUE(pane.WaitForFormat("#{alternate_on}", "0")) << pane.Screen();
+  pane.TypeLine("jobs");
+  EXPECT_TRUE(pane.WaitFor("Stopped")) << pane.Screen();
+  pane.TypeLine("sh " + tree.Path("tty.sh"));
+  EXPECT_TRUE(pane.WaitFor("echo,icanon,STTY")) << pane.Screen();
+
+  pane.TypeLine("fg; echo AFTER-$?");
+  ASSERT_TRUE(pane.WaitForFormat("#{alternate_on}", "1")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Logon 1005")) << pane.Screen();
+  EXPECT_EQ(pane.Screen().find("Stopped"), std::string::npos) << pane.Screen();
+  pane.Keys("End");
+  EXPECT_TRUE(pane.WaitFor("Logon 1059")) << pane.Screen();
+  pane.Keys("F10");
+  EXPECT_TRUE(pane.WaitFor("AFTER-0")) << pane.Screen();
+}
 
 }  // namespace
