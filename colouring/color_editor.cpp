@@ -207,7 +207,7 @@ void Open(Editor& ed) {
   con.SetColors(console::kBlack, console::kBlack);
   con.ClearWindow();
   DrawPalette(con);
-  ed.fields = FindSubFields(ed.line, ed.scheme);
+  ed.fields = FindSubFields(ed.line, ed.scheme, ed.ctx.doc.Dialect);
   DrawFrameTop(con);
   DrawNameLine(ed);
   DrawKeyLineAndFoot(con);

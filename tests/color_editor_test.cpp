@@ -107,7 +107,7 @@ TEST(FindSubFields, FieldsOfferedForEachKindOfLine) {
   for (const FieldsCase& c : cases) {
     SCOPED_TRACE("line \"" + c.line + "\"");
     ColorScheme scheme;
-    const colouring::SubFields got = colouring::FindSubFields(c.line, scheme);
+    const colouring::SubFields got = colouring::FindSubFields(c.line, scheme, store::LogDialect::kDos);
     ASSERT_EQ(got.count, c.fields.size());
     for (size_t i = 0; i < c.fields.size(); ++i) {
       const Expected& e = c.fields[i];
