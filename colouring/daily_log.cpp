@@ -304,12 +304,12 @@ void WriteKeyPresses(Pen& pen, std::string_view line) {
     pen.Pair(&CS::UserKeyPress);
     if (line[static_cast<size_t>(i)] == ',') pen.Pair(&CS::UserKeyPressComa);
     if (line[static_cast<size_t>(i)] == ';') {
-      pen.Colors(12, 0);
+      pen.Colors(console::kLightRed, console::kBlack);
       pen.Put(';');
       ++i;
       pen.Pair(&CS::UserKeyPress);
       if (TextAt(line, i, "DOS")) {
-        pen.Colors(143, 0);
+        pen.Colors(console::kWhite | console::kBlink, console::kBlack);
         pen.Write("DOS");
         i += 3;
         pen.Pair(&CS::UserKeyPressComa);

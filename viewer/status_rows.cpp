@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cells.h"
 #include "console/cp437.h"
 #include "program/filter_state.h"
 #include "program/program.h"
@@ -22,10 +23,8 @@
 namespace frame {
 namespace {
 
-constexpr uint8_t kStatusBackground = 3;
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBlinkingWhite = 143;
+constexpr uint8_t kStatusBackground = console::kCyan;
+constexpr uint8_t kBlinkingWhite = console::kWhite | console::kBlink;
 // The status window is two rows high: a character in the last column of its
 // bottom row would scroll it, so that row is kept to one column less.
 constexpr size_t kRowRoom = 79;
@@ -57,12 +56,12 @@ void FirstRow(Program& p) {
   console::Console& con = p.con;
   const bool dailyLog = p.kind.Is('B');
   if (!p.notice.text.empty()) {
-    con.TextColor(kWhite);
+    con.TextColor(console::kWhite);
     con.Print("%-58.58s", p.notice.text.c_str());
   } else if (dailyLog && p.view.UserLine > 0) {
-    con.TextColor(kBlack);
+    con.TextColor(console::kBlack);
     con.Text("User:");
-    con.TextColor(kWhite);
+    con.TextColor(console::kWhite);
     // "%35s" with the line, whose bytes are shown as glyphs like any
     // document text: a control byte in a log line is never obeyed.
     const std::string_view line = store::FetchLine(p.doc, p.view.UserLine);
@@ -72,10 +71,10 @@ void FirstRow(Program& p) {
     con.TextColor(kBlinkingWhite);
     con.Print("%-58s", "Synchronet Error.Log found. Press 'E' to view.");
   } else {
-    con.TextColor(kWhite);
+    con.TextColor(console::kWhite);
     con.Text(MemoryText(p.doc.Mem.MemAtStart, p.doc.Mem.MemFree));
   }
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   con.Text(kKeyReminder);
   con.ClearToEndOfRow();
 }
@@ -119,7 +118,7 @@ void ColumnNote(Program& p) {
   const int n = std::snprintf(note, sizeof note, " Col: %u", static_cast<unsigned>(p.view.Column) + 1u);
   console::Console& con = p.con;
   con.GotoXY(static_cast<int>(kRowRoom) + 1 - n, 2);
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   con.Text(note);
 }
 
@@ -159,11 +158,11 @@ void DrawFilterStatusRow(Program& p) {
                   f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
                   static_cast<long>(DayDocument(p).LastLine));
   }
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   con.Text("Filter ");
-  con.TextColor(kWhite);
+  con.TextColor(console::kWhite);
   con.WriteGlyphs(name);
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   std::string tail = figures;
   tail += "  File: ";
   const size_t used = 7 + name.size() + tail.size();
