@@ -18,8 +18,6 @@
 namespace colouring {
 namespace {
 
-constexpr uint8_t kBlink = 128;
-
 constexpr uint8_t kPaletteCell = 251;  // "√"
 constexpr uint8_t kPointerDown = 25;   // "↓", above the upper palette row
 constexpr uint8_t kPointerUp = 24;     // "↑", below the lower one
@@ -32,7 +30,7 @@ struct Editor {
   std::string line;
   SubFields fields;
   int field = 1;  // 1 to fields.count
-  uint8_t F = 7;
+  uint8_t F = console::kLightGray;
   uint8_t B = 0;
   int pointerX = 0;  // 0 while no pointer is drawn
   int pointerY = 0;
@@ -148,25 +146,25 @@ void NextField(Editor& ed) {
 
 // Blink on or off in the scheme; F keeps no blink of its own.
 void ToggleBlink(Editor& ed) {
-  *ed.Current().fore = static_cast<uint8_t>(*ed.Current().fore + kBlink);
+  *ed.Current().fore = static_cast<uint8_t>(*ed.Current().fore + console::kBlink);
   Preview(ed);
 }
 
 // The arrows walk the palette; each takes the blink away.
 void MoveUp(Editor& ed) {
-  ed.F &= ~kBlink;
+  ed.F &= ~console::kBlink;
   if (ed.B >= 4) ed.B = static_cast<uint8_t>(ed.B - 4);
   Store(ed);
 }
 
 void MoveDown(Editor& ed) {
-  ed.F &= ~kBlink;
+  ed.F &= ~console::kBlink;
   if (ed.B <= 3) ed.B = static_cast<uint8_t>(ed.B + 4);
   Store(ed);
 }
 
 void MoveLeft(Editor& ed) {
-  ed.F &= ~kBlink;
+  ed.F &= ~console::kBlink;
   if (ed.F == 0) {
     ed.F = 15;
     ed.B = ed.B == 0 ? 7 : static_cast<uint8_t>(ed.B - 1);
@@ -177,7 +175,7 @@ void MoveLeft(Editor& ed) {
 }
 
 void MoveRight(Editor& ed) {
-  ed.F &= ~kBlink;
+  ed.F &= ~console::kBlink;
   if (ed.F >= 15) {
     ed.F = 0;
     ed.B = ed.B >= 7 ? 0 : static_cast<uint8_t>(ed.B + 1);
@@ -207,7 +205,7 @@ void Open(Editor& ed) {
   con.SetColors(console::kBlack, console::kBlack);
   con.ClearWindow();
   DrawPalette(con);
-  ed.fields = FindSubFields(ed.line, ed.scheme);
+  ed.fields = FindSubFields(ed.line, ed.scheme, ed.ctx.doc.Dialect);
   DrawFrameTop(con);
   DrawNameLine(ed);
   DrawKeyLineAndFoot(con);

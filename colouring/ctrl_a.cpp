@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include "console/cells.h"
+
 namespace colouring {
 namespace {
 
@@ -26,9 +28,9 @@ struct ColourCode {
 };
 
 constexpr uint8_t kBrightBit = 0x08;
-constexpr uint8_t kBlinkBit = 0x80;
+constexpr uint8_t kBlinkBit = console::kBlink;
 constexpr uint8_t kBackBits = 0x70;
-constexpr uint8_t kLightGray = 7;
+constexpr uint8_t kNormalAttr = console::MakeAttr(console::kLightGray, console::kBlack);
 
 // clang-format off
 constexpr ColourCode kOtherCodes[] = {
@@ -82,16 +84,16 @@ uint8_t CodeColours::Apply(uint8_t attr, char letter) {
   switch (c->action) {
     case CodeAction::kLetter: return config::ApplyAttrLetter(attr, c->letter);
     case CodeAction::kBright: return static_cast<uint8_t>(attr | kBrightBit);
-    case CodeAction::kNormal: return kLightGray;
+    case CodeAction::kNormal: return kNormalAttr;
     case CodeAction::kUserHigh: return theme_.High;
     case CodeAction::kUserLow: return theme_.Low;
-    case CodeAction::kPlainIfMarked: return (attr & c->bits) != 0 ? kLightGray : attr;
+    case CodeAction::kPlainIfMarked: return (attr & c->bits) != 0 ? kNormalAttr : attr;
     case CodeAction::kPush:
       if (depth_ < saved_.size()) saved_[depth_++] = attr;
       return attr;
     case CodeAction::kPop:
       if (depth_ > 0) return saved_[--depth_];
-      return (attr & c->bits) != 0 ? kLightGray : attr;
+      return (attr & c->bits) != 0 ? kNormalAttr : attr;
   }
   return attr;
 }

@@ -288,13 +288,10 @@ constexpr CallMessage kCallMessages[] = {
     {"Inac", &CS::SbbsMessInac},  // Inactive
     {"Auto-D", &CS::SbbsMessAuto},
 };
-// What 3.x writes for an inactive caller instead of "Inactive".
-constexpr CallMessage kV3Inactivity = {"Maximum user input inactivity exceeded", &CS::SbbsMessInac};
-// What 3.x writes under "!*" and "!%" instead of "Auto-Deleted <user>": the
-// user purged ("Purged <user> #<n>"), and the one expired ("<user> #<n>
-// Expired"), found by its end.
-constexpr CallMessage kV3Purged = {"Purged ", &CS::SbbsMessAuto};
-constexpr CallMessage kV3Expired = {" Expired", &CS::SbbsMessAuto};
+// What 3.x writes instead of "Inactive" and "Auto-Deleted <user>".
+constexpr CallMessage kV3Inactivity = {store::kV3InactivityText, &CS::SbbsMessInac};
+constexpr CallMessage kV3Purged = {store::kV3PurgedText, &CS::SbbsMessAuto};
+constexpr CallMessage kV3Expired = {store::kV3ExpiredText, &CS::SbbsMessAuto};
 
 // The labels of the error details written under a "!!" line.
 constexpr std::string_view kErrorDetailLabels[] = {"file:", "action:", "object:", "access:", "line:", "doserr:"};
@@ -307,12 +304,12 @@ void WriteKeyPresses(Pen& pen, std::string_view line) {
     pen.Pair(&CS::UserKeyPress);
     if (line[static_cast<size_t>(i)] == ',') pen.Pair(&CS::UserKeyPressComa);
     if (line[static_cast<size_t>(i)] == ';') {
-      pen.Colors(12, 0);
+      pen.Colors(console::kLightRed, console::kBlack);
       pen.Put(';');
       ++i;
       pen.Pair(&CS::UserKeyPress);
       if (TextAt(line, i, "DOS")) {
-        pen.Colors(143, 0);
+        pen.Colors(console::kWhite | console::kBlink, console::kBlack);
         pen.Write("DOS");
         i += 3;
         pen.Pair(&CS::UserKeyPressComa);

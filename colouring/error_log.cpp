@@ -58,12 +58,12 @@ struct FieldLabel {
   bool errorNumber;
 };
 constexpr FieldLabel kFieldLabels[] = {
-    {"le", 3, false},   // file:
-    {"ne", 2, false},   // line:
-    {"on", 14, false},  // action:
-    {"ct", 3, false},   // object:
-    {"ss", 2, false},   // access:
-    {"rr", 2, true},    // doserr:
+    {"le", console::kCyan, false},    // file:
+    {"ne", console::kGreen, false},   // line:
+    {"on", console::kYellow, false},  // action:
+    {"ct", console::kCyan, false},    // object:
+    {"ss", console::kGreen, false},   // access:
+    {"rr", console::kGreen, true},    // doserr:
 };
 
 constexpr int kLabelColumns = 12;
@@ -87,7 +87,7 @@ std::optional<int16_t> ReadErrorNumber(std::string_view line, int i) {
 void MarkField(Pen& pen, std::string_view line, int i, std::optional<int16_t>& errorNumber) {
   for (const FieldLabel& label : kFieldLabels) {
     if (!TextAt(line, i - 3, label.ending)) continue;
-    pen.Colors(label.fore, 0);
+    pen.Colors(label.fore, console::kBlack);
     if (label.errorNumber) {
       if (const auto n = ReadErrorNumber(line, i)) errorNumber = n;
     }
@@ -109,7 +109,7 @@ struct Field {
 };
 
 constexpr std::string_view kErrorMark = "!ERROR";
-constexpr uint8_t kWords = 7;
+constexpr uint8_t kWords = console::kLightGray;
 
 // The fields of the line from `from` on, each found after the one before;
 // a field whose end is not in the line runs to its end.
@@ -138,40 +138,40 @@ class FieldList {
 };
 
 void FindErrorFields(std::string_view line, size_t mark, FieldList& f) {
-  f.Add(0, 15);
+  f.Add(0, console::kWhite);
   size_t p = f.Find(" ", mark);  // past "!ERROR" and a repeat count "[x3]"
   f.Add(p, kWords);
   const size_t number = f.Digits(p + 1);
   if (number > p + 1) {
-    f.Add(p + 1, 2);
+    f.Add(p + 1, console::kGreen);
     p = number;
     if (line.substr(p).starts_with(" (")) {
       f.Add(p, kWords);
-      f.Add(p + 1, 12);
+      f.Add(p + 1, console::kLightRed);
       p = f.Find(") in ", p) + 1;
       f.Add(p, kWords);
     }
   }
   // " in <file> line <n> (<function>) <action> "<object>" access=<n>"
   p = f.Find(" in ", p) + 4;
-  f.Add(p, 3);
+  f.Add(p, console::kCyan);
   p = f.Find(" line ", p);
   f.Add(p, kWords);
   p += 6;
-  f.Add(p, 2);
+  f.Add(p, console::kGreen);
   p = f.Find(" (", p);
   f.Add(p, kWords);
-  f.Add(p + 2, 3);
+  f.Add(p + 2, console::kCyan);
   p = f.Find(") ", p + 2);
   f.Add(p, kWords);
-  f.Add(p + 2, 14);
+  f.Add(p + 2, console::kYellow);
   p = f.Find(" \"", p + 2);
   f.Add(p, kWords);
-  f.Add(p + 1, 3);
+  f.Add(p + 1, console::kCyan);
   p = f.Find("\" access=", p + 2);
   f.Add(p + 1, kWords);
   p += 9;
-  f.Add(p, 2);
+  f.Add(p, console::kGreen);
   f.Add(f.Digits(p), kWords);
 }
 
@@ -181,7 +181,8 @@ Drawn DrawCurrentErrorLine(Pen& pen, std::string_view line, size_t mark) {
   const std::span<const Field> list = fields.Fields();
   size_t next = 0;
   WriteMarked(pen, line, [&](int i) {
-    while (next < list.size() && list[next].at <= static_cast<size_t>(i)) pen.Colors(list[next++].fore, 0);
+    while (next < list.size() && list[next].at <= static_cast<size_t>(i))
+      pen.Colors(list[next++].fore, console::kBlack);
   });
   return Drawn::kWritten;
 }
@@ -211,10 +212,10 @@ Drawn DrawErrorLogLine(Pen& pen, std::string_view line, store::LogFormat format)
   if (const size_t mark = CurrentErrorMark(line, format); mark != std::string_view::npos)
     return DrawCurrentErrorLine(pen, line, mark);
   if (!IsAt(line, 0, ' ')) {
-    pen.Colors(15, 0);
+    pen.Colors(console::kWhite, console::kBlack);
     return Drawn::kColourOnly;
   }
-  pen.Colors(7, 0);
+  pen.Colors(console::kLightGray, console::kBlack);
   std::optional<int16_t> errorNumber;
   WriteMarked(pen, line, [&](int i) {
     if (i < kLabelColumns && IsAt(line, i - 1, ':')) MarkField(pen, line, i, errorNumber);
@@ -222,9 +223,9 @@ Drawn DrawErrorLogLine(Pen& pen, std::string_view line, store::LogFormat format)
   if (errorNumber) {
     const std::string_view cause = DosErrorCause(*errorNumber);
     if (!cause.empty()) {
-      pen.Colors(10, 0);
+      pen.Colors(console::kLightGreen, console::kBlack);
       pen.Write("  Possible cause:");
-      pen.Colors(12, 0);
+      pen.Colors(console::kLightRed, console::kBlack);
       pen.Put(' ');
       pen.Write(cause);
     }

@@ -70,9 +70,9 @@ struct NewFilesMark {
   uint8_t fore;
 };
 constexpr NewFilesMark kNewFilesMarks[] = {
-    {1, "\xC4", 12},
-    {0, "(", 14},
-    {0, "New f", 2},
+    {1, "\xC4", console::kLightRed},
+    {0, "(", console::kYellow},
+    {0, "New f", console::kGreen},
 };
 
 // --- Telix log ---
@@ -86,8 +86,15 @@ struct TelixEvent {
 };
 // clang-format off
 constexpr TelixEvent kTelixEvents[] = {
-    {"Log Closed", 7},  {"Log Opened", 15, 3}, {"g VERT", 10},          {"Elapsed", 2},   {"Upload", 11},
-    {"Download", 11},   {"Hangup", 12},        {"Transfer aborted", 140}, {"Created", 14},
+    {"Log Closed", console::kLightGray},
+    {"Log Opened", console::kWhite, console::kCyan},
+    {"g VERT", console::kLightGreen},
+    {"Elapsed", console::kGreen},
+    {"Upload", console::kLightCyan},
+    {"Download", console::kLightCyan},
+    {"Hangup", console::kLightRed},
+    {"Transfer aborted", console::kLightRed | console::kBlink},
+    {"Created", console::kYellow},
 };
 // clang-format on
 
@@ -111,16 +118,16 @@ struct Highlight {
   uint8_t fore;
 };
 constexpr Highlight kHighlights[] = {
-    {"Harrowgate Softcrafts", 5, 12},
-    {"Lomvik", 5, 13},
-    {"Alt", 3, 10},
+    {"Harrowgate Softcrafts", 5, console::kLightRed},
+    {"Lomvik", 5, console::kLightMagenta},
+    {"Alt", 3, console::kLightGreen},
 };
 
 // The help file's frames are drawn with double lines.
 config::ColorPair HelpLineColour(std::string_view line) {
-  if (line.find_first_of("\xC9\xBA\xC7\xC8") != std::string_view::npos) return {14, 0};
-  if (IsAt(line, 8, '\xCD')) return {11, 0};
-  return {3, 0};
+  if (line.find_first_of("\xC9\xBA\xC7\xC8") != std::string_view::npos) return {console::kYellow, console::kBlack};
+  if (IsAt(line, 8, '\xCD')) return {console::kLightCyan, console::kBlack};
+  return {console::kCyan, console::kBlack};
 }
 
 // Writes the line with every place where the highlight's leading characters
@@ -182,7 +189,7 @@ Drawn DrawTelixLogLine(Pen& pen, std::string_view line) {
     else if (c != ' ') pen.Fore(console::kLightGray);
     pen.Put(c);
   }
-  pen.Colors(3, 0);
+  pen.Colors(console::kCyan, console::kBlack);
   for (const TelixEvent& e : kTelixEvents) {
     if (!Contains(line, e.text)) continue;
     if (e.back != kKeepBack) pen.Back(e.back);

@@ -2,11 +2,13 @@
 // beginnings and the fields each offers, then the two kinds of line whose
 // fields depend on more than their beginning (continuation lines, which begin
 // with a blank, and the "| " lines of an appended logon list). It differs
-// from DrawLine's in places and does not look at the document's kind.
+// from DrawLine's in places and does not look at the document's kind; in a
+// 3.x log the rows of the codes only 3.x writes are looked at first.
 #include "colouring/sub_fields.h"
 
 #include <array>
 #include <initializer_list>
+#include <span>
 
 namespace colouring {
 namespace {
@@ -26,6 +28,19 @@ constexpr FieldSpec kNodeNormal{&ColorScheme::NodeNormal, "NodeNormalFore & Node
 constexpr FieldSpec kNodeNote{&ColorScheme::NodeNote, "NodeNoteFore & NodeNoteBack"};
 constexpr FieldSpec kNodeErr{&ColorScheme::NodeErr, "NodeErrFore & NodeErrBack"};
 constexpr FieldSpec kLolBord{&ColorScheme::LolBord, "LolBordFore & LolBordBack"};
+constexpr FieldSpec kModemConOdd{&ColorScheme::ModemConOdd, "ModemConOddFore & ModemConOddBack"};
+constexpr FieldSpec kModemConEven{&ColorScheme::ModemConEven, "ModemConEvenFore & ModemConEvenBack"};
+constexpr FieldSpec kNewUserFal{&ColorScheme::NewUserFal, "NewUserFalFore & NewUserFalBack"};
+constexpr FieldSpec kPostAddOdd{&ColorScheme::PostAddOdd, "PostAddOddFore & PostAddOddBack"};
+constexpr FieldSpec kPostAddEven{&ColorScheme::PostAddEven, "PostAddEvenFore & PostAddEvenBack"};
+constexpr FieldSpec kPostErr{&ColorScheme::PostErr, "PostErrFore & PostErrBack"};
+constexpr FieldSpec kEmailSenOdd{&ColorScheme::EmailSenOdd, "EmailSenOddFore & EmailSenOddBack"};
+constexpr FieldSpec kEmailSenEven{&ColorScheme::EmailSenEven, "EmailSenEvenFore & EmailSenEvenBack"};
+constexpr FieldSpec kUpRecOdd{&ColorScheme::UpRecOdd, "UpRecOddFore & UpRecOddBack"};
+constexpr FieldSpec kMinutesOdd{&ColorScheme::MinutesOdd, "MinutesOddFore & MinutesOddBack"};
+constexpr FieldSpec kMinutesEven{&ColorScheme::MinutesEven, "MinutesEvenFore & MinutesEvenBack"};
+constexpr FieldSpec kSbbsMessInac{&ColorScheme::SbbsMessInac, "SbbsMessInacFore & SbbsMessInacBack"};
+constexpr FieldSpec kSbbsMessAuto{&ColorScheme::SbbsMessAuto, "SbbsMessAutoFore & SbbsMessAutoBack"};
 constexpr FieldSpec kLol2880{&ColorScheme::Lol2880, "Lol2880Fore & Lol2880Back"};
 constexpr FieldSpec kSbbsMess{&ColorScheme::SbbsMess, "SbbsMessFore & SbbsMessBack"};
 
@@ -38,8 +53,7 @@ struct PrefixRow {
 // Tried from the top; the first row whose prefix begins the line wins.
 // clang-format off
 constexpr PrefixRow kPrefixRows[] = {
-    {"@ ", 2, {{{&ColorScheme::ModemConOdd, "ModemConOddFore & ModemConOddBack"},
-                {&ColorScheme::ModemConEven, "ModemConEvenFore & ModemConEvenBack"}}}},
+    {"@ ", 2, {{kModemConOdd, kModemConEven}}},
     {"@-", 2, {{{&ColorScheme::ModemTerOdd, "ModemTerOddFore & ModemTerOddBack"},
                 {&ColorScheme::ModemTerEven, "ModemTerEvenFore & ModemTerEvenBack"}}}},
     {"@!", 1, {{{&ColorScheme::ModemError, "ModemErrorFore & ModemErrorBack"}}}},
@@ -48,29 +62,28 @@ constexpr PrefixRow kPrefixRows[] = {
                 {&ColorScheme::LogonEven, "LogonEvenFore & LogonEvenBack"},
                 {&ColorScheme::LogonOdd, "LogonOddFore & LogonOddBack"}}}},
     {"+!", 1, {{{&ColorScheme::LogonError, "LogonErrorFore & LogonErrorBack"}}}},
-    {"N!", 1, {{{&ColorScheme::NewUserFal, "NewUserFalFore & NewUserFalBack"}}}},
+    {"N!", 1, {{kNewUserFal}}},
     {"N ", 1, {{{&ColorScheme::NewUserBeg, "NewUserBegFore & NewUserBegBack"}}}},
     {"N+", 1, {{{&ColorScheme::NewUserFin, "NewUserFinFore & NewUserFinBack"}}}},
     {"S!", 1, {{{&ColorScheme::SysopSecFuc, "SysopSecFucFore & SysopSecFucBack"}}}},
     {"S-", 1, {{{&ColorScheme::SysopDisFuc, "SysopDisFucFore & SysopDisFucBack"}}}},
     {"S+", 1, {{{&ColorScheme::SysopEnaFuc, "SysopEnaFucFore & SysopEnaFucBack"}}}},
-    {"P!", 1, {{{&ColorScheme::PostErr, "PostErrFore & PostErrBack"}}}},
-    {"P+", 2, {{{&ColorScheme::PostAddOdd, "PostAddOddFore & PostAddOddBack"},
-                {&ColorScheme::PostAddEven, "PostAddEvenFore & PostAddEvenBack"}}}},
+    {"P!", 1, {{kPostErr}}},
+    {"P+", 2, {{kPostAddOdd, kPostAddEven}}},
     {"P-", 2, {{{&ColorScheme::PostRemOdd, "PostRemOddFore & PostRemOddBack"},
                 {&ColorScheme::PostRemEven, "PostRemEvenFore & PostRemEvenBack"}}}},
     {"E ", 1, {{{&ColorScheme::EmailRea, "EmailReaFore & EmailReaBack"}}}},
     {"E!", 1, {{{&ColorScheme::EmailErr, "EmailErrFore & EmailErrBack"}}}},
-    {"E+", 2, {{{&ColorScheme::EmailSenOdd, "EmailSenOddFore & EmailSenOddBack"},
-                {&ColorScheme::EmailSenEven, "EmailSenEvenFore & EmailSenEvenBack"}}}},
+    {"E+", 2, {{kEmailSenOdd, kEmailSenEven}}},
     {"E-", 2, {{{&ColorScheme::EmailDelOdd, "EmailDelOddFore & EmailDelOddBack"},
                 {&ColorScheme::EmailDelEven, "EmailDelEvenFore & EmailDelEvenBack"}}}},
     {"C!", 1, {{kNormal}}},
     {"C", 1, {{{&ColorScheme::Chat, "ChatFore & ChatBack"}}}},
     {"U!", 1, {{{&ColorScheme::UpErr, "UpErrFore & UpErrBack"}}}},
-    {"U+", 3, {{{&ColorScheme::UpRecOdd, "UpRecOddFore & UpRecOddBack"},
+    {"U+", 3, {{kUpRecOdd,
                 {&ColorScheme::UpRecEven, "UpRecEvenFore & UpRecEvenBack"},
                 {&ColorScheme::UpRecTo, "UpRecToFore & UpRecToBack"}}}},
+    {"U-", 1, {{kUpRecOdd}}},  // drawn like any other "U" line
     {"D!", 1, {{{&ColorScheme::DownAtt, "DownAttFore & DownAttBack"}}}},
     {"D-", 3, {{{&ColorScheme::DownRecOdd, "DownRecOddFore & DownRecOddBack"},
                 {&ColorScheme::DownRecEven, "DownRecEvenFore & DownRecEvenBack"},
@@ -79,8 +92,7 @@ constexpr PrefixRow kPrefixRows[] = {
                 {&ColorScheme::ExternEven, "ExternEvenFore & ExternEvenBack"}}}},
     {"$", 2, {{{&ColorScheme::CreditOdd, "CreditOddFore & CreditOddBack"},
                {&ColorScheme::CreditEven, "CreditEvenFore & CreditEvenBack"}}}},
-    {"*", 2, {{{&ColorScheme::MinutesOdd, "MinutesOddFore & MinutesOddBack"},
-               {&ColorScheme::MinutesEven, "MinutesEvenFore & MinutesEvenBack"}}}},
+    {"*", 2, {{kMinutesOdd, kMinutesEven}}},
     {"T", 2, {{{&ColorScheme::TextOdd, "TextOddFore & TextOddBack"},
                {&ColorScheme::TextEven, "TextEvenFore & TextEvenBack"}}}},
     {"!:", 1, {{kNodeNote}}},
@@ -96,6 +108,19 @@ constexpr PrefixRow kPrefixRows[] = {
     {"\xC8\xCD", 1, {{kLolBord}}},   // "╚═"
     {"\xC4\xC4", 1, {{{&ColorScheme::LolLine, "LolLineFore & LolLineBack"}}}},  // "──"
 };
+
+// The codes that only 3.x writes, in the pairs DrawLine gives them.
+constexpr PrefixRow kV3PrefixRows[] = {
+    {"@+", 2, {{kModemConOdd, kModemConEven}}},
+    {"@*", 2, {{kModemConOdd, kModemConEven}}},
+    {"@S", 2, {{kModemConOdd, kModemConEven}}},
+    {"N-", 1, {{kNewUserFal}}},
+    {"EN", 2, {{kEmailSenOdd, kEmailSenEven}}},
+    {">>", 2, {{kMinutesOdd, kMinutesEven}}},
+    {"M+", 2, {{kPostAddOdd, kPostAddEven}}},
+    {"Q!", 1, {{kPostErr}}},
+    {"!%", 1, {{kNodeErr}}},
+};
 // clang-format on
 
 // Continuation lines: a word at position 3 names the message's pair.
@@ -107,8 +132,8 @@ struct MessageWord {
 constexpr MessageWord kMessageWords[] = {
     {"Inte", kSbbsMess},
     {"Hung", kSbbsMess},
-    {"Inac", {&ColorScheme::SbbsMessInac, "SbbsMessInacFore & SbbsMessInacBack"}},
-    {"Auto-D", {&ColorScheme::SbbsMessAuto, "SbbsMessAutoFore & SbbsMessAutoBack"}},
+    {"Inac", kSbbsMessInac},
+    {"Auto-D", kSbbsMessAuto},
 };
 
 constexpr std::string_view kErrorWords[] = {"file:", "action:", "object:", "access:", "line:", "doserr:"};
@@ -156,11 +181,31 @@ SubFields Offer(std::initializer_list<FieldSpec> wanted, ColorScheme& scheme) {
   return out;
 }
 
+SubFields Offer(const PrefixRow& row, ColorScheme& scheme) {
+  SubFields out;
+  for (; out.count < row.count; ++out.count) out.fields[out.count] = Resolve(row.fields[out.count], scheme);
+  return out;
+}
+
+// The first row whose prefix begins the line.
+const PrefixRow* RowFor(std::string_view line, std::span<const PrefixRow> rows) {
+  for (const PrefixRow& row : rows)
+    if (line.starts_with(row.prefix)) return &row;
+  return nullptr;
+}
+
 bool HasAt(std::string_view line, size_t pos, std::string_view text) {
   return pos <= line.size() && line.substr(pos).starts_with(text);
 }
 
-SubFields ContinuationFields(std::string_view line, ColorScheme& scheme) {
+// In a 3.x log, what 3.x writes on a line of three blanks for an inactive
+// caller, a purged user and an expired one first.
+SubFields ContinuationFields(std::string_view line, ColorScheme& scheme, store::LogDialect dialect) {
+  if (dialect == store::LogDialect::kV3) {
+    if (HasAt(line, 3, store::kV3InactivityText)) return Offer({kSbbsMessInac}, scheme);
+    if (HasAt(line, 3, store::kV3PurgedText) || line.ends_with(store::kV3ExpiredText))
+      return Offer({kSbbsMessAuto}, scheme);
+  }
   for (const MessageWord& w : kMessageWords)
     if (HasAt(line, 3, w.word)) return Offer({w.field}, scheme);
   if (line.find(',') != std::string_view::npos) return Offer({kUserKeyPress, kUserKeyPressComa}, scheme);
@@ -190,15 +235,12 @@ SubFields LogonListFields(std::string_view line, ColorScheme& scheme) {
 
 }  // namespace
 
-SubFields FindSubFields(std::string_view line, ColorScheme& scheme) {
-  if (line.starts_with(' ')) return ContinuationFields(line, scheme);
+SubFields FindSubFields(std::string_view line, ColorScheme& scheme, store::LogDialect dialect) {
+  if (line.starts_with(' ')) return ContinuationFields(line, scheme, dialect);
   if (line.starts_with("| ")) return LogonListFields(line, scheme);
-  for (const PrefixRow& row : kPrefixRows) {
-    if (!line.starts_with(row.prefix)) continue;
-    SubFields out;
-    for (; out.count < row.count; ++out.count) out.fields[out.count] = Resolve(row.fields[out.count], scheme);
-    return out;
-  }
+  if (dialect == store::LogDialect::kV3)
+    if (const PrefixRow* row = RowFor(line, kV3PrefixRows)) return Offer(*row, scheme);
+  if (const PrefixRow* row = RowFor(line, kPrefixRows)) return Offer(*row, scheme);
   return Offer({kNormal}, scheme);
 }
 

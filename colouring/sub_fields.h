@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "config/color_scheme.h"
+#include "store/log_dialect.h"
 
 namespace colouring {
 
@@ -26,7 +27,8 @@ struct SubFields {
 };
 
 // Every line gets at least one field: a line the table does not know is
-// offered the normal pair, ForeGround & BackGround.
-SubFields FindSubFields(std::string_view line, config::ColorScheme& scheme);
+// offered the normal pair, ForeGround & BackGround. In a 3.x log the codes
+// and texts that only 3.x writes offer the pairs they are drawn in.
+SubFields FindSubFields(std::string_view line, config::ColorScheme& scheme, store::LogDialect dialect);
 
 }  // namespace colouring

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/cells.h"
+
 namespace config {
 
 enum class LetterEffect : uint8_t { kFore, kBack, kBright, kBlink };
@@ -74,8 +76,7 @@ struct UserTheme {
 // so far; "V" and "v", the mnemonic colours, are zero still: the BBS reads
 // them after the user theme.
 constexpr uint8_t AttrFromLetters(std::string_view letters, UserTheme readSoFar) {
-  constexpr uint8_t kLightGray = 7;
-  uint8_t attr = kLightGray;
+  uint8_t attr = console::MakeAttr(console::kLightGray, console::kBlack);
   for (const char c : letters) {
     if (c == '\x01' || UpperAscii(c) == 'E') continue;
     if (c == 'U' || c == 'u') {

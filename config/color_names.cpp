@@ -5,10 +5,10 @@
 
 #include <array>
 
+#include "console/cells.h"
+
 namespace config {
 namespace {
-
-constexpr uint8_t kBlink = 128;
 
 // Names by colour value.
 // clang-format off
@@ -46,7 +46,7 @@ std::string ColorToText(uint8_t value) {
   // blink away may still be no colour (or negative), and is then written as
   // blinking magenta.
   const bool blinking = value >= 16;
-  const int colour = blinking ? int{value} - kBlink : int{value};
+  const int colour = blinking ? int{value} - console::kBlink : int{value};
   std::string text(colour >= 0 && colour < 16 ? kColorNames[static_cast<size_t>(colour)] : kNoColor);
   if (blinking) text += kBlinkSuffix;
   return text;
@@ -56,7 +56,7 @@ std::optional<uint8_t> TextToColor(std::string_view line) {
   for (const NamedColor& c : kSearchOrder) {
     if (line.find(c.name) == std::string_view::npos) continue;
     const bool blinking = line.find("BLINK") != std::string_view::npos;
-    return static_cast<uint8_t>(c.value + (blinking ? kBlink : 0));
+    return static_cast<uint8_t>(c.value + (blinking ? console::kBlink : 0));
   }
   return std::nullopt;
 }

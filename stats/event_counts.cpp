@@ -135,7 +135,7 @@ struct DialectTextRule {
 constexpr DialectTextRule kTextRules[] = {
     {"Hung up", Event::UserHangUp},
     {"Inactive", Event::UserInactive},
-    {"Maximum user input inactivity exceeded", Event::UserInactive, For::kV3},
+    {store::kV3InactivityText, Event::UserInactive, For::kV3},
 };
 static_assert(std::size(kTextRules) <= 8, "one bit per rule");
 

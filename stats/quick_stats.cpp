@@ -39,10 +39,11 @@ void DrawTitleRow(console::Console& con, const config::ColorScheme& scheme) {
     std::string_view text;
   };
   // The product and panel names with their capitals picked out.
+  constexpr uint8_t kCapital = console::kLightCyan, kRest = console::kCyan;
   // clang-format off
   constexpr Piece kTitle[] = {
-      {11, "   L"}, {3, "o"}, {11, "m"}, {3, "vik "}, {11, "Q"}, {3, "wick "}, {11, "S"}, {3, "tats "},
-      {15, "    Listing total number of events for current log"},
+      {kCapital, "   L"}, {kRest, "o"}, {kCapital, "m"}, {kRest, "vik "}, {kCapital, "Q"}, {kRest, "wick "},
+      {kCapital, "S"}, {kRest, "tats "}, {console::kWhite, "    Listing total number of events for current log"},
   };
   // clang-format on
   con.Text("│");

@@ -23,24 +23,27 @@ namespace {
 constexpr int kRuleWidth = 79;
 
 struct Item {
-  int color;  // -1: written without a colour sequence
+  int color;  // kNoColour: written without a colour sequence
   std::string_view text;
 };
+constexpr int kNoColour = -1;
+constexpr int kKey = console::kYellow;  // a command's key letter
+constexpr int kWords = console::kCyan;
 
 // The BBS's waiting-for-caller commands; "singnal" is as the BBS's sysops know it.
 // clang-format off
 constexpr Item kCommandRows[] = {
-    {3, "today's "}, {14, "L"}, {3, "og ■ "}, {14, "Y"}, {3, "esterday's log ■ "}, {14, "S"},
-    {3, "ystem stats ■ "}, {14, "N"}, {3, "ode stats   ■ "}, {14, "C"}, {3, "onfigure Bbs\n\r"},
-    {14, "U"}, {3, "ser Editor ■ "}, {14, "R"}, {3, "ead feedback   ■ "}, {3, "read "}, {14, "M"},
-    {3, "ail ■ "}, {14, "D"}, {3, "os ■ "}, {14, "F"}, {3, "orce qwk ■ "}, {14, "T"}, {3, "erminal ■ "},
-    {14, "A"}, {3, "nswer\n\r"},
-    {3, "s"}, {14, "E"}, {3, "nd mail   ■ "}, {-1, "e"}, {14, "X"}, {3, "it (caller hears phone ring) ■ "},
-    {14, "Q"}, {3, "uit (caller hears busy singnal)"},
+    {kWords, "today's "}, {kKey, "L"}, {kWords, "og ■ "}, {kKey, "Y"}, {kWords, "esterday's log ■ "}, {kKey, "S"},
+    {kWords, "ystem stats ■ "}, {kKey, "N"}, {kWords, "ode stats   ■ "}, {kKey, "C"}, {kWords, "onfigure Bbs\n\r"},
+    {kKey, "U"}, {kWords, "ser Editor ■ "}, {kKey, "R"}, {kWords, "ead feedback   ■ "}, {kWords, "read "}, {kKey, "M"},
+    {kWords, "ail ■ "}, {kKey, "D"}, {kWords, "os ■ "}, {kKey, "F"}, {kWords, "orce qwk ■ "}, {kKey, "T"},
+    {kWords, "erminal ■ "}, {kKey, "A"}, {kWords, "nswer\n\r"},
+    {kWords, "s"}, {kKey, "E"}, {kWords, "nd mail   ■ "}, {kNoColour, "e"}, {kKey, "X"},
+    {kWords, "it (caller hears phone ring) ■ "}, {kKey, "Q"}, {kWords, "uit (caller hears busy singnal)"},
 };
 // clang-format on
 
-void Color(std::string& out, int fore, int back = 0) {
+void Color(std::string& out, int fore, int back = console::kBlack) {
   WriteAnsiColor(out, static_cast<uint8_t>(fore), static_cast<uint8_t>(back));
 }
 
@@ -82,12 +85,12 @@ void CountRows(std::string& out, const config::ColorScheme& scheme, const EventC
 }
 
 void FirstRule(std::string& out, bool errorLogFound) {
-  Color(out, 2);
+  Color(out, console::kGreen);
   if (errorLogFound) {
     Rule(out, 28);
-    Color(out, 12);
+    Color(out, console::kLightRed);
     out += " SBBS  Error.Log found ";
-    Color(out, 2);
+    Color(out, console::kGreen);
     Rule(out, 28);
   } else {
     Rule(out, kRuleWidth);
@@ -97,44 +100,44 @@ void FirstRule(std::string& out, bool errorLogFound) {
 
 void CommandRows(std::string& out) {
   for (const Item& item : kCommandRows) {
-    if (item.color >= 0) Color(out, item.color);
+    if (item.color != kNoColour) Color(out, item.color);
     out += console::Cp437(item.text);
   }
-  Color(out, 2);
+  Color(out, console::kGreen);
   out += "\n\r";
   Rule(out, kRuleWidth);
   out += "\n\r";
 }
 
 void SignatureRow(std::string& out, const WfcFacts& facts) {
-  Color(out, 11);
+  Color(out, console::kLightCyan);
   out += "L";
-  Color(out, 3);
+  Color(out, console::kCyan);
   out += "o";
-  Color(out, 11);
+  Color(out, console::kLightCyan);
   out += "m";
-  Color(out, 3);
+  Color(out, console::kCyan);
   out += "vik  Version " LOMVIK_VERSION;
-  Color(out, 5);
+  Color(out, console::kMagenta);
   out += "    User : ";
-  Color(out, 13);
+  Color(out, console::kLightMagenta);
   out += console::WithoutControls(facts.userName);  // nothing of lomvik.ini acts in the BBS's screen
   if (facts.userLogons == 0) {
-    Color(out, 5);
+    Color(out, console::kMagenta);
     out += " has";
-    Color(out, 14);
+    Color(out, console::kYellow);
     out += " NOT ";
-    Color(out, 5);
+    Color(out, console::kMagenta);
     out += "called.";
   } else {
-    Color(out, 5);
+    Color(out, console::kMagenta);
     out += " has called";
-    Color(out, 14);
+    Color(out, console::kYellow);
     out.append(" ").append(std::to_string(facts.userLogons)).append(" ");
-    Color(out, 5);
+    Color(out, console::kMagenta);
     out += facts.userLogons == 1 ? "time." : "times.";
   }
-  Color(out, 3);
+  Color(out, console::kCyan);
   out += "     ";
 }
 

@@ -23,6 +23,14 @@ std::optional<LogFormat> ParseLogFormat(std::string_view text);
 // "@*", "@S", "N-", "EN", ">>", "Q!", "!%", "M+".
 bool HasV3Code(std::string_view line);
 
+// What 3.x writes on a line of three blanks where the older BBS wrote
+// "Inactive" and "Auto-Deleted <user>": the inactive caller, a user the sysop
+// purged ("Purged <user> #<n>", found by its start) and an account that
+// expired ("<user> #<n> Expired", found by its end).
+inline constexpr std::string_view kV3InactivityText = "Maximum user input inactivity exceeded";
+inline constexpr std::string_view kV3PurgedText = "Purged ";
+inline constexpr std::string_view kV3ExpiredText = " Expired";
+
 // The dialect a document is read in, given whether any of its own lines
 // carried a 3.x code.
 constexpr LogDialect ChooseDialect(LogFormat format, bool v3CodeSeen) {

@@ -115,12 +115,12 @@ TEST_F(ActivityPanel, DrawsTheDayBesideTheMeanOfTheDaysBeforeWhoseLogsExist) {
   for (int y = kBarTop; y <= kBarBottom; ++y) {
     EXPECT_EQ(calls.At(DayColumn(10), y).ch, 0xDB) << y;
     EXPECT_EQ(calls.At(DayColumn(10), y).eighths, 8) << y;
-    EXPECT_EQ(calls.At(DayColumn(10), y).attr, 0x1E) << y;  // yellow on blue
+    EXPECT_EQ(calls.At(DayColumn(10), y).attr, console::MakeAttr(console::kYellow, console::kBlue)) << y;
   }
   for (int y = kBarBottom; y > kBarBottom - 10; --y) {
     EXPECT_EQ(calls.At(DayColumn(10) + 1, y).ch, 0xB1) << y;
     EXPECT_EQ(calls.At(DayColumn(10) + 1, y).eighths, 8) << y;
-    EXPECT_EQ(calls.At(DayColumn(10) + 1, y).attr, 0x1B) << y;  // light cyan on blue
+    EXPECT_EQ(calls.At(DayColumn(10) + 1, y).attr, console::MakeAttr(console::kLightCyan, console::kBlue)) << y;
   }
   EXPECT_EQ(calls.At(DayColumn(10) + 1, kBarBottom - 10).ch, 0xB0);
   EXPECT_EQ(calls.At(DayColumn(10) + 1, kBarBottom - 10).eighths, 5);

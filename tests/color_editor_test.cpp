@@ -107,7 +107,7 @@ TEST(FindSubFields, FieldsOfferedForEachKindOfLine) {
   for (const FieldsCase& c : cases) {
     SCOPED_TRACE("line \"" + c.line + "\"");
     ColorScheme scheme;
-    const colouring::SubFields got = colouring::FindSubFields(c.line, scheme);
+    const colouring::SubFields got = colouring::FindSubFields(c.line, scheme, store::LogDialect::kDos);
     ASSERT_EQ(got.count, c.fields.size());
     for (size_t i = 0; i < c.fields.size(); ++i) {
       const Expected& e = c.fields[i];
@@ -263,7 +263,7 @@ TEST(EditColors, OpeningScreenCellByCell) {
   EXPECT_EQ(RowText(con, 14, 1, 10), "line 00010");  // below the editor the document stays
   // The pointer: foreground 5 on background 2, above the upper row.
   EXPECT_EQ(testing_screen::Char(con, 7 + 32 + 5, 7), 25);
-  EXPECT_EQ(testing_screen::Attr(con, 7 + 32 + 5, 7), console::MakeAttr(5, 2));
+  EXPECT_EQ(testing_screen::Attr(con, 7 + 32 + 5, 7), console::MakeAttr(console::kMagenta, console::kGreen));
 }
 
 TEST(EditColors, PointerFollowsTheColourOnBothPaletteRows) {
@@ -297,7 +297,7 @@ TEST(EditColors, PointerFollowsTheColourOnBothPaletteRows) {
     if (!c.keys.empty()) {
       const int oldX = 7 + 16 * (c.from.Back % 4) + (c.from.Fore & 15), oldY = c.from.Back < 4 ? 7 : 10;
       EXPECT_EQ(testing_screen::Char(f.p.con, oldX, oldY), ' ');
-      EXPECT_EQ(testing_screen::Attr(f.p.con, oldX, oldY), 0x00);
+      EXPECT_EQ(testing_screen::Attr(f.p.con, oldX, oldY), console::MakeAttr(console::kBlack, console::kBlack));
     }
   }
 }

@@ -59,7 +59,7 @@ TEST(TextScreen, ClearToEndOfRowAndInsertRowUseTheBackground) {
   con.TextBackground(1);
   con.ClearToEndOfRow();
   EXPECT_EQ(testing_screen::RowText(con, 4, 1, 8), "line    ");
-  EXPECT_EQ(con.Screen().At(80, 4).attr, 0x17);
+  EXPECT_EQ(con.Screen().At(80, 4).attr, console::MakeAttr(console::kLightGray, console::kBlue));
   con.GotoXY(1, 2);
   con.InsertRow();
   EXPECT_EQ(testing_screen::RowText(con, 5, 1, 7), "       ");
@@ -71,12 +71,12 @@ TEST(TextScreen, SaveAndRestoreKeepCharactersAndAttributes) {
   HeadlessBackend b;
   b.SetAvailableRows(25);
   Console con(b);
-  con.SetColors(14, 1);
+  con.SetColors(console::kYellow, console::kBlue);
   con.GotoXY(10, 10);
   con.Write("Hi");
   const console::Rect r{10, 10, 11, 10};
   const auto saved = con.Save(r);
-  con.SetColors(0, 0);
+  con.SetColors(console::kBlack, console::kBlack);
   con.GotoXY(10, 10);
   con.Write("  ");
   con.Restore(r, saved);

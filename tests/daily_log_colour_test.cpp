@@ -12,10 +12,10 @@ void Plain(LineDrawing&) {}
 
 // Lines written in one colour chosen by their first two characters.
 TEST(DailyLogColour, WholeLinePrefixes) {
-  const Key red = C('r', 12, 0);
-  const Key white = C('w', 15, 0);
-  const uint8_t creditRedAttr = console::MakeAttr(12, DistinctScheme().CreditOdd.Back);
-  const uint8_t minutesRedAttr = console::MakeAttr(12, DistinctScheme().MinutesOdd.Back);
+  const Key red = C('r', console::kLightRed, console::kBlack);
+  const Key white = C('w', console::kWhite, console::kBlack);
+  const uint8_t creditRedAttr = console::MakeAttr(console::kLightRed, DistinctScheme().CreditOdd.Back);
+  const uint8_t minutesRedAttr = console::MakeAttr(console::kLightRed, DistinctScheme().MinutesOdd.Back);
   // clang-format off
   ExpectCases('B',
               {
@@ -145,7 +145,8 @@ TEST(DailyLogColour, CrashLineBlinks) {
 TEST(DailyLogColour, ContinuationLines) {
   const Key mess = K('M', &CS::SbbsMess), deflt = K('D', &CS::SbbsTextDefault), err = K('X', &CS::NodeErr);
   const Key key = K('K', &CS::UserKeyPress), coma = K('C', &CS::UserKeyPressComa);
-  const Key semi = C('R', 12, 0), dos = C('B', 143, 0);
+  const Key semi = C('R', console::kLightRed, console::kBlack),
+            dos = C('B', console::kWhite | console::kBlink, console::kBlack);
   // clang-format off
   ExpectCases('B',
               {

@@ -154,8 +154,8 @@ TEST(DrawLine, CodesInsideALineOverrideTheKindsColours) {
   EXPECT_EQ(d.AttrAt(8), chat);
   EXPECT_EQ(d.AttrAt(9), brightChat);
   EXPECT_EQ(d.AttrAt(13), brightChat);
-  EXPECT_EQ(d.AttrAt(14), 0x07);
-  EXPECT_EQ(d.AttrAt(17), 0x07);
+  EXPECT_EQ(d.AttrAt(14), console::MakeAttr(console::kLightGray, console::kBlack));
+  EXPECT_EQ(d.AttrAt(17), console::MakeAttr(console::kLightGray, console::kBlack));
 
   // The code's colour holds where the kind would change its pair ("X-"
   // takes ExternEven after the colon); a code that is not a colour (a delay)
@@ -177,7 +177,7 @@ TEST(DrawLine, CodesInsideALineOverrideTheKindsColours) {
   LineDrawing message;
   message.Draw("   \a\x01_\x01w\x01hNode  2: \x01UBob\x01u sent all nodes a message:");
   EXPECT_EQ(message.Shown(0, 45), "   Node  2: Bob sent all nodes a message:    ");
-  EXPECT_EQ(message.AttrAt(3), 0x0F);
+  EXPECT_EQ(message.AttrAt(3), console::MakeAttr(console::kWhite, console::kBlack));
 
   LineDrawing longLine;
   const std::string text = "E  " + std::string(100, 'x');
@@ -218,8 +218,10 @@ TEST(DrawLine, NodeMessageTakesTheUserTheme) {
           d.Draw(indent + header);
           const int at = static_cast<int>(indent.size());
           ASSERT_EQ(d.Shown(at, 32), "Node  2: Bob sent you a message:") << what;
-          for (int i = 0; i < 8; ++i) EXPECT_EQ(d.AttrAt(at + i), 0x0F) << what << " at " << i;
-          EXPECT_EQ(d.AttrAt(at + 8), 0x0F) << what;  // the blank before the name
+          for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(d.AttrAt(at + i), console::MakeAttr(console::kWhite, console::kBlack)) << what << " at " << i;
+          EXPECT_EQ(d.AttrAt(at + 8), console::MakeAttr(console::kWhite, console::kBlack))
+              << what;  // the blank before the name
           for (int i = 9; i < 12; ++i) EXPECT_EQ(d.AttrAt(at + i), t.high) << what << " at " << i;
           for (int i = 12; i < 32; ++i) EXPECT_EQ(d.AttrAt(at + i), t.low) << what << " at " << i;
 
@@ -229,7 +231,8 @@ TEST(DrawLine, NodeMessageTakesTheUserTheme) {
           b.scheme.Theme = t.theme;
           b.Draw(body);
           EXPECT_EQ(b.Shown(0, 6), "Hello ") << what;
-          for (int i = 0; i < 5; ++i) EXPECT_EQ(b.AttrAt(i), 0x1F) << what << " at " << i;
+          for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(b.AttrAt(i), console::MakeAttr(console::kWhite, console::kBlue)) << what << " at " << i;
         }
       }
     }
@@ -244,7 +247,7 @@ TEST(DrawLine, KindOrder) {
   LineDrawing daily('B');
   daily.kind.Set('V');
   daily.Draw(telix);
-  EXPECT_EQ(daily.AttrAt(20), 0x0C);
+  EXPECT_EQ(daily.AttrAt(20), console::MakeAttr(console::kLightRed, console::kBlack));
 
   LineDrawing list('L');
   list.kind.Set('V');

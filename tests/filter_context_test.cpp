@@ -136,8 +136,8 @@ TEST(ExcludeFilter, TheKeyAsksShowsSaysNotOnTheStatusRowAndClearsAsFDoes) {
   EXPECT_EQ(v.Row(4 + 4, 1, 12), std::string(12, ' '));
   EXPECT_EQ(v.Row(4 + 7, 1, 1), "_");
   // The name in white, as f's.
-  EXPECT_EQ(testing_screen::Attr(v.Con(), 8, 3), 0x3F);
-  EXPECT_EQ(testing_screen::Attr(v.Con(), 15, 3), 0x3F);
+  EXPECT_EQ(testing_screen::Attr(v.Con(), 8, 3), console::MakeAttr(console::kWhite, console::kCyan));
+  EXPECT_EQ(testing_screen::Attr(v.Con(), 15, 3), console::MakeAttr(console::kWhite, console::kCyan));
 
   v.Press('x');  // the same key again: the whole log
   EXPECT_FALSE(v.P().filter.On());
@@ -183,8 +183,10 @@ TEST(FilterContext, ShowsMarkedContextAroundTheMatchesAndZeroTurnsItOff) {
     EXPECT_EQ(Margin(v, row), rows[i].first) << "row " << row;
     EXPECT_EQ(v.Row(row, 2, 1 + static_cast<int>(rows[i].second.size())), rows[i].second) << "row " << row;
     // The mark in the normal colours reversed, the text in its own.
-    EXPECT_EQ(testing_screen::Attr(v.Con(), 1, row), 0x70) << "row " << row;
-    EXPECT_EQ(testing_screen::Attr(v.Con(), 2, row), 0x07) << "row " << row;
+    EXPECT_EQ(testing_screen::Attr(v.Con(), 1, row), console::MakeAttr(console::kBlack, console::kLightGray))
+        << "row " << row;
+    EXPECT_EQ(testing_screen::Attr(v.Con(), 2, row), console::MakeAttr(console::kLightGray, console::kBlack))
+        << "row " << row;
   }
   EXPECT_EQ(v.Row(4 + 13, 1, 1), "_");  // past the end: no margin
   EXPECT_EQ(FilterRow(v), "Filter \"hit\" 13 lines  Line: 29 of: 29");
@@ -253,7 +255,7 @@ TEST(FilterContext, MovesDrawTheMarginToo) {
   EXPECT_EQ(v.Row(4, 1, 11), " line 00001");
   v.Press(console::kScanPgDn);
   EXPECT_EQ(v.Row(25, 1, 11), " line 00043");
-  EXPECT_EQ(testing_screen::Attr(v.Con(), 1, 25), 0x70);
+  EXPECT_EQ(testing_screen::Attr(v.Con(), 1, 25), console::MakeAttr(console::kBlack, console::kLightGray));
 }
 
 // Runs the test's body with the current folder in a folder of its own.

@@ -344,12 +344,15 @@ TEST(IniReader, ShowsTheLoadingPanelCentredAndEndsInTheNormalColour) {
     EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 25, 33), attrs(9, "1F"));
     EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 34, 44), attrs(11, "9F"));  // blinking white on blue
     EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 45, 53), attrs(9, "1F"));
-    EXPECT_EQ(testing_screen::Attr(con, 54, top), 0x07);  // the two columns right of the box are untouched
+    EXPECT_EQ(
+        testing_screen::Attr(con, 54, top),
+        console::MakeAttr(console::kLightGray, console::kBlack));  // the two columns right of the box are untouched
 
     const console::TextInfo info = con.Info();
     EXPECT_EQ((std::vector<int>{info.winLeft, info.winTop, info.winRight, info.winBottom}),
               (std::vector<int>{1, 1, 80, rows}));
-    EXPECT_EQ(con.Screen().Attribute(), 0x1E);  // the normal pair just read: yellow on blue
+    EXPECT_EQ(con.Screen().Attribute(),
+              console::MakeAttr(console::kYellow, console::kBlue));  // the normal pair just read
   }
 }
 
@@ -419,7 +422,7 @@ TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
     EXPECT_EQ(s.TimeOut, 77);
     EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>(c.dirInTheWay ? 1 : 0, "lomvik.ini"));
     EXPECT_FALSE(std::filesystem::exists(tree.Path("nowhere")));
-    EXPECT_EQ(screen.con->Screen().Attribute(), 0x07);
+    EXPECT_EQ(screen.con->Screen().Attribute(), console::MakeAttr(console::kLightGray, console::kBlack));
   }
 }
 

@@ -75,12 +75,12 @@ TEST(OtherKindsColour, QwkHelloGuruLogAndNewFiles) {
               Plain);
   ExpectCases('F',
               {
-                  {"New files since: 03/04/97", "g*", {C('g', 2, 0)}},
-                  {"(1) MAIN (3) Uploads", "y*", {C('y', 14, 0)}},
-                  {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "r*", {C('r', 12, 0)}},
-                  {"x\xC4", "r*", {C('r', 12, 0)}},
-                  {"TEST.ZIP     +   FREE  A test file", "c*", {C('c', 3, 0)}},
-                  {"New users", "c*", {C('c', 3, 0)}},
+                  {"New files since: 03/04/97", "g*", {C('g', console::kGreen, console::kBlack)}},
+                  {"(1) MAIN (3) Uploads", "y*", {C('y', console::kYellow, console::kBlack)}},
+                  {"\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "r*", {C('r', console::kLightRed, console::kBlack)}},
+                  {"x\xC4", "r*", {C('r', console::kLightRed, console::kBlack)}},
+                  {"TEST.ZIP     +   FREE  A test file", "c*", {C('c', console::kCyan, console::kBlack)}},
+                  {"New users", "c*", {C('c', console::kCyan, console::kBlack)}},
               },
               Plain);
 }
@@ -90,12 +90,13 @@ TEST(OtherKindsColour, NewFilesKeepTheNormalBackground) {
   LineDrawing d('F');
   d.scheme.BackGround = 1;
   d.Draw("(1) MAIN (3) Uploads");
-  EXPECT_EQ(d.AttrAt(0), console::MakeAttr(14, 1));
+  EXPECT_EQ(d.AttrAt(0), console::MakeAttr(console::kYellow, console::kBlue));
 }
 
 TEST(ErrorLogColour, FieldValuesTakeTheLabelsColour) {
-  const Key header = C('W', 15, 0), grey = C('L', 7, 0);
-  const Key cyan = C('C', 3, 0), green = C('G', 2, 0), yellow = C('Y', 14, 0);
+  const Key header = C('W', console::kWhite, console::kBlack), grey = C('L', console::kLightGray, console::kBlack);
+  const Key cyan = C('C', console::kCyan, console::kBlack), green = C('G', console::kGreen, console::kBlack),
+            yellow = C('Y', console::kYellow, console::kBlack);
   ExpectCases('E',
               {
                   {"Tue Mar 04 1997 07:15 pm Node  1: JOHN DOE #12", "W*", {header}},
@@ -140,10 +141,10 @@ TEST(ErrorLogColour, DosErrorNumbersAddAPossibleCause) {
       continue;
     }
     EXPECT_EQ(d.Shown(n, 18 + static_cast<int>(c.cause.size())), "  Possible cause: " + c.cause) << c.line;
-    EXPECT_EQ(d.AttrAt(n), 0x0A);
-    EXPECT_EQ(d.AttrAt(n + 16), 0x0A);
-    EXPECT_EQ(d.AttrAt(n + 17), 0x0C);
-    EXPECT_EQ(d.AttrAt(n + 18), 0x0C);
+    EXPECT_EQ(d.AttrAt(n), console::MakeAttr(console::kLightGreen, console::kBlack));
+    EXPECT_EQ(d.AttrAt(n + 16), console::MakeAttr(console::kLightGreen, console::kBlack));
+    EXPECT_EQ(d.AttrAt(n + 17), console::MakeAttr(console::kLightRed, console::kBlack));
+    EXPECT_EQ(d.AttrAt(n + 18), console::MakeAttr(console::kLightRed, console::kBlack));
   }
 }
 
@@ -161,32 +162,34 @@ const std::string kStamp = "88-05-29  00:13:06  ";
 const std::string kStampColours = "ggWggWggggggWggWgggg";
 
 TEST(TelixLogColour, TimeStampAndEventColours) {
-  const Key grey = C('g', 7, 0), white = C('W', 15, 0);
+  const Key grey = C('g', console::kLightGray, console::kBlack), white = C('W', console::kWhite, console::kBlack);
   struct Event {
     std::string text;
     Key colour;
   };
   const std::vector<Event> events = {
-      {"Telix Usage Log Closed.", C('g', 7, 0)},
-      {"Telix Usage Log Opened.", C('x', 15, 3)},
-      {"Dialing VERT", C('x', 10, 0)},
-      {"Elapsed 0:05:12", C('x', 2, 0)},
-      {"Upload using Zmodem", C('x', 11, 0)},
-      {"Download using Telink protocol.", C('x', 11, 0)},
-      {"Hangup", C('x', 12, 0)},
-      {"Transfer aborted", C('x', 140, 0)},
-      {"Created NEWFILE.TXT", C('x', 14, 0)},
-      {"Connected with : TBoard", C('x', 3, 0)},
+      {"Telix Usage Log Closed.", C('g', console::kLightGray, console::kBlack)},
+      {"Telix Usage Log Opened.", C('x', console::kWhite, console::kCyan)},
+      {"Dialing VERT", C('x', console::kLightGreen, console::kBlack)},
+      {"Elapsed 0:05:12", C('x', console::kGreen, console::kBlack)},
+      {"Upload using Zmodem", C('x', console::kLightCyan, console::kBlack)},
+      {"Download using Telink protocol.", C('x', console::kLightCyan, console::kBlack)},
+      {"Hangup", C('x', console::kLightRed, console::kBlack)},
+      {"Transfer aborted", C('x', console::kLightRed | console::kBlink, console::kBlack)},
+      {"Created NEWFILE.TXT", C('x', console::kYellow, console::kBlack)},
+      {"Connected with : TBoard", C('x', console::kCyan, console::kBlack)},
       // The first text of the list that the line holds wins.
-      {"Download aborted, Hangup", C('x', 11, 0)},
-      {"Hangup, Log Closed", C('g', 7, 0)},
+      {"Download aborted, Hangup", C('x', console::kLightCyan, console::kBlack)},
+      {"Hangup, Log Closed", C('g', console::kLightGray, console::kBlack)},
   };
   std::vector<ColourCase> cases;
   cases.reserve(std::size(events));
   for (const Event& e : events)
     cases.push_back({kStamp + e.text, kStampColours + e.colour.letter + "*", {e.colour, grey, white}});
   // "-" and ":" turn white, other characters grey, and a blank keeps the colour.
-  cases.push_back({"88-05-29 -  :  41   Hangup", "ggWggWgggWWWWWWgggggR*", {grey, white, C('R', 12, 0)}});
+  cases.push_back({"88-05-29 -  :  41   Hangup",
+                   "ggWggWgggWWWWWWgggggR*",
+                   {grey, white, C('R', console::kLightRed, console::kBlack)}});
   cases.push_back({"88-05", "ggWgg", {grey, white}});
   ExpectCases('V', cases, Plain);
 }
@@ -212,7 +215,7 @@ TEST(TelixLogColour, EventTextStartsAfterTheTimeStamp) {
     d.Draw(c.line);
     EXPECT_EQ(d.Shown(0, 40), c.shown + std::string(40 - c.shown.size(), ' ')) << c.line;
     if (c.shown.size() > 20) {
-      EXPECT_EQ(d.AttrAt(20), 0x03) << c.line;
+      EXPECT_EQ(d.AttrAt(20), console::MakeAttr(console::kCyan, console::kBlack)) << c.line;
     }
   }
 }
@@ -225,8 +228,9 @@ TEST(TelixLogColour, EmptyLineWritesNothing) {
 }
 
 TEST(HelpFileColour, HighlightsAndFrames) {
-  const Key base = C('c', 3, 0), name = C('P', 13, 0), alt = C('A', 10, 0), maker = C('M', 12, 0);
-  const Key frame = C('y', 14, 0), rule = C('b', 11, 0);
+  const Key base = C('c', console::kCyan, console::kBlack), name = C('P', console::kLightMagenta, console::kBlack),
+            alt = C('A', console::kLightGreen, console::kBlack), maker = C('M', console::kLightRed, console::kBlack);
+  const Key frame = C('y', console::kYellow, console::kBlack), rule = C('b', console::kLightCyan, console::kBlack);
   ExpectCases('H',
               {
                   {"Lomvik is a viewer", "PPPPPPc*", {base, name}},

@@ -146,7 +146,7 @@ TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {
   LoadWide(v);
   v.Con().Window(10, 5, 30, 8);
   v.Con().GotoXY(3, 2);
-  v.Con().SetColors(12, 2);
+  v.Con().SetColors(console::kLightRed, console::kGreen);
   const auto before = WholeScreen(v.Con());
   v.backend.record = true;
   const uint32_t start = v.backend.Clock();
@@ -162,7 +162,7 @@ TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {
   EXPECT_EQ((console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom}), (console::Rect{10, 5, 30, 8}));
   EXPECT_EQ(v.Con().WhereX(), 3);
   EXPECT_EQ(v.Con().WhereY(), 2);
-  EXPECT_EQ(info.attribute, 0x07);  // the normal colours
+  EXPECT_EQ(info.attribute, console::MakeAttr(console::kLightGray, console::kBlack));  // the normal colours
 }
 
 TEST(WaitKey, ModesReadTheKeyOrLeaveIt) {

@@ -126,7 +126,7 @@ TEST(QuickStats, PanelCellByCell) {
     EXPECT_EQ(s.Attr(34, y), colours[r].leftCount) << "row " << y;
     EXPECT_EQ(s.Attr(41, y), colours[r].rightLabel) << "row " << y;
     EXPECT_EQ(s.Attr(72, y), colours[r].rightCount) << "row " << y;
-    EXPECT_EQ(s.Attr(1, y), 0x0D) << "row " << y;  // QwikBord
+    EXPECT_EQ(s.Attr(1, y), console::MakeAttr(console::kLightMagenta, console::kBlack)) << "row " << y;  // QwikBord
   }
   // The title's capitals in light cyan, the rest of the names in cyan, the
   // description in white, on the frame's background.
@@ -143,9 +143,9 @@ TEST(QuickStats, UserLogonsStandOutWhenTheyDifferFromConnections) {
     uint8_t attr;
   };
   const Case cases[] = {
-      {12, 12, "12", 0x0B},  // QwikGroup2h
-      {12, 11, "11", 0x0F},  // QwikSpe
-      {12, 0, "- ", 0x07},   // QwikZero
+      {12, 12, "12", console::MakeAttr(console::kLightCyan, console::kBlack)},  // QwikGroup2h
+      {12, 11, "11", console::MakeAttr(console::kWhite, console::kBlack)},      // QwikSpe
+      {12, 0, "- ", console::MakeAttr(console::kLightGray, console::kBlack)},   // QwikZero
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines;
@@ -185,8 +185,9 @@ TEST(QuickStats, LargeCountsKeepABlankBeforeTheNextLabelAndTheBorder) {
   EXPECT_EQ(t.dialogs.Row(6, 3, 77), "14.4+ to 28800 Connection ∙∙∙  1M     Read E-Mail∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  100k │");
   EXPECT_EQ(t.dialogs.Row(7, 41, 77), "Deleted E-Mail ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  99999│");
   EXPECT_EQ(t.dialogs.Row(11, 3, 40), "Modem Connection Terminated ∙  333k   ");
-  for (int x : {34, 35}) EXPECT_EQ(t.dialogs.Attr(x, 6), 0x0B) << x;  // QwikGroup2h
-  EXPECT_EQ(t.dialogs.Attr(72, 6), 0x0A);                             // QwikGroup1h
+  for (int x : {34, 35})
+    EXPECT_EQ(t.dialogs.Attr(x, 6), console::MakeAttr(console::kLightCyan, console::kBlack)) << x;  // QwikGroup2h
+  EXPECT_EQ(t.dialogs.Attr(72, 6), console::MakeAttr(console::kLightGreen, console::kBlack));       // QwikGroup1h
   EXPECT_EQ(t.dialogs.Row(25, 1, 2), "└─");
 }
 
@@ -204,7 +205,7 @@ TEST(QuickStats, TheClosingKeyStaysForTheViewerAndTheScreenComesBack) {
   testing_program::TestProgram tp;
   frame::Program& p = tp.P();
   p.con.Window(1, 4, 80, 25);
-  p.con.SetColors(7, 0);
+  p.con.SetColors(console::kLightGray, console::kBlack);
   for (int i = 0; i < 22; ++i) p.con.Print("viewer line %d%s", i, i < 21 ? "\n\r" : "");
   p.con.GotoXY(5, 7);
   std::vector<std::string> before;

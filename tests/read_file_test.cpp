@@ -83,7 +83,7 @@ TEST(ReadFile, TheLoadingPanelTellsTheLogonListsRoom) {
   const size_t lines = list.size() / 70 + 1;
   const size_t room = lines + 4096 + (lines / 64 + 1) * 16 + 616;
   EXPECT_NE(row.find("Allocating memory for Lol: " + std::to_string(room) + " bytes"), std::string::npos) << row;
-  EXPECT_EQ(attr, 0x02);
+  EXPECT_EQ(attr, console::MakeAttr(console::kGreen, console::kBlack));
 }
 
 TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
@@ -99,17 +99,18 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
   Open(p, path, 'G', [&] {
     for (int row = 4; row <= 17; ++row) panel.push_back(RowText(p.con, row, 3, 61));
     // The frame: light grey around a black inside.
-    EXPECT_EQ(Attr(p.con, 3, 4), 0x77);
-    EXPECT_EQ(Attr(p.con, 61, 10), 0x77);
-    EXPECT_EQ(Attr(p.con, 30, 17), 0x77);
-    EXPECT_EQ(Attr(p.con, 4, 5), 0x07);
-    EXPECT_EQ(Attr(p.con, 5, 6), 0x03);    // file length
-    EXPECT_EQ(Attr(p.con, 5, 8), 0x0B);    // allocating
-    EXPECT_EQ(Attr(p.con, 5, 11), 0x82);   // "Loading", blinking green
-    EXPECT_EQ(Attr(p.con, 15, 11), 0x0F);  // the path
-    EXPECT_EQ(Attr(p.con, 5, 12), 0x0A);   // "["
-    EXPECT_EQ(Attr(p.con, 6, 12), 0x05);   // a cell of the bar
-    EXPECT_EQ(Attr(p.con, 5, 14), 0x02);   // end of file
+    EXPECT_EQ(Attr(p.con, 3, 4), console::MakeAttr(console::kLightGray, console::kLightGray));
+    EXPECT_EQ(Attr(p.con, 61, 10), console::MakeAttr(console::kLightGray, console::kLightGray));
+    EXPECT_EQ(Attr(p.con, 30, 17), console::MakeAttr(console::kLightGray, console::kLightGray));
+    EXPECT_EQ(Attr(p.con, 4, 5), console::MakeAttr(console::kLightGray, console::kBlack));
+    EXPECT_EQ(Attr(p.con, 5, 6), console::MakeAttr(console::kCyan, console::kBlack));       // file length
+    EXPECT_EQ(Attr(p.con, 5, 8), console::MakeAttr(console::kLightCyan, console::kBlack));  // allocating
+    EXPECT_EQ(Attr(p.con, 5, 11),
+              console::MakeAttr(console::kGreen | console::kBlink, console::kBlack));     // "Loading", blinking green
+    EXPECT_EQ(Attr(p.con, 15, 11), console::MakeAttr(console::kWhite, console::kBlack));  // the path
+    EXPECT_EQ(Attr(p.con, 5, 12), console::MakeAttr(console::kLightGreen, console::kBlack));  // "["
+    EXPECT_EQ(Attr(p.con, 6, 12), console::MakeAttr(console::kMagenta, console::kBlack));     // a cell of the bar
+    EXPECT_EQ(Attr(p.con, 5, 14), console::MakeAttr(console::kGreen, console::kBlack));       // end of file
   });
   ASSERT_EQ(panel.size(), 14u);
   const std::string blank(59, ' ');

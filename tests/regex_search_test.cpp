@@ -333,7 +333,7 @@ TEST(MatchHighlight, TheSchemesPairIsTheOneDrawn) {
   v.P().scheme.LolBord = {14, 4};  // yellow on red
   v.Load(Logons());
   Search(v, "JOHN");
-  EXPECT_EQ(Attrs(v, 25, 18, 21), Repeated(console::MakeAttr(14, 4), 4));
+  EXPECT_EQ(Attrs(v, 25, 18, 21), Repeated(console::MakeAttr(console::kYellow, console::kRed), 4));
 }
 
 }  // namespace

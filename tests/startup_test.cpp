@@ -78,26 +78,29 @@ TEST(DrawWallpaper, FillsTheScreenBetweenTwoDoubleRules) {
   for (int i = 0; i < 80; ++i) rule += "═";
   EXPECT_EQ(RowText(con, 1), rule);
   EXPECT_EQ(RowText(con, 25, 1, 79), rule.substr(0, 79 * 3));
-  EXPECT_EQ(Attr(con, 1, 25), 0x0E);
+  EXPECT_EQ(Attr(con, 1, 25), console::MakeAttr(console::kYellow, console::kBlack));
   // The names run on from row to row, 39 characters a round.
   const std::string stream = WallpaperStream();
   EXPECT_EQ(RowText(con, 2), stream.substr(80, 80));
   EXPECT_EQ(RowText(con, 24), stream.substr(23 * 80, 80));
-  for (int x = 1; x <= 80; ++x) EXPECT_EQ(Attr(con, x, 2), (80 + x - 1) % 39 < 23 ? 0x03 : 0x0B) << x;
+  for (int x = 1; x <= 80; ++x)
+    EXPECT_EQ(Attr(con, x, 2), (80 + x - 1) % 39 < 23 ? console::MakeAttr(console::kCyan, console::kBlack)
+                                                      : console::MakeAttr(console::kLightCyan, console::kBlack))
+        << x;
   EXPECT_EQ(RowText(con, 25, 80, 80), " ");  // 79 rule characters: no scroll
 }
 
 TEST(DrawBanner, ColoursEachPartOfTheTitle) {
   TestProgram t;
   console::Console& con = t.Con();
-  con.SetColors(7, 0);
+  con.SetColors(console::kLightGray, console::kBlack);
   frame::DrawBanner(con);
   EXPECT_EQ(RowText(con, 1, 1, 59), "Lomvik    REZO Dod Uvoviv V 1.2       Harrowgate Softcrafts");
   EXPECT_EQ(RowAttrs(con, 1, 1, 7), "0B 03 03 03 03 03 03");
-  EXPECT_EQ(Attr(con, 8, 1), 0x0F);
-  EXPECT_EQ(Attr(con, 27, 1), 0x0D);
+  EXPECT_EQ(Attr(con, 8, 1), console::MakeAttr(console::kWhite, console::kBlack));
+  EXPECT_EQ(Attr(con, 27, 1), console::MakeAttr(console::kLightMagenta, console::kBlack));
   EXPECT_EQ(RowAttrs(con, 1, 33, 50), "0B 0B 0B 0B 0B 0B 0B 03 03 03 03 03 03 03 03 03 03 0B");
-  EXPECT_EQ(Attr(con, 59, 1), 0x03);
+  EXPECT_EQ(Attr(con, 59, 1), console::MakeAttr(console::kCyan, console::kBlack));
   EXPECT_EQ(con.WhereY(), 2);
   EXPECT_EQ(con.WhereX(), 1);
 }
@@ -216,11 +219,13 @@ TEST(RunLomvik, ANodeMessageTakesTheUserThemeOfTheTree) {
     const console::CellBuffer& shown = t.backend.LastShown();
     const std::string what = c.attrIni == nullptr ? "default" : c.attrIni;
     ASSERT_EQ(RowText(shown, 5, 1, 36), "   Node  2: Bob sent you a message: ") << what;
-    for (int x = 4; x <= 12; ++x) EXPECT_EQ(shown.At(x, 5).attr, 0x0F) << what << " column " << x;
+    for (int x = 4; x <= 12; ++x)
+      EXPECT_EQ(shown.At(x, 5).attr, console::MakeAttr(console::kWhite, console::kBlack)) << what << " column " << x;
     for (int x = 13; x <= 15; ++x) EXPECT_EQ(shown.At(x, 5).attr, c.high) << what << " column " << x;
     for (int x = 16; x <= 35; ++x) EXPECT_EQ(shown.At(x, 5).attr, c.low) << what << " column " << x;
     ASSERT_EQ(RowText(shown, 6, 1, 6), "Hello ") << what;
-    for (int x = 1; x <= 5; ++x) EXPECT_EQ(shown.At(x, 6).attr, 0x1F) << what << " column " << x;
+    for (int x = 1; x <= 5; ++x)
+      EXPECT_EQ(shown.At(x, 6).attr, console::MakeAttr(console::kWhite, console::kBlue)) << what << " column " << x;
   }
 }
 

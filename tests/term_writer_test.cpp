@@ -257,7 +257,7 @@ DownBytes OneDown(const TermCaps& caps) {
   TextScreen s;
   s.SetMode(console::kModeC80, 25);
   s.SetCursorShape(console::CursorShape::kHidden);
-  s.SetAttribute(console::MakeAttr(14, 1));
+  s.SetAttribute(console::MakeAttr(console::kYellow, console::kBlue));
   s.Write("Status row");
   s.Window(1, 4, 80, 25);
   for (int i = 0; i < 30; ++i) {
@@ -334,13 +334,13 @@ TEST(WriterBytes, OneSgrPerChangeHoldingOnlyWhatChangedAndNoReset) {
   s.SetCursorShape(console::CursorShape::kHidden);
   w.Begin(25);
   w.Update(s);
-  s.SetAttribute(console::MakeAttr(15, 1));
+  s.SetAttribute(console::MakeAttr(console::kWhite, console::kBlue));
   s.Write("A");
-  s.SetAttribute(console::MakeAttr(11, 1));
+  s.SetAttribute(console::MakeAttr(console::kLightCyan, console::kBlue));
   s.Write("B");
-  s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(11, 1) | 0x80));
+  s.SetAttribute(console::MakeAttr(console::kLightCyan | console::kBlink, console::kBlue));
   s.Write("C");
-  s.SetAttribute(console::MakeAttr(11, 0));
+  s.SetAttribute(console::MakeAttr(console::kLightCyan, console::kBlack));
   s.Write("D");
   // The cursor is home after the clear, and hidden it stays after D.
   EXPECT_EQ(w.Update(s), "\x1b[97;44mA\x1b[96mB\x1b[5mC\x1b[25;40mD");
@@ -382,9 +382,9 @@ TEST(WriterBytes, EightColoursShowBrightByBold) {
   s.SetMode(console::kModeC80, 25);
   w.Begin(25);
   w.Update(s);
-  s.SetAttribute(console::MakeAttr(14, 1));
+  s.SetAttribute(console::MakeAttr(console::kYellow, console::kBlue));
   s.Write("Y");
-  s.SetAttribute(console::MakeAttr(6, 1));
+  s.SetAttribute(console::MakeAttr(console::kBrown, console::kBlue));
   s.Write("b");
   const std::string out = w.Update(s);
   EXPECT_NE(out.find("\x1b[33;44;1mY\x1b[22mb"), std::string::npos) << out;
@@ -433,7 +433,7 @@ std::vector<int> RowsMovedTo(std::string_view bytes) {
 void FillViewer(TextScreen& s, int lines) {
   s.SetMode(console::kModeC80, 25);
   s.SetCursorShape(console::CursorShape::kHidden);
-  s.SetAttribute(console::MakeAttr(14, 1));
+  s.SetAttribute(console::MakeAttr(console::kYellow, console::kBlue));
   s.Write("Status row");
   s.Window(1, 4, 80, 25);
   for (int i = 0; i < lines; ++i) DownLine(s, i);
@@ -520,11 +520,11 @@ TEST(WriterCharsets, TheAnsiTypeGetsNoC1Bytes) {
 TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
   TextScreen s;
   s.SetMode(console::kModeC80, 25);
-  s.SetAttribute(console::MakeAttr(14, 1));
+  s.SetAttribute(console::MakeAttr(console::kYellow, console::kBlue));
   s.Write(
       "\xcd"
       "A");
-  s.SetAttribute(static_cast<uint8_t>(console::MakeAttr(4, 0) | 0x80));
+  s.SetAttribute(console::MakeAttr(console::kRed | console::kBlink, console::kBlack));
   s.Write("b");
   struct Case {
     Charset charset;
@@ -548,7 +548,7 @@ TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
 TEST(WriterLines, OnAnEightyColumnPc3TheWrapEndsEachLine) {
   TextScreen s;
   s.SetMode(console::kModeC80, 25);
-  s.SetAttribute(console::MakeAttr(15, 1));
+  s.SetAttribute(console::MakeAttr(console::kWhite, console::kBlue));
   for (int row = 1; row <= 3; ++row) {
     s.GotoXY(1, row);
     s.WriteGlyphs("Row " + std::to_string(row) + std::string(70, '.') +
@@ -668,7 +668,7 @@ TEST(WriterBytes, EighthBlocksShowInUtf8AndTheirCp437FormElsewhere) {
     s.SetCursorShape(console::CursorShape::kHidden);
     w.Begin(25);
     w.Update(s);
-    s.SetAttribute(console::MakeAttr(14, 1));
+    s.SetAttribute(console::MakeAttr(console::kYellow, console::kBlue));
     s.PutBlock(0xDC, 3);
     EXPECT_EQ(w.Update(s), "\x1b[93;44m" + c.three) << console::CharsetName(c.charset);
     s.GotoXY(1, 1);

@@ -401,7 +401,7 @@ TEST(AnsiLines, LastRowInUseIsTheCursorsRowOrALowerOneWithText) {
   EXPECT_EQ(console::LastRowInUse(s), 11);
   s.Window(1, 1, 80, 25);
   s.GotoXY(1, 20);
-  s.SetAttribute(console::MakeAttr(7, 1));  // a blank on blue counts
+  s.SetAttribute(console::MakeAttr(console::kLightGray, console::kBlue));  // a blank on blue counts
   s.Write(" ");
   s.GotoXY(1, 4);
   EXPECT_EQ(console::LastRowInUse(s), 20);

@@ -97,11 +97,11 @@ TEST(UserWatch, AlertShowsTheNameAndCountAndYRunsTheSearch) {
       "└──────────────────────────────────┘",
   };
   for (int r = 0; r < 9; ++r) EXPECT_EQ(Row(*alert, 8 + r, 22, 57), rows[r]) << 8 + r;
-  EXPECT_EQ(alert->At(22, 8).attr, 0x1E);   // yellow on blue
-  EXPECT_EQ(alert->At(24, 11).attr, 0x1C);  // the name in light red
-  EXPECT_EQ(alert->At(24, 13).attr, 0x1C);  // the count in light red
-  EXPECT_EQ(alert->At(23, 15).attr, 0x13);  // " Search for user?" in cyan
-  EXPECT_EQ(alert->At(40, 15).attr, 0x1F);  // " Press Y for YES" in white
+  EXPECT_EQ(alert->At(22, 8).attr, console::MakeAttr(console::kYellow, console::kBlue));
+  EXPECT_EQ(alert->At(24, 11).attr, console::MakeAttr(console::kLightRed, console::kBlue));  // the name in light red
+  EXPECT_EQ(alert->At(24, 13).attr, console::MakeAttr(console::kLightRed, console::kBlue));  // the count in light red
+  EXPECT_EQ(alert->At(23, 15).attr, console::MakeAttr(console::kCyan, console::kBlue));   // " Search for user?" in cyan
+  EXPECT_EQ(alert->At(40, 15).attr, console::MakeAttr(console::kWhite, console::kBlue));  // " Press Y for YES" in white
   // Closed again: the screen as it was, the viewer's window.
   for (int y = 1; y <= 25; ++y) EXPECT_EQ(testing_screen::RowText(w.p.con, y), before[size_t(y - 1)]) << y;
   EXPECT_EQ(w.p.con.Info().winTop, 4);
@@ -185,9 +185,10 @@ TEST(UserWatchEdit, DialogAndConfirmation) {
       "│ Jane Roe                         │", "└──┤ Press Enter alone to abort ├──┘",
   };
   for (int r = 0; r < 8; ++r) EXPECT_EQ(Row(*dialog, 8 + r, 22, 57), rows[r]) << 8 + r;
-  EXPECT_EQ(dialog->At(22, 8).attr, 0x1F);
-  EXPECT_EQ(dialog->At(24, 12).attr, 0x1C);
-  EXPECT_EQ(dialog->At(24, 14).attr, 0x1B);  // the entry echoed in light cyan
+  EXPECT_EQ(dialog->At(22, 8).attr, console::MakeAttr(console::kWhite, console::kBlue));
+  EXPECT_EQ(dialog->At(24, 12).attr, console::MakeAttr(console::kLightRed, console::kBlue));
+  EXPECT_EQ(dialog->At(24, 14).attr,
+            console::MakeAttr(console::kLightCyan, console::kBlue));  // the entry echoed in light cyan
 
   const console::CellBuffer* confirm = w.Shown("Relpace:", 9);
   ASSERT_NE(confirm, nullptr);
@@ -198,8 +199,8 @@ TEST(UserWatchEdit, DialogAndConfirmation) {
       "│ Press Y for YES, any key for NO  │", "└──────────────────────────────────┘",
   };
   for (int r = 0; r < 8; ++r) EXPECT_EQ(Row(*confirm, 8 + r, 22, 57), again[r]) << 8 + r;
-  EXPECT_EQ(confirm->At(24, 12).attr, 0x1C);  // the entry in light red
-  EXPECT_EQ(confirm->At(57, 12).attr, 0x1F);
+  EXPECT_EQ(confirm->At(24, 12).attr, console::MakeAttr(console::kLightRed, console::kBlue));  // the entry in light red
+  EXPECT_EQ(confirm->At(57, 12).attr, console::MakeAttr(console::kWhite, console::kBlue));
 }
 
 TEST(UserWatchEdit, EntryHoldsAtMost28Characters) {

@@ -45,20 +45,21 @@ std::vector<std::string> Repeat(std::vector<std::string> lines, std::string_view
 }
 
 TEST(WriteAnsiColor, BackgroundFirstBlinkDroppedBrightBackgroundsSkipped) {
+  using namespace console;  // the colours by name
   struct Case {
     uint8_t fore, back;
     std::string bytes;
   };
   // clang-format off
   const Case cases[] = {
-      {3, 0, "\x1b[40m\x1b[0;36m"},   // QwikGroup2's defaults
-      {7, 0, "\x1b[40m\x1b[0;37m"},   // QwikZero's
-      {140, 0, "\x1b[40m\x1b[1;31m"}, // QwikBigErr's: light red, no blink
-      {143, 1, "\x1b[44m\x1b[1;37m"},
-      {0, 7, "\x1b[47m\x1b[0;30m"},
-      {6, 6, "\x1b[43m\x1b[0;33m"},
-      {10, 9, "\x1b[1;32m"},          // a background of 8-15 writes none
-      {4, 135, "\x1b[47m\x1b[0;31m"}, // a blinking background counts as its colour
+      {kCyan, kBlack, "\x1b[40m\x1b[0;36m"},                // QwikGroup2's defaults
+      {kLightGray, kBlack, "\x1b[40m\x1b[0;37m"},           // QwikZero's
+      {kLightRed | kBlink, kBlack, "\x1b[40m\x1b[1;31m"},   // QwikBigErr's: light red, no blink
+      {kWhite | kBlink, kBlue, "\x1b[44m\x1b[1;37m"},
+      {kBlack, kLightGray, "\x1b[47m\x1b[0;30m"},
+      {kBrown, kBrown, "\x1b[43m\x1b[0;33m"},
+      {kLightGreen, kLightBlue, "\x1b[1;32m"},               // a background of 8-15 writes none
+      {kRed, kLightGray | kBlink, "\x1b[47m\x1b[0;31m"},    // a blinking background counts as its colour
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -62,9 +62,10 @@ TEST(WideScreen, ALineShowsWMinusTwoCharactersAndTheMarkWhereItGoesOn) {
     EXPECT_EQ(Cells(con, 6, w - 1, w - 1), w - 2 < 200 ? "»" : " ") << w;
     // Colours: the whole shown text in the line's white on black, the mark
     // in the normal colours reversed (70).
-    for (int x = 1; x <= std::min(w - 2, 124); ++x) ASSERT_EQ(testing_screen::Attr(con, x, 4), 0x0F) << w << " " << x;
+    for (int x = 1; x <= std::min(w - 2, 124); ++x)
+      ASSERT_EQ(testing_screen::Attr(con, x, 4), console::MakeAttr(console::kWhite, console::kBlack)) << w << " " << x;
     if (c.cut124) {
-      EXPECT_EQ(testing_screen::Attr(con, w - 1, 4), 0x70) << w;
+      EXPECT_EQ(testing_screen::Attr(con, w - 1, 4), console::MakeAttr(console::kBlack, console::kLightGray)) << w;
     }
     EXPECT_EQ(Cells(con, 5, 1, 12), "short line  ") << w;
     EXPECT_EQ(Cells(con, 7, 1, 2), "_ ") << w;

@@ -197,7 +197,7 @@ TEST(ErrorLogNotice, BlinksUntilALogonLineHasScrolledAboveTheWindow) {
   for (int i = 0; i < 3; ++i) v.Press(80);
   frame::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 27), "Synchronet Error.Log found.");
-  EXPECT_EQ(testing_screen::Attr(v.Con(), 1, 2), 0xBF);
+  EXPECT_EQ(testing_screen::Attr(v.Con(), 1, 2), console::MakeAttr(console::kWhite | console::kBlink, console::kCyan));
   v.Press(80);  // line 3 above the top
   frame::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 5), "User:");

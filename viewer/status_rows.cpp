@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/cells.h"
 #include "console/cp437.h"
 #include "program/filter_state.h"
 #include "program/program.h"
@@ -23,10 +24,8 @@
 namespace frame {
 namespace {
 
-constexpr uint8_t kStatusBackground = 3;
-constexpr uint8_t kBlack = 0;
-constexpr uint8_t kWhite = 15;
-constexpr uint8_t kBlinkingWhite = 143;
+constexpr uint8_t kStatusBackground = console::kCyan;
+constexpr uint8_t kBlinkingWhite = console::kWhite | console::kBlink;
 // The status window is two rows high: a character in the last column of its
 // bottom row would scroll it, so that row is kept to one column less.
 constexpr size_t kRowRoom = 79;
@@ -61,12 +60,12 @@ void FirstRow(Program& p) {
   console::Console& con = p.con;
   const bool dailyLog = p.kind.Is('B');
   if (!p.notice.text.empty()) {
-    con.TextColor(kWhite);
+    con.TextColor(console::kWhite);
     con.Print("%-58.58s", p.notice.text.c_str());
   } else if (dailyLog && p.view.UserLine > 0) {
-    con.TextColor(kBlack);
+    con.TextColor(console::kBlack);
     con.Text(kUserLabel);
-    con.TextColor(kWhite);
+    con.TextColor(console::kWhite);
     // "%35s" with the line, whose bytes are shown as glyphs like any
     // document text: a control byte in a log line is never obeyed. A line
     // longer than the room before the key reminder is cut there, so the
@@ -78,10 +77,10 @@ void FirstRow(Program& p) {
     con.TextColor(kBlinkingWhite);
     con.Print("%-58s", "Synchronet Error.Log found. Press 'E' to view.");
   } else {
-    con.TextColor(kWhite);
+    con.TextColor(console::kWhite);
     con.Text(MemoryText(p.doc.Mem.MemAtStart, p.doc.Mem.MemFree));
   }
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   con.Text(kKeyReminder);
   con.ClearToEndOfRow();
 }
@@ -155,7 +154,7 @@ void DrawStatusRows(Program& p) {
   con.ClearToEndOfRow();
   if (!note.empty()) {
     con.GotoXY(static_cast<int>(room) + 1, 2);
-    con.TextColor(kBlack);
+    con.TextColor(console::kBlack);
     con.Text(note);
   }
   con.DocumentWindow();
@@ -177,11 +176,11 @@ void DrawFilterStatusRow(Program& p, size_t room) {
                   f.real.size() == 1 ? "" : "s", static_cast<long>(RealLineAtBottom(p)),
                   static_cast<long>(DayDocument(p).LastLine));
   }
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   con.Text("Filter ");
-  con.TextColor(kWhite);
+  con.TextColor(console::kWhite);
   con.WriteGlyphs(name);
-  con.TextColor(kBlack);
+  con.TextColor(console::kBlack);
   std::string tail = figures;
   tail += "  File: ";
   const size_t used = 7 + name.size() + tail.size();

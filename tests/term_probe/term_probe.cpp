@@ -19,7 +19,7 @@
 int main() {
   console::TerminalBackend term;
   auto con = std::make_unique<console::Console>(term);
-  con->SetColors(14, 1);
+  con->SetColors(console::kYellow, console::kBlue);
   con->GotoXY(1, 1);
   con->Text("PROBE │─┌☺ ");
   con->GotoXY(1, 2);
@@ -27,11 +27,11 @@ int main() {
     con->SetColors(static_cast<uint8_t>(c), 0);
     con->Print("C%X", c);
   }
-  con->SetColors(15, 4);
+  con->SetColors(console::kWhite, console::kRed);
   con->Print("BLINK");
-  con->SetColors(7 + 128, 0);
+  con->SetColors(console::kLightGray | console::kBlink, console::kBlack);
   con->Print("B");
-  con->SetColors(7, 0);
+  con->SetColors(console::kLightGray, console::kBlack);
   con->GotoXY(1, 7);
   con->Print("PID %d", static_cast<int>(::getpid()));
   con->GotoXY(1, 3);
@@ -66,7 +66,7 @@ int main() {
         c.GotoXY(1, row);
         c.Text(std::string(row == 25 ? 79 : 80, static_cast<char>('A' + keys.size() % 26)));
       }
-      c.SetColors(7, 0);
+      c.SetColors(console::kLightGray, console::kBlack);
     }
     // The last eighteen key bytes, oldest first.
     c.GotoXY(6, 3);
