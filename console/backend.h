@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/give_up.h"
+
 namespace console {
 
 class TextScreen;
@@ -77,6 +79,12 @@ class Backend {
   virtual int AvailableColumns() { return 80; }
   // A break request (Ctrl-C, SIGINT) since the last call.
   virtual bool TakeBreakRequest() = 0;
+  // Long work between two key waits asks whether it is given up: the input
+  // is looked at without waiting. A break request not yet taken is kBreak
+  // (and stays to be taken); else Esc or F10 among the keys waiting, the
+  // keys before it dropped (FindGiveUpKey), Esc with them and F10 left to
+  // be read. kNone where there is no operator to ask.
+  virtual GiveUpKey TakeGiveUpKey() { return GiveUpKey::kNone; }
   // A change of the display's size since the last call.
   virtual bool TakeResize() { return false; }
   // Watches a file for the viewer to follow (an empty path stops): a change

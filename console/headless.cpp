@@ -75,6 +75,18 @@ bool HeadlessBackend::TakeBreakRequest() {
   return b;
 }
 
+GiveUpKey HeadlessBackend::TakeGiveUpKey() {
+  ++giveUpAsked_;
+  if (breakRequested_) return GiveUpKey::kBreak;
+  // Only the keys the clock has reached are waiting.
+  size_t waiting = 0;
+  while (waiting < keys_.size() && keys_[waiting].at <= Clock()) ++waiting;
+  const std::optional<GiveUpAt> at = FindGiveUpKey(waiting, [this](size_t i) { return keys_[i].byte; });
+  if (!at) return GiveUpKey::kNone;
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(BytesDropped(*at)));
+  return at->key;
+}
+
 Date LocalToday() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};

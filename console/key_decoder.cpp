@@ -200,6 +200,13 @@ bool KeyDecoder::EndingKeyWaiting() const {
   return false;
 }
 
+GiveUpKey KeyDecoder::DropToGiveUpKey() {
+  const std::optional<GiveUpAt> at = FindGiveUpKey(keys_.size(), [this](size_t i) { return keys_[i]; });
+  if (!at) return GiveUpKey::kNone;
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(BytesDropped(*at)));
+  return at->key;
+}
+
 void KeyDecoder::Byte(uint8_t b) {
   if (pending_.empty()) {
     Plain(b);

@@ -575,6 +575,13 @@ bool TerminalBackend::TakeBreakRequest() {
   return b;
 }
 
+GiveUpKey TerminalBackend::TakeGiveUpKey() {
+  if (!active_) return GiveUpKey::kNone;
+  PollInput(0);  // the keys typed and the signals come in first (SIGINT is a Ctrl-C)
+  if (breakRequested_) return GiveUpKey::kBreak;
+  return decoder_.DropToGiveUpKey();
+}
+
 bool TerminalBackend::TakeResize() {
   if (active_) TakeSignals();
   const bool b = resizeReported_;
