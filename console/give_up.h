@@ -33,26 +33,31 @@ class NeverGiveUp final : public GiveUp {
 };
 
 // Where the first key that gives work up stands among `count` key bytes
-// (byteAt(i) is the i-th; an extended key is its 0 byte and its scan code):
-// a lone Esc or F10. The keys before it were typed at a screen the work had
-// not shown yet: whoever takes it drops them, and Esc with them.
+// (byteAt(i) is the i-th; an extended key is its 0 byte and its scan code),
+// from byte `from` on (the first byte of a key): a lone Esc or F10. The keys
+// typed before the work began (before `from`) are for what follows it and
+// stay; those typed after them and before the key were typed at a screen
+// the work had not shown yet: whoever takes the key drops them, and Esc
+// with them.
 struct GiveUpAt {
+  size_t from;   // the first byte looked at
   size_t index;  // of the Esc, or of F10's 0 byte
   GiveUpKey key;
 };
 template <class ByteAt>
-std::optional<GiveUpAt> FindGiveUpKey(size_t count, ByteAt byteAt) {
-  for (size_t i = 0; i < count; ++i) {
+std::optional<GiveUpAt> FindGiveUpKey(size_t count, ByteAt byteAt, size_t from = 0) {
+  for (size_t i = from; i < count; ++i) {
     const uint8_t b = byteAt(i);
-    if (b == kKeyEsc) return GiveUpAt{i, GiveUpKey::kEsc};
+    if (b == kKeyEsc) return GiveUpAt{from, i, GiveUpKey::kEsc};
     if (b != 0 || i + 1 >= count) continue;
-    if (byteAt(i + 1) == kScanF10) return GiveUpAt{i, GiveUpKey::kQuit};
+    if (byteAt(i + 1) == kScanF10) return GiveUpAt{from, i, GiveUpKey::kQuit};
     ++i;  // another extended key's scan code
   }
   return std::nullopt;
 }
 
-// How many of the waiting key bytes go when the key found gives work up.
-inline size_t BytesDropped(const GiveUpAt& at) { return at.key == GiveUpKey::kEsc ? at.index + 1 : at.index; }
+// The waiting key bytes that go when the key found gives work up: from
+// at.from to the end of this many.
+inline size_t DroppedEnd(const GiveUpAt& at) { return at.key == GiveUpKey::kEsc ? at.index + 1 : at.index; }
 
 }  // namespace console

@@ -102,7 +102,8 @@ class HeadlessBackend : public Backend {
   int AvailableRows() override { return rows_; }
   int AvailableColumns() override { return columns_; }
   bool TakeBreakRequest() override;
-  GiveUpKey TakeGiveUpKey() override;
+  size_t KeyBytesWaiting() override;
+  GiveUpKey TakeGiveUpKey(size_t after) override;
   bool Interactive() const override { return interactive_; }
   void WatchFile(std::string_view path) override { watched_ = std::string(path); }
   bool TakeFileChange() override;

@@ -8,7 +8,7 @@ bool KeyGiveUp::Asked() {
   if (polled_ && now < lastPollMs_ + kPollMs) return false;
   polled_ = true;
   lastPollMs_ = now;
-  key_ = backend_.TakeGiveUpKey();
+  key_ = backend_.TakeGiveUpKey(typedBefore_);
   return key_ != GiveUpKey::kNone;
 }
 

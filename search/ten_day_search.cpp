@@ -255,10 +255,14 @@ DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat for
 }
 
 // Runs the jobs on threads of their own while this thread asks giveUp
-// every kGiveUpPollMs, setting `stop` when it says so. Where no thread can
-// be started the jobs run here, to their end.
+// first and then every kGiveUpPollMs, setting `stop` when it says so. Where
+// no thread can be started the jobs run here, to their end.
 void RunJobsWatched(int count, unsigned threads, const std::function<void(int)>& job, console::GiveUp& giveUp,
                     std::atomic<bool>& stop) {
+  if (giveUp.Asked()) {
+    stop = true;
+    return;
+  }
   std::future<void> done;
   try {
     done = std::async(std::launch::async, [&] { store::RunJobs(count, threads, job); });
