@@ -221,19 +221,31 @@ struct DayOutcome {
   std::vector<DayHit> hits;
 };
 
+// Whether the search stops: a flag every thread reads, and, where this
+// thread reads the days itself, the operator asked between lines.
+struct SearchStop {
+  std::atomic<bool> set{false};
+  console::GiveUp* ask = nullptr;  // only while the days are read on the thread that made it
+
+  bool Now() {
+    if (!set.load(std::memory_order_relaxed) && ask != nullptr && ask->Asked())
+      set.store(true, std::memory_order_relaxed);
+    return set.load(std::memory_order_relaxed);
+  }
+};
+
 // Reads the day line by line and keeps the start of each matching line;
-// nothing else of the day's text is held.
-// Once `stop` is set the rest of the day is read without being searched,
-// and a day not begun is not read.
+// nothing else of the day's text is held. Once the search stops the rest
+// of the day is read without being searched, and a day not begun is not read.
 DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat format, std::string_view wanted,
-                     const std::atomic<bool>& stop) {
+                     SearchStop& stop) {
   DayOutcome out;
-  if (stop.load(std::memory_order_relaxed)) return out;
+  if (stop.Now()) return out;
   try {
     store::Document day;  // scanned: its file's lines are never indexed
     day.Format = format;
     out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
-      if (stop.load(std::memory_order_relaxed) || !WholeTextHolds(line, wanted)) return;
+      if (stop.Now() || !WholeTextHolds(line, wanted)) return;
       const std::string_view kept = line.substr(0, std::min(line.size(), kKeptLineChars));
       out.hits.push_back(
           {daysBack, n, static_cast<uint32_t>(out.read.shown.size()), static_cast<uint32_t>(kept.size())});
@@ -254,25 +266,27 @@ DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat for
   return out;
 }
 
-// Runs the jobs on threads of their own while this thread asks giveUp
-// first and then every kGiveUpPollMs, setting `stop` when it says so. Where
-// no thread can be started the jobs run here, to their end.
+// Runs the jobs on `threads` threads of their own while this thread asks
+// giveUp first and then every kGiveUpPollMs, stopping the search when it
+// says so. Where no thread can be started the jobs run here, one after
+// another, giveUp asked between their lines.
 void RunJobsWatched(int count, unsigned threads, const std::function<void(int)>& job, console::GiveUp& giveUp,
-                    std::atomic<bool>& stop) {
-  if (giveUp.Asked()) {
-    stop = true;
-    return;
-  }
+                    SearchStop& stop) {
+  stop.ask = &giveUp;
+  if (stop.Now()) return;
   std::future<void> done;
   try {
+    stop.ask = nullptr;
     done = std::async(std::launch::async, [&] { store::RunJobs(count, threads, job); });
   } catch (const std::system_error&) {
-    store::RunJobs(count, threads, job);
+    stop.ask = &giveUp;
+    store::RunJobs(count, 1, job);
     return;
   }
   while (done.wait_for(std::chrono::milliseconds(kGiveUpPollMs)) != std::future_status::ready)
-    if (!stop.load(std::memory_order_relaxed) && giveUp.Asked()) stop.store(true, std::memory_order_relaxed);
-  done.get();  // a job's exception reaches the caller
+    if (!stop.set.load(std::memory_order_relaxed) && giveUp.Asked()) stop.set.store(true, std::memory_order_relaxed);
+  done.get();          // a job's exception reaches the caller
+  stop.ask = &giveUp;  // the days read again are read here
 }
 
 }  // namespace
@@ -298,24 +312,20 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
   }
   std::vector<DayOutcome> outcomes(kSearchDays);
   const unsigned used = threads == 0 ? SearchThreads() : threads;
-  std::atomic<bool> stop{false};
+  SearchStop stop;
   const auto job = [&](int k) {
     outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted, stop);
   };
-  if (giveUp != nullptr) {
+  if (giveUp != nullptr && used > 1) {
     RunJobsWatched(kSearchDays, used, job, *giveUp, stop);
   } else {
+    stop.ask = giveUp;  // one thread: this one, which may ask between lines
     store::RunJobs(kSearchDays, used, job);
   }
   // A day that did not fit in memory beside the others is read again alone.
-  for (int k = 0; used > 1 && k < kSearchDays && !stop; ++k) {
-    DayOutcome& day = outcomes[static_cast<size_t>(k)];
-    if (day.reason == ENOMEM) {
-      if (giveUp != nullptr && giveUp->Asked()) stop = true;
-      if (!stop) job(k);
-    }
-  }
-  if (stop) {
+  for (int k = 0; used > 1 && k < kSearchDays; ++k)
+    if (outcomes[static_cast<size_t>(k)].reason == ENOMEM) job(k);
+  if (stop.Now()) {
     s.givenUp = true;
     return s;
   }

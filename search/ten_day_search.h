@@ -70,8 +70,9 @@ unsigned SearchThreads();
 // Reads the ten days below logsDir and collects the lines holding the text,
 // the days read and searched on `threads` threads at once (0: SearchThreads).
 // The result is the same whatever the number of threads. With giveUp, this
-// thread asks it while the days are read (every kGiveUpPollMs) and the
-// search stops when it says so (DaySearch::givenUp).
+// thread asks it while the days are read (between lines on one thread, else
+// every kGiveUpPollMs while the others read) and the search stops when it
+// says so (DaySearch::givenUp).
 DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text,
                      store::LogFormat format = store::LogFormat::kAuto, unsigned threads = 0,
                      console::GiveUp* giveUp = nullptr);

@@ -255,11 +255,17 @@ TEST(GiveUpCommands, TheTenDaySearchIsGivenUpBeforeItsPanel) {
     EXPECT_EQ(StateOf(v), before);
     EXPECT_EQ(v.backend.KeysLeft(), way == GiveUpKey::kNone ? 0u : 1u);
   }
-  GiveUpAt first(1);
-  const frame::DaySearch s =
-      frame::SearchDays(tree.Base() + "data/logs/", console::Date{1996, 3, 15}, "baron", {}, 1, &first);
-  EXPECT_TRUE(s.givenUp);
-  EXPECT_TRUE(s.hits.empty());
+  // On one thread it is asked between the lines; on three, before they begin.
+  std::string day;
+  for (int i = 0; i < 200; ++i) day += "++ (0041)  RED BARON                  Logon 4117 - 1\r\n";
+  tree.Write("data/logs/031496.log", day);
+  for (unsigned threads : {1u, 3u}) {
+    GiveUpAt at(threads == 1 ? 100 : 1);
+    const frame::DaySearch s =
+        frame::SearchDays(tree.Base() + "data/logs/", console::Date{1996, 3, 15}, "baron", {}, threads, &at);
+    EXPECT_TRUE(s.givenUp) << threads;
+    EXPECT_TRUE(s.hits.empty()) << threads;
+  }
 }
 
 }  // namespace
