@@ -113,6 +113,7 @@ class GiveUpAt final : public console::GiveUp {
 TEST(GiveUpFilters, EveryFilterStopsAtTheLineItWasGivenUpAt) {
   Viewer v;
   std::vector<std::string> lines;
+  lines.reserve(400);
   for (int i = 0; i < 400; ++i)
     lines.push_back(i % 2 == 0 ? "!! error " + std::to_string(i) : "++ JOHN " + std::to_string(i));
   v.Load(lines);
@@ -138,6 +139,7 @@ TEST(GiveUpFilters, EveryFilterStopsAtTheLineItWasGivenUpAt) {
 // 3,000 numbered lines; 2,950 alone holds JOHN.
 std::vector<std::string> LongLog() {
   std::vector<std::string> lines;
+  lines.reserve(3000);
   for (int i = 0; i < 3000; ++i) lines.push_back(Viewer::Numbered(i) + (i == 2950 ? " JOHN" : ""));
   return lines;
 }
