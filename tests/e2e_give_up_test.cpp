@@ -34,7 +34,7 @@ class GiveUpOnTerminal : public ::testing::Test {
   std::string StartSearch(Pane& pane) {
     pane.Run(LOMVIK_BINARY);
     EXPECT_TRUE(pane.WaitFor("aaaaaaaaaaaaaaaacb")) << pane.Screen();
-    const std::string before = pane.Screen();
+    std::string before = pane.Screen();
     pane.Keys("r");
     EXPECT_TRUE(pane.WaitFor("Search for the pattern")) << pane.Screen();
     pane.Type(kPattern);
