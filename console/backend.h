@@ -5,9 +5,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "console/give_up.h"
 
 namespace console {
 
@@ -77,6 +80,15 @@ class Backend {
   virtual int AvailableColumns() { return 80; }
   // A break request (Ctrl-C, SIGINT) since the last call.
   virtual bool TakeBreakRequest() = 0;
+  // Long work between two key waits asks whether it is given up: the input
+  // is looked at without waiting. KeyBytesWaiting, when the work begins,
+  // counts the key bytes typed before it; TakeGiveUpKey(after) then gives
+  // kBreak for a break request not yet taken (which stays to be taken),
+  // else Esc or F10 among the keys typed since (FindGiveUpKey), dropping
+  // those before it, Esc with them, F10 left to be read. kNone where there
+  // is no operator to ask.
+  virtual size_t KeyBytesWaiting() { return 0; }
+  virtual GiveUpKey TakeGiveUpKey(size_t /*after*/) { return GiveUpKey::kNone; }
   // A change of the display's size since the last call.
   virtual bool TakeResize() { return false; }
   // Watches a file for the viewer to follow (an empty path stops): a change

@@ -78,6 +78,24 @@ bool HeadlessBackend::TakeBreakRequest() {
   return b;
 }
 
+// Only the keys the clock has reached are waiting.
+size_t HeadlessBackend::KeyBytesWaiting() {
+  size_t waiting = 0;
+  while (waiting < keys_.size() && keys_[waiting].at <= Clock()) ++waiting;
+  return waiting;
+}
+
+GiveUpKey HeadlessBackend::TakeGiveUpKey(size_t after) {
+  ++giveUpAsked_;
+  if (breakRequested_) return GiveUpKey::kBreak;
+  const std::optional<GiveUpAt> at = FindGiveUpKey(
+      KeyBytesWaiting(), [this](size_t i) { return keys_[i].byte; }, after);
+  if (!at) return GiveUpKey::kNone;
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(at->from),
+              keys_.begin() + static_cast<std::ptrdiff_t>(DroppedEnd(*at)));
+  return at->key;
+}
+
 Date LocalToday() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};

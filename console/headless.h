@@ -63,6 +63,9 @@ class HeadlessBackend : public Backend {
   void SetAvailableRows(int rows) { rows_ = rows; }
   void SetAvailableColumns(int columns) { columns_ = columns; }
   void RequestBreak() { breakRequested_ = true; }
+  bool BreakRequested() const { return breakRequested_; }
+  // Long work asked whether it was given up (TakeGiveUpKey) this many times.
+  int GiveUpAsked() const { return giveUpAsked_; }
   void SetInteractive(bool on) { interactive_ = on; }
   int Bells() const { return bells_; }
   // A change of the watched file, reported as the terminal's inotify would:
@@ -99,6 +102,8 @@ class HeadlessBackend : public Backend {
   int AvailableRows() override { return rows_; }
   int AvailableColumns() override { return columns_; }
   bool TakeBreakRequest() override;
+  size_t KeyBytesWaiting() override;
+  GiveUpKey TakeGiveUpKey(size_t after) override;
   bool Interactive() const override { return interactive_; }
   void WatchFile(std::string_view path) override { watched_ = std::string(path); }
   bool TakeFileChange() override;
@@ -129,6 +134,7 @@ class HeadlessBackend : public Backend {
   CellBuffer shown_;
   std::vector<std::optional<uint32_t>> waitMoments_;
   bool breakRequested_ = false;
+  int giveUpAsked_ = 0;
   bool interactive_ = true;
 };
 

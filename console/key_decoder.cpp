@@ -200,6 +200,15 @@ bool KeyDecoder::EndingKeyWaiting() const {
   return false;
 }
 
+GiveUpKey KeyDecoder::DropToGiveUpKey(size_t after) {
+  const std::optional<GiveUpAt> at = FindGiveUpKey(
+      keys_.size(), [this](size_t i) { return keys_[i]; }, after);
+  if (!at) return GiveUpKey::kNone;
+  keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(at->from),
+              keys_.begin() + static_cast<std::ptrdiff_t>(DroppedEnd(*at)));
+  return at->key;
+}
+
 void KeyDecoder::Byte(uint8_t b) {
   if (pending_.empty()) {
     Plain(b);

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/give_up.h"
 #include "console/pc_keys.h"
 #include "console/term_caps.h"
 
@@ -51,6 +52,12 @@ class KeyDecoder {
   // Whether a key that ends the program waits: Ctrl-C not yet taken, or F10
   // among the queued keys.
   bool EndingKeyWaiting() const;
+  // The key bytes queued.
+  size_t KeyBytes() const { return keys_.size(); }
+  // Esc or F10 among the keys queued after the first `after` bytes, the
+  // keys between dropped (Esc with them); kNone when neither is queued. A
+  // Ctrl-C not yet taken is the caller's to look at (TakeBreak).
+  GiveUpKey DropToGiveUpKey(size_t after);
   // Whether the first key waiting is the plain byte b.
   bool FirstKeyIs(uint8_t b) const { return !keys_.empty() && keys_.front() == b; }
 

@@ -602,6 +602,19 @@ bool TerminalBackend::TakeBreakRequest() {
   return b;
 }
 
+size_t TerminalBackend::KeyBytesWaiting() {
+  if (!active_) return 0;
+  PollInput(0);  // what was typed before the work began is read first
+  return decoder_.KeyBytes();
+}
+
+GiveUpKey TerminalBackend::TakeGiveUpKey(size_t after) {
+  if (!active_) return GiveUpKey::kNone;
+  PollInput(0);  // the keys typed and the signals come in first (SIGINT is a Ctrl-C)
+  if (breakRequested_) return GiveUpKey::kBreak;
+  return decoder_.DropToGiveUpKey(after);
+}
+
 bool TerminalBackend::TakeResize() {
   if (active_) TakeSignals();
   const bool b = resizeReported_;

@@ -94,6 +94,8 @@ class TerminalBackend : public Backend {
   int AvailableRows() override { return size_.rows; }
   int AvailableColumns() override { return size_.columns; }
   bool TakeBreakRequest() override;
+  size_t KeyBytesWaiting() override;
+  GiveUpKey TakeGiveUpKey(size_t after) override;
   bool TakeResize() override;
   // The followed file's watch: its inotify descriptor is one of the wait's
   // descriptors; without inotify the wait wakes once a second to compare.

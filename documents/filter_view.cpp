@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/key_give_up.h"
 #include "documents/context_lines.h"
 #include "documents/line_filter.h"
 #include "documents/regex_search.h"
@@ -132,13 +133,16 @@ bool ApplyFilter(Program& p, FilterKind kind, std::string_view text) {
     return true;
   }
   KeepFilterWithDocument(p);
-  KeptLines kept = FilterLines(p.filter.On() ? p.filter.whole : p.doc, kind, text);
-  if (kept.costly) {
-    p.panels.ShowMessage(console::Cp437(CostlyPatternText(*kept.costly)));
+  console::KeyGiveUp giveUp(p.con.GetBackend());
+  KeptLines kept = FilterLines(p.filter.On() ? p.filter.whole : p.doc, kind, text, giveUp);
+  if (kept.givenUp) return false;
+  if (!kept.costly.empty()) {
+    p.panels.ShowMessage(console::Cp437(CostlyPatternText(kept.costly.front())));
     return false;
   }
   const int32_t bottom = RealLineAtBottom(p);
   if (!p.filter.On()) p.filter.whole = std::move(p.doc);
+  p.filter.costlyTold = -1;
   ShowFiltered(p, kind, text, std::move(kept.lines), bottom, false);
   return true;
 }
@@ -158,11 +162,24 @@ void ClearFilter(Program& p) {
 void RefilterAfterLoad(Program& p) {
   LineFilter& f = p.filter;
   if (!f.On()) return;
-  if (Replaced(p)) f.whole = std::move(p.doc);
+  if (Replaced(p)) {
+    f.whole = std::move(p.doc);
+    f.costlyTold = -1;  // another document: its lines are told afresh
+  }
   const FilterKind kind = f.kind;
   const std::string text = f.text;
-  // A line the pattern gave up on is not kept: the load goes on without a box.
-  ShowFiltered(p, kind, text, MatchingLines(f.whole, kind, text), f.bottomReal, f.atEnd);
+  // Nothing gives the refilter up: the document it filters is in place
+  // already. A line the pattern gives up on is not kept, and the lines after
+  // it are; the first such line not told yet is told on the status row, as
+  // the follow tells its news, without a box that would hold the follow up.
+  console::NeverGiveUp never;
+  KeptLines kept = FilterLines(f.whole, kind, text, never, AtCostly::kGoOn);
+  const auto untold = std::upper_bound(kept.costly.begin(), kept.costly.end(), f.costlyTold);
+  if (untold != kept.costly.end()) {
+    p.notice.text = CostlyPatternNotice(*untold);
+    f.costlyTold = kept.costly.back();
+  }
+  ShowFiltered(p, kind, text, std::move(kept.lines), f.bottomReal, f.atEnd);
 }
 
 void KeepFilterWithDocument(Program& p) {

@@ -28,14 +28,17 @@ void CycleQuickFilter(Program& p);
 // Shows only the lines the filter keeps, the line at the bottom (or the
 // nearest kept line above it) staying at the bottom. A pattern that gives up
 // on a line is told in the message box with the line's number, and the view
-// stays as it was: false.
+// stays as it was: false. So it does when Esc, F10 or a break gives the
+// filter up before its end (console::KeyGiveUp; F10 and the break then do
+// what they always do).
 bool ApplyFilter(Program& p, FilterKind kind, std::string_view text);
 // Shows the whole document again with the bottom row's line still at the bottom.
 void ClearFilter(Program& p);
 
 // After the loaded document was read again: filters the new one the same
 // way, the bottom row's line kept, or the last matching line when the view
-// was at the end. Without a filter it does nothing.
+// was at the end. A line the pattern gives up on is left out and told on the
+// first status row, once. Without a filter it does nothing.
 void RefilterAfterLoad(Program& p);
 // Run after every command: a filter whose document was replaced by another
 // load goes; otherwise the bottom row's line is noted for RefilterAfterLoad.

@@ -39,40 +39,53 @@ void MarkCall(const store::Document& doc, int32_t n, std::vector<bool>& keep) {
   }
 }
 
-std::vector<int32_t> WatchedUserLines(const store::Document& doc, std::string_view name) {
-  std::vector<int32_t> out;
+KeptLines WatchedUserLines(const store::Document& doc, std::string_view name, console::GiveUp& giveUp) {
+  KeptLines out;
   if (name.empty()) return out;
   const std::string wanted = UpperCase(name);
   std::vector<bool> keep(static_cast<size_t>(doc.LastLine) + 1, false);
   for (int32_t n = 0; n <= doc.LastLine; ++n) {
+    if (giveUp.Asked()) return KeptLines{.lines = {}, .costly = {}, .givenUp = true};
     if (!LineHolds(doc, n, wanted)) continue;
     if (IsLogon(store::LineText(doc, n))) MarkCall(doc, n, keep);
     keep[static_cast<size_t>(n)] = true;
   }
   for (int32_t n = 0; n <= doc.LastLine; ++n)
-    if (keep[static_cast<size_t>(n)]) out.push_back(n);
+    if (keep[static_cast<size_t>(n)]) out.lines.push_back(n);
   return out;
 }
 
 template <typename Keep>
-KeptLines LinesWhere(const store::Document& doc, Keep keep) {
+KeptLines LinesWhere(const store::Document& doc, console::GiveUp& giveUp, Keep keep) {
   KeptLines out;
-  for (int32_t n = 0; n <= doc.LastLine; ++n)
+  for (int32_t n = 0; n <= doc.LastLine; ++n) {
+    if (giveUp.Asked()) {
+      out.givenUp = true;
+      return out;
+    }
     if (keep(store::LineText(doc, n))) out.lines.push_back(n);
+  }
   return out;
 }
 
-// The lines the pattern matches, up to the first where it gave up.
-KeptLines PatternLines(const store::Document& doc, std::string_view text) {
+// The lines the pattern matches, and those where it gave up.
+KeptLines PatternLines(const store::Document& doc, std::string_view text, console::GiveUp& giveUp, AtCostly atCostly) {
   const auto compiled = pattern::Regex::Compile(text);
   const auto* regex = std::get_if<pattern::Regex>(&compiled);
   KeptLines kept;
   if (regex == nullptr) return kept;
   for (int32_t n = 0; n <= doc.LastLine; ++n) {
+    if (giveUp.Asked()) {
+      kept.givenUp = true;
+      return kept;
+    }
     switch (regex->Test(store::LineText(doc, n))) {
       case pattern::Regex::Outcome::kFound: kept.lines.push_back(n); break;
       case pattern::Regex::Outcome::kNone: break;
-      case pattern::Regex::Outcome::kGaveUp: kept.costly = n; return kept;
+      case pattern::Regex::Outcome::kGaveUp:
+        kept.costly.push_back(n);
+        if (atCostly == AtCostly::kStop) return kept;
+        break;
     }
   }
   return kept;
@@ -85,26 +98,28 @@ bool IsProblemLine(std::string_view line, store::LogDialect dialect) { return co
 bool IsLogonLine(std::string_view line) { return IsLogon(line) || EndsCall(line); }
 
 std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text) {
-  return FilterLines(doc, kind, text).lines;
+  console::NeverGiveUp never;
+  return FilterLines(doc, kind, text, never, AtCostly::kGoOn).lines;
 }
 
-KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text) {
+KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text, console::GiveUp& giveUp,
+                      AtCostly atCostly) {
   switch (kind) {
     case FilterKind::kText: {
       if (text.empty()) return {};
       const std::string wanted = UpperCase(text);
-      return LinesWhere(doc, [&wanted](std::string_view line) { return WholeTextHolds(line, wanted); });
+      return LinesWhere(doc, giveUp, [&wanted](std::string_view line) { return WholeTextHolds(line, wanted); });
     }
     case FilterKind::kExcluded: {
       if (text.empty()) return {};
       const std::string unwanted = UpperCase(text);
-      return LinesWhere(doc, [&unwanted](std::string_view line) { return !WholeTextHolds(line, unwanted); });
+      return LinesWhere(doc, giveUp, [&unwanted](std::string_view line) { return !WholeTextHolds(line, unwanted); });
     }
     case FilterKind::kProblems:
-      return LinesWhere(doc, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
-    case FilterKind::kLogons: return LinesWhere(doc, IsLogonLine);
-    case FilterKind::kWatchedUser: return KeptLines{WatchedUserLines(doc, text), std::nullopt};
-    case FilterKind::kPattern: return PatternLines(doc, text);
+      return LinesWhere(doc, giveUp, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
+    case FilterKind::kLogons: return LinesWhere(doc, giveUp, IsLogonLine);
+    case FilterKind::kWatchedUser: return WatchedUserLines(doc, text, giveUp);
+    case FilterKind::kPattern: return PatternLines(doc, text, giveUp, atCostly);
     case FilterKind::kOff: break;
   }
   return {};

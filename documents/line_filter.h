@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/give_up.h"
 #include "program/filter_state.h"
 #include "store/document.h"
 
@@ -26,16 +27,24 @@ bool IsProblemLine(std::string_view line, store::LogDialect dialect = store::Log
 // A logon ("++") or a log-off ("@-") line.
 bool IsLogonLine(std::string_view line);
 
-// The numbers of the lines of doc (0 to LastLine) that the filter keeps.
+// The numbers of the lines of doc (0 to LastLine) that the filter keeps; a
+// line its pattern gives up on is not one of them.
 std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text);
 
-// What a filter keeps, or where its pattern gave up: the first line whose
-// match ran past the backtracking matcher's limit, which is no answer (and
-// then the lines are only those before it).
+// What a filter keeps, and the lines where its pattern gave up: lines whose
+// match ran past the backtracking matcher's limit, which is no answer.
+// givenUp: the operator gave the filter up before its end (the lines are
+// then only those before it).
 struct KeptLines {
   std::vector<int32_t> lines;
-  std::optional<int32_t> costly;
+  std::vector<int32_t> costly;
+  bool givenUp = false;
 };
-KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text);
+// At a line the pattern gives up on: stop there (the lines are then only
+// those before it), or go on without it.
+enum class AtCostly : uint8_t { kStop, kGoOn };
+// The lines the filter keeps, giveUp asked before each line.
+KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text, console::GiveUp& giveUp,
+                      AtCostly atCostly = AtCostly::kStop);
 
 }  // namespace frame

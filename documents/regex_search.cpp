@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "console/cp437.h"
+#include "console/give_up.h"
+#include "console/key_give_up.h"
 #include "documents/filter_view.h"
 #include "pattern/regex.h"
 #include "program/filter_state.h"
@@ -18,21 +20,27 @@ namespace {
 // The message box's rows are 35 characters wide.
 constexpr size_t kBoxColumns = 35;
 
+constexpr std::string_view kCostlyPattern = "The pattern is too costly";
+std::string AtLine(int64_t line) { return "at line " + std::to_string(line) + "."; }
+
 enum class Direction : uint8_t { kForward, kBackward };
 
 // The bottom row's line, within the document.
 int32_t BottomLine(const Program& p) { return std::min<int32_t>(p.view.CurLine, p.doc.LastLine); }
 
 // The first matching line from `from` on in the direction, as far as `to`
-// (both included): its number, none, or the first line where the pattern
-// gave up.
+// (both included): its number, none, the first line where the pattern
+// gave up, or the scan given up by the operator.
 struct ScanEnd {
   std::optional<int32_t> hit;
   std::optional<int32_t> costly;
+  bool givenUp = false;
 };
-ScanEnd Scan(const Program& p, const pattern::Regex& regex, int32_t from, int32_t to, Direction d) {
+ScanEnd Scan(const Program& p, const pattern::Regex& regex, int32_t from, int32_t to, Direction d,
+             console::GiveUp& giveUp) {
   const int32_t step = d == Direction::kForward ? 1 : -1;
   for (int32_t n = from; d == Direction::kForward ? n <= to : n >= to; n += step) {
+    if (giveUp.Asked()) return ScanEnd{.hit = std::nullopt, .costly = std::nullopt, .givenUp = true};
     switch (regex.Test(store::LineText(p.doc, n))) {
       case pattern::Regex::Outcome::kFound: return ScanEnd{n, std::nullopt};
       case pattern::Regex::Outcome::kNone: break;
@@ -62,12 +70,13 @@ struct Found {
   ScanEnd end;
   bool wrapped = false;
 };
-Found FindMatch(const Program& p, const pattern::Regex& regex, int32_t from, Direction d) {
+Found FindMatch(const Program& p, const pattern::Regex& regex, int32_t from, Direction d, console::GiveUp& giveUp) {
   const int32_t last = p.doc.LastLine;
   const bool forward = d == Direction::kForward;
-  Found f{forward ? Scan(p, regex, from, last, d) : Scan(p, regex, from, 0, d)};
-  if (f.end.hit || f.end.costly) return f;
-  f.end = forward ? Scan(p, regex, 0, std::min(from - 1, last), d) : Scan(p, regex, last, std::max(from + 1, 0), d);
+  Found f{forward ? Scan(p, regex, from, last, d, giveUp) : Scan(p, regex, from, 0, d, giveUp)};
+  if (f.end.hit || f.end.costly || f.end.givenUp) return f;
+  f.end = forward ? Scan(p, regex, 0, std::min(from - 1, last), d, giveUp)
+                  : Scan(p, regex, last, std::max(from + 1, 0), d, giveUp);
   f.wrapped = f.end.hit.has_value();
   return f;
 }
@@ -91,7 +100,9 @@ void GoTo(Program& p, const Found& f, Direction d) {
 // The match from `from` on in the direction, with the search that is on.
 void GoToMatch(Program& p, int32_t from, Direction d) {
   if (!p.search.On()) return;
-  const Found f = FindMatch(p, *p.search.regex, from, d);
+  console::KeyGiveUp giveUp(p.con.GetBackend());
+  const Found f = FindMatch(p, *p.search.regex, from, d, giveUp);
+  if (f.end.givenUp) return;  // the view and the search as they were
   if (f.end.costly) {
     TellCostly(p, *f.end.costly);
     return;
@@ -101,9 +112,9 @@ void GoToMatch(Program& p, int32_t from, Direction d) {
 
 }  // namespace
 
-std::string CostlyPatternText(int64_t line) {
-  return "The pattern is too costly\n\rat line " + std::to_string(line) + ".";
-}
+std::string CostlyPatternText(int64_t line) { return std::string(kCostlyPattern) + "\n\r" + AtLine(line); }
+
+std::string CostlyPatternNotice(int64_t line) { return std::string(kCostlyPattern) + " " + AtLine(line); }
 
 std::string BadPatternText(std::string_view message, size_t offset) {
   std::string text = "Bad pattern at offset " + std::to_string(offset) + ":";
@@ -148,9 +159,16 @@ void SearchPattern(Program& p) {
   // The context shown around the search's matches follows the new pattern;
   // a line it gives up on there, or on the way to its first match, leaves
   // the view and the search before it.
-  if (p.filter.kind == FilterKind::kPattern && !ApplyFilter(p, FilterKind::kPattern, *text)) return;
+  const bool filtered = p.filter.kind == FilterKind::kPattern;
+  if (filtered && !ApplyFilter(p, FilterKind::kPattern, *text)) return;
+  // In the new filter's view a match lies within its context of every line,
+  // so the way to it is short: once that view is shown, nothing gives it up.
+  console::KeyGiveUp keys(p.con.GetBackend());
+  console::NeverGiveUp never;
+  console::GiveUp& giveUp = filtered ? static_cast<console::GiveUp&>(never) : keys;
   const pattern::Regex& regex = std::get<pattern::Regex>(compiled);
-  const Found f = FindMatch(p, regex, BottomLine(p), Direction::kForward);
+  const Found f = FindMatch(p, regex, BottomLine(p), Direction::kForward, giveUp);
+  if (f.end.givenUp) return;
   if (f.end.costly) {
     TellCostly(p, *f.end.costly);
     return;

@@ -19,11 +19,14 @@ namespace frame {
 // one is told in the message box with PCRE2's message and offset, and the
 // search before it stays. A search (r, ] or [) or the pattern filter that
 // reaches a line where the pattern gives up stops there and tells the line
-// in the box, the view and the search as they were. Esc, or an empty pattern, clears the search.
+// in the box, the view and the search as they were. Esc, F10 or a break
+// during the search gives it up with the same result (F10 and the break
+// then do what they always do). Esc at the prompt, or an empty pattern,
+// clears the search.
 void SearchPattern(Program& p);
 // ] and [: the next match after the one last gone to, the previous before
 // it; when that one is no longer in the window, after or before the bottom
-// row's line.
+// row's line. Given up as r is.
 void NextMatch(Program& p);
 void PreviousMatch(Program& p);
 // Takes the search away and redraws the window without its highlight.
@@ -38,6 +41,8 @@ inline constexpr std::string_view kNoMatch = "No line matches the pattern";
 // whole document's, numbered as "Line:" numbers it): "The pattern is too costly at line N.", its
 // number on a row of its own where the one row is too narrow.
 std::string CostlyPatternText(int64_t line);
+// The same on one row: the first status row's notice.
+std::string CostlyPatternNotice(int64_t line);
 
 // The message box's text for a pattern that does not compile: the offset,
 // then PCRE2's message broken at spaces into the box's rows.

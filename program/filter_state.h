@@ -40,6 +40,9 @@ struct LineFilter {
   // With context shown, the left-margin mark of each shown line (see
   // documents/context_lines.h); empty otherwise.
   std::vector<uint8_t> marks;
+  // The last line the pattern gave up on that a refilter after a reload has
+  // told (-1: none); a later one is told again.
+  int32_t costlyTold = -1;
 
   bool On() const { return kind != FilterKind::kOff; }
 };

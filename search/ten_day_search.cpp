@@ -7,12 +7,18 @@
 #include "search/ten_day_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <new>
 #include <optional>
+#include <system_error>
 
 #include "colouring/draw_line.h"
+#include "console/key_give_up.h"
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "documents/doc_select.h"
@@ -216,15 +222,31 @@ struct DayOutcome {
   std::vector<DayHit> hits;
 };
 
+// Whether the search stops: a flag every thread reads, and, where this
+// thread reads the days itself, the operator asked between lines.
+struct SearchStop {
+  std::atomic<bool> set{false};
+  console::GiveUp* ask = nullptr;  // only while the days are read on the thread that made it
+
+  bool Now() {
+    if (!set.load(std::memory_order_relaxed) && ask != nullptr && ask->Asked())
+      set.store(true, std::memory_order_relaxed);
+    return set.load(std::memory_order_relaxed);
+  }
+};
+
 // Reads the day line by line and keeps the start of each matching line;
-// nothing else of the day's text is held.
-DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat format, std::string_view wanted) {
+// nothing else of the day's text is held. Once the search stops the rest
+// of the day is read without being searched, and a day not begun is not read.
+DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat format, std::string_view wanted,
+                     SearchStop& stop) {
   DayOutcome out;
+  if (stop.Now()) return out;
   try {
     store::Document day;  // scanned: its file's lines are never indexed
     day.Format = format;
     out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
-      if (!WholeTextHolds(line, wanted)) return;
+      if (stop.Now() || !WholeTextHolds(line, wanted)) return;
       const std::string_view kept = line.substr(0, std::min(line.size(), kKeptLineChars));
       out.hits.push_back(
           {daysBack, n, static_cast<uint32_t>(out.read.shown.size()), static_cast<uint32_t>(kept.size())});
@@ -245,6 +267,29 @@ DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat for
   return out;
 }
 
+// Runs the jobs on `threads` threads of their own while this thread asks
+// giveUp first and then every kGiveUpPollMs, stopping the search when it
+// says so. Where no thread can be started the jobs run here, one after
+// another, giveUp asked between their lines.
+void RunJobsWatched(int count, unsigned threads, const std::function<void(int)>& job, console::GiveUp& giveUp,
+                    SearchStop& stop) {
+  stop.ask = &giveUp;
+  if (stop.Now()) return;
+  std::future<void> done;
+  try {
+    stop.ask = nullptr;
+    done = std::async(std::launch::async, [&] { store::RunJobs(count, threads, job); });
+  } catch (const std::system_error&) {
+    stop.ask = &giveUp;
+    store::RunJobs(count, 1, job);
+    return;
+  }
+  while (done.wait_for(std::chrono::milliseconds(kGiveUpPollMs)) != std::future_status::ready)
+    if (!stop.set.load(std::memory_order_relaxed) && giveUp.Asked()) stop.set.store(true, std::memory_order_relaxed);
+  done.get();          // a job's exception reaches the caller
+  stop.ask = &giveUp;  // the days read again are read here
+}
+
 }  // namespace
 
 std::string_view HitText(const DaySearch& s, const DayHit& hit) {
@@ -254,7 +299,7 @@ std::string_view HitText(const DaySearch& s, const DayHit& hit) {
 unsigned SearchThreads() { return store::JobThreads(std::min(kMostSearchThreads, static_cast<unsigned>(kSearchDays))); }
 
 DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text, store::LogFormat format,
-                     unsigned threads) {
+                     unsigned threads, console::GiveUp* giveUp) {
   DaySearch s;
   s.text = std::string(text);
   const std::string wanted = UpperCase(text);
@@ -268,13 +313,22 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
   }
   std::vector<DayOutcome> outcomes(kSearchDays);
   const unsigned used = threads == 0 ? SearchThreads() : threads;
-  store::RunJobs(kSearchDays, used, [&](int k) {
-    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted);
-  });
+  SearchStop stop;
+  const auto job = [&](int k) {
+    outcomes[static_cast<size_t>(k)] = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted, stop);
+  };
+  if (giveUp != nullptr && used > 1) {
+    RunJobsWatched(kSearchDays, used, job, *giveUp, stop);
+  } else {
+    stop.ask = giveUp;  // one thread: this one, which may ask between lines
+    store::RunJobs(kSearchDays, used, job);
+  }
   // A day that did not fit in memory beside the others is read again alone.
-  for (int k = 0; used > 1 && k < kSearchDays; ++k) {
-    DayOutcome& day = outcomes[static_cast<size_t>(k)];
-    if (day.reason == ENOMEM) day = SearchDay(paths[static_cast<size_t>(k)], k, format, wanted);
+  for (int k = 0; used > 1 && k < kSearchDays; ++k)
+    if (outcomes[static_cast<size_t>(k)].reason == ENOMEM) job(k);
+  if (stop.Now()) {
+    s.givenUp = true;
+    return s;
   }
   for (int k = 0; k < kSearchDays; ++k) {
     const auto at = static_cast<size_t>(k);
@@ -298,12 +352,14 @@ void SearchTenDays(Program& p) {
   if (!text || text->empty()) return;
   std::optional<DaySearch> found;
   try {
-    found = SearchDays(p.paths.LogsDir, p.con.Today(), *text, p.run.LogFormat);
+    console::KeyGiveUp giveUp(p.con.GetBackend());
+    found = SearchDays(p.paths.LogsDir, p.con.Today(), *text, p.run.LogFormat, 0, &giveUp);
   } catch (const std::bad_alloc&) {
     // Not even the search's own records fit: the viewer goes on as it was.
     p.panels.ShowMessage("Out of memory: the search of the last ten days was given up.");
     return;
   }
+  if (found->givenUp) return;
   DaySearch& search = *found;
   console::Console& con = p.con;
   std::optional<DayHit> chosen;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/give_up.h"
 #include "program/program.h"
 #include "store/document.h"
 #include "store/log_dialect.h"
@@ -55,6 +56,7 @@ struct DaySearch {
   std::vector<int> reason = std::vector<int>(kSearchDays, 0);
   std::vector<console::Date> dates = std::vector<console::Date>(kSearchDays);
   std::vector<DayHit> hits;  // today's last line first, back to the oldest day's first
+  bool givenUp = false;      // the operator gave the search up: nothing else holds
 };
 
 // The kept start of a match's line.
@@ -67,11 +69,18 @@ unsigned SearchThreads();
 
 // Reads the ten days below logsDir and collects the lines holding the text,
 // the days read and searched on `threads` threads at once (0: SearchThreads).
-// The result is the same whatever the number of threads.
+// The result is the same whatever the number of threads. With giveUp, this
+// thread asks it while the days are read (between lines on one thread, else
+// every kGiveUpPollMs while the others read) and the search stops when it
+// says so (DaySearch::givenUp).
 DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_view text,
-                     store::LogFormat format = store::LogFormat::kAuto, unsigned threads = 0);
+                     store::LogFormat format = store::LogFormat::kAuto, unsigned threads = 0,
+                     console::GiveUp* giveUp = nullptr);
+constexpr unsigned kGiveUpPollMs = 5;
 
 // s: asks for a text, searches the ten days and shows the panel of matches.
+// Esc, F10 or a break during the search gives it up, the view as it was
+// (F10 and the break then do what they always do).
 void SearchTenDays(Program& p);
 
 }  // namespace frame

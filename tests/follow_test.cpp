@@ -13,6 +13,7 @@
 #include "console/cp437.h"
 #include "documents/day_figures.h"
 #include "documents/doc_select.h"
+#include "documents/filter_view.h"
 #include "documents/follow.h"
 #include "documents/watch_notice.h"
 #include "program/filter_state.h"
@@ -649,6 +650,34 @@ struct Watching : Following {
 // A watched user's call that arrives while the log is followed: one bell and
 // "JOHN DOE has called 2 times" on the first status row, until the next key,
 // which then does its own command (Home: the first page).
+// The pattern filter's pattern gives up on a line read on or reloaded: the
+// line is left out, the matching lines after it come in, and the first status
+// row tells the line once; a later such line is told in its turn.
+TEST(FollowWithAFilter, ALineThePatternGivesUpOnIsToldOnceAndTheLinesAfterItStay) {
+  const std::string costly = std::string(40, 'a') + "cb\r\n";  // (a|a)*\1b gives up on it
+  Following f(300);
+  ASSERT_TRUE(frame::ApplyFilter(f.P(), frame::FilterKind::kPattern, "^(a|a)*\\1b|7$"));
+  f.Press(79);  // End
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00297");
+  f.Append(kLog, Lines(300, 310) + costly + Lines(311, 330));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00327");
+  EXPECT_EQ(f.Row(24, 1, 10), "line 00317");
+  EXPECT_EQ(f.Row(23, 1, 10), "line 00307");
+  EXPECT_EQ(f.Row(2).rfind("The pattern is too costly at line 310.", 0), 0u) << f.Row(2);
+
+  f.P().notice.text.clear();  // as the key loop does at the next key
+  f.Append(kLog, Lines(330, 340));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00337");
+  EXPECT_EQ(f.Row(2).find("costly"), std::string::npos) << "told once: " << f.Row(2);
+
+  f.Append(kLog, costly + Lines(341, 350));
+  ASSERT_TRUE(f.Change());
+  EXPECT_EQ(f.Row(25, 1, 10), "line 00347");
+  EXPECT_EQ(f.Row(2).rfind("The pattern is too costly at line 340.", 0), 0u) << f.Row(2);
+}
+
 TEST(FollowWatch, ACallThatArrivesGivesOneBellAndANoticeUntilTheNextKey) {
   Watching f;
   f.Press(79);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,16 @@ class RecordingBackend : public console::HeadlessBackend {
     resized = false;
     return r;
   }
+  // Long work asks whether it was given up: whileWorking, when set, runs
+  // first, once (keys typed while the work runs).
+  console::GiveUpKey TakeGiveUpKey(size_t after) override {
+    if (whileWorking) {
+      const std::function<void(RecordingBackend&)> typing = std::move(whileWorking);
+      whileWorking = nullptr;
+      typing(*this);
+    }
+    return HeadlessBackend::TakeGiveUpKey(after);
+  }
   // The last frame shown at a second, or null.
   const Frame* LastAt(uint32_t second) const {
     const Frame* found = nullptr;
@@ -77,6 +88,7 @@ class RecordingBackend : public console::HeadlessBackend {
   }
 
   bool record = false;
+  std::function<void(RecordingBackend&)> whileWorking;
   bool resized = false;
   uint32_t resizeAt = 0;  // a second at which the display takes resizeRows rows
   int resizeRows = 25;
