@@ -19,6 +19,7 @@
 #include "search/ten_day_search.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
+#include "viewer/moves.h"
 
 namespace {
 
