@@ -1,5 +1,7 @@
 #include "app/stats_option.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "app/startup.h"
 #include "console/batch.h"
 #include "console/shown_text.h"
+#include "console/terminal.h"
 #include "documents/doc_select.h"
 #include "stats/day_scan.h"
 #include "store/text_file.h"
@@ -39,6 +42,14 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
     }
   }
   return r;
+}
+
+// The columns the table may fill: the terminal's when standard output is
+// one, else a page's 80.
+int TableWidth() {
+  if (::isatty(STDOUT_FILENO) == 0) return stats::kPlainWidth;
+  const std::optional<console::TerminalSize> size = console::QueryTerminalSize(STDOUT_FILENO);
+  return size ? size->columns : stats::kPlainWidth;
 }
 
 }  // namespace
@@ -106,7 +117,7 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   const std::optional<OptionDays> run = DaysOfOption(sbbsnode, request->days);
   if (!run) return 1;
   const std::vector<stats::DayFigures> days = GatherDaysInParallel(run->logsDir, run->today, run->days, format);
-  const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
+  const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days, TableWidth());
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) != 0) return 1;
   bool any = false;

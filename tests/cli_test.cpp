@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/test_program.h"
+#include "tests/tmux_pane.h"
 
 namespace {
 
@@ -422,6 +423,32 @@ TEST(StatsOption, ARelativeNodeFolderFindsTheTree) {
     EXPECT_NE(yesterday.find(".log\",\"found\":false,\"status\":\"missing\""), std::string::npos) << yesterday;
     EXPECT_NE(r.err.find(" missing."), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("NOD/"), std::string::npos) << r.err;
+  }
+}
+
+// On a terminal --stats fills the terminal's width: ten days (today's log
+// and the nine days the day keys reach) are three blocks in 80 columns (five
+// days, five, then Total and Mean) and one in 200.
+TEST(StatsOption, OnATerminalTheBlocksFitItsWidth) {
+  testing_program::BbsTree tree;
+  tree.Write(testing_program::TodaysLog(), "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  struct Case {
+    int width;
+    size_t firstBlockDays;
+    size_t blocks;
+  };
+  for (const Case c : {Case{80, 5, 3}, Case{200, 10, 1}}) {
+    testing_tmux::Pane pane(c.width, 30);
+    pane.Run("SBBSNODE=" + tree.Node() + " " LOMVIK_BINARY " --stats --days 20 2>/dev/null");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+    const std::string all = pane.Tmux("capture-pane -p -J -S - -t t");
+    std::vector<std::string> dayRows;
+    for (size_t at = all.find("\nDay "); at != std::string::npos; at = all.find("\nDay ", at + 1))
+      dayRows.push_back(all.substr(at + 1, all.find('\n', at + 1) - at - 1));
+    ASSERT_EQ(dayRows.size(), c.blocks) << all;
+    EXPECT_EQ(static_cast<size_t>(std::count(dayRows[0].begin(), dayRows[0].end(), '/')), 2 * c.firstBlockDays)
+        << dayRows[0];
+    EXPECT_TRUE(dayRows.back().ends_with("Total      Mean")) << dayRows.back();
   }
 }
 
