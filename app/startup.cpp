@@ -188,10 +188,6 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   const std::optional<std::string> base = FindBaseDir(sbbsnode, p.files);
   if (!base) return FailNoNode(p, sbbsnode);
   p.paths.BaseDir = *base;
-  if (p.paths.BaseDir.size() + kPlaceholderLog.size() > kMaxPath) {
-    p.panels.ShowMessage("Path too long:\n\r" + p.paths.BaseDir + std::string(kPlaceholderLog));
-    return 1;
-  }
 
   p.run.StartTextMode = con.Mode();
   con.SetCursorShape(console::CursorShape::kHidden);

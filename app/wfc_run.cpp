@@ -18,7 +18,6 @@ namespace {
 // Today's counts; a log that cannot be read is told as the viewer's load
 // tells it, and counts nothing.
 stats::DayCounts CountTodaysLog(Program& p) {
-  if (!PathFits(p, DayLogName(p.paths.LogsDir, p.con.Today(), 0))) return {};
   const std::string disk = DayLogOnDisk(p, 0);
   const stats::DayScan scan = stats::ScanDay(disk, p.run.LogFormat, p.scheme.UserWatchName);
   if (scan.reason != 0) p.panels.ShowFailure("Can not open:\n\r" + disk, scan.reason);
