@@ -92,7 +92,12 @@ std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathReso
     return std::nullopt;
   }
   std::optional<std::string> base = FindBaseDir(sbbsnode, files);
-  if (!base) console::Tell("SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+  if (!base) {
+    console::Tell("SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+  } else if (const std::optional<std::string> missing = MissingTree(*base, sbbsnode)) {
+    console::TellText(*missing + "\n");
+    return std::nullopt;
+  }
   return base;
 }
 
@@ -101,7 +106,7 @@ std::optional<OptionDays> DaysOfOption(const char* sbbsnode, int asked) {
   std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
   if (!base) return std::nullopt;
   OptionDays d;
-  d.logsDir = *base + "DATA/LOGS/";
+  d.logsDir = *base + "data/logs/";  // the BBS's spelling; found without regard to case
   d.base = std::move(*base);
   d.today = console::BatchBackend().Today();
   d.days = DaysWithLogs(d.logsDir, d.today, asked);

@@ -50,7 +50,10 @@ TEST(DeriveBaseDir, CutsTheNodeDirectoryAndEndsInASeparator) {
       {"./nodes/node3/", "/srv/bbs", "/srv/bbs/nodes/"},
       {"NODE", "", "NODE/"},
       {"C:\\SBBS\\N1\\", "", ""},
-      {"../n1/", "/sbbs/node2", ""},  // the value itself must name a node
+      {"../n1/", "/sbbs/node2", ""},   // the folder named must be a node's
+      {".", "/sbbs/node1", "/sbbs/"},  // the node's own folder
+      {"./", "/home/bbs/sbbs/node12", "/home/bbs/sbbs/"},
+      {".", "/sbbs", ""},
       {"", "", ""},
   };
   for (const Case& c : cases) {
