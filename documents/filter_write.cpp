@@ -55,7 +55,9 @@ struct OwnPlace {
 std::vector<OwnPlace> OwnPlaces(const std::string& base) {
   const auto split = [](const std::string& path) {
     const size_t slash = path.rfind('/');
-    return OwnPlace{path.substr(0, slash + 1), "/" + path.substr(slash + 1)};
+    // The ending built by appending: g++ 12 at -O3 takes "/" + a string for
+    // an overlapping copy.
+    return OwnPlace{path.substr(0, slash + 1), std::string(1, '/').append(path, slash + 1)};
   };
   return {{base + "data/logs/", ""},
           {base + "ctrl/", ""},
