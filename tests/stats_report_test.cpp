@@ -235,7 +235,8 @@ std::map<std::string, std::vector<std::string>> RowsOfBlocks(const std::string& 
 // How many days the table shows: the dates in its "Day" rows.
 size_t DaysShown(const std::string& table) {
   size_t n = 0;
-  for (const std::string& cell : RowsOfBlocks(table)["Day"]) n += cell.find('/') != std::string::npos;
+  std::map<std::string, std::vector<std::string>> rows = RowsOfBlocks(table);
+  for (const std::string& cell : rows["Day"]) n += cell.find('/') != std::string::npos;
   return n;
 }
 
