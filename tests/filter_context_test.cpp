@@ -329,9 +329,9 @@ TEST_F(WriteShown, WritesTheShownLinesBytesAsStoredToTheDefaultName) {
 // count in the box is of the lines.
 TEST_F(WriteShown, ContextGroupsArePartedByTwoDashesAsGrepParts) {
   InFolder here(dir_.Path(""));
-  std::vector<std::string> lines;
+  std::vector<std::string> lines(20);
   for (int i = 0; i < 20; ++i)
-    lines.push_back(Viewer::Numbered(i) + (i == 0 || i == 5 || i == 7 || i == 19 ? " HIT" : ""));
+    lines[static_cast<size_t>(i)] = Viewer::Numbered(i) + (i == 0 || i == 5 || i == 7 || i == 19 ? " HIT" : "");
   v_.Load(lines);
   v_.backend.AddKeys("hit\r");
   v_.Press('f');

@@ -295,8 +295,7 @@ TEST(HtmlReport, SaysWhenOverWhichDaysAndHowManyHadALog) {
            "<h2>Top callers, 12/30/26 to 01/01/27</h2><p class=\"period\">Counted over the 2 days that had a log.</p>",
            "<h2>Top downloads, 12/30/26 to 01/01/27</h2>",
            "<p id=\"qwk-packets\">QWK packets downloaded: 12 (mail packets, not among the files above).</p>",
-           "from the BBS's daily logs, <time id=\"generated\" datetime=\"2027-01-03T11:35:07+0100\">2027-01-03 11:35 "
-           "+0100</time>.</footer>",
+           "<time id=\"generated\" datetime=\"2027-01-03T11:35:07+0100\">2027-01-03 11:35 +0100</time>.</footer>",
        })
     EXPECT_NE(page.find(text), std::string::npos) << text;
   EXPECT_LT(page.find("id=\"top-downloads\""), page.find("id=\"qwk-packets\""));

@@ -597,7 +597,7 @@ TEST(StatsTable, TheMeanIsOverTheDaysThatHadALog) {
                           "Day                             12/17/26  12/16/26  12/15/26     Total      Mean\n",
                           "Total Lines                          100       100   missing      1300     100.0\n",
                           "User Logons                           18        19   missing       133      10.2\n"})
-    EXPECT_NE(table.find("\n" + std::string(row)), std::string::npos) << row << table;
+    EXPECT_NE(table.find(std::string(1, '\n').append(row)), std::string::npos) << row << table;
 }
 
 }  // namespace
