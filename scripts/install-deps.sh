@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make libncurses-dev ncurses-term libvterm-dev libpcre2-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-          python3 clang libclang-rt-14-dev clang-format clang-tidy chromium)
+          python3 groff-base clang libclang-rt-14-dev clang-format clang-tidy chromium)
 
 missing=()
 for p in "${packages[@]}"; do

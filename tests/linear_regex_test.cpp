@@ -73,10 +73,14 @@ struct Costly {
 
 TEST(LinearRegex, PathologicalPatternsAnswerEachLongLineAsItsOwnMatchWould) {
   const Costly cases[] = {
-      {"^(.+)+Q$", Times("abc ", 2000), false},       {"^(.+)+Q$", Times("abc ", 2000) + "Q", true},
-      {"^(.+)+Q$", "Q" + Times("abc ", 2000), false}, {"(a|aa)+$", Times("a", 8000) + "b", false},
-      {"(a|aa)+$", "b" + Times("a", 8000), true},     {"(a|a)*b", Times("a", 8000), false},
-      {"^(a+)+$", Times("a", 8000) + "!", false},     {"(a+)+$|!", Times("a", 8000) + "!", true},
+      {"^(.+)+Q$", Times("abc ", 2000), false},
+      {"^(.+)+Q$", Times("abc ", 2000) + "Q", true},
+      {"^(.+)+Q$", std::string("Q").append(Times("abc ", 2000)), false},
+      {"(a|aa)+$", Times("a", 8000) + "b", false},
+      {"(a|aa)+$", std::string("b").append(Times("a", 8000)), true},
+      {"(a|a)*b", Times("a", 8000), false},
+      {"^(a+)+$", Times("a", 8000) + "!", false},
+      {"(a+)+$|!", Times("a", 8000) + "!", true},
   };
   for (const Costly& c : cases) {
     const Regex r = Compiled(c.pattern);

@@ -242,9 +242,9 @@ TEST(ShowMessage, ALongPathIsCutInsideTheBox) {
   v.backend.record = true;
   v.backend.AddKey(' ');
   const std::string path = "/" + std::string(50, 'a') + "/" + std::string(40, 'b') + "/data/logs/000000.log";
-  v.P().panels.ShowMessage("Path too long:\n\r" + path);
+  v.P().panels.ShowMessage("Can not open:\n\r" + path);
   const RecordingBackend::Frame& f = v.backend.frames.front();
-  EXPECT_EQ(f.Text(12, 23, 57), "Path too long:" + std::string(21, ' '));
+  EXPECT_EQ(f.Text(12, 23, 57), "Can not open:" + std::string(22, ' '));
   EXPECT_EQ(f.Text(13, 23, 57), path.substr(0, 33) + "..");
   EXPECT_EQ(f.Text(14, 23, 57), "." + path.substr(path.size() - 33) + " ");
   EXPECT_EQ(f.Text(15, 20, 59), "└──────────┤ Touch any key ├───────────┘");
