@@ -1,7 +1,9 @@
 #include "pattern/re2_syntax.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <vector>
 
 #include "pattern/class_end.h"
 
@@ -46,12 +48,17 @@ class Writer {
       : p_(pattern), caseless_(caseless), forLines_(forLines) {}
 
   std::optional<std::string> Run() {
+    frames_.push_back(Frame{});  // the pattern's own branches
     out_.reserve(p_.size() * 2 + 4);
     if (forLines_) out_ += "(?m)";
     while (i_ < p_.size()) {
       if (!Item()) return std::nullopt;
     }
     if (highByte_ && (caseless_ || caselessOption_)) return std::nullopt;
+    // RE2 (as of 2022-06-01) loses matches where the branches of an
+    // alternation begin with the same byte above 0x7F ("\xff3|\xff\xff"
+    // finds nothing in "\xff\xff"): it takes the common start out of them.
+    if (highByte_ && alternation_) return std::nullopt;
     return std::move(out_);
   }
 
@@ -67,13 +74,52 @@ class Writer {
     }
     if (c == '$' && forLines_) {
       out_ += kLineEnd;
+      LineEndTaken();
+    } else if (c == '^' && AfterLineEnd()) {
+      return false;
+    } else if (c == ')') {
+      if (!CloseGroup()) return false;
     } else if (kCopied.find(c) != std::string_view::npos) {
+      if (c == '|') {
+        alternation_ = true;
+        frames_.back().afterLineEnd = false;  // a new branch: what follows is not the last one's
+      }
       out_ += c;
     } else {
       Byte(static_cast<uint8_t>(c));
     }
     ++i_;
     return true;
+  }
+
+  // A line's end, written to take the carriage return before the line feed,
+  // has moved on by it: a ^, \b or \B after it would be asked of another
+  // place than in the line alone. So none may follow it on a way through the
+  // pattern (the rest of its branch, and what follows the groups it is in),
+  // nor can a group that holds it repeat (whose next round would ask them).
+  void LineEndTaken() {
+    frames_.back().afterLineEnd = true;
+    for (Frame& f : frames_) f.holdsLineEnd = true;
+  }
+
+  bool AfterLineEnd() const {
+    return std::any_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.afterLineEnd; });
+  }
+
+  void OpenGroup(std::string_view opener, size_t length) {
+    out_ += opener;
+    i_ += length;
+    frames_.push_back(Frame{});
+  }
+
+  bool CloseGroup() {
+    if (frames_.size() < 2) return false;
+    const bool holdsLineEnd = frames_.back().holdsLineEnd;
+    frames_.pop_back();
+    if (holdsLineEnd) frames_.back().afterLineEnd = true;
+    out_ += ')';
+    const size_t next = i_ + 1;
+    return !(holdsLineEnd && next < p_.size() && std::string_view("*+?{").find(p_[next]) != std::string_view::npos);
   }
 
   // One byte as a literal RE2 reads as that byte, in a class or out of one.
@@ -140,6 +186,7 @@ class Writer {
       case 'W':
       case 'b':
       case 'B':
+        if (AfterLineEnd()) return false;
         out_ += '\\';
         out_ += e;
         return true;
@@ -233,13 +280,11 @@ class Writer {
   bool Group() {
     const std::string_view rest = p_.substr(i_);
     if (!rest.starts_with("(?")) {
-      out_ += '(';
-      ++i_;
+      OpenGroup("(", 1);
       return true;
     }
     if (rest.starts_with("(?:")) {
-      out_ += "(?:";
-      i_ += 3;
+      OpenGroup("(?:", 3);
       return true;
     }
     if (rest.starts_with("(?P<") || rest.starts_with("(?<") || rest.starts_with("(?'")) return NamedGroup();
@@ -253,8 +298,7 @@ class Writer {
     const size_t end = p_.find(close, open + 1);
     if (end == std::string_view::npos) return false;
     if (p_[open + 1] == '=' || p_[open + 1] == '!') return false;  // a look-behind, not a name
-    out_ += '(';
-    i_ = end + 1;
+    OpenGroup("(", end + 1 - i_);
     return true;
   }
 
@@ -274,8 +318,12 @@ class Writer {
       }
     }
     if (j >= p_.size()) return false;
-    out_ += p_.substr(i_, j + 1 - i_);
-    i_ = j + 1;
+    if (p_[j] == ':') {
+      OpenGroup(p_.substr(i_, j + 1 - i_), j + 1 - i_);
+    } else {
+      out_ += p_.substr(i_, j + 1 - i_);  // the options hold to the end of the group they are in
+      i_ = j + 1;
+    }
     return true;
   }
 
@@ -310,6 +358,14 @@ class Writer {
   bool forLines_ = false;
   bool highByte_ = false;        // a byte above 0x7F is matched
   bool caselessOption_ = false;  // (?i) somewhere
+  bool alternation_ = false;     // a | outside a class
+
+  // The pattern and each group open at i_, for a text of lines.
+  struct Frame {
+    bool holdsLineEnd = false;  // a $ in one of its branches
+    bool afterLineEnd = false;  // a $ before i_ in its branch (or in a group closed in it)
+  };
+  std::vector<Frame> frames_;
 };
 
 }  // namespace

@@ -12,9 +12,10 @@
 // Where the two libraries' meanings part it gives nothing, and PCRE2 matches
 // instead: PCRE2's \s holds the vertical tab and RE2's does not (it is
 // written as a class that does); RE2's \v is one character, PCRE2's a set;
-// \h, \R, \N, \p, \X, octal escapes and \Z have no RE2 form; and RE2 folds
+// \h, \R, \N, \p, \X, octal escapes and \Z have no RE2 form; RE2 folds
 // the case of Latin-1 letters, which in CP437 are other characters, so a
-// caseless pattern with a byte above 0x7F is left to PCRE2.
+// caseless pattern with a byte above 0x7F is left to PCRE2; and so is an
+// alternation with such a byte, which RE2 (2022-06-01) can lose matches of.
 #pragma once
 
 #include <optional>
@@ -29,7 +30,9 @@ namespace pattern {
 // becomes "\r?$", the end of a line's text or the carriage return after it:
 // every line whose text alone the pattern matches holds a match, and a match
 // that ends within a line's text (not past its carriage return) is one of
-// the text alone. \A, \z and the m option then give nothing.
+// the text alone. \A, \z and the m option then give nothing, and so do a ^,
+// \b or \B after a $ and a repeated group that holds one (the $ has taken
+// the carriage return: they would be asked one byte on).
 std::optional<std::string> Re2Syntax(std::string_view pattern, bool caseless, bool forLines);
 
 }  // namespace pattern

@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Equal{"\\x82", true}, Equal{"[\\x80-\\xff]", true}, Equal{"[^\\n]", true}, Equal{"[\\n]", true},
                       Equal{"\\n", true}, Equal{"c(?!.)", false}, Equal{"(?<=a)b", false}, Equal{"(?<!\\s)abc", false},
                       Equal{".*+\\b", false}, Equal{"\\Aabc", false}, Equal{"c\\z", false}, Equal{"(?s)c.", true},
-                      Equal{"\\h$", true}, Equal{"\\s\\S", true}, Equal{"[[:cntrl:]]", true}));
+                      Equal{"\\h$", true}, Equal{"\\s\\S", true}, Equal{"[[:cntrl:]]", true},
+                      Equal{"[^x]*\\sa|$$^", true}, Equal{"c$\\b", true}, Equal{"(c$|x)\\B", true},
+                      Equal{"(?:c$)*", true}));
 
 TEST(ThroughText, ANestedRepeatIsSearchedThroughWithoutGivingUp) {
   // A backtracking matcher tries each way of matching the a's and reaches

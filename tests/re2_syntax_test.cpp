@@ -52,6 +52,12 @@ TEST(Re2Syntax, WritesWhatMeansTheSameAndLeavesTheRestToPcre2) {
       {"(?J)(a)", false, {}},
       {"(?#note)a", false, {}},
       {"\\ca", false, {}},
+      {"\xff"
+       "3|\xff\xff",
+       false,
+       {}},  // RE2 finds nothing in "\xff\xff": the common start taken out
+      {"\xff|x", false, {}},
+      {"[|]\xff", false, "[\\|]\\x{FF}"},  // a | in a class is no alternation
   };
   for (const Written& c : cases) {
     const std::optional<std::string> got = pattern::Re2Syntax(c.pattern, c.caseless, false);
@@ -63,11 +69,27 @@ TEST(Re2Syntax, WritesWhatMeansTheSameAndLeavesTheRestToPcre2) {
 }
 
 TEST(Re2Syntax, ForLinesEndsALineAtItsLineFeedOrCarriageReturn) {
-  EXPECT_EQ(pattern::Re2Syntax("a$|^b", false, true), "(?m)a\\r?$|^b");
-  EXPECT_EQ(pattern::Re2Syntax("\\Aa", false, true), std::nullopt);
-  EXPECT_EQ(pattern::Re2Syntax("a\\z", false, true), std::nullopt);
-  EXPECT_EQ(pattern::Re2Syntax("(?-m)^a", false, true), std::nullopt);
+  const Written cases[] = {
+      {"a$|^b", false, "(?m)a\\r?$|^b"},
+      {"^!!$|^Hung up$", false, "(?m)^\\!\\!\\r?$|^Hung up\\r?$"},
+      {"(a$|^b)|\\bc", false, "(?m)(a\\r?$|^b)|\\bc"},  // each ^ and \b begins a branch of its own
+      {"(a$)?", false, {}},                             // the group's next round
+      {"(a$|b)\\b", false, {}},                         // the \b follows the $ out of the group
+      {"$^", false, {}},
+      {"a$\\B", false, {}},
+      {"\\Aa", false, {}},
+      {"a\\z", false, {}},
+      {"(?-m)^a", false, {}},
+  };
+  for (const Written& c : cases) {
+    const std::optional<std::string> got = pattern::Re2Syntax(c.pattern, c.caseless, true);
+    ASSERT_EQ(got.has_value(), c.re2.has_value()) << c.pattern << " -> " << got.value_or("(left to PCRE2)");
+    if (got) {
+      EXPECT_EQ(*got, *c.re2) << c.pattern;
+    }
+  }
   EXPECT_EQ(pattern::Re2Syntax("(?-m)^a", false, false), "(?-m)^a");
+  EXPECT_EQ(pattern::Re2Syntax("$^", false, false), "$^");
 }
 
 Regex Compiled(std::variant<Regex, pattern::CompileError> r, std::string_view p) {
@@ -77,9 +99,27 @@ Regex Compiled(std::variant<Regex, pattern::CompileError> r, std::string_view p)
 
 // Lines where the two libraries' readings of a pattern could part.
 constexpr std::string_view kLines[] = {
-    "v\x0bt",         "tab\tx", "a b",       "\x94rn \xb4RN", "\x82t\xe9 \xc9", "x{,3}", "a{2}",
-    "{,3} xx{,3}",    "]-a",    "\x08 back", "Logon 5",       "LOGON",          "",      "caf\xe9",
-    "  (0012) John ", "a.b",    "aXb a.b++", "9:05a",         "x\x1by\x1f",
+    "v\x0bt",
+    "tab\tx",
+    "a b",
+    "\x94rn \xb4RN",
+    "\x82t\xe9 \xc9",
+    "x{,3}",
+    "a{2}",
+    "{,3} xx{,3}",
+    "]-a",
+    "\x08 back",
+    "Logon 5",
+    "LOGON",
+    "",
+    "caf\xe9",
+    "  (0012) John ",
+    "a.b",
+    "aXb a.b++",
+    "9:05a",
+    "x\x1by\x1f",
+    "\xff\xff\xff",
+    "\x0c\r",
 };
 
 // Patterns RE2 takes, each matched case-sensitively or not by its own smart
@@ -91,7 +131,7 @@ constexpr std::string_view kTaken[] = {
     "^\\S*$",
     "\\x94rn \\xb4R",
     "\xb4RN",
-    "[\\x80-\\xff]+|Q",
+    "Q?[\\x80-\\xff]+",
     "x{,3}",
     "x{2}",
     "\\{,3\\}",
@@ -127,24 +167,40 @@ TEST(Re2Syntax, CaselessCp437BytesAreNotFoldedAsLatin1Letters) {
   EXPECT_FALSE(r.Matches("caf\xc9"));
 }
 
+// Patterns on the edge of what RE2 is given, whichever engine they get.
+constexpr std::string_view kOnTheEdge[] = {
+    "\xffQ|\xff\xff",  // a capital, so that the case rule leaves it to the alternation's
+    "\xff+|Q",        "caf\xe9|x", "\\v", "\\h", "[\\S]", "\\N+", "x{1001}|x",
+};
+
+// Each line's matches from every offset, as the pattern compiled (with its
+// own case rule and engine) finds them and as PCRE2's backtracking matcher does.
+void ExpectPcre2sMatches(std::string_view p) {
+  const Regex tried = Compiled(Regex::Compile(p), p);
+  const Regex pcre2 = Compiled(Regex::CompileForLines(p, tried.Caseless(), Engine::kBacktrack), p);
+  ASSERT_EQ(pcre2.ChosenEngine(), Engine::kBacktrack) << p;
+  for (const std::string_view line : kLines) {
+    for (size_t from = 0; from <= line.size(); ++from) {
+      Span a, b;
+      const Regex::Outcome got = tried.Search(line, from, a);
+      ASSERT_EQ(got, pcre2.Search(line, from, b)) << p << " on \"" << line << "\" from " << from;
+      if (got == Regex::Outcome::kFound) {
+        EXPECT_EQ(a, b) << p << " on \"" << line << "\" from " << from;
+      }
+    }
+    EXPECT_EQ(tried.Test(line), pcre2.Test(line)) << p << " on \"" << line << "\"";
+  }
+}
+
 TEST(Re2Syntax, Re2MatchesWhatPcre2MatchesAndWhere) {
   for (const std::string_view p : kTaken) {
-    const Regex re2 = Compiled(Regex::Compile(p), p);
-    ASSERT_EQ(re2.ChosenEngine(), Engine::kRe2) << p;
-    const Regex pcre2 = Compiled(Regex::CompileForLines(p, re2.Caseless(), Engine::kBacktrack), p);
-    ASSERT_EQ(pcre2.ChosenEngine(), Engine::kBacktrack) << p;
-    for (const std::string_view line : kLines) {
-      for (size_t from = 0; from <= line.size(); ++from) {
-        Span a, b;
-        const Regex::Outcome got = re2.Search(line, from, a);
-        ASSERT_EQ(got, pcre2.Search(line, from, b)) << p << " on \"" << line << "\" from " << from;
-        if (got == Regex::Outcome::kFound) {
-          EXPECT_EQ(a, b) << p << " on \"" << line << "\" from " << from;
-        }
-      }
-      EXPECT_EQ(re2.Test(line), pcre2.Test(line)) << p << " on \"" << line << "\"";
-    }
+    ASSERT_EQ(Compiled(Regex::Compile(p), p).ChosenEngine(), Engine::kRe2) << p;
+    ExpectPcre2sMatches(p);
   }
+}
+
+TEST(Re2Syntax, PatternsOnTheEdgeMatchWhatPcre2Matches) {
+  for (const std::string_view p : kOnTheEdge) ExpectPcre2sMatches(p);
 }
 
 }  // namespace
