@@ -3,6 +3,8 @@
 // dialog that changes the name and saves it in the INI file. A logon line of
 // a daily log begins with "++"; the name and the line are compared in
 // capitals, and the name stays in capitals once a count has run.
+#include "stats/user_watch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,6 @@
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "stats/line_view.h"
-#include "stats/panels.h"
 
 namespace stats {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/color_scheme.h"
-#include "stats/panels.h"
+#include "stats/quick_stats.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/help_panel.h"
 #include "viewer/snapshot.h"
