@@ -86,9 +86,9 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   const uint8_t key = con.ReadWholeKey();
   if (key != 'Y' && key != 'y') return;
   scheme.UserWatchName = console::WithoutControls(entry);
-  // A failed write has shown its message and left the file as it was; the
-  // new name still serves this run.
-  static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
+  // A failed write leaves the file as it was; the new name still serves
+  // this run.
+  dialogs.Tell(config::IniNotices(config::WriteIniFile(scheme, baseDir)));
 }
 
 int CountLogons(std::string& name, const store::Document& doc, int32_t from = 0, int32_t to = INT32_MAX) {
