@@ -1,8 +1,8 @@
 // The F1 help panel: a light grey frame over rows 4 to 24 with the commands
 // in two columns above a rule and the moves below it. It always covers the
 // first 25 rows, whatever the text mode, and saves them whole. PgDn turns to
-// a second page in the same frame, the keys Lomvik has added; any other key
-// closes the panel.
+// a second page in the same frame, the keys Lomvik has added as the command
+// table describes them; any other key closes the panel.
 #include "viewer/help_panel.h"
 
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "program/program.h"
+#include "store/invariants.h"
 
 namespace frame {
 namespace {
@@ -40,26 +41,6 @@ constexpr std::string_view kMoves[] = {
     " Scroll up           Up arrow   │",
 };
 
-// The second page: the added keys as a table (one row a key, so a new
-// command is one more row), then how the letters are typed.
-struct AddedKey {
-  std::string_view keys;
-  std::string_view does;
-};
-// clang-format off
-constexpr AddedKey kAddedKeys[] = {
-    {"f  x",   "Filter: the lines holding (f), not holding (x) a text"},
-    {"c",      "Context: N lines around filter and r matches (0: none)"},
-    {"w",      "Write the filtered lines to a file"},
-    {"p",      "Problems, then logons, then the watched user, then all"},
-    {"s",      "Search the last ten days' logs for a text"},
-    {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
-    {"@ F6",   "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
-    {"r ] [",  "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
-    {"Left Right", "20 columns back, or on where lines go past (K, M)"},
-    {"? F5",   "This help, as F1"},
-};
-// clang-format on
 constexpr std::string_view kAddedHeading = " Keys Lomvik has added                                  page 2 of 2\n\r";
 constexpr std::string_view kLetterCase[] = {
     " Type the letters in lower case. In upper case E, T, L and Z do\n\r",
@@ -68,7 +49,7 @@ constexpr std::string_view kLetterCase[] = {
     "\n\r",
     " PgDn on the first page shows this one; any other key closes help.",
 };
-constexpr int kKeysWidth = 11;
+constexpr size_t kKeysWidth = 11;
 
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
@@ -105,15 +86,19 @@ void DrawFirstPage(console::Console& con) {
   for (std::string_view line : kMoves) con.Text(line);
 }
 
-void DrawSecondPage(console::Console& con) {
+// The added keys, one line each as the command table gives them, then how
+// the letters are typed.
+void DrawSecondPage(console::Console& con, std::span<const Command> commands) {
   DrawFrame(con);
   con.Window(6, 5, 75, 22);
   con.Text(kAddedHeading);
   con.Text("\n\r");
-  for (const AddedKey& k : kAddedKeys) {
+  for (const Command& k : commands) {
+    if (k.keys.empty()) continue;
+    LOMVIK_INVARIANT(k.keys.size() < kKeysWidth && !k.does.empty());
     con.Text(" ");
     con.Text(k.keys);
-    con.Repeat(" ", kKeysWidth - static_cast<int>(k.keys.size()));
+    con.Repeat(" ", static_cast<int>(kKeysWidth - k.keys.size()));
     con.Text("│ ");
     con.Text(k.does);
     con.Text("\n\r");
@@ -133,12 +118,12 @@ uint16_t HelpKey(Program& p) {
 
 }  // namespace
 
-void ShowHelp(Program& p) {
+void ShowHelp(Program& p, std::span<const Command> commands) {
   console::Console& con = p.con;
   console::Overlay panel(con, kSavedArea);
   DrawFirstPage(con);
   if (HelpKey(p) == console::kScanPgDn) {
-    DrawSecondPage(con);
+    DrawSecondPage(con, commands);
     p.panels.WaitKey(console::WaitMode::kDiscard);
   }
 
