@@ -30,11 +30,6 @@ struct IniReport {
   std::string path;               // the file, as found on disk
   std::optional<int> openReason;  // the reader could not open it: why (an errno value)
   int reason = 0;                 // why it could not be made or written; EFBIG when too large
-
-  // The file holds the values in memory, or they came from it.
-  bool Done() const {
-    return outcome == IniOutcome::kRead || outcome == IniOutcome::kWritten || outcome == IniOutcome::kCreated;
-  }
 };
 
 // The message boxes that tell a report, in order; none for a file read or

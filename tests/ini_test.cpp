@@ -500,7 +500,6 @@ TEST(IniReader, ReportsWhatHappenedForItsCallerToTell) {
     EXPECT_EQ(r.openReason, c.openReason);
     EXPECT_EQ(r.reason, c.reason);
     EXPECT_EQ(r.path, tree.Path(c.subdir + "exec/lomvik.ini"));
-    EXPECT_EQ(r.Done(), c.outcome == IniOutcome::kRead || c.outcome == IniOutcome::kCreated);
     std::vector<bool> inBox;
     for (const console::Notice& n : config::IniNotices(r)) inBox.push_back(n.reasonInBox);
     EXPECT_EQ(inBox, c.reasonInBox);
