@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "program/program.h"
-
 namespace frame {
+
+struct Program;
 
 struct Command {
   uint16_t code;
