@@ -9,7 +9,7 @@ namespace console {
 struct Notice {
   std::string text;         // CP437 bytes; "\n\r" starts a row
   int reason = 0;           // an errno value; 0: none to tell
-  bool reasonInBox = true;  // false: told only apart from the box (standard error without a terminal)
+  bool reasonInBox = true;  // false: told apart from the box only, where it can be read
 };
 
 }  // namespace console
