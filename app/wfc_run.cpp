@@ -21,7 +21,7 @@
 #include "documents/doc_select.h"
 #include "program/program.h"
 #include "stats/day_scan.h"
-#include "stats/panels.h"
+#include "stats/wfc_builder.h"
 #include "store/text_file.h"
 
 namespace frame {

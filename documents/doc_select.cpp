@@ -15,7 +15,6 @@
 #include "documents/read_file.h"
 #include "documents/watch_notice.h"
 #include "program/program.h"
-#include "stats/panels.h"
 #include "store/text_file.h"
 #include "viewer/find_jump.h"
 #include "viewer/shown_path.h"

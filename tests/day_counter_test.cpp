@@ -19,7 +19,7 @@
 #include "stats/day_scan.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "store/document.h"
 #include "store/quiet_load.h"
 #include "tests/counts_text.h"
