@@ -35,14 +35,15 @@ namespace frame {
 namespace {
 
 void QuickStats(Program& p) {
-  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
+  if (p.kind.Is(store::Kind::kDailyLog))
+    stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
 }
 void EditWatch(Program& p) {
   stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,
                    [&p] { FindText(p, FindMode::kWatchedUser); });
 }
 void Colors(Program& p) {
-  if (p.kind.Is('B')) {
+  if (p.kind.Is(store::Kind::kDailyLog)) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
     colouring::LineContext ctx = LineCtx(p);
     ctx.matches = nullptr;  // the preview shows the kinds' colours only
@@ -54,9 +55,9 @@ void DayLog(Program& p) {
   OpenDailyLog(p, DaysBack, true);
 }
 void TodayKeepPrevious(Program& p) { OpenDailyLog(p, 0, false); }
-template <char Kind>
+template <store::Kind K>
 void Open(Program& p) {
-  OpenDocument(p, Kind);
+  OpenDocument(p, K);
 }
 void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
 void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
@@ -69,20 +70,20 @@ void Help(Program& p);  // the panel is handed the table below
 constexpr Command kCommands[] = {
     {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
     {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
-    {console::AltScanCode('E'), Open<'E'>},   {'e', Open<'E'>},          // Alt-E: Ctrl-R
+    {console::AltScanCode('E'), Open<store::Kind::kErrorLog>},   {'e', Open<store::Kind::kErrorLog>},          // Alt-E: Ctrl-R
     {console::AltScanCode('T'), TodayKeepPrevious}, {'t', TodayKeepPrevious},  // Alt-T: Ctrl-T
     {'0', DayLog<0>},                                                    // 0: Alt-B
     {console::AltScanCode('Y'), DayLog<1>},   {'1', DayLog<1>}, {'y', DayLog<1>},  // Alt-Y: Ctrl-U; 1: Alt-N
     {'2', DayLog<2>},                         {'3', DayLog<3>}, {'4', DayLog<4>},  // 2: Alt-M
     {'5', DayLog<5>},                         {'6', DayLog<6>}, {'7', DayLog<7>},
     {'8', DayLog<8>},                         {'9', DayLog<9>},
-    {console::AltScanCode('G'), Open<'G'>},   {'g', Open<'G'>},          // Alt-G: "
-    {console::AltScanCode('H'), Open<'N'>},   {'h', Open<'N'>},          // Alt-H: #
-    {'l', Open<'L'>},
-    {'o', Open<'O'>},
+    {console::AltScanCode('G'), Open<store::Kind::kGuruLog>},   {'g', Open<store::Kind::kGuruLog>},          // Alt-G: "
+    {console::AltScanCode('H'), Open<store::Kind::kHangUpLog>},   {'h', Open<store::Kind::kHangUpLog>},          // Alt-H: #
+    {'l', Open<store::Kind::kLogonList>},
+    {'o', Open<store::Kind::kQwkHello>},
     {'n', NewFiles},
     {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
-    {console::kScanF2, Open<'H'>},                                       // F2: <
+    {console::kScanF2, Open<store::Kind::kHelpFile>},                                       // F2: <
     {console::kScanF1, Help},                                            // F1: ;
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
     {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $

@@ -30,7 +30,7 @@ constexpr size_t kCodeLineShown = 79;
 // `whole` says so for a line has that line classified over its whole length
 // in the document window; every other line by its first 78 characters.
 struct KindDrawer {
-  char letter;
+  store::Kind kind;
   Drawn (*draw)(const LineContext&, Pen&, std::string_view);
   bool (*whole)(const LineContext&, std::string_view) = nullptr;
 };
@@ -44,9 +44,13 @@ Drawn ErrorLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
 bool ErrorLogWhole(const LineContext& ctx, std::string_view line) { return ColoursWholeLine(line, ctx.doc.Format); }
 // clang-format off
 constexpr KindDrawer kKindDrawers[] = {
-    {'L', ByLine<DrawLogonListLine>}, {'O', ByLine<DrawQwkHelloLine>}, {'G', ByLine<DrawGuruLogLine>},
-    {'E', ErrorLogLine, ErrorLogWhole}, {'F', ByLine<DrawNewFilesLine>}, {'V', ByLine<DrawTelixLogLine>},
-    {'H', ByLine<DrawHelpFileLine>},
+    {store::Kind::kLogonList, ByLine<DrawLogonListLine>},
+    {store::Kind::kQwkHello,  ByLine<DrawQwkHelloLine>},
+    {store::Kind::kGuruLog,   ByLine<DrawGuruLogLine>},
+    {store::Kind::kErrorLog,  ErrorLogLine, ErrorLogWhole},
+    {store::Kind::kNewFiles,  ByLine<DrawNewFilesLine>},
+    {store::Kind::kTelixLog,  ByLine<DrawTelixLogLine>},
+    {store::Kind::kHelpFile,  ByLine<DrawHelpFileLine>},
 };
 // clang-format on
 
@@ -64,7 +68,7 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
 // The drawer of the document's kind; null for a daily log.
 const KindDrawer* DrawerOf(const LineContext& ctx) {
   for (const KindDrawer& k : kKindDrawers)
-    if (ctx.kind.Is(k.letter)) return &k;
+    if (ctx.kind.Is(k.kind)) return &k;
   return nullptr;
 }
 

@@ -42,7 +42,7 @@ void WatchDayLog(Program& p) {
 }
 
 void NoticeNewCalls(Program& p) {
-  if (!p.kind.Is('B') || p.scheme.UserWatchName.empty()) return;
+  if (!p.kind.Is(store::Kind::kDailyLog) || p.scheme.UserWatchName.empty()) return;
   const int count = CountCalls(p);
   if (p.watch.log != p.paths.CurrentPath) {
     p.watch.log = p.paths.CurrentPath;

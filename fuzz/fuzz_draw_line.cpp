@@ -12,8 +12,8 @@ void SetKind(store::DocKind& kind, uint8_t pick) {
   if (n < store::kKindLetters.size()) {
     kind.Set(store::kKindLetters[n]);
   } else if (n == store::kKindLetters.size() + 1) {
-    kind.Set('F');
-    kind.Set('V');
+    kind.Set(store::Kind::kNewFiles);
+    kind.Set(store::Kind::kTelixLog);
   }
 }
 

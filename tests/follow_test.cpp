@@ -56,7 +56,7 @@ struct Following : Viewer {
     tree.Write(kLol, LolLines(callers));
     P().paths.BaseDir = tree.Base();
     P().paths.LogsDir = tree.Base() + "data/logs/";
-    frame::SetDocKind(P(), 'B');
+    frame::SetDocKind(P(), store::Kind::kDailyLog);
     frame::LoadDayLog(P(), 0);
     frame::FollowShownDocument(P());
   }

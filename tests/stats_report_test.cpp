@@ -179,7 +179,7 @@ class StatsOverTenDays : public ::testing::Test {
     v.backend.SetDate(today_);
     v.P().paths.BaseDir = tree_.Base();
     v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
-    v.P().kind.Set('B');
+    v.P().kind.Set(store::Kind::kDailyLog);
     v.Press(static_cast<uint16_t>('0' + k));
     v.backend.record = true;
     v.backend.AddKeys(" ");

@@ -14,7 +14,7 @@ namespace {
 
 uint16_t ScreenDocRows(const Program& p) { return static_cast<uint16_t>(p.con.Rows() - 3); }
 
-bool DailyLog(const Program& p) { return p.kind.Is('B'); }
+bool DailyLog(const Program& p) { return p.kind.Is(store::Kind::kDailyLog); }
 
 bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc, n) == '+'; }
 
