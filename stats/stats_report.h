@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "console/backend.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/logoff_sums.h"
+#include "store/bbs_figures.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -29,6 +32,7 @@ struct DayFigures {
   store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;
   HourlyCounts hours;  // the calls, logons, downloads, uploads and errors of each hour
+  LogoffSums logoffs;  // the sums of its log-off lines' fields
 
   DayStatus Status() const;
 };
@@ -40,6 +44,12 @@ std::string_view StatusName(DayStatus status);
 // The figures are those of Quick Stats, in its order, named as stat_rows.h
 // names them.
 std::string StatsTable(std::span<const DayFigures> days);
-std::string StatsJson(std::span<const DayFigures> days);
+// With `todayCounters`, the first day (today) also carries "bbs_counters":
+// the BBS's own counters of the day (dsts.ini's Today, named as --history
+// names them), or null where there are none of this day.
+struct TodayCounters {
+  std::optional<store::BbsFigures> today;
+};
+std::string StatsJson(std::span<const DayFigures> days, const TodayCounters* todayCounters = nullptr);
 
 }  // namespace stats
