@@ -18,6 +18,7 @@
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
+#include "search/history_panel.h"
 #include "search/ten_day_search.h"
 #include "stats/panels.h"
 #include "viewer/document_window.h"
@@ -110,6 +111,7 @@ constexpr CommandCode kCommands[] = {
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
     {'a', ShowActivity},
+    {'b', ShowHistory},
     {'@', JumpToTimeOrDay},                                              // @: F6
     {'r', SearchPattern},
     {']', NextMatch},                                                    // ]: Shift-F10

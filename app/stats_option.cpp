@@ -48,12 +48,12 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
 }  // namespace
 
 stats::TodayCounters CountersOfToday(std::string_view baseDir, console::Date today) {
-  const std::optional<store::DailyStatsRead> read = store::ReadDailyStats(StatsFolder(baseDir, 0) + "DSTS.INI");
+  const store::DailyStatsRead read = store::ReadDailyStats(StatsFolder(baseDir, 0) + "DSTS.INI");
   const std::chrono::year_month_day day{std::chrono::year(today.year),
                                         std::chrono::month(static_cast<unsigned>(today.month)),
                                         std::chrono::day(static_cast<unsigned>(today.day))};
   stats::TodayCounters c;
-  if (stats::StateOf(read, day) == stats::CountersState::kSameDay) c.today = read->stats.today;
+  if (stats::StateOf(read, day) == stats::CountersState::kSameDay) c.today = read.stats.today;
   return c;
 }
 

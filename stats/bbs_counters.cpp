@@ -4,9 +4,9 @@ namespace stats {
 
 using store::BbsFigure;
 
-CountersState StateOf(const std::optional<store::DailyStatsRead>& counters, std::chrono::year_month_day logDay) {
-  if (!counters || counters->reason != 0) return CountersState::kMissing;
-  const std::optional<std::chrono::year_month_day>& date = counters->stats.date;
+CountersState StateOf(const store::DailyStatsRead& counters, std::chrono::year_month_day logDay) {
+  if (counters.reason != 0) return CountersState::kMissing;
+  const std::optional<std::chrono::year_month_day>& date = counters.stats.date;
   if (!date) return CountersState::kNoDate;
   if (*date == logDay) return CountersState::kSameDay;
   return std::chrono::sys_days(*date) < std::chrono::sys_days(logDay) ? CountersState::kNotRolledOver

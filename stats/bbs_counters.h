@@ -34,7 +34,7 @@ enum class CountersState : uint8_t {
 };
 
 // Where the counters stand against the day of the log.
-CountersState StateOf(const std::optional<store::DailyStatsRead>& counters, std::chrono::year_month_day logDay);
+CountersState StateOf(const store::DailyStatsRead& counters, std::chrono::year_month_day logDay);
 
 struct CounterRow {
   store::BbsFigure figure;

@@ -9,7 +9,9 @@ namespace {
 
 using std::chrono::days;
 
+// Only a row of one day is a day's figures: a row of several never the busiest day.
 void TakeBusiest(std::array<int32_t, store::kBbsFigureCount>& busiest, std::span<const HistoryDay> all, int32_t i) {
+  if (all[static_cast<size_t>(i)].spanDays > 1) return;
   for (size_t f = 0; f < store::kBbsFigureCount; ++f) {
     const int32_t b = busiest[f];
     if (b < 0 || all[static_cast<size_t>(i)].figures.n[f] > all[static_cast<size_t>(b)].figures.n[f]) busiest[f] = i;

@@ -49,8 +49,8 @@ struct PeriodFigures {
   int32_t coveredDays = 0;   // its own days some row covers, wherever that row stands
   int32_t longestSpan = 0;   // the most days one of its rows covers
   store::BbsFigures totals;  // the sums of its rows
-  // For each figure, the history day (an index into HistoryDays) with the
-  // most of it in the period; -1 where the period has no rows.
+  // For each figure, the history day (an index into HistoryDays) of one
+  // day's row with the most of it in the period; -1 where it has none.
   std::array<int32_t, store::kBbsFigureCount> busiest{};
 
   bool HasFigures() const { return rows > 0; }

@@ -1,5 +1,6 @@
 #include "stats/history_report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace stats {
@@ -7,7 +8,13 @@ namespace {
 
 using store::kBbsFigures;
 
-constexpr int kDateWidth = 10;
+constexpr int kDateWidth = 12;
+
+std::string Label(std::string_view text) {
+  std::string s(text);
+  s.resize(std::max<size_t>(s.size(), kDateWidth), ' ');
+  return s;
+}
 
 std::string Cell(std::string_view text, int width) {
   std::string s(text);
@@ -22,7 +29,7 @@ int ColumnWidth(const store::BbsFigureName& name) {
 }
 
 std::string Heading(Period period) {
-  std::string s = "Date      ";
+  std::string s = Label("Date");
   for (const store::BbsFigureName& name : kBbsFigures) s += Cell(name.key, ColumnWidth(name));
   if (period != Period::kDay) s += "  Days";
   return s + "\n";
@@ -97,7 +104,7 @@ std::string HistoryTable(std::span<const HistoryDay> days, std::span<const Perio
   for (size_t i = 0; i < periods.size(); ++i) {
     const PeriodFigures& p = periods[i];
     if (p.HasFigures()) {
-      out.append(IsoDay(p.first)).append(FigureCells(p.totals)).append(DaysNote(p, period)).append("\n");
+      out.append(Label(IsoDay(p.first))).append(FigureCells(p.totals)).append(DaysNote(p, period)).append("\n");
       continue;
     }
     // A run of periods without figures is one line.
@@ -114,12 +121,12 @@ std::string HistoryTable(std::span<const HistoryDay> days, std::span<const Perio
     i = j;
   }
   const HistoryTotals t = TotalsOf(days, periods);
-  out.append(Cell("Total", kDateWidth)).append(FigureCells(t.totals)).append("\n");
+  out.append(Label("Total")).append(FigureCells(t.totals)).append("\n");
   if (period != Period::kDay)
-    out.append(Cell("Mean a " + std::string(PeriodName(period)), kDateWidth))
+    out.append(Label("Mean a " + std::string(PeriodName(period))))
         .append(MeanCells(t.totals, t.periodsWithFigures))
         .append("\n");
-  out.append(Cell("Mean a day", kDateWidth)).append(MeanCells(t.totals, t.spanDays)).append("\n");
+  out.append(Label("Mean a day")).append(MeanCells(t.totals, t.spanDays)).append("\n");
   out.append("Busiest days:\n");
   for (const store::BbsFigureName& name : kBbsFigures) {
     const int32_t b = t.busiest[static_cast<size_t>(name.figure)];
@@ -127,8 +134,7 @@ std::string HistoryTable(std::span<const HistoryDay> days, std::span<const Perio
     const HistoryDay& d = days[static_cast<size_t>(b)];
     char line[96];
     std::snprintf(line, sizeof line, "  %-15.*s %s %20llu%s\n", static_cast<int>(name.label.size()), name.label.data(),
-                  IsoDay(d.day).c_str(), static_cast<unsigned long long>(d.figures[name.figure]),
-                  d.spanDays > 1 ? " (a row of several days)" : "");
+                  IsoDay(d.day).c_str(), static_cast<unsigned long long>(d.figures[name.figure]), "");
     out += line;
   }
   return out;

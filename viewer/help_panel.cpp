@@ -61,6 +61,7 @@ constexpr AddedKey kAddedKeys[] = {
     {"r ] [",  "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {"Left Right", "20 columns back, or on where lines go past (K, M)"},
     {"? F5",   "This help, as F1"},
+    {"b",      "The BBS's counters beside the day; PgDn: its history"},
 };
 // clang-format on
 constexpr std::string_view kAddedHeading = " Keys Lomvik has added                                  page 2 of 2\n\r";
@@ -123,7 +124,6 @@ void DrawSecondPage(console::Console& con) {
     con.Text(k.does);
     con.Text("\n\r");
   }
-  con.Text("\n\r");
   for (std::string_view line : kLetterCase) con.Text(line);
 }
 
