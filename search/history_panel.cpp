@@ -54,6 +54,17 @@ std::string BbsDate(std::chrono::year_month_day d) {
   return s;
 }
 
+// The text's first `most` characters (UTF-8 code points): a row never
+// reaches its window's last column, whose glyph would scroll the window.
+std::string_view Fit(std::string_view utf8, int most) {
+  int n = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (n++ == most) return utf8.substr(0, i);
+  }
+  return utf8;
+}
+
 int BarEighths(double value, double top, int rows) {
   if (value <= 0 || top <= 0) return 0;
   const int e = static_cast<int>(std::lround(value / top * rows * console::kFullEighths));
@@ -124,7 +135,7 @@ class HistoryPanel {
     Con().SetColors(fore, back);
     Con().ClearWindow();
     Con().GotoXY(1, 1);
-    Con().Text(utf8);
+    Con().Text(Fit(utf8, kInside - 1));
   }
 
   void DrawFrame(const std::string& title) {
@@ -178,7 +189,7 @@ class HistoryPanel {
     const stats::CountersComparison c = stats::CompareCounters(f_.day, f_.daily.stats.today);
     char line[160];
     std::snprintf(line, sizeof line, " %s: the log's own figures%s", BbsDate(*f_.logDay).c_str(),
-                  beside ? (" beside " + f_.dailyPath + "'s Today").c_str() : "");
+                  beside ? " beside ctrl/dsts.ini's Today" : "");
     Row(top, kTextFore, kBack, line);
     if (!beside) Row(top + 1, console::kYellow, kBack, " " + StateText(state));
     std::snprintf(line, sizeof line, "   %-16s %18s %18s", "", "The log", beside ? "The BBS" : "");
@@ -285,13 +296,13 @@ class HistoryPanel {
       return;
     }
     char line[200];
-    std::snprintf(line, sizeof line, " %zu rows, %s to %s   ▄ bar  ", f_.history.stats.rows.size(),
+    std::snprintf(line, sizeof line, " %zu rows: %s to %s    ", f_.history.stats.rows.size(),
                   stats::IsoDay(f_.days.front().day).c_str(), stats::IsoDay(f_.days.back().day).c_str());
     Row(top, kTextFore, kBack, line);
     Con().SetColors(kSpanFore, kBack);
     Con().Text("▄");
     Con().SetColors(kTextFore, kBack);
-    Con().Text(" a row of several days  ");
+    Con().Text(" several days in one row   ");
     Con().SetColors(kGapFore, kBack);
     Con().Text("░");
     Con().SetColors(kTextFore, kBack);
@@ -331,9 +342,13 @@ class HistoryPanel {
     Con().GotoXY(1, 1);
     const std::string from = PeriodLabel(ps[static_cast<size_t>(first)]);
     const std::string to = PeriodLabel(ps[static_cast<size_t>(first + shown - 1)]);
-    Con().Text(from);
-    if (shown > 1 && static_cast<int>(from.size() + to.size()) + 2 <= kBarColumns) {
-      Con().GotoXY(kBarColumns - static_cast<int>(to.size()) + 1, 1);
+    // A label yields to the cursor's mark.
+    const int mark = cursor - first + 1;
+    if (mark > static_cast<int>(from.size())) Con().Text(from);
+    const int toAt = std::min(shown, kBarColumns - 1) - static_cast<int>(to.size()) + 1;
+    if (shown > 1 && toAt > static_cast<int>(from.size()) + 1 &&
+        (mark < toAt || mark >= toAt + static_cast<int>(to.size()))) {
+      Con().GotoXY(toAt, 1);
       Con().Text(to);
     }
     Con().Window(kFirstBar + cursor - first, axis, kFirstBar + cursor - first + 1, axis);
@@ -342,9 +357,8 @@ class HistoryPanel {
     Con().Text("▲");
     DrawCursorLine(ps[static_cast<size_t>(cursor)], axis + 1);
     DrawWholeLine(axis + 2);
-    std::snprintf(line, sizeof line, " Tab: %s  ←→ Home End: move  PgUp PgDn: %s  F10: quit  other: close",
-                  Lower(store::kBbsFigures[(figure_ + 1) % store::kBbsFigureCount].label).c_str(),
-                  page_ + 1 < kPages ? "by week/month" : "by day/week");
+    std::snprintf(line, sizeof line, " Tab: %s  ←→ Home End  PgUp PgDn: pages  F10: quit  other: close",
+                  Lower(store::kBbsFigures[(figure_ + 1) % store::kBbsFigureCount].label).c_str());
     DrawKeys(line);
   }
 
@@ -360,14 +374,14 @@ class HistoryPanel {
     std::string more;
     if (ShownPeriod() != Period::kDay) {
       const int32_t b = pf.busiest[figure_];
-      more = ", " + std::to_string(pf.coveredDays) + " of " + std::to_string(pf.days) + " days";
+      more = ", " + std::to_string(pf.coveredDays) + "/" + std::to_string(pf.days) + " days";
       if (b >= 0) {
         const stats::HistoryDay& d = f_.days[static_cast<size_t>(b)];
-        more += "; busiest " + stats::IsoDay(d.day) + " (" + std::to_string(d.figures[Figure()]) + ")";
+        more += ", busiest " + stats::IsoDay(d.day).substr(5) + " (" + std::to_string(d.figures[Figure()]) + ")";
       }
     }
-    if (pf.longestSpan > 1) more += ", a row of " + std::to_string(pf.longestSpan) + " days";
-    std::snprintf(line, sizeof line, " %s: %llu %s, mean %.1f a day%s", PeriodLabel(pf).c_str(),
+    if (pf.longestSpan > 1) more += "; a " + std::to_string(pf.longestSpan) + "-day row";
+    std::snprintf(line, sizeof line, " %s: %llu %s, %.1f a day%s", PeriodLabel(pf).c_str(),
                   static_cast<unsigned long long>(n), FigureName().c_str(), pf.MeanADay(Figure()), more.c_str());
     Row(y, console::kWhite, kBack, line);
   }
