@@ -1,6 +1,7 @@
 #include "stats/history_report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 namespace stats {
@@ -35,9 +36,19 @@ std::string Heading(Period period) {
   return s + "\n";
 }
 
+// A number right-aligned in `width` columns, appended without a string of
+// its own: a day's line is eleven of them, thirty years 11,000 lines.
+void AppendRight(std::string& out, uint64_t n, int width) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  const int len = static_cast<int>(end - digits);
+  if (len < width) out.append(static_cast<size_t>(width - len), ' ');
+  out.append(digits, end);
+}
+
 std::string FigureCells(const store::BbsFigures& f) {
   std::string s;
-  for (const store::BbsFigureName& name : kBbsFigures) s += Cell(std::to_string(f[name.figure]), ColumnWidth(name));
+  for (const store::BbsFigureName& name : kBbsFigures) AppendRight(s, f[name.figure], ColumnWidth(name));
   return s;
 }
 
@@ -67,10 +78,19 @@ std::string DaysNote(const PeriodFigures& p, Period period) {
 
 std::string IsoDay(sys_days day) {
   const std::chrono::year_month_day d(day);
-  char s[16];
-  std::snprintf(s, sizeof s, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
-                static_cast<unsigned>(d.day()));
-  return s;
+  const auto y = static_cast<unsigned>(static_cast<int>(d.year()));
+  const auto m = static_cast<unsigned>(d.month()), dd = static_cast<unsigned>(d.day());
+  const char s[] = {static_cast<char>('0' + y / 1000 % 10),
+                    static_cast<char>('0' + y / 100 % 10),
+                    static_cast<char>('0' + y / 10 % 10),
+                    static_cast<char>('0' + y % 10),
+                    '-',
+                    static_cast<char>('0' + m / 10),
+                    static_cast<char>('0' + m % 10),
+                    '-',
+                    static_cast<char>('0' + dd / 10),
+                    static_cast<char>('0' + dd % 10)};
+  return std::string(s, sizeof s);
 }
 
 std::string_view PeriodName(Period period) {
@@ -82,7 +102,8 @@ std::string FiguresJsonMembers(const store::BbsFigures& f) {
   std::string s;
   for (const store::BbsFigureName& name : kBbsFigures) {
     if (!s.empty()) s += ',';
-    s.append(1, '"').append(name.json).append("\":").append(std::to_string(f[name.figure]));
+    s.append(1, '"').append(name.json).append("\":");
+    AppendRight(s, f[name.figure], 0);
   }
   return s;
 }
@@ -104,7 +125,10 @@ std::string HistoryTable(std::span<const HistoryDay> days, std::span<const Perio
   for (size_t i = 0; i < periods.size(); ++i) {
     const PeriodFigures& p = periods[i];
     if (p.HasFigures()) {
-      out.append(Label(IsoDay(p.first))).append(FigureCells(p.totals)).append(DaysNote(p, period)).append("\n");
+      out.append(IsoDay(p.first)).append(kDateWidth - 10, ' ');
+      for (const store::BbsFigureName& name : kBbsFigures) AppendRight(out, p.totals[name.figure], ColumnWidth(name));
+      if (period != Period::kDay || p.longestSpan > 1) out.append(DaysNote(p, period));
+      out.append("\n");
       continue;
     }
     // A run of periods without figures is one line.
