@@ -73,10 +73,7 @@ int BarEighths(double value, double top, int rows) {
 
 class HistoryPanel {
  public:
-  HistoryPanel(Program& p, const HistoryFigures& f) : p_(p), f_(f) {
-    for (size_t k = 0; k < cursor_.size(); ++k)
-      cursor_[k] = std::max<int>(0, static_cast<int>(f_.periods[k].size()) - 1);
-  }
+  HistoryPanel(Program& p, HistoryFigures& f) : p_(p), f_(f) { cursor_.fill(-1); }
 
   // Draws a page and waits; returns the key that ends the panel (0 and the
   // scan code for an extended key), or nothing on a time-out.
@@ -97,8 +94,13 @@ class HistoryPanel {
   int BarTop() const { return kPanelTop + 2; }
   bool OnCounters() const { return page_ == 0; }
   Period ShownPeriod() const { return stats::kPeriods[page_ - 1]; }
-  const std::vector<PeriodFigures>& Periods() const { return f_.periods[static_cast<size_t>(page_ - 1)]; }
-  int& Cursor() { return cursor_[static_cast<size_t>(page_ - 1)]; }
+  const std::vector<PeriodFigures>& Periods() { return f_.PeriodsBy(ShownPeriod()); }
+  // The cursor of the page's period, on its last period until moved.
+  int& Cursor() {
+    int& c = cursor_[static_cast<size_t>(page_ - 1)];
+    if (c < 0) c = std::max<int>(0, static_cast<int>(Periods().size()) - 1);
+    return c;
+  }
   BbsFigure Figure() const { return store::kBbsFigures[figure_].figure; }
   std::string FigureName() const { return Lower(store::kBbsFigures[figure_].label); }
 
@@ -281,7 +283,7 @@ class HistoryPanel {
   }
 
   void DrawHistory() {
-    const std::vector<PeriodFigures>& ps = Periods();
+    const std::vector<PeriodFigures>& ps = Periods();  // reads csts.tab the first time
     char title[96];
     std::snprintf(title, sizeof title, "The BBS's history by %s: %s",
                   std::string(stats::PeriodName(ShownPeriod())).c_str(),
@@ -411,7 +413,7 @@ class HistoryPanel {
   }
 
   Program& p_;
-  const HistoryFigures& f_;
+  HistoryFigures& f_;
   int page_ = 0;
   size_t figure_ = 0;
   std::array<int, 3> cursor_{};
@@ -432,14 +434,22 @@ HistoryFigures GatherHistory(Program& p) {
   f.dailyPath = p.files.Resolve(ctrl + "DSTS.INI", store::Unmatched::kLowerCase);
   f.historyPath = p.files.Resolve(ctrl + "CSTS.TAB", store::Unmatched::kLowerCase);
   f.daily = store::ReadDailyStats(f.dailyPath);
-  f.history = store::ReadCumulativeStats(f.historyPath);
-  f.days = stats::HistoryDays(f.history.stats.rows);
-  for (size_t k = 0; k < f.periods.size(); ++k) f.periods[k] = stats::PeriodsOf(f.days, stats::kPeriods[k]);
   return f;
 }
 
+const std::vector<stats::PeriodFigures>& HistoryFigures::PeriodsBy(stats::Period period) {
+  if (!historyRead) {
+    historyRead = true;
+    history = store::ReadCumulativeStats(historyPath);
+    days = stats::HistoryDays(history.stats.rows);
+  }
+  std::optional<std::vector<stats::PeriodFigures>>& ps = periods[static_cast<size_t>(period)];
+  if (!ps) ps = stats::PeriodsOf(days, period);
+  return *ps;
+}
+
 void ShowHistory(Program& p) {
-  const HistoryFigures figures = GatherHistory(p);
+  HistoryFigures figures = GatherHistory(p);
   std::optional<std::pair<uint8_t, uint8_t>> key;
   {
     console::Overlay panel(p.con, {1, kPanelTop, kRight, p.con.Rows()});

@@ -32,11 +32,18 @@ struct HistoryFigures {
   stats::DayCounts day;
   std::string dailyPath, historyPath;  // as found on disk
   store::DailyStatsRead daily;
+  // csts.tab and its periods, read and summed when a page first shows them
+  // (the counters page needs neither).
+  bool historyRead = false;
   store::CumulativeStatsRead history;
   std::vector<stats::HistoryDay> days;
-  std::array<std::vector<stats::PeriodFigures>, 3> periods;  // by day, week and month
+  std::array<std::optional<std::vector<stats::PeriodFigures>>, 3> periods;  // by day, week and month
+
+  // The periods of `period`, csts.tab read first if it has not been.
+  const std::vector<stats::PeriodFigures>& PeriodsBy(stats::Period period);
 };
 
+// The shown day and dsts.ini; csts.tab is left for PeriodsBy.
 HistoryFigures GatherHistory(Program& p);
 
 void ShowHistory(Program& p);

@@ -81,6 +81,8 @@ std::vector<PeriodFigures> PeriodsOf(std::span<const HistoryDay> all, Period per
     return p;
   };
   const sys_days last = PeriodStart(all.back().day, period);
+  const sys_days from = PeriodStart(all.front().day - days(all.front().spanDays - 1), period);
+  out.reserve(static_cast<size_t>((last - from).count() / (period == Period::kDay ? 1 : 7)) + 2);
   out.push_back(newPeriod(PeriodStart(all.front().day - days(all.front().spanDays - 1), period)));
   for (size_t i = 0; i < all.size(); ++i) {
     const HistoryDay& d = all[i];

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "store/text_reader.h"
@@ -83,23 +84,24 @@ std::optional<std::chrono::year_month_day> IsoDate(uint64_t yyyymmdd) {
 }
 
 // One row of csts.tab: eleven tab-separated fields (the padding's empty
-// ones after them).
+// ones after them), each read as strtoul reads it, in one pass.
 std::optional<HistoryRow> ParseRow(std::string_view line) {
-  std::string_view fields[kCumulativeFields];
-  size_t n = 0;
-  while (n < kCumulativeFields) {
-    const size_t tab = line.find('\t');
-    fields[n++] = line.substr(0, tab);
-    if (tab == std::string_view::npos) break;
-    line.remove_prefix(tab + 1);
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  uint64_t values[kCumulativeFields];
+  for (size_t i = 0; i < kCumulativeFields; ++i) {
+    const char* tab = static_cast<const char*>(std::memchr(at, '\t', static_cast<size_t>(end - at)));
+    if (tab == nullptr && i + 1 < kCumulativeFields) return std::nullopt;  // figures missing
+    const std::string_view field(at, static_cast<size_t>((tab == nullptr ? end : tab) - at));
+    if (i == 0 && (field.empty() || field.find_first_not_of("0123456789 ") != std::string_view::npos))
+      return std::nullopt;
+    values[i] = LeadingNumber(field);
+    at = tab == nullptr ? end : tab + 1;
   }
-  if (n < kCumulativeFields) return std::nullopt;
-  const std::string_view date = Trimmed(fields[0]);
-  if (date.empty() || date.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  const std::optional<std::chrono::year_month_day> d = IsoDate(LeadingNumber(date));
+  const std::optional<std::chrono::year_month_day> d = IsoDate(values[0]);
   if (!d) return std::nullopt;
   HistoryRow row{*d, {}};
-  for (size_t i = 0; i < kBbsFigureCount; ++i) row.figures.n[i] = LeadingNumber(fields[i + 1]);
+  for (size_t i = 0; i < kBbsFigureCount; ++i) row.figures.n[i] = values[i + 1];
   return row;
 }
 
@@ -165,7 +167,8 @@ CumulativeStats ParseCumulativeStats(std::string_view text) {
       header = false;
       continue;
     }
-    if (line.find_first_not_of('\t') == std::string_view::npos) continue;  // padding only
+    if (line.empty() || (line.front() == '\t' && line.find_first_not_of('\t') == std::string_view::npos))
+      continue;  // padding only
     if (std::optional<HistoryRow> row = ParseRow(line)) {
       s.rows.push_back(*row);
     } else {
