@@ -18,6 +18,7 @@
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
+#include "search/history_panel.h"
 #include "search/ten_day_search.h"
 #include "stats/quick_stats.h"
 #include "stats/user_watch.h"
@@ -105,6 +106,7 @@ constexpr Command kCommands[] = {
     {'p', CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
     {'s', SearchTenDays, "s", "Search the last ten days' logs for a text"},
     {'a', ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
+    {'b', ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
     {'@', JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
     {'r', SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {']', NextMatch},                                                    // ]: Shift-F10

@@ -19,6 +19,7 @@
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/logoff_sums.h"
 #include "stats/user_watch.h"
 #include "store/quiet_load.h"
 #include "tests/document_shape.h"
@@ -214,8 +215,12 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
   const auto whole = [&f] {
     store::Document d;
     EXPECT_EQ(store::LoadQuietly(f.tree.Path(kLog), true, d), 0);
+    stats::LogoffSums logoffs;
+    store::ForEachFileLine(d, [&logoffs](std::string_view line) {
+      if (line.starts_with("@-")) stats::AddLogoffLine(line, logoffs);
+    });
     return stats::DayCounts{d.Dialect, stats::CountEvents(d), stats::CountHours(d),
-                            stats::CountWatchedCalls("John Doe", d)};
+                            stats::CountWatchedCalls("John Doe", d), logoffs};
   };
   // The load's pass and the first screen's groups: the watch's alert (the
   // load's last step) counted the calls without reading the 94 groups again.

@@ -352,6 +352,7 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   EXPECT_EQ(row(14), " r ] [      │ Pattern search (PCRE2); ] [: next, previous; / is Telix");
   EXPECT_EQ(row(15), " Left Right │ 20 columns back, or on where lines go past (K, M)");
   EXPECT_EQ(row(16), " ? F5       │ This help, as F1");
+  EXPECT_EQ(row(17), " b          │ The BBS's counters beside the day; PgDn: its history");
   EXPECT_EQ(row(18), " Type the letters in lower case. In upper case E, T, L and Z do");
   EXPECT_EQ(row(19), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
   EXPECT_EQ(row(20), " End, Down and PgDn do. Upper-case D quits, as F10 does.");

@@ -109,7 +109,6 @@ void DrawSecondPage(console::Console& con, std::span<const Command> commands) {
     con.Text(k.does);
     con.Text("\n\r");
   }
-  con.Text("\n\r");
   for (std::string_view line : kLetterCase) con.Text(line);
 }
 
