@@ -1,7 +1,8 @@
 #!/bin/bash
 # A BBS tree for scripted callers, from a BBS already built outside this repository
 # (see README.md, "Real days from the real BBS").
-#   bbs.sh tree  BUILT_SOURCE TREE PORT   copy and configure a fresh tree
+#   bbs.sh tree  BUILT_SOURCE TREE PORT [--logon-sees-new-day]
+#                                          copy and configure a fresh tree
 #   bbs.sh start TREE [FAKETIME]           start the terminal server on 127.0.0.1
 #   bbs.sh stop  TREE                      stop it by the pid it wrote
 # FAKETIME, when given, is libfaketime's start time ("@2027-01-03 23:57:30"): the
@@ -21,7 +22,7 @@ tree() {
   ln -s "$src"/src/sbbs3/gcc.linux.x64.exe.debug/* "$src"/src/sbbs3/gcc.linux.x64.lib.debug/*.so \
     "$src"/src/sbbs3/scfg/gcc.linux.x64.exe.debug/scfg "$tree/exec/"
   make -s -C "$tree/exec" BAJAPATH=./baja
-  python3 "$here/configure_tree.py" "$tree" "$port"
+  python3 "$here/configure_tree.py" "$tree" "$port" "${@:4}"
 }
 
 start() {
@@ -41,7 +42,7 @@ start() {
   echo $! > "$pidfile"
   local port
   port=$(python3 "$here/configure_tree.py" --port "$tree")
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if grep -q "Terminal Server thread started" "$tree/sbbs.out" 2>/dev/null ||
       (exec 3<> "/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "started: pid $(cat "$pidfile"), 127.0.0.1:$port"

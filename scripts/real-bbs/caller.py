@@ -19,6 +19,8 @@ ANSWERS = {
     r"bulletin or \[\(Q\)uit\]: ": "Q",
     r"for new messages\? \[Yes\] No ": "N",
     r"messages to you\? \[Yes\] No ": "N",
+    r"Read your unread mail now\? \[Yes\] No ": "N",
+    r"Email your password to you\? \[No\] Yes ": "N",
 }
 
 # Events between concurrent calls: one waits at its menu until another has
@@ -60,10 +62,15 @@ class Call:
         self.c = Caller(self.port, transcript=self.transcript)
         node = self.until(r"NODE: \d+")
         self.record["node"] = int(node.split()[-1])
+        # The BBS's own clock, as its greeting shows it: "TIME: Sun Jan 03 2027 11:59 pm".
+        shown = self.until(r"TIME: \w+ \w+ \d+ \d+ [\d:]+ [ap]m")
+        when = datetime.datetime.strptime(shown[10:], "%b %d %Y %I:%M %p")
+        self.record["bbs_began"] = when.strftime("%Y-%m-%d %H:%M")
+        self.record["bbs_day"] = when.strftime("%Y-%m-%d")
         self.until(LOGIN)
 
-    def logon(self, name: str, password: str, wrong: list | None = None, sysop: bool = False,
-              expect_logon: bool = True) -> bool:
+    def logon(self, name: str, password: str, wrong: list | None = None, sysop: bool = False) -> bool:
+        """Logs on after the wrong passwords given; with no right password, only tries those."""
         for bad in wrong or []:
             self.c.line(name)
             self.until(r"Password: ")
@@ -73,6 +80,8 @@ class Call:
                 self.until(LOGIN, timeout=15)
             except Hangup:
                 return False
+        if not password:
+            return True
         self.c.line(name)
         self.until(r"Password: ")
         self.c.line(password)
@@ -177,7 +186,9 @@ class Call:
         self.c.line(user["password"])
         # A new user who is not the sysop writes feedback to the sysop before the
         # registration ends.
-        answers = {r"Create Guest/Anonymous user account \(highly recommended\)\? ": "\r"}
+        answers = {r"Create Guest/Anonymous user account \(highly recommended\)\? ": "\r",
+                   r"Which or \[Q\] to Quit: ": "Q",
+                   r"Where did you hear about this BBS\?\r\n": "A friend\r"}
         got = self.until(MAIN + r"|Synchronet BullsEye!|Subject: |Guest account", answers, 90)
         while not re.match(MAIN, got):
             if got.startswith("Subject"):
@@ -213,7 +224,7 @@ class Call:
         self.c.type("E")
         self.until(r"E-mail: ")
         self.c.type("S")
-        self.until(r"To(?: who)?\?? *: |To: ")
+        self.until(r"E-mail \(User name or number\): ")
         self.c.line(to)
         self.until(r"Subject: ", {r"\? \[Yes\] No ": "Y"})
         self.c.line(subject)
@@ -256,34 +267,46 @@ class Call:
         got = self.until(r"Paging|not available|Chat: ", timeout=30)
         self.note("page_sysop" if got.startswith("Paging") else "page_sysop_unavailable")
         self.c.type("\x03")
-        self.until(r"Chat: ", timeout=60)
-        self.c.type("Q")
-        self.until(MAIN)
+        if not re.match(MAIN, self.until(r"Chat: |" + MAIN, timeout=60)):
+            self.c.type("Q")
+            self.until(MAIN)
 
     def node_message(self, to_node: int, text: str) -> None:
         self.c.type("\x10")  # Ctrl-P
-        self.until(r"Which or \[Q\]uit: |or \[Q\]uit: ")
-        self.c.type("S")
-        self.until(r"Node[^\n]*: ")
+        self.until(r"\(V\)iew, or \[\(Q\)uit\]: ")
+        self.c.type("M")
+        self.until(r"User list, or All: ")
         self.c.line(str(to_node))
         self.until(r"Message: ")
         self.c.line(text)
+        self.until(r"\(V\)iew, or \[\(Q\)uit\]: ")
+        self.c.type("Q")
         self.until(MAIN)
         self.note("node_message")
 
     def external(self, section: int, program: int) -> None:
+        """Runs program `program` of section `section`; notes it once its screen shows."""
         self.c.type("X")
         self.until(r"Which, \(Q\)uit or \[1\]: ")
-        self.c.line(str(section))
-        self.until(r"Which, \(Q\)uit or \[1\]: ")
-        self.c.line(str(program))
+        self.c.type(str(section))
+        self.until(r"Which or \(Q\)uit: ")
+        self.c.type(str(program))
+        self.until(r"Synchronet BullsEye!", timeout=60)
         self.note("external_program")
-        self.until(r"Which, \(Q\)uit or \[1\]: ", {r"bulletin or \[\(Q\)uit\]: ": "Q"}, 60)
+        self.until(r"Which or \(Q\)uit: ", timeout=60)
         self.c.type("Q")
-        got = self.until(r"Which, \(Q\)uit or \[1\]: |" + MAIN)
-        if not re.match(MAIN, got):
-            self.c.type("Q")
-            self.until(MAIN)
+        self.until(r"Which, \(Q\)uit or \[1\]: ")
+        self.c.type("Q")
+        self.until(MAIN)
+
+    def pause(self, seconds: float) -> None:
+        """Sits at the prompt it is at, reading what the BBS sends."""
+        self.c.settle(quiet=seconds, limit=seconds)
+        self.c.settle(quiet=0.2, limit=seconds)
+
+    def pause_before(self, seconds: float) -> None:
+        """Waits before calling."""
+        threading.Event().wait(seconds)
 
     def wait_event(self, name: str, timeout: float = 120) -> None:
         if not event(name).wait(timeout):
@@ -295,9 +318,17 @@ class Call:
     # -- ending ------------------------------------------------------------------------
     def logoff(self) -> None:
         self.c.type("O")
-        self.until(r"logoff\? |Logoff\? |\? \[Yes\] No ")
+        self.until(r"Log ?off\? \[No\] Yes ")
         self.c.type("Y")
-        self.c.wait_hangup(30)
+        # "Log off requested on Jan03'27 at 12:01 pm": the day the call ends on.
+        shown = self.until(r"Log off requested on \w+'\d\d at [\d:]+ [ap]m")
+        when = datetime.datetime.strptime(shown[21:], "%b%d'%y at %I:%M %p")
+        self.record["bbs_day"] = when.strftime("%Y-%m-%d")
+        self.record["bbs_ended"] = when.strftime("%Y-%m-%d %H:%M")
+        try:  # the prompts of a log-off answered until the BBS hangs up
+            self.until(r"(?!)", timeout=30)
+        except Hangup:
+            pass
         self.record["ended"], self.record["end"] = now(), "logoff"
 
     def hangup(self) -> None:

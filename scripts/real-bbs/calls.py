@@ -17,15 +17,15 @@ USERS = {
 }
 
 
-def logon(user: str, **kw) -> tuple:
+def logon(user: str, wrong: list | None = None, give_up: bool = False) -> tuple:
     u = USERS[user]
-    return ("logon", u["alias"], u["password"], kw.get("wrong"), bool(u.get("sysop")))
+    return ("logon", u["alias"], "" if give_up else u["password"], wrong, bool(u.get("sysop")))
 
 
 DAY = [
     [{"caller": "Ada Lind", "what": "the sysop registers with the system password",
       "steps": [("connect",), ("register", USERS["ada"]), ("logoff",)]}],
-    [{"caller": "Bo Ek", "what": "a new user registers and writes the sysop feedback",
+    [{"caller": "Bo Ek", "what": "a new user registers",
       "steps": [("connect",), ("register", USERS["bo"]), ("logoff",)]}],
     [{"caller": "Cia Holm", "what": "a new user registers",
       "steps": [("connect",), ("register", USERS["cia"]), ("logoff",)]},
@@ -40,11 +40,11 @@ DAY = [
       "steps": [("connect",), logon("ada"), ("wait_event", "bo_on"), ("node_message", "@node:Bo Ek", "Hello Bo"),
                 ("set_event", "messaged"), ("page_sysop",), ("external", 1, 1), ("logoff",)]},
      {"caller": "Cia Holm", "what": "one wrong password, then posts and mails Bo",
-      "steps": [("connect",), logon("cia", wrong=["WRONGPASS"]),
+      "steps": [("connect",), logon("cia", ["WRONGPASS"]),
                 ("post", 2, "Hello everyone", ["First post from Visby."]),
                 ("email", "Bo Ek", "Hi Bo", ["Greetings from Visby."]), ("logoff",)]},
      {"caller": "Bo Ek", "what": "three wrong passwords: past the hack threshold, no logon",
-      "steps": [("connect",), logon("bo", wrong=["NOPE1", "NOPE2", "NOPE3"]), ("hangup",)]}],
+      "steps": [("connect",), logon("bo", ["NOPE1", "NOPE2", "NOPE3"], give_up=True), ("hangup",)]}],
     [{"caller": "Bo Ek", "what": "reads his mail and hangs up at the main menu",
       "steps": [("connect",), logon("bo"), ("read_mail",), ("hangup",)]},
      {"caller": "Cia Holm", "what": "sends the sysop feedback",
@@ -52,4 +52,25 @@ DAY = [
                 ("logoff",)]}],
 ]
 
-RUNS = {"day": DAY}
+# On a clock that starts at 23:58:20 (bbs.sh start TREE "@2027-01-03 23:58:20"),
+# with the new day left to the first logon: Bo's call spans midnight; Cia's
+# logon, the first of the new day, writes its "!=" line.
+MIDNIGHT = [
+    [{"caller": "Ada Lind", "what": "the sysop registers with the system password",
+      "steps": [("connect",), ("register", USERS["ada"]), ("logoff",)]}],
+    [{"caller": "Bo Ek", "what": "a new user registers",
+      "steps": [("connect",), ("register", USERS["bo"]), ("logoff",)]},
+     {"caller": "Cia Holm", "what": "a new user registers",
+      "steps": [("connect",), ("register", USERS["cia"]), ("logoff",)]}],
+    [{"caller": "Bo Ek", "what": "logs on before midnight, posts, logs off after it",
+      "steps": [("connect",), logon("bo"), ("post", 2, "Late night", ["Still up."]), ("pause", 110),
+                ("read_mail",), ("logoff",)]},
+     {"caller": "Cia Holm", "what": "the first logon of the new day; mails Bo",
+      "steps": [("pause_before", 95), ("connect",), logon("cia"),
+                ("email", "Bo Ek", "Happy new day", ["It is past midnight."]), ("logoff",)]},
+     {"caller": "", "what": "a registration of the new day given up at the first prompt",
+      "steps": [("pause_before", 100), ("connect",), ("register", USERS["dag"], "given up", "alias"),
+                ("hangup",)]}],
+]
+
+RUNS = {"day": DAY, "midnight": MIDNIGHT}

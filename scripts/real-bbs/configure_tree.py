@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Configures a fresh BBS tree for scripted callers on 127.0.0.1.
 
-configure_tree.py TREE PORT    edit ctrl/sbbs.ini and ctrl/xtrn.ini
+configure_tree.py TREE PORT [--logon-sees-new-day]   edit ctrl/sbbs.ini and ctrl/xtrn.ini
 configure_tree.py --port TREE  print the telnet port the tree listens on
 """
 import pathlib
@@ -22,6 +22,7 @@ SBBS_INI = [
     ("BBS", "Pet40Port", "0"),
     ("BBS", "Pet80Port", "0"),
     ("BBS", "Options", "XTRN_MINIMIZED | NO_HOST_LOOKUP"),
+    ("BBS", "MaxDumbTermInactivity", "10m"),
     ("Mail", "AutoStart", "false"),
     ("FTP", "AutoStart", "false"),
     ("Web", "AutoStart", "false"),
@@ -44,10 +45,13 @@ def set_key(text: str, section: str, key: str, value: str) -> str:
     return text[:head.end()] + body + text[stop:]
 
 
-def configure(tree: pathlib.Path, port: int) -> None:
+def configure(tree: pathlib.Path, port: int, logon_sees_new_day: bool) -> None:
     ini = tree / "ctrl" / "sbbs.ini"
     text = ini.read_text()
-    for section, key, value in SBBS_INI + [("BBS", "TelnetPort", str(port))]:
+    settings = SBBS_INI + [("BBS", "TelnetPort", str(port))]
+    if logon_sees_new_day:  # the event thread leaves the new day to the first logon ("!=")
+        settings.append(("BBS", "Options", "XTRN_MINIMIZED | NO_HOST_LOOKUP | NO_NEWDAY_EVENTS"))
+    for section, key, value in settings:
         text = set_key(text, section, key, value)
     ini.write_text(text)
     xtrn = tree / "ctrl" / "xtrn.ini"
@@ -67,4 +71,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "--port":
         print(port_of(pathlib.Path(sys.argv[2])))
     else:
-        configure(pathlib.Path(sys.argv[1]), int(sys.argv[2]))
+        configure(pathlib.Path(sys.argv[1]), int(sys.argv[2]), "--logon-sees-new-day" in sys.argv[3:])

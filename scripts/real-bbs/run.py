@@ -20,7 +20,8 @@ _lock = threading.Lock()
 def save(out: pathlib.Path, records: list) -> None:
     with _lock:
         done = sorted((r for r in records if r["ended"]), key=lambda r: r["call"])
-        (out / "calls.json").write_text(json.dumps({"calls": done}, indent=1) + "\n")
+        lines = ",\n".join(json.dumps(r, sort_keys=True) for r in done)
+        (out / "calls.json").write_text('{"calls": [\n' + lines + "\n]}\n")
 
 
 def make_call(call: Call, nodes: dict, records: list, out: pathlib.Path) -> None:
@@ -36,7 +37,7 @@ def make_call(call: Call, nodes: dict, records: list, out: pathlib.Path) -> None
             else:
                 getattr(call, name)(*args)
             if name == "connect" and call.spec.get("caller"):
-                nodes[call.spec["caller"]] = call.record["node"]
+                nodes.setdefault(call.spec["caller"], call.record["node"])  # the first call of that name
     except (Timeout, Hangup) as err:
         call.record["error"] = f"{type(err).__name__}: {err}"
         traceback.print_exc()
