@@ -271,7 +271,7 @@ TEST_P(RealDay, EveryLineIsColouredByItsKind) {
 }
 
 // The day's logon.lst on l: each record whole (79 characters after its
-// codes), the alias bright white and the node bright magenta, as its codes say.
+// codes), each field in the colour its codes give.
 TEST_P(RealDay, LogonListIsWholeAndColoured) {
   const std::string lst = tree_.Read("data/logon.lst");
   std::vector<std::string> records;
@@ -289,8 +289,15 @@ TEST_P(RealDay, LogonListIsWholeAndColoured) {
     const std::string& rec = records[r];
     ASSERT_EQ(rec.size(), 79u) << rec;
     EXPECT_EQ(v.Row(row, 1, 79), rec) << "record " << r;
-    EXPECT_EQ(testing_screen::Attr(v.Con(), 1, row), console::MakeAttr(13, 0)) << rec;   // \1h\1m node
-    EXPECT_EQ(testing_screen::Attr(v.Con(), 12, row), console::MakeAttr(15, 0)) << rec;  // \1w\1h alias
+    // "\1n\1h\1m%-2d \1n\1m%-6u \1w\1h%-25.25s \1m%-25.25s\1n\1m%02u:%02u \1h%-8.8s \1n\1m%3d"
+    // (text.dat's LastFewCallersFmt): node, logon number, alias, location,
+    // time, connection, calls today.
+    const std::vector<std::pair<int, uint8_t>> columns = {
+        {1, console::MakeAttr(13, 0)},  {4, console::MakeAttr(5, 0)},  {12, console::MakeAttr(15, 0)},
+        {38, console::MakeAttr(13, 0)}, {64, console::MakeAttr(5, 0)}, {70, console::MakeAttr(13, 0)},
+        {79, console::MakeAttr(5, 0)}};
+    for (const auto& [column, attr] : columns)
+      EXPECT_EQ(testing_screen::Attr(v.Con(), column, row), attr) << "column " << column << " of " << rec;
   }
 }
 
