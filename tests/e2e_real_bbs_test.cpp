@@ -38,6 +38,7 @@ fs::path FixtureDir(const std::string& run) { return fs::path(LOMVIK_SOURCE_DIR 
 // One call of calls.json: its tallies of what the caller saw happen.
 struct CallRecord {
   int number = 0;
+  std::string day;  // the BBS's date the call ended on, as its screens showed it ("2027-01-04")
   std::map<std::string, int> did;
   int Did(const std::string& what) const {
     const auto it = did.find(what);
@@ -48,12 +49,15 @@ struct CallRecord {
 std::vector<CallRecord> ReadCalls(const std::string& run) {
   std::vector<CallRecord> calls;
   std::istringstream in(Slurp(FixtureDir(run) / "calls.json"));
-  const std::regex number(R"re("call": (\d+))re"), did(R"re("did": \{([^}]*)\})re"), pair(R"re("([a-z_]+)": (\d+))re");
+  const std::regex number(R"re("call": (\d+))re"), did(R"re("did": \{([^}]*)\})re"), pair(R"re("([a-z_]+)": (\d+))re"),
+      day(R"re("bbs_day": "([0-9-]+)")re");
   for (std::string line; std::getline(in, line);) {
     std::smatch n, d;
     if (!std::regex_search(line, n, number) || !std::regex_search(line, d, did)) continue;
     CallRecord c;
     c.number = std::stoi(n[1]);
+    std::smatch when;
+    if (std::regex_search(line, when, day)) c.day = when[1];
     const std::string body = d[1];
     for (auto it = std::sregex_iterator(body.begin(), body.end(), pair); it != std::sregex_iterator(); ++it)
       c.did[(*it)[1]] = std::stoi((*it)[2]);
@@ -106,26 +110,42 @@ const std::set<std::string> kUntold = {"connection_14400_to_28800",
                                        "read_text_file",
                                        "user_hang_up"};
 
-// A real day copied into a fresh tree as today's log and logon list.
-class RealDay : public ::testing::TestWithParam<std::string> {
+// A run and one of its days, by the name of its log ("010427").
+struct RunDay {
+  const char* run;
+  const char* log;
+};
+void PrintTo(const RunDay& d, std::ostream* os) { *os << d.run << " " << d.log; }
+
+// A real day copied into a fresh tree as today's log and logon list, and the
+// calls that ended on it (those a log-off screen dated; a call without a date
+// is of the only day of its run).
+class RealDay : public ::testing::TestWithParam<RunDay> {
  protected:
   void SetUp() override {
     today_ = console::BatchBackend().Today();
-    const fs::path dir = FixtureDir(GetParam());
+    const RunDay& param = GetParam();
+    const fs::path dir = FixtureDir(param.run);
     const std::string day = DayName(today_);
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {
       if (!entry.is_regular_file()) continue;
       std::string rel = fs::relative(entry.path(), dir).string();
       const fs::path p(rel);
-      if (p.parent_path() == "data/logs") rel = "data/logs/" + day + p.extension().string();
-      if (p.parent_path() == "data/logs" && p.extension() == ".log") log_ = Slurp(entry.path());
+      if (p.parent_path() == "data/logs") {
+        if (p.stem() != param.log) continue;
+        rel = "data/logs/" + day + p.extension().string();
+        if (p.extension() == ".log") log_ = Slurp(entry.path());
+      }
       tree_.Write(rel, Slurp(entry.path()));
     }
-    ASSERT_FALSE(log_.empty()) << dir;
+    ASSERT_FALSE(log_.empty()) << dir << " " << param.log;
     std::ifstream ini(LOMVIK_SOURCE_DIR "/tests/fixtures/default_lomvik.ini", std::ios::binary);
     tree_.Write("exec/lomvik.ini", std::string(std::istreambuf_iterator<char>(ini), {}));
-    calls_ = ReadCalls(GetParam());
-    ASSERT_GE(calls_.size(), 5u);
+    const std::string log = param.log;  // MMDDYY
+    const std::string date = "20" + log.substr(4, 2) + "-" + log.substr(0, 2) + "-" + log.substr(2, 2);
+    for (const CallRecord& c : ReadCalls(param.run))
+      if (c.day.empty() || c.day == date) calls_.push_back(c);
+    ASSERT_GE(calls_.size(), 2u);
   }
   static std::string DayName(console::Date d) {
     char name[16];
@@ -301,6 +321,8 @@ TEST_P(RealDay, LogonListIsWholeAndColoured) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, RealDay, ::testing::Values("day"));
+INSTANTIATE_TEST_SUITE_P(Runs, RealDay,
+                         ::testing::Values(RunDay{"day", "010327"}, RunDay{"midnight", "010327"},
+                                           RunDay{"midnight", "010427"}));
 
 }  // namespace

@@ -6,6 +6,7 @@ the caller saw happen (never what the BBS's logs say).
 import datetime
 import re
 import threading
+import time
 
 from telnet import Caller, Hangup, Timeout, until
 
@@ -300,9 +301,10 @@ class Call:
         self.until(MAIN)
 
     def pause(self, seconds: float) -> None:
-        """Sits at the prompt it is at, reading what the BBS sends."""
-        self.c.settle(quiet=seconds, limit=seconds)
-        self.c.settle(quiet=0.2, limit=seconds)
+        """Sits at the prompt it is at, reading what the BBS sends (telnet's go-aheads too)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.c._receive(deadline)
 
     def pause_before(self, seconds: float) -> None:
         """Waits before calling."""
