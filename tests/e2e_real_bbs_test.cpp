@@ -256,7 +256,7 @@ const std::map<std::string, colouring::PairRef> kCodePair = {
     {"N ", &CS::NewUserBeg}, {"N+", &CS::NewUserFin}, {"N!", &CS::NewUserFal}, {"N-", &CS::NewUserFal},
     {"++", &CS::LogonOdd}, {"+!", &CS::LogonError}, {"X-", &CS::ExternOdd}, {"E ", &CS::EmailRea},
     {"E+", &CS::EmailSenOdd}, {"P+", &CS::PostAddOdd}, {"C ", &CS::Chat}, {"S!", &CS::SysopSecFuc},
-    {"!=", &CS::NodeNote},
+    {"!=", &CS::NodeNote}, {"U+", &CS::UpRecOdd}, {"D-", &CS::DownRecOdd},
 };
 // clang-format on
 
@@ -288,6 +288,28 @@ TEST_P(RealDay, EveryLineIsColouredByItsKind) {
     }
   }
   EXPECT_GE(codes.size(), 8u);
+}
+
+// Lines of shapes no generator wrote, as the real days hold them, in every
+// character's colour: a registration's short log-off (its "T" switches the
+// pair as in the field line), the new day's line, a password echoed.
+TEST(RealLines, ShapesOnlyTheRealDaysShowed) {
+  using line_colour::K;
+  const line_colour::Key odd = K('o', &CS::ModemTerOdd), even = K('e', &CS::ModemTerEven);
+  // The first 78 characters of a logon error, all a line shows.
+  const std::string echoed =
+      std::string("+! (0003)  Bo Ek                      FAILED Password attempt: 'NOPE1' expected: 'TALLBARR9'")
+          .substr(0, 78);
+  const std::vector<line_colour::ColourCase> cases = {
+      {"@- 12:03p  T:  5 sec", std::string(11, 'o') + "e*", {odd, even}},
+      {"@- 12:00a  T:  1   R:  0   P:  1",
+       std::string(11, 'o') + std::string(8, 'e') + std::string(8, 'o') + "e*",
+       {odd, even}},
+      {"!= New Day - Prev: Sun Jan 03 2027 12:00 am ", "X*", {K('X', &CS::NodeNote)}},
+      {echoed, "X*", {K('X', &CS::LogonError)}},
+      {"N! Warning: same IP address as user #1 Ada Lind", "X*", {K('X', &CS::NewUserFal)}},
+  };
+  line_colour::ExpectCases('B', cases, [](LineDrawing& d) { d.doc.Dialect = store::LogDialect::kV3; });
 }
 
 // The day's logon.lst on l: each record whole (79 characters after its

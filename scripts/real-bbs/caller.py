@@ -8,6 +8,7 @@ import re
 import threading
 import time
 
+import xmodem
 from telnet import Caller, Hangup, Timeout, until
 
 SYSTEM_PASSWORD = "SYSPASS"  # ctrl/main.ini's password of a fresh tree
@@ -20,7 +21,7 @@ ANSWERS = {
     r"bulletin or \[\(Q\)uit\]: ": "Q",
     r"for new messages\? \[Yes\] No ": "N",
     r"messages to you\? \[Yes\] No ": "N",
-    r"Read your unread mail now\? \[Yes\] No ": "N",
+    r"Read your (?:unread )?mail now\? \[(?:Yes\] No|No\] Yes) ": "N",
     r"Email your password to you\? \[No\] Yes ": "N",
 }
 
@@ -305,6 +306,59 @@ class Call:
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.c._receive(deadline)
+
+    def upload(self, name: str, description: str, text: str) -> None:
+        """Uploads a small file by XMODEM to the file section's first directory."""
+        self.c.type("T")
+        self.until(FILES)
+        self.c.type("U")
+        self.until(r"Filename: ")
+        self.c.line(name)
+        self.until(r"Upload '[^']*' to [^\n]*\? \[Yes\] No ")
+        self.c.line()
+        self.until(r"part of a set \(multiple files\)\? \[No\] Yes ")
+        self.c.type("N")
+        self.until(r"Enter a description now\.\r\n: ")
+        self.c.line(description)
+        self.until(r"Protocol, \(B\)atch or \(Q\)uit: ")
+        self.c.type("X")
+        self.until(r"Hang up after transfer\? \[Yes\] No ")
+        self.c.type("N")
+        self.until(r"transfer now \(Ctrl-X to abort\):\r\n")
+        self.c.raw_mode, self.c.raw = True, bytearray(self.c.screen)
+        self.c.screen = b""
+        done = xmodem.send(self.c, text.encode())
+        self.c.raw_mode = False
+        self.c.screen = bytes(self.c.raw)
+        if done:
+            self.note("upload")
+        self.until(FILES, timeout=60)
+        self.c.type("Q")
+        self.until(MAIN)
+
+    def download(self, name: str) -> None:
+        """Downloads a file of the file section's first directory by XMODEM."""
+        self.c.type("T")
+        self.until(FILES)
+        self.c.type("D")
+        self.until(r"Filespec[^\n]*: |File[^\n]*: ")
+        self.c.line(name)
+        self.until(r"Protocol[^\n]*: |\? \[Yes\] No ", {r"\(Q\)uit, \(N\)ext[^\n]*: ": "D"})
+        self.c.type("X")
+        self.until(r"Hang up after transfer\? \[Yes\] No ")
+        self.c.type("N")
+        self.until(r"transfer now \(Ctrl-X to abort\):\r\n")
+        self.c.raw_mode, self.c.raw = True, bytearray(self.c.screen)
+        self.c.screen = b""
+        got = xmodem.receive(self.c)
+        self.c.raw_mode = False
+        self.c.screen = bytes(self.c.raw)
+        if got is not None:
+            self.note("download")
+            self.record["downloaded_bytes"] = len(got.rstrip(b"\x1a"))
+        self.until(FILES, timeout=60)
+        self.c.type("Q")
+        self.until(MAIN)
 
     def pause_before(self, seconds: float) -> None:
         """Waits before calling."""

@@ -50,6 +50,11 @@ DAY = [
      {"caller": "Cia Holm", "what": "sends the sysop feedback",
       "steps": [("connect",), logon("cia"), ("feedback", "A question", ["Is there a files area?"]),
                 ("logoff",)]}],
+    [{"caller": "Ada Lind", "what": "the sysop uploads a small file by XMODEM",
+      "steps": [("connect",), logon("ada"), ("upload", "greeting.txt", "A greeting from Uppsala",
+                                              "Hello from Uppsala.\n"), ("logoff",)]}],
+    [{"caller": "Bo Ek", "what": "downloads it by XMODEM",
+      "steps": [("connect",), logon("bo"), ("download", "greeting.txt"), ("logoff",)]}],
 ]
 
 # On a clock that starts at 23:58:20 (bbs.sh start TREE "@2027-01-03 23:58:20"),

@@ -24,6 +24,8 @@ class Caller:
         self.screen = b""  # what arrived since the last wait matched, codes stripped
         self.transcript = transcript
         self.closed = False
+        self.raw_mode = False  # during a file transfer: bytes kept as they came, in `raw`
+        self.raw = bytearray()
 
     def _answer(self, cmd: int, opt: int) -> None:
         if cmd == DO:
@@ -60,6 +62,9 @@ class Caller:
                 i += 2
             else:
                 i += 2
+        if self.raw_mode:
+            self.raw += out
+            return
         if self.transcript:
             self.transcript.write(bytes(out))
         self.screen += ANSI_CODE.sub(b"", bytes(out))
@@ -103,6 +108,20 @@ class Caller:
                 return
             if len(self.screen) == before:
                 return
+
+    def send_bytes(self, data: bytes) -> None:
+        self.sock.sendall(data.replace(b"\xff", b"\xff\xff"))
+
+    def raw_byte(self, timeout: float = 20.0) -> int:
+        """The next byte of a transfer."""
+        deadline = time.monotonic() + timeout
+        while not self.raw:
+            if time.monotonic() > deadline:
+                raise Timeout("the transfer stalled")
+            self._receive(deadline)
+        b = self.raw[0]
+        del self.raw[0]
+        return b
 
     def type(self, text: str) -> None:
         self.sock.sendall(text.replace("\n", "\r").encode("latin-1"))
