@@ -106,7 +106,6 @@ constexpr Command kCommands[] = {
     {'p', CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
     {'s', SearchTenDays, "s", "Search the last ten days' logs for a text"},
     {'a', ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
-    {'b', ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
     {'@', JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
     {'r', SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {']', NextMatch},                                                    // ]: Shift-F10
@@ -114,6 +113,7 @@ constexpr Command kCommands[] = {
     {console::kScanLeft, ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},  // Left: K
     {console::kScanRight, ScrollRight},                                  // Right: M
     {'?', Help, "? F5", "This help, as F1"},                             // ?: F5
+    {'b', ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
 };
 // clang-format on
 

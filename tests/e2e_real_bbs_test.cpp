@@ -156,7 +156,7 @@ class RealDay : public ::testing::TestWithParam<RunDay> {
     v.backend.SetDate(today_);
     v.P().paths.BaseDir = tree_.Base();
     v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
-    v.P().kind.Set('B');
+    v.P().kind.Set(store::Kind::kDailyLog);
     v.Press('0');
   }
   static void Note(Figures& out, const std::string& label, const std::string& count) {
@@ -309,7 +309,7 @@ TEST(RealLines, ShapesOnlyTheRealDaysShowed) {
       {echoed, "X*", {K('X', &CS::LogonError)}},
       {"N! Warning: same IP address as user #1 Ada Lind", "X*", {K('X', &CS::NewUserFal)}},
   };
-  line_colour::ExpectCases('B', cases, [](LineDrawing& d) { d.doc.Dialect = store::LogDialect::kV3; });
+  line_colour::ExpectCases(store::Kind::kDailyLog, cases, [](LineDrawing& d) { d.doc.Dialect = store::LogDialect::kV3; });
 }
 
 // The day's logon.lst on l: each record whole (79 characters after its

@@ -418,8 +418,7 @@ TEST(ShowHelp, TheSecondPageIsDrawnFromTheTableItIsHanded) {
   EXPECT_EQ(second.Text(5, 6, 27), " Keys Lomvik has added");
   EXPECT_EQ(second.Text(7, 6, 33), " k  K       │ Keep the line ");
   EXPECT_EQ(second.Text(8, 6, 24), " j          │ Join ");
-  EXPECT_EQ(second.Text(9, 6, 74), std::string(69, ' '));
-  EXPECT_EQ(second.Text(10, 6, 68), " Type the letters in lower case. In upper case E, T, L and Z do");
+  EXPECT_EQ(second.Text(9, 6, 68), " Type the letters in lower case. In upper case E, T, L and Z do");
 }
 
 // ? and F5 (whose scan code is the code of ?) open the help from the key
