@@ -51,7 +51,7 @@ void Colors(Program& p) {
   if (p.kind.Is('B')) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
     colouring::LineContext ctx = LineCtx(p);
-    ctx.matches = nullptr;  // the preview shows the kinds' colours only
+    ctx.window->matches = nullptr;  // the preview shows the kinds' colours only
     colouring::EditColors(ctx, p.panels, p.scheme, p.doc, keeper);
   }
 }
