@@ -15,6 +15,7 @@
 #include "documents/follow.h"
 #include "documents/regex_search.h"
 #include "documents/time_jump.h"
+#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
@@ -131,9 +132,17 @@ void RunCommand(Program& p, uint16_t code) {
   }
 }
 
+bool FollowChangesAndWatch(Program& p) {
+  const bool changed = FollowChanges(p);
+  NoticeNewCalls(p);
+  DrawWatchNotice(p);
+  return changed;
+}
+
 // Ends when KeyCode is 68; start-up runs the end-of-program handlers after it.
 void KeyLoop(Program& p) {
   store::Viewport& v = p.view;
+  p.follow.takeChange = &FollowChangesAndWatch;
   while (v.KeyCode != store::kQuitCode) {
     RunCommand(p, v.KeyCode);
     DrawStatusRows(p);
