@@ -44,10 +44,7 @@ struct CommandCode {
 void QuickStats(Program& p) {
   if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
 }
-void EditWatch(Program& p) {
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,
-                   [&p] { FindText(p, FindMode::kWatchedUser); });
-}
+void EditWatch(Program& p) { stats::EditWatchName(p.con, p.panels, p.scheme, p.paths.BaseDir); }
 void Colors(Program& p) {
   if (p.kind.Is('B')) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);

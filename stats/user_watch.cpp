@@ -53,6 +53,8 @@ void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
   con.Text("│\n\r");
 }
 
+}  // namespace
+
 void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    std::string_view baseDir) {
   WatchPanel panel(con, 15);
@@ -89,6 +91,8 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   // new name still serves this run.
   static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
 }
+
+namespace {
 
 int CountLogons(std::string& name, const store::Document& doc, int32_t from = 0, int32_t to = INT32_MAX) {
   int count = 0;
@@ -144,11 +148,7 @@ int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from
 }
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
-              WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser) {
-  if (options.edit) {
-    EditWatchName(con, dialogs, scheme, baseDir);
-    return 0;
-  }
+              WatchOptions options, const std::function<void()>& findUser) {
   const int count = CountLogons(scheme.UserWatchName, doc);
   AlertWatchedCalls(con, dialogs, scheme, count, options, findUser);
   return count;
