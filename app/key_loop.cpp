@@ -15,6 +15,7 @@
 #include "documents/follow.h"
 #include "documents/regex_search.h"
 #include "documents/time_jump.h"
+#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
@@ -39,15 +40,12 @@ void QuickStats(Program& p) {
   if (p.kind.Is(store::Kind::kDailyLog))
     stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
 }
-void EditWatch(Program& p) {
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,
-                   [&p] { FindText(p, FindMode::kWatchedUser); });
-}
+void EditWatch(Program& p) { stats::EditWatchName(p.con, p.panels, p.scheme, p.paths.BaseDir); }
 void Colors(Program& p) {
   if (p.kind.Is(store::Kind::kDailyLog)) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
     colouring::LineContext ctx = LineCtx(p);
-    ctx.matches = nullptr;  // the preview shows the kinds' colours only
+    ctx.window->matches = nullptr;  // the preview shows the kinds' colours only
     colouring::EditColors(ctx, p.panels, p.scheme, p.doc, keeper);
   }
 }
@@ -135,9 +133,17 @@ void RunCommand(Program& p, uint16_t code) {
   }
 }
 
+bool FollowChangesAndWatch(Program& p) {
+  const bool changed = FollowChanges(p);
+  NoticeNewCalls(p);
+  DrawWatchNotice(p);
+  return changed;
+}
+
 // Ends when KeyCode is 68; start-up runs the end-of-program handlers after it.
 void KeyLoop(Program& p) {
   store::Viewport& v = p.view;
+  p.follow.takeChange = &FollowChangesAndWatch;
   while (v.KeyCode != store::kQuitCode) {
     RunCommand(p, v.KeyCode);
     DrawStatusRows(p);

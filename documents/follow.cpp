@@ -18,7 +18,6 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/read_file.h"
-#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/program.h"
@@ -107,7 +106,6 @@ FileStamp StampOf(std::string& onDisk, const std::string& path) {
 
 void FollowShownDocument(Program& p) {
   FollowState& f = p.follow;
-  f.takeChange = &FollowChangesAndWatch;
   if (f.watched == p.paths.CurrentPath) return;
   f.watched = p.paths.CurrentPath;
   f.today = IsTodaysLog(p, f.watched);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/cells.h"
-#include "documents/follow.h"
 #include "program/filter_state.h"
 #include "stats/user_watch.h"
 #include "viewer/find_jump.h"
@@ -77,13 +76,6 @@ void DrawWatchNotice(Program& p) {
   con.Window(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom);
   con.GotoXY(saved.curX, saved.curY);
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
-}
-
-bool FollowChangesAndWatch(Program& p) {
-  const bool changed = FollowChanges(p);
-  NoticeNewCalls(p);
-  DrawWatchNotice(p);
-  return changed;
 }
 
 }  // namespace frame

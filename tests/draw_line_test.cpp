@@ -41,21 +41,22 @@ TEST(DrawLine, RowsPastTheEndShowAnUnderscore) {
   EXPECT_EQ(codes.Shown(0, 3), "_  ");
 }
 
-// The viewer's line end: a break unless the command is a move that writes
-// its own, and only when one is asked for.
-TEST(DrawLine, LineEndOnlyOutsideMovesAndWhenAsked) {
+// The line end is the caller's: a break moves the cursor to the next row's
+// first column, none leaves it after the text, whatever command is running.
+TEST(DrawLine, LineEndIsTheCallers) {
   struct Case {
     uint16_t key;
-    uint8_t lineEnd;  // 1: the caller asks for the viewer's line end, 0: for none
+    colouring::LineEnd end;
     bool ended;
   };
-  for (const Case c : {Case{32, 1, true}, Case{72, 1, true}, Case{32, 0, false}, Case{80, 1, false}, Case{71, 1, false},
-                       Case{79, 1, false}, Case{81, 1, false}, Case{73, 1, false}, Case{81, 0, false}}) {
+  for (const Case c : {Case{32, colouring::LineEnd::kBreak, true}, Case{81, colouring::LineEnd::kBreak, true},
+                       Case{80, colouring::LineEnd::kBreak, true}, Case{32, colouring::LineEnd::kNone, false},
+                       Case{81, colouring::LineEnd::kNone, false}}) {
     LineDrawing d;
     d.view.KeyCode = c.key;
-    d.Draw("P+ Posted on MAIN", c.lineEnd == 1 ? colouring::LineEndDuring(c.key) : colouring::LineEnd::kNone);
-    EXPECT_EQ(d.con.WhereY(), c.ended ? 2 : 1) << c.key << "/" << int{c.lineEnd};
-    EXPECT_EQ(d.con.WhereX(), c.ended ? 1 : 18) << c.key << "/" << int{c.lineEnd};
+    d.Draw("P+ Posted on MAIN", c.end);
+    EXPECT_EQ(d.con.WhereY(), c.ended ? 2 : 1) << c.key << "/" << c.ended;
+    EXPECT_EQ(d.con.WhereX(), c.ended ? 1 : 18) << c.key << "/" << c.ended;
     // The normal colour is set again, whatever the line ended in.
     EXPECT_EQ(d.con.Screen().Attribute(), d.Normal()) << c.key;
   }

@@ -143,8 +143,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
     case Writer::kUserWatch: {
       p.con.Window(1, 4, 80, 25);
       tp.backend.AddKeys("Jane Roe\rY");
-      store::Document empty;
-      stats::WatchUser(p.con, dialogs, p.scheme, empty, stats::WatchOptions{.edit = true}, p.paths.BaseDir, {});
+      stats::EditWatchName(p.con, dialogs, p.scheme, p.paths.BaseDir);
       return 0;
     }
     case Writer::kBuildWfc:

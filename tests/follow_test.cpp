@@ -15,7 +15,6 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/follow.h"
-#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
@@ -60,13 +59,14 @@ struct Following : Viewer {
     frame::SetDocKind(P(), store::Kind::kDailyLog);
     frame::LoadDayLog(P(), 0);
     frame::FollowShownDocument(P());
+    P().follow.takeChange = &frame::FollowChangesAndWatch;  // as the key loop installs it
   }
   void Append(const char* rel, const std::string& lines) const {
     std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << lines;
   }
   // The change reported now, then taken as the viewer's wait takes it: at
   // once, or, within a burst, when the reload falls due.
-  // With the user watch: as the viewer's wait takes it (FollowState::takeChange).
+  // With the user watch: as the viewer's wait takes it (FollowChangesAndWatch).
   bool Change(bool (*take)(frame::Program&) = &frame::FollowChanges) {
     backend.ScheduleFileChange(0);
     if (!backend.TakeFileChange()) return false;

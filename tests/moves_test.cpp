@@ -183,6 +183,23 @@ TEST(Moves, OneLineMovesDrawOneLineAndPageMovesReset) {
   EXPECT_EQ(v.Window(), v.Expected(0, 99));
 }
 
+// A one-line move writes exactly one line break whatever key runs it: a
+// key bound to it later, or none, scrolls the window by one row as Down does.
+TEST(Moves, OneLineMovesScrollOneRowWhateverTheKey) {
+  for (const uint16_t key : {kDown, uint16_t{'j'}, uint16_t{0}, uint16_t{32}}) {
+    Viewer v;
+    v.LoadNumbered(100);
+    v.View().KeyCode = key;
+    frame::LineDown(v.P());
+    frame::LineDown(v.P());
+    EXPECT_EQ(v.Window(), v.Expected(2, 99)) << key;
+    EXPECT_EQ(v.Con().WhereY(), R) << key;
+    frame::LineUp(v.P());
+    EXPECT_EQ(v.Window(), v.Expected(1, 99)) << key;
+    EXPECT_EQ(v.Con().WhereY(), R) << key;
+  }
+}
+
 TEST(Moves, PageMovesUseTheScreensRows) {
   // A window left with DocRows from another mode is re-measured by page moves.
   Viewer v(50);
