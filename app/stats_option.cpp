@@ -142,8 +142,7 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   const bool any = std::ranges::any_of(days, [](const stats::DayFigures& d) { return d.found; });
   if (any) {
     const stats::TodayCounters counters = CountersOfToday(run->base, run->today);
-    const std::string text =
-        request->json ? stats::StatsJson(days, &counters) : stats::StatsTable(days, TableWidth());
+    const std::string text = request->json ? stats::StatsJson(days, &counters) : stats::StatsTable(days, TableWidth());
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) return 1;
   }

@@ -309,7 +309,8 @@ TEST(RealLines, ShapesOnlyTheRealDaysShowed) {
       {echoed, "X*", {K('X', &CS::LogonError)}},
       {"N! Warning: same IP address as user #1 Ada Lind", "X*", {K('X', &CS::NewUserFal)}},
   };
-  line_colour::ExpectCases(store::Kind::kDailyLog, cases, [](LineDrawing& d) { d.doc.Dialect = store::LogDialect::kV3; });
+  line_colour::ExpectCases(store::Kind::kDailyLog, cases,
+                           [](LineDrawing& d) { d.doc.Dialect = store::LogDialect::kV3; });
 }
 
 // The day's logon.lst on l: each record whole (79 characters after its
