@@ -25,6 +25,7 @@
 #include "viewer/help_panel.h"
 #include "viewer/ini_panel.h"
 #include "viewer/moves.h"
+#include "viewer/nodes_panel.h"
 #include "viewer/panels.h"
 #include "viewer/sideways.h"
 #include "viewer/status_rows.h"
@@ -110,6 +111,7 @@ constexpr CommandCode kCommands[] = {
     {'p', CycleQuickFilter},
     {'s', SearchTenDays},
     {'a', ShowActivity},
+    {'u', ShowNodes},
     {'@', JumpToTimeOrDay},                                              // @: F6
     {'r', SearchPattern},
     {']', NextMatch},                                                    // ]: Shift-F10

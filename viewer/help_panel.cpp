@@ -57,6 +57,7 @@ constexpr AddedKey kAddedKeys[] = {
     {"p",      "Problems, then logons, then the watched user, then all"},
     {"s",      "Search the last ten days' logs for a text"},
     {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
+    {"u",      "Who is on each node now, as node.dab changes"},
     {"@ F6",   "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
     {"r ] [",  "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {"Left Right", "20 columns back, or on where lines go past (K, M)"},
