@@ -103,9 +103,9 @@ TEST(NodeDab, NodeExbTextEndsAtItsNulOrTheRecordsLastByte) {
 TEST(NameDat, AliasesDeletedUsersAndNumbersPastTheEnd) {
   BbsTree tree;
   // Users 1 and 3 named, 2 deleted (all ETX), a 25-character alias whole,
-  // then a record cut short: not a user.
+  // then a record cut before its line end: not a user.
   tree.Write("data/user/name.dat", NameRecord("Nightowl") + NameRecord("") + NameRecord("Wizard of the North Lakes") +
-                                       "Half\x03\x03");
+                                       NameRecord("Half").substr(0, 26));
   store::PathResolver paths;
   store::NameDat names;
   ASSERT_TRUE(names.Open(tree.Path("data/user/name.dat"), paths));
