@@ -225,9 +225,13 @@ std::string NodeLine(const NodeView& v) {
     line = v.status;
   }
   if (v.connection) line += " " + *v.connection;
-  if (!v.flags.empty()) {
+  // The listing's brackets: quietly first, as its "Q" is, then the flags.
+  std::vector<std::string_view> words;
+  if (v.record.status == kNodeQuiet) words.push_back("quietly");
+  for (const NodeFlag* f : v.flags) words.push_back(f->shown);
+  if (!words.empty()) {
     line += " [";
-    for (size_t i = 0; i < v.flags.size(); ++i) line.append(i ? ", " : "").append(v.flags[i]->shown);
+    for (size_t i = 0; i < words.size(); ++i) line.append(i ? ", " : "").append(words[i]);
     line += "]";
   }
   if (v.record.errors != 0)

@@ -98,8 +98,8 @@ bool NamesWatchedUser(std::string_view alias, std::string_view watched);
 namespace stats {
 
 // The node's line as the BBS's own listing words it, after "Node  1: ": the
-// user (or the status), the action and the connection, then the flags in
-// brackets and the errors ("1 error", "3 errors"). A user whose alias cannot
+// user (or the status), the action and the connection, then in brackets
+// "quietly" for a node in use quietly and the flags, and the errors ("1 error", "3 errors"). A user whose alias cannot
 // be named is "user #N".
 std::string NodeLine(const NodeView& v);
 

@@ -4,10 +4,10 @@
 // commit 9e7bbc3092f96252da7cb44ecc0f9b38443a9052: node_vstatus,
 // node_activity, node_connection_desc, nodestatus; nodedefs.h for the
 // record and its values), written here as a literal.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -138,7 +138,7 @@ struct ListingCase {
   Rec rec;
   std::string line;  // NodeLine
   std::string status;
-  bool named;        // "Ada" named as the user
+  bool named;  // "Ada" named as the user
 };
 
 class NodeListing : public ::testing::TestWithParam<ListingCase> {};
@@ -169,75 +169,168 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The user of a waiting node is its last caller's, stale: never named.
         ListingCase{"waiting", {.status = 0, .useron = 5}, "Waiting for connection", "Waiting for connection", false},
-        ListingCase{"logon", {.status = 1, .useron = 5, .connection = kTelnet}, "At login prompt via telnet",
-                    "At login prompt", false},
-        ListingCase{"newuser", {.status = 2, .connection = kSsh}, "New user applying for access via ssh",
-                    "New user applying for access", false},
-        ListingCase{"inuse", {.status = 3, .action = 1, .useron = 5, .connection = kTelnet},
-                    "Ada reading messages via telnet", "In use", true},
-        ListingCase{"quiet", {.status = 4, .action = 2, .useron = 5, .connection = kRlogin},
-                    "Ada reading mail via rlogin", "In use (quietly)", true},
+        ListingCase{"logon",
+                    {.status = 1, .useron = 5, .connection = kTelnet},
+                    "At login prompt via telnet",
+                    "At login prompt",
+                    false},
+        ListingCase{"newuser",
+                    {.status = 2, .connection = kSsh},
+                    "New user applying for access via ssh",
+                    "New user applying for access",
+                    false},
+        ListingCase{"inuse",
+                    {.status = 3, .action = 1, .useron = 5, .connection = kTelnet},
+                    "Ada reading messages via telnet",
+                    "In use",
+                    true},
+        ListingCase{"quiet",
+                    {.status = 4, .action = 2, .useron = 5, .connection = kRlogin},
+                    "Ada reading mail via rlogin [quietly]",
+                    "In use (quietly)",
+                    true},
         ListingCase{"offline", {.status = 5, .action = 19, .useron = 5}, "Offline", "Offline", false},
         ListingCase{"netting", {.status = 6}, "Networking", "Networking", false},
-        ListingCase{"eventwait", {.status = 7}, "Waiting for all nodes to become inactive",
-                    "Waiting for all nodes to become inactive", false},
+        ListingCase{"eventwait",
+                    {.status = 7},
+                    "Waiting for all nodes to become inactive",
+                    "Waiting for all nodes to become inactive",
+                    false},
         ListingCase{"eventrun", {.status = 8}, "Running external event", "Running external event", false},
-        ListingCase{"limbo", {.status = 9, .aux = 3}, "Waiting for node 3 to finish external event",
-                    "Waiting for node 3 to finish external event", false},
+        ListingCase{"limbo",
+                    {.status = 9, .aux = 3},
+                    "Waiting for node 3 to finish external event",
+                    "Waiting for node 3 to finish external event",
+                    false},
         ListingCase{"logout", {.status = 10, .useron = 5}, "Logging out Ada", "Logging out Ada", true},
         ListingCase{"badstatus", {.status = 11, .useron = 5}, "Unknown status 11", "Unknown status 11", false},
-        ListingCase{"badaction", {.status = 3, .action = 26, .useron = 5, .connection = kTelnet},
-                    "Ada unknown user action 26 via telnet", "In use", true},
-        ListingCase{"locally", {.status = 3, .action = 9, .useron = 5, .connection = 0},
-                    "Ada changing defaults Locally", "In use", true},
-        ListingCase{"rate", {.status = 3, .action = 10, .useron = 5, .connection = 2400},
-                    "Ada at transfer menu at 2400bps", "In use", true},
-        ListingCase{"raw", {.status = 3, .action = 14, .useron = 5, .connection = kRaw},
-                    "Ada listing files via raw", "In use", true},
-        ListingCase{"sftp", {.status = 3, .action = 12, .useron = 5, .connection = kSftp}, "Ada uploading via sftp",
-                    "In use", true},
+        ListingCase{"badaction",
+                    {.status = 3, .action = 26, .useron = 5, .connection = kTelnet},
+                    "Ada unknown user action 26 via telnet",
+                    "In use",
+                    true},
+        ListingCase{"locally",
+                    {.status = 3, .action = 9, .useron = 5, .connection = 0},
+                    "Ada changing defaults Locally",
+                    "In use",
+                    true},
+        ListingCase{"rate",
+                    {.status = 3, .action = 10, .useron = 5, .connection = 2400},
+                    "Ada at transfer menu at 2400bps",
+                    "In use",
+                    true},
+        ListingCase{"raw",
+                    {.status = 3, .action = 14, .useron = 5, .connection = kRaw},
+                    "Ada listing files via raw",
+                    "In use",
+                    true},
+        ListingCase{"sftp",
+                    {.status = 3, .action = 12, .useron = 5, .connection = kSftp},
+                    "Ada uploading via sftp",
+                    "In use",
+                    true},
         // The ETA of a download: aux minutes after midnight, on a 12-hour clock.
-        ListingCase{"eta0", {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 0},
-                    "Ada downloading ETA 12:00 am via ssh", "In use", true},
-        ListingCase{"eta59", {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 59},
-                    "Ada downloading ETA 12:59 am via ssh", "In use", true},
-        ListingCase{"eta750", {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 750},
-                    "Ada downloading ETA 12:30 pm via ssh", "In use", true},
-        ListingCase{"eta780", {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 780},
-                    "Ada downloading ETA 01:00 pm via ssh", "In use", true},
-        ListingCase{"eta1439", {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 1439},
-                    "Ada downloading ETA 11:59 pm via ssh", "In use", true},
-        ListingCase{"xtrnmenu", {.status = 3, .action = 8, .useron = 5, .connection = kTelnet, .aux = 0},
-                    "Ada at external program menu via telnet", "In use", true},
-        ListingCase{"xtrnbyaux", {.status = 3, .action = 8, .useron = 5, .connection = kTelnet, .aux = 2},
-                    "Ada running Trade Wars 2002 via telnet", "In use", true},
-        ListingCase{"xtrnnumber", {.status = 3, .action = 8, .useron = 5, .connection = kTelnet, .aux = 9},
-                    "Ada running external program #9 via telnet", "In use", true},
-        ListingCase{"sysopchat", {.status = 3, .action = 16, .useron = 5, .connection = kTelnet},
-                    "Ada chatting with Pat via telnet", "In use", true},
-        ListingCase{"globalchat", {.status = 3, .action = 17, .useron = 5, .connection = kTelnet},
-                    "Ada in multinode global chat channel via telnet", "In use", true},
-        ListingCase{"channel", {.status = 3, .action = 17, .useron = 5, .connection = kTelnet, .aux = 0x0105},
-                    "Ada in multinode chat channel 5 via telnet", "In use", true},
-        ListingCase{"guru", {.status = 3, .action = 18, .useron = 5, .connection = kTelnet, .aux = 1},
-                    "Ada chatting with Oracle via telnet", "In use", true},
-        ListingCase{"nosuchguru", {.status = 3, .action = 18, .useron = 5, .connection = kTelnet, .aux = 7},
-                    "Ada chatting with The Guru via telnet", "In use", true},
-        ListingCase{"localchat", {.status = 3, .action = 22, .useron = 5, .connection = kTelnet},
-                    "Ada in local chat with Pat via telnet", "In use", true},
-        ListingCase{"privatechat", {.status = 3, .action = 22, .useron = 5, .connection = kTelnet, .aux = 2},
-                    "Ada in private chat with node 2 via telnet", "In use", true},
-        ListingCase{"paging", {.status = 3, .action = 23, .useron = 5, .connection = kTelnet, .aux = 4},
-                    "Ada paging node 4 for private chat via telnet", "In use", true},
-        ListingCase{"device", {.status = 3, .action = 24, .useron = 5, .connection = kTelnet, .aux = 2},
-                    "Ada retrieving from device #2 via telnet", "In use", true},
-        ListingCase{"custom", {.status = 3, .action = 25, .useron = 5, .connection = kTelnet},
-                    "Ada performing custom action via telnet", "In use", true},
-        ListingCase{"qwk", {.status = 3, .action = 21, .useron = 5, .connection = kTelnet},
-                    "Ada transferring QWK packet via telnet", "In use", true},
+        ListingCase{"eta0",
+                    {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 0},
+                    "Ada downloading ETA 12:00 am via ssh",
+                    "In use",
+                    true},
+        ListingCase{"eta59",
+                    {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 59},
+                    "Ada downloading ETA 12:59 am via ssh",
+                    "In use",
+                    true},
+        ListingCase{"eta750",
+                    {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 750},
+                    "Ada downloading ETA 12:30 pm via ssh",
+                    "In use",
+                    true},
+        ListingCase{"eta780",
+                    {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 780},
+                    "Ada downloading ETA 01:00 pm via ssh",
+                    "In use",
+                    true},
+        ListingCase{"eta1439",
+                    {.status = 3, .action = 11, .useron = 5, .connection = kSsh, .aux = 1439},
+                    "Ada downloading ETA 11:59 pm via ssh",
+                    "In use",
+                    true},
+        ListingCase{"xtrnmenu",
+                    {.status = 3, .action = 8, .useron = 5, .connection = kTelnet, .aux = 0},
+                    "Ada at external program menu via telnet",
+                    "In use",
+                    true},
+        ListingCase{"xtrnbyaux",
+                    {.status = 3, .action = 8, .useron = 5, .connection = kTelnet, .aux = 2},
+                    "Ada running Trade Wars 2002 via telnet",
+                    "In use",
+                    true},
+        ListingCase{"xtrnnumber",
+                    {.status = 3, .action = 8, .useron = 5, .connection = kTelnet, .aux = 9},
+                    "Ada running external program #9 via telnet",
+                    "In use",
+                    true},
+        ListingCase{"sysopchat",
+                    {.status = 3, .action = 16, .useron = 5, .connection = kTelnet},
+                    "Ada chatting with Pat via telnet",
+                    "In use",
+                    true},
+        ListingCase{"globalchat",
+                    {.status = 3, .action = 17, .useron = 5, .connection = kTelnet},
+                    "Ada in multinode global chat channel via telnet",
+                    "In use",
+                    true},
+        ListingCase{"channel",
+                    {.status = 3, .action = 17, .useron = 5, .connection = kTelnet, .aux = 0x0105},
+                    "Ada in multinode chat channel 5 via telnet",
+                    "In use",
+                    true},
+        ListingCase{"guru",
+                    {.status = 3, .action = 18, .useron = 5, .connection = kTelnet, .aux = 1},
+                    "Ada chatting with Oracle via telnet",
+                    "In use",
+                    true},
+        ListingCase{"nosuchguru",
+                    {.status = 3, .action = 18, .useron = 5, .connection = kTelnet, .aux = 7},
+                    "Ada chatting with The Guru via telnet",
+                    "In use",
+                    true},
+        ListingCase{"localchat",
+                    {.status = 3, .action = 22, .useron = 5, .connection = kTelnet},
+                    "Ada in local chat with Pat via telnet",
+                    "In use",
+                    true},
+        ListingCase{"privatechat",
+                    {.status = 3, .action = 22, .useron = 5, .connection = kTelnet, .aux = 2},
+                    "Ada in private chat with node 2 via telnet",
+                    "In use",
+                    true},
+        ListingCase{"paging",
+                    {.status = 3, .action = 23, .useron = 5, .connection = kTelnet, .aux = 4},
+                    "Ada paging node 4 for private chat via telnet",
+                    "In use",
+                    true},
+        ListingCase{"device",
+                    {.status = 3, .action = 24, .useron = 5, .connection = kTelnet, .aux = 2},
+                    "Ada retrieving from device #2 via telnet",
+                    "In use",
+                    true},
+        ListingCase{"custom",
+                    {.status = 3, .action = 25, .useron = 5, .connection = kTelnet},
+                    "Ada performing custom action via telnet",
+                    "In use",
+                    true},
+        ListingCase{"qwk",
+                    {.status = 3, .action = 21, .useron = 5, .connection = kTelnet},
+                    "Ada transferring QWK packet via telnet",
+                    "In use",
+                    true},
         // The flags a sysop acts on, in the listing's order, and the errors.
-        ListingCase{"flags", {.status = 0, .errors = 1, .misc = 0x0207}, "Waiting for connection [locked, down after logoff, interrupted, anonymous] 1 error",
-                    "Waiting for connection", false},
+        ListingCase{"flags",
+                    {.status = 0, .errors = 1, .misc = 0x0207},
+                    "Waiting for connection [locked, down after logoff, interrupted, anonymous] 1 error",
+                    "Waiting for connection",
+                    false},
         ListingCase{"errors", {.status = 5, .errors = 3, .misc = 1 << 3}, "Offline 3 errors", "Offline", false}),
     [](const ::testing::TestParamInfo<ListingCase>& i) { return std::string(i.param.name); });
 
@@ -246,7 +339,9 @@ TEST(NodeListing, ExtendedActionProgramCodeAndUnknownUsers) {
   stats::NodeContext ctx;
   ctx.user = {store::NameFound::kNamed, "Ada"};
   // NODE_EXT: the action is node.exb's text, its Ctrl-A codes out.
-  ctx.ext = "\x01hplaying \x01" "cchess\x07";
+  ctx.ext =
+      "\x01hplaying \x01"
+      "cchess\x07";
   const Rec ext{.status = 3, .action = 1, .useron = 5, .connection = kTelnet, .misc = 1 << 12};
   EXPECT_EQ(stats::NodeLine(stats::DescribeNode(1, Parse(Pack(ext)), ctx, board)), "Ada playing chess via telnet");
   // The program's code from status.ini wins over aux, case-blind; a code
@@ -299,16 +394,19 @@ TEST(NodesJson, OneObjectANodeInUtf8WithNullsWhereNothingIsNamed) {
             "\"flags\":[\"locked\"],\"problem\":null}\n"
             "{\"node\":2,\"status_code\":0,\"status\":\"Waiting for connection\",\"action_code\":0,\"action\":null,"
             "\"user_number\":71,\"user\":null,\"connection\":null,\"errors\":0,\"flags\":[],\"problem\":null}\n");
-  EXPECT_EQ(stats::NodesTable(nodes), "Node  1: Bj\xC3\xB6rn \"B\"\\ reading messages via telnet [locked] 2 errors\n"
-                                      "Node  2: Waiting for connection\n");
+  EXPECT_EQ(stats::NodesTable(nodes),
+            "Node  1: Bj\xC3\xB6rn \"B\"\\ reading messages via telnet [locked] 2 errors\n"
+            "Node  2: Waiting for connection\n");
 }
 
 // A tree with main.ini naming three nodes, xtrn.ini, a status.ini, and the
 // record of only two of them in node.dab, the second being written.
 TEST(NodesNow, ReadsTheTreeAndTellsWhatIsWrong) {
   BbsTree tree;
-  tree.Write("ctrl/main.ini", "name=Vertrauen\noperator=Pat\n[node_dir]\n\t1=../node1/\n\t2=../node2/\n\t3=../node3/\n");
-  tree.Write("ctrl/xtrn.ini", "[prog:GAMES:LORD]\n\tname=Legend of the Red Dragon\n[prog:GAMES:BRE]\n\tname=Barren Realms\n");
+  tree.Write("ctrl/main.ini",
+             "name=Vertrauen\noperator=Pat\n[node_dir]\n\t1=../node1/\n\t2=../node2/\n\t3=../node3/\n");
+  tree.Write("ctrl/xtrn.ini",
+             "[prog:GAMES:LORD]\n\tname=Legend of the Red Dragon\n[prog:GAMES:BRE]\n\tname=Barren Realms\n");
   tree.Write("node2/status.ini", "status=3\naction=8\nxtrn=BRE\n");
   tree.Write("data/user/name.dat", NameRecord("Nightowl") + NameRecord("Ada"));
   tree.Write("ctrl/node.dab", Pack({.status = 4, .action = 16, .useron = 2, .connection = kSsh}) +
@@ -318,11 +416,11 @@ TEST(NodesNow, ReadsTheTreeAndTellsWhatIsWrong) {
   const stats::NodesNow now = stats::ReadNodesNow(tree.Base(), paths);
   ASSERT_EQ(now.error, 0);
   ASSERT_EQ(now.nodes.size(), 2u);
-  EXPECT_EQ(stats::NodeLine(now.nodes[0]), "Ada chatting with Pat via ssh");
+  EXPECT_EQ(stats::NodeLine(now.nodes[0]), "Ada chatting with Pat via ssh [quietly]");
   EXPECT_EQ(stats::NodeLine(now.nodes[1]), "Nightowl running Barren Realms via telnet");
-  EXPECT_EQ(now.notices, (std::vector<std::string>{
-                             "node.dab ends in 2 bytes of a record not yet whole (being written?)",
-                             "node.dab holds 2 of the 3 nodes main.ini names"}));
+  EXPECT_EQ(now.notices,
+            (std::vector<std::string>{"node.dab ends in 2 bytes of a record not yet whole (being written?)",
+                                      "node.dab holds 2 of the 3 nodes main.ini names"}));
   BbsTree empty;
   EXPECT_EQ(stats::ReadNodesNow(empty.Base(), paths).error, ENOENT);
 }
