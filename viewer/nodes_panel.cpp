@@ -122,7 +122,7 @@ class NodesPanel {
     DrawFrame();
     Row(kPanelTop + 1, now_.error != 0 ? kProblemFore : kFrameFore, kBack, Heading());
     for (int r = 0; r < ListRows(); ++r) {
-      const size_t at = static_cast<size_t>(first_ + r);
+      const size_t at = static_cast<size_t>(first_) + static_cast<size_t>(r);
       if (at >= rows_.size()) {
         Row(ListTop() + r, kIdleFore, kBack, "");
         continue;
