@@ -1296,12 +1296,12 @@ def end_of_day_nodes(day, seed):
             if node == busy[-1] and len(busy) > 1:
                 misc |= NODE_DOWN  # the sysop takes it down when the caller leaves
             view = {"user": alias, "action": text, "connection": CONNECTION[protocol][1]}
-        elif node == rest[0] and len(rest) > 1:
+        elif len(rest) > 1 and node == rest[0]:
             status, conn = NODE_LOGON, CONNECTION["Telnet"][0]
             view["connection"] = CONNECTION["Telnet"][1]
-        elif node == rest[-1] and len(rest) > 3:
+        elif len(rest) > 3 and node == rest[-1]:
             status = NODE_OFFLINE
-        elif node == rest[-2] and len(rest) > 3:
+        elif len(rest) > 3 and node == rest[-2]:
             misc |= NODE_LOCK
         records.append(NODE_T.pack(status, 0, action, useron, conn, misc, aux, 0))
         flags = [name for bit, name in ((NODE_LOCK, "locked"), (NODE_DOWN, "down")) if misc & bit]

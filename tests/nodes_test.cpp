@@ -481,6 +481,31 @@ TEST_F(NodesPanel, FollowsNodeDabAndMarksTheWatchedUser) {
   EXPECT_EQ(v_.backend.KeysLeft(), 0u);
 }
 
+TEST_F(NodesPanel, MovesAlongAListLongerThanThePanel) {
+  std::string dab;
+  for (int n = 1; n <= 30; ++n) dab += Pack({.status = 0});
+  tree_.Write("ctrl/node.dab", dab);
+  v_.backend.record = true;
+  const uint32_t t = v_.backend.Clock();
+  v_.backend.AddExtended(console::kScanEnd, t + 2);
+  v_.backend.AddExtended(console::kScanUp, t + 4);
+  v_.backend.AddExtended(console::kScanHome, t + 6);
+  v_.backend.AddKey('x', t + 8);
+  frame::RunCommand(v_.P(), 'u');
+  // 18 rows of the list on 25 rows: rows 6 to 23.
+  const auto first = v_.backend.LastAt(t + 1), end = v_.backend.LastAt(t + 3), up = v_.backend.LastAt(t + 5),
+             home = v_.backend.LastAt(t + 7);
+  ASSERT_TRUE(first && end && up && home);
+  EXPECT_EQ(first->Text(6, 2, 11), " Node  1: ");
+  EXPECT_EQ(first->Text(23, 2, 11), " Node 18: ");
+  EXPECT_EQ(first->Text(24, 2, 36), " Up Down PgUp PgDn Home End: move  ");
+  EXPECT_EQ(end->Text(6, 2, 11), " Node 13: ");
+  EXPECT_EQ(end->Text(23, 2, 11), " Node 30: ");
+  EXPECT_EQ(up->Text(6, 2, 11), " Node 12: ");
+  EXPECT_EQ(home->Text(6, 2, 11), " Node  1: ");
+  EXPECT_EQ(v_.backend.KeysLeft(), 0u);
+}
+
 TEST_F(NodesPanel, TellsAMissingNodeDabAndF10Quits) {
   std::filesystem::remove(tree_.Path("ctrl/node.dab"));
   v_.backend.record = true;
