@@ -6,6 +6,7 @@
 // that takes a call while it is open, the watched user marked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>

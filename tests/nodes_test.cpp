@@ -383,19 +383,20 @@ TEST(NodeListing, ExtendedActionProgramCodeAndUnknownUsers) {
 
 TEST(NodesJson, OneObjectANodeInUtf8WithNullsWhereNothingIsNamed) {
   stats::NodeContext ctx;
-  ctx.user = {store::NameFound::kNamed, "Bj\x94rn \"B\"\\"};  // CP437 ö, a quote, a backslash
+  ctx.user = {store::NameFound::kNamed, "Bj\x94rn \"B\"\\\x1b"};  // CP437 ö, a quote, a backslash, ESC
   const Rec inuse{.status = 3, .errors = 2, .action = 1, .useron = 71, .connection = kTelnet, .misc = 1 << 1};
   const Rec waiting{.status = 0, .useron = 71};
   const std::vector<stats::NodeView> nodes = {stats::DescribeNode(1, Parse(Pack(inuse)), ctx, Board()),
                                               stats::DescribeNode(2, Parse(Pack(waiting)), ctx, Board())};
-  EXPECT_EQ(stats::NodesJson(nodes),
-            "{\"node\":1,\"status_code\":3,\"status\":\"In use\",\"action_code\":1,\"action\":\"reading messages\","
-            "\"user_number\":71,\"user\":\"Bj\xC3\xB6rn \\\"B\\\"\\\\\",\"connection\":\"via telnet\",\"errors\":2,"
-            "\"flags\":[\"locked\"],\"problem\":null}\n"
-            "{\"node\":2,\"status_code\":0,\"status\":\"Waiting for connection\",\"action_code\":0,\"action\":null,"
-            "\"user_number\":71,\"user\":null,\"connection\":null,\"errors\":0,\"flags\":[],\"problem\":null}\n");
+  EXPECT_EQ(
+      stats::NodesJson(nodes),
+      "{\"node\":1,\"status_code\":3,\"status\":\"In use\",\"action_code\":1,\"action\":\"reading messages\","
+      "\"user_number\":71,\"user\":\"Bj\xC3\xB6rn \\\"B\\\"\\\\\\u001b\",\"connection\":\"via telnet\",\"errors\":2,"
+      "\"flags\":[\"locked\"],\"problem\":null}\n"
+      "{\"node\":2,\"status_code\":0,\"status\":\"Waiting for connection\",\"action_code\":0,\"action\":null,"
+      "\"user_number\":71,\"user\":null,\"connection\":null,\"errors\":0,\"flags\":[],\"problem\":null}\n");
   EXPECT_EQ(stats::NodesTable(nodes),
-            "Node  1: Bj\xC3\xB6rn \"B\"\\ reading messages via telnet [locked] 2 errors\n"
+            "Node  1: Bj\xC3\xB6rn \"B\"\\\xE2\x86\x90 reading messages via telnet [locked] 2 errors\n"
             "Node  2: Waiting for connection\n");
 }
 
