@@ -162,7 +162,11 @@ std::string WithoutCodes(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == 1) {
-      ++i;  // a Ctrl-A code: the letter goes with it
+      // A Ctrl-A code: the letter goes with it; "Z" ends the text, "<"
+      // takes back the character before.
+      ++i;
+      if (i >= text.size() || text[i] == 'Z') break;
+      if (text[i] == '<' && !out.empty()) out.pop_back();
     } else if (c >= 32 && c != 127) {
       out += text[i];
     }
@@ -236,7 +240,7 @@ std::string NodeLine(const NodeView& v) {
   }
   if (v.record.errors != 0)
     line += " " + std::to_string(v.record.errors) + (v.record.errors == 1 ? " error" : " errors");
-  return line;
+  return WithoutCodes(line);
 }
 
 }  // namespace stats

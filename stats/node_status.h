@@ -86,7 +86,8 @@ NodeView DescribeNode(int node, const store::NodeRecord& record, const NodeConte
 // The BBS's text of a connection value.
 std::string ConnectionText(uint16_t connection);
 
-// node.exb's text as the listing shows it: Ctrl-A codes and control bytes out.
+// A text as the listing shows it (str_util.c, strip_ctrl): Ctrl-A codes and
+// control bytes out, Ctrl-A Z ending it, Ctrl-A < taking back a character.
 std::string WithoutCodes(std::string_view text);
 
 // Whether the alias holds the watched name, compared in capitals, as the
@@ -100,7 +101,8 @@ namespace stats {
 // The node's line as the BBS's own listing words it, after "Node  1: ": the
 // user (or the status), the action and the connection, then in brackets
 // "quietly" for a node in use quietly and the flags, and the errors ("1 error", "3 errors"). A user whose alias cannot
-// be named is "user #N".
+// be named is "user #N". As the listing's, the line is without Ctrl-A codes
+// and control bytes (str_util.c, strip_ctrl).
 std::string NodeLine(const NodeView& v);
 
 }  // namespace stats

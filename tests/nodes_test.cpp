@@ -338,10 +338,11 @@ TEST(NodeListing, ExtendedActionProgramCodeAndUnknownUsers) {
   const stats::BoardNames board = Board();
   stats::NodeContext ctx;
   ctx.user = {store::NameFound::kNamed, "Ada"};
-  // NODE_EXT: the action is node.exb's text, its Ctrl-A codes out.
+  // NODE_EXT: the action is node.exb's text, its Ctrl-A codes out (Ctrl-A
+  // "<" takes back a character, Ctrl-A "Z" ends the text), a bell too.
   ctx.ext =
       "\x01hplaying \x01"
-      "cchess\x07";
+      "cchesx\x01<s\x07\x01Zgone";
   const Rec ext{.status = 3, .action = 1, .useron = 5, .connection = kTelnet, .misc = 1 << 12};
   EXPECT_EQ(stats::NodeLine(stats::DescribeNode(1, Parse(Pack(ext)), ctx, board)), "Ada playing chess via telnet");
   // The program's code from status.ini wins over aux, case-blind; a code
@@ -396,7 +397,7 @@ TEST(NodesJson, OneObjectANodeInUtf8WithNullsWhereNothingIsNamed) {
       "{\"node\":2,\"status_code\":0,\"status\":\"Waiting for connection\",\"action_code\":0,\"action\":null,"
       "\"user_number\":71,\"user\":null,\"connection\":null,\"errors\":0,\"flags\":[],\"problem\":null}\n");
   EXPECT_EQ(stats::NodesTable(nodes),
-            "Node  1: Bj\xC3\xB6rn \"B\"\\\xE2\x86\x90 reading messages via telnet [locked] 2 errors\n"
+            "Node  1: Bj\xC3\xB6rn \"B\"\\ reading messages via telnet [locked] 2 errors\n"
             "Node  2: Waiting for connection\n");
 }
 
