@@ -28,6 +28,7 @@
 #include "viewer/help_panel.h"
 #include "viewer/ini_panel.h"
 #include "viewer/moves.h"
+#include "viewer/nodes_panel.h"
 #include "viewer/panels.h"
 #include "viewer/sideways.h"
 #include "viewer/status_rows.h"
@@ -104,6 +105,7 @@ constexpr Command kCommands[] = {
     {'p', CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
     {'s', SearchTenDays, "s", "Search the last ten days' logs for a text"},
     {'a', ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
+    {'u', ShowNodes, "u", "Who is on each node now, as node.dab changes"},
     {'@', JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
     {'r', SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {']', NextMatch},                                                    // ]: Shift-F10

@@ -38,6 +38,7 @@ import datetime
 import json
 import pathlib
 import random
+import struct
 import sys
 
 CRLF = "\r\n"
@@ -419,6 +420,7 @@ class Day:
         self.counts = {name: 0 for name in FIGURES}
         self.errors = []  # (seconds, error.log entry)
         self.next_user = 201 + self.rng.randint(0, 40)
+        self.created = []  # (number, alias) of the users who registered
         self.new_index = 0
         self.online = {}  # alias: when that user's current call ends
         self.sysop_seen = False
@@ -741,6 +743,7 @@ class Day:
             self.keys(log, 1, 5)
             return self.registration_failed(log, call, [("N!", FEEDBACK_ABORTED)])
         self.next_user += 1
+        self.created.append((number, alias))
         if rng.random() < 0.8:  # the feedback to the sysop (newuser.cpp:270)
             log.logline("E+", EMAILED % (SYSOP[1], SYSOP[0]))
             self.counts["sent_email"] += 1
@@ -1222,6 +1225,127 @@ ACTIVITY_NAMES = [a for a, _ in ACTIVITIES]
 ACTIVITY_WEIGHTS = [w for _, w in ACTIVITIES]
 
 
+# --- the nodes as the day ends: ctrl/node.dab, data/user/name.dat -------------------------
+
+NODE_T = struct.Struct("<BBBHHHHI")  # nodedefs.h node_t: status, errors, action, useron, connection,
+#                                      misc, aux, extaux; packed, 15 bytes (SIZEOF_NODE_T)
+NODE_WFC, NODE_LOGON, NODE_INUSE, NODE_QUIET, NODE_OFFLINE = 0, 1, 3, 4, 5  # enum node_status
+NODE_LOCK, NODE_DOWN = 1 << 1, 1 << 9  # nodedefs.h, node.misc
+STATUS_TEXT = {  # userdat.c node_vstatus, the default texts (:1660-1686)
+    NODE_WFC: "Waiting for connection", NODE_LOGON: "At login prompt", NODE_INUSE: "In use",
+    NODE_QUIET: "In use (quietly)", NODE_OFFLINE: "Offline"}
+CONNECTION = {  # nodedefs.h NODE_CONNECTION_*, userdat.c node_connection_desc (:1610-1637)
+    "Telnet": (0xFFFF, "via telnet"), "SSH": (0xFFFD, "via ssh"), "RLogin": (0xFFFE, "via rlogin")}
+NODE_MAIN, NODE_RMSG, NODE_RMAL, NODE_XTRN, NODE_DLNG, NODE_LFIL, NODE_CHAT = 0, 1, 2, 8, 11, 14, 19
+ACTION_TEXT = {  # userdat.c node_activity, the default texts (:1692-1822)
+    NODE_MAIN: "at main menu", NODE_RMSG: "reading messages", NODE_RMAL: "reading mail",
+    NODE_DLNG: "downloading", NODE_LFIL: "listing files", NODE_CHAT: "in chat section"}
+RUNNING = "running %s"  # userdat.c:1757, NodeActivityRunningXtrn's default and the program's name
+DOWNLOAD_ETA = " ETA %02d:%02d %s"  # userdat.c:1861-1876 (nodestatus), aux: minutes after midnight
+XTRN_CODES = ["LORD", "TW2002", "BRE", "USURPER", "SBJ", "GLOBALW", "SRE", "DOORMUD"]  # DOORS' codes
+NAME_RECORD = 25  # LEN_ALIAS, padded with ETX, then CR LF (userdat.c putusername, dat_rec.c putrec)
+
+
+def download_eta(minutes):
+    hours = minutes // 60
+    hour = 12 if hours == 0 else hours - 12 if hours > 12 else hours
+    return DOWNLOAD_ETA % (hour, minutes % 60, "pm" if hours >= 12 else "am")
+
+
+def name_dat(day):
+    """Every user's alias by number; a number no user of the day's has is a member
+    seen on other days ("Member N"), every ninth of them deleted (all ETX)."""
+    known = {n: a for n, a, *_ in [SYSOP, GUEST, QWK_NODE] + USERS}
+    known.update({n: a for n, a in day.created if n not in known})
+    out = bytearray()
+    for number in range(1, max(known) + 1):
+        alias = known.get(number, "" if number % 9 == 0 else "Member %d" % number)
+        field = alias.encode("cp437")[:NAME_RECORD]
+        out += field + b"\x03" * (NAME_RECORD - len(field)) + b"\r\n"
+    return bytes(out)
+
+
+def end_of_day_nodes(day, seed):
+    """Each node as node.dab holds it at 23:59:59: a few calls in progress (begun after
+    the node's last call of the day ended, not yet in the log), one node at the logon
+    prompt, one locked waiting node and one taken offline; every other node waits for a
+    call, its useron left as its last caller's (the BBS does not clear it)."""
+    rng = random.Random(seed * 7919 + 41)  # apart from the day's, so the log is as before
+    last = {}
+    for call in day.calls:
+        if call.end >= last.get(call.node, (-DAY_SECONDS, None))[0]:
+            last[call.node] = (call.end, call)
+    free = [n for n in range(1, day.nodes + 1) if last.get(n, (0,))[0] <= DAY_SECONDS - 600]
+    rng.shuffle(free)
+    busy = sorted(free[:min(3, max(1, day.nodes // 3))])
+    rest = [n for n in range(1, day.nodes + 1) if n not in busy]
+    users = rng.sample(USERS, len(busy))
+    records, expected, status_ini = [], [], {}
+    for node in range(1, day.nodes + 1):
+        stale = last[node][1].user_number if node in last and getattr(last[node][1], "user_number", None) else 0
+        status, action, useron, conn, misc, aux = NODE_WFC, NODE_MAIN, stale, 0, 0, 0
+        view = {"user": None, "action": None, "connection": None}
+        if node in busy:
+            number, alias = users[busy.index(node)][:2]
+            status = NODE_QUIET if rng.random() < 0.2 else NODE_INUSE
+            action = rng.choice([NODE_MAIN, NODE_RMSG, NODE_RMAL, NODE_XTRN, NODE_DLNG, NODE_LFIL, NODE_CHAT])
+            protocol = rng.choice(["Telnet", "Telnet", "Telnet", "SSH", "RLogin"])
+            useron, conn = number, CONNECTION[protocol][0]
+            text = ACTION_TEXT.get(action)
+            if action == NODE_XTRN:
+                door = rng.randrange(len(DOORS))
+                aux = door + 1  # the program's number (putnode.cpp:100-101: aux - 1 is its index)
+                status_ini[node] = XTRN_CODES[door]
+                text = RUNNING % DOORS[door]
+            elif action == NODE_DLNG:
+                aux = rng.randint(1, 45)  # the ETA, just past midnight
+                text += download_eta(aux)
+            if node == busy[-1] and len(busy) > 1:
+                misc |= NODE_DOWN  # the sysop takes it down when the caller leaves
+            view = {"user": alias, "action": text, "connection": CONNECTION[protocol][1]}
+        elif len(rest) > 1 and node == rest[0]:
+            status, conn = NODE_LOGON, CONNECTION["Telnet"][0]
+            view["connection"] = CONNECTION["Telnet"][1]
+        elif len(rest) > 3 and node == rest[-1]:
+            status = NODE_OFFLINE
+        elif len(rest) > 3 and node == rest[-2]:
+            misc |= NODE_LOCK
+        records.append(NODE_T.pack(status, 0, action, useron, conn, misc, aux, 0))
+        flags = [name for bit, name in ((NODE_LOCK, "locked"), (NODE_DOWN, "down")) if misc & bit]
+        expected.append({"node": node, "status_code": status, "status": STATUS_TEXT[status],
+                         "action_code": action, "action": view["action"], "user_number": useron,
+                         "user": view["user"], "connection": view["connection"], "errors": 0,
+                         "flags": flags, "problem": None})
+    return b"".join(records), expected, status_ini
+
+
+def status_ini(node, code, record):
+    """A node's status.ini as putnode.cpp:88-117 writes it (iniSetUInteger, iniSetHexInt)."""
+    status, errors, action, useron, conn, misc, aux, extaux = NODE_T.unpack(record)
+    hexint = lambda v: "0" if v == 0 else "%u" % v if v < 10 else "0x%x" % v  # ini_file.c:779-790
+    keys = [("status", status), ("errors", errors), ("action", action), ("useron", useron),
+            ("conn", hexint(conn)), ("misc", hexint(misc)), ("aux", aux), ("extaux", extaux),
+            ("xtrn", code)]
+    return "".join("%s=%s\n" % kv for kv in keys)
+
+
+def xtrn_ini():
+    """ctrl/xtrn.ini's programs, in the order cfg->xtrn holds them (scfglib2.c:455)."""
+    return "".join("[prog:GAMES:%s]\n\tname=%s\n\tars=\n\ttype=0\n\n" % (code, name)
+                   for code, name in zip(XTRN_CODES, DOORS))
+
+
+def write_nodes(root, day, args):
+    dab, expected, in_xtrn = end_of_day_nodes(day, args.seed)
+    write(root, "ctrl/node.dab", dab)
+    write(root, "ctrl/xtrn.ini", xtrn_ini().encode("cp437"))
+    write(root, "data/user/name.dat", name_dat(day))
+    for node, code in in_xtrn.items():
+        record = dab[(node - 1) * NODE_T.size:node * NODE_T.size]
+        write(root, "node%d/status.ini" % node, status_ini(node, code, record).encode("ascii"))
+    return expected
+
+
 def lol_line(call):
     s = call.stats
     return LOL % (call.lol_alias, call.node, call.connection, call.logon // 3600 % 24,
@@ -1431,9 +1555,10 @@ def main(argv):
     write(root, "data/error.log", errors.encode("cp437"))
     bbs_counters, history = write_bbs_stats(root, args.date, day.calls, args.nodes, args.history_days,
                                             args.seed)
+    nodes = write_nodes(root, day, args)
     expected = {"seed": args.seed, "date": args.date.isoformat(), "calls": len(day.calls),
                 "log": "data/logs/%s.log" % stem, "counts": day.counts, "untold": UNTOLD,
-                "bbs_counters": bbs_counters, "history": history}
+                "bbs_counters": bbs_counters, "history": history, "nodes": nodes}
     write(root, "expected.json", (json.dumps(expected, indent=2) + "\n").encode("ascii"))
     return 0
 
