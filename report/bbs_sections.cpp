@@ -38,12 +38,13 @@ std::chrono::year_month_day DayOf(const console::Date& d) {
           std::chrono::day(static_cast<unsigned>(d.day))};
 }
 
-std::string Missing(std::string_view text) { return "<p class=\"missing\">" + HtmlEscape(text) + "</p>"; }
+// A line of the page's own text (no markup in it) in the grey of what is missing.
+std::string Missing(std::string_view text) { return "<p class=\"missing\">" + std::string(text) + "</p>"; }
 
-// One line for a file of the BBS's that could not be read.
+// One line for a file of the BBS's that could not be read, the system's reason escaped.
 std::string NotRead(std::string_view what, std::string_view file, int reason) {
-  return Missing(std::string(what) + ": " + std::string(file) + " could not be read (" + store::ReadReason(reason) +
-                 ").");
+  return Missing(std::string(what) + ": " + std::string(file) + " could not be read (" +
+                 HtmlEscape(store::ReadReason(reason)) + ").");
 }
 
 // Why the counters do not stand beside the log, or nothing when they do.
@@ -76,7 +77,7 @@ std::string CounterRows(const stats::CountersComparison& c) {
 std::string CountersVerdict(const stats::CountersComparison& c) {
   if (c.differing == 0) return "<p id=\"counters-agree\">Every figure agrees (bytes within the log's rounding).</p>";
   std::string out = "<p>Why a log and the counters can differ:</p><ul id=\"counter-reasons\">";
-  for (std::string_view reason : stats::kCounterReasons) out += "<li>" + HtmlEscape(reason) + "</li>";
+  for (std::string_view reason : stats::kCounterReasons) out += "<li>" + std::string(reason) + "</li>";
   return out + "</ul>";
 }
 
@@ -107,7 +108,7 @@ std::string HistoryChart(std::span<const PeriodFigures> periods, Period period) 
 
 std::string HistoryHeading(Period period) {
   std::string out = std::string("<tr><th>") + (period == Period::kMonth ? "Month" : "Week of") + "</th><th>Days</th>";
-  for (const store::BbsFigureName& name : store::kBbsFigures) out += "<th>" + HtmlEscape(name.label) + "</th>";
+  for (const store::BbsFigureName& name : store::kBbsFigures) out += "<th>" + std::string(name.label) + "</th>";
   return out + "</tr>";
 }
 
@@ -191,7 +192,8 @@ std::string HistorySection(const store::CumulativeStatsRead& history) {
   out += "<p class=\"period\">" + std::to_string(history.stats.rows.size()) + " rows of ctrl/csts.tab, the days " +
          stats::IsoDay(days.front().day) + " to " + stats::IsoDay(days.back().day) + ".</p>";
   if (history.stats.badRows > 0)
-    out += Missing(std::to_string(history.stats.badRows) + " rows without a date or all the figures left out.");
+    out += Missing(std::to_string(history.stats.badRows) + (history.stats.badRows == 1 ? " row" : " rows") +
+                   " without a date or all the figures left out.");
   out += HistoryChart(periods, period);
   out += "<table id=\"bbs-history-table\">" + HistoryHeading(period);
   for (const PeriodFigures& pf : periods) out += PeriodRow(pf, period);
