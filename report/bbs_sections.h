@@ -36,7 +36,7 @@ struct BbsRecords {
 // The style of the two sections, for the page's own.
 inline constexpr std::string_view kBbsStyle =
     "tr.differs th,tr.differs td{color:#b00;font-weight:bold}tr.gap td{color:#999}"
-    "#bbs-history-table{font-size:small}.note{color:#555;font-size:small}";
+    "#bbs-history-table{font-size:small}#bbs-history-table td{white-space:nowrap}.note{color:#555;font-size:small}";
 
 // A history covering fewer days than this is shown by week.
 inline constexpr int32_t kWeeksBelowDays = 92;
