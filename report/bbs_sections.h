@@ -7,8 +7,8 @@
 //
 // "bbs-history": ctrl/csts.tab's figures by month, or by week when the
 // history is short, as a bar chart of the logons and downloads of each
-// period and a table of the ten figures with the history's total, mean and
-// busiest day at its foot. A period without a row is a gap (no bar, "no
+// period (of the last three years) and a table of the ten figures with the
+// history's total, mean and busiest day at its foot. A period without a row is a gap (no bar, "no
 // row"), never a period of zeros.
 //
 // A file that could not be read is told in one line; the page is made all
@@ -36,7 +36,12 @@ struct BbsRecords {
 // The style of the two sections, for the page's own.
 inline constexpr std::string_view kBbsStyle =
     "tr.differs th,tr.differs td{color:#b00;font-weight:bold}tr.gap td{color:#999}"
-    "#bbs-history-table{font-size:small}#bbs-history-table td{white-space:nowrap}.note{color:#555;font-size:small}";
+    "#bbs-history{overflow-x:auto}#bbs-history-table{font-size:small}#bbs-history-table "
+    "td{white-space:nowrap}.note{color:#555;font-size:small}";
+
+// The periods the chart shows at most, the last ones: three years of
+// months stay readable on a page.
+inline constexpr size_t kChartPeriods = 36;
 
 // A history covering fewer days than this is shown by week.
 inline constexpr int32_t kWeeksBelowDays = 92;

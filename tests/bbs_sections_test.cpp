@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "report/bbs_sections.h"
@@ -137,6 +138,25 @@ TEST(HistorySection, AShortHistoryByWeekWithTheRowOfSeveralDaysAndTheTotals) {
             std::string::npos);
   EXPECT_EQ(s.find("data-label=\"12/13\" data-value"), std::string::npos);
   EXPECT_EQ(Count(s, "<g class=\"bar\""), 4u);
+}
+
+// Forty months of rows: the table has them all, the chart the last 36.
+TEST(HistorySection, TheChartShowsTheLastThreeYearsTheTableAll) {
+  std::string rows;
+  for (int m = 0; m < 40; ++m) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d%02d02", 2024 + m / 12, m % 12 + 1);
+    rows += Row(date, m + 1, 1);
+  }
+  const std::string s = report::HistorySection(History(rows));
+  EXPECT_NE(s.find("<h2>The BBS's history by month, 2024-01 to 2027-04</h2>"), std::string::npos) << s.substr(0, 300);
+  EXPECT_EQ(Count(s, "<tr data-date=\""), 40u);
+  EXPECT_EQ(Count(s, "<g class=\"bar\" data-series=\"Logons\""), 36u);
+  EXPECT_NE(s.find("data-label=\"2024-05\" data-value=\"5\""), std::string::npos);  // the first charted
+  EXPECT_EQ(s.find("data-label=\"2024-04\""), std::string::npos);
+  EXPECT_NE(s.find("<p class=\"note\" id=\"bbs-history-chart-note\">The chart shows the last 36 months; the table "
+                   "below has all 40.</p>"),
+            std::string::npos);
 }
 
 TEST(HistorySection, WeeksBelowNinetyTwoDaysMonthsFromThem) {
