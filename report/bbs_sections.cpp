@@ -1,5 +1,6 @@
 #include "report/bbs_sections.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "report/html_text.h"
@@ -92,8 +93,16 @@ std::string ChartLabel(const PeriodFigures& pf, Period period) {
   return period == Period::kMonth ? day.substr(0, 7) : day.substr(5, 2) + "/" + day.substr(8, 2);
 }
 
-std::string HistoryChart(std::span<const PeriodFigures> periods, Period period) {
+// The chart of the last kChartPeriods periods (all of them in the table),
+// and a line that says so where there are more.
+std::string HistoryChart(std::span<const PeriodFigures> all, Period period) {
   const std::string by(stats::PeriodName(period));
+  const std::span<const PeriodFigures> periods = all.last(std::min(all.size(), kChartPeriods));
+  std::string note;
+  if (periods.size() < all.size())
+    note = "<p class=\"note\" id=\"bbs-history-chart-note\">The chart shows the last " +
+           std::to_string(periods.size()) + " " + by + "s; the table below has all " + std::to_string(all.size()) +
+           ".</p>";
   BarChart chart{"Logons and downloads by " + by,
                  {},
                  {{"Logons", std::string(kLogonsColour), {}}, {"Downloads", std::string(kDownloadsColour), {}}}};
@@ -103,7 +112,7 @@ std::string HistoryChart(std::span<const PeriodFigures> periods, Period period) 
     chart.series[0].values.push_back(pf.HasFigures() ? static_cast<double>(pf.totals[BbsFigure::kLogons]) : -1.0);
     chart.series[1].values.push_back(pf.HasFigures() ? static_cast<double>(pf.totals[BbsFigure::kDownloads]) : -1.0);
   }
-  return BarChartSvg(chart);
+  return note + BarChartSvg(chart);
 }
 
 std::string HistoryHeading(Period period) {
