@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/history_option.h"
 #include "app/log_days.h"
 #include "app/parallel_days.h"
 #include "app/startup.h"
@@ -16,6 +17,7 @@
 #include "report/bbs_name.h"
 #include "report/html_report.h"
 #include "stats/top_lists.h"
+#include "store/bbs_stats.h"
 #include "store/text_file.h"
 #include "store/whole_write.h"
 
@@ -101,6 +103,9 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
   data.topDownloads = top.TopDownloads(report::kTopCount);
   data.qwkPackets = top.QwkPackets();
   data.daysAsked = request->days;
+  // The BBS's own records: a file missing is told in its section, not here.
+  data.bbs.daily = store::ReadDailyStats(StatsFolder(base, 0) + "DSTS.INI");
+  data.bbs.history = store::ReadCumulativeStats(StatsFolder(base, 0) + "CSTS.TAB");
   data.generated = LocalTimeNow();
   return Emit(report::HtmlReport(data), request->out, base);
 }

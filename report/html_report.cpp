@@ -181,14 +181,17 @@ std::string HtmlReport(const ReportData& data) {
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";
-  out += "<title>" + name + " statistics</title><style>" + std::string(kStyle) + "</style></head><body>";
+  out += "<title>" + name + " statistics</title><style>" + std::string(kStyle) + std::string(kBbsStyle) +
+         "</style></head><body>";
   out += "<header><h1 id=\"bbs-name\">" + name + "</h1>" + HeadingText(today, data.days) + "</header>\n";
   out += HoursSection(today) + "\n";
   out += DaysSection(data.days, data.daysAsked) + "\n";
   out += QuickStatsSection(today) + "\n";
+  out += CountersSection(today, data.bbs.daily) + "\n";
   out += TopSection("top-callers", "Top callers", "Logons", data.topCallers, data.days) + "\n";
   out += TopSection("top-downloads", "Top downloads", "Downloads", data.topDownloads, data.days) +
          QwkPacketsNote(data.qwkPackets) + "\n";
+  out += HistorySection(data.bbs.history) + "\n";
   out += "<footer>Made by Lomvik " LOMVIK_VERSION " from the BBS's daily logs, " + Generated(data.generated) +
          ".</footer></body></html>\n";
   return out;

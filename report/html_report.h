@@ -2,8 +2,9 @@
 // for its web folder: the day's calls per hour, calls and logons per day over
 // the days read, the day's Quick Stats figures, the top callers and the top
 // downloads of those days (QWK packets counted apart), each list with the
-// days it covers, how many of the days asked had a log, and when the page
-// was made. Everything is in the page: the charts are inline SVG, the style
+// days it covers, how many of the days asked had a log, the day beside the
+// BBS's own counters and its history (report/bbs_sections.h), and when the
+// page was made. Everything is in the page: the charts are inline SVG, the style
 // inline CSS, and the page's own policy forbids scripts and anything
 // fetched. Every text from the logs and the configuration is converted from
 // CP437 and escaped.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "report/bbs_sections.h"
 #include "stats/stats_report.h"
 #include "stats/top_lists.h"
 
@@ -29,6 +31,7 @@ struct ReportData {
   std::vector<stats::NameCount> topCallers;
   std::vector<stats::NameCount> topDownloads;
   uint32_t qwkPackets = 0;  // QWK packets downloaded, apart from the files
+  BbsRecords bbs;           // ctrl/dsts.ini and ctrl/csts.tab
   std::tm generated{};      // when the page was made, local time (tm_gmtoff its zone)
 };
 

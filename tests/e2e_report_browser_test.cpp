@@ -1,7 +1,12 @@
 // The statistics page in a real browser: lomvik --report html over a
 // generated ten-day tree, opened by headless Chromium, which takes a
 // screenshot and gives back its DOM. The DOM holds the figures the counting
-// gives for those days, and a log line holding markup shows as text.
+// gives for those days, and a log line holding markup shows as text. Over a
+// tree of the current BBS (scripts/make-v3-day.py), the page's sections of
+// the BBS's counters and history hold, figure by figure, what the generator
+// says the BBS counted (expected.json, read back by
+// fixtures/report_sections_check.py): by week for a month's history, by
+// month (in the browser) for a longer one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,13 +51,18 @@ std::string Short(const console::Date& d) {
   return s;
 }
 
+// Why headless Chromium cannot start here, or nothing when it can.
+std::string BrowserMissing() {
+  const testing_program::CommandRun probe =
+      testing_program::RunCommand(std::string(kBrowser) + " --dump-dom about:blank 2>&1");
+  if (probe.code == 0 && probe.out.find("<html") != std::string::npos) return {};
+  return "chromium cannot start (scripts/install-deps.sh installs it): " + probe.out.substr(0, 300);
+}
+
 class ReportInBrowserEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    const testing_program::CommandRun probe =
-        testing_program::RunCommand(std::string(kBrowser) + " --dump-dom about:blank 2>&1");
-    if (probe.code != 0 || probe.out.find("<html") == std::string::npos)
-      GTEST_SKIP() << "chromium cannot start (scripts/install-deps.sh installs it): " << probe.out.substr(0, 300);
+    if (const std::string why = BrowserMissing(); !why.empty()) GTEST_SKIP() << why;
     today_ = console::BatchBackend().Today();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", today_.year, today_.month, today_.day);
@@ -135,6 +145,94 @@ TEST_F(ReportInBrowserEndToEnd, TheBrowserShowsTheFiguresOfTheTenDaysAndMarkupAs
             std::string::npos)
       << callers[0].name;
   EXPECT_EQ(Count(d, "<td class=\"name\">"), std::min<size_t>(10, callers.size()) + top.TopDownloads(10).size());
+}
+
+// Whether the page in `html` holds expected.json's figures (by week or
+// month); what differs otherwise.
+std::string CompareSections(const testing_program::BbsTree& tree, const std::string& html, const std::string& by) {
+  const testing_program::CommandRun r =
+      testing_program::RunCommand("python3 " LOMVIK_SOURCE_DIR "/tests/fixtures/report_sections_check.py " +
+                                  tree.Path("expected.json") + " " + html + " " + by + " 2>&1");
+  return r.code == 0 ? "" : "failed: " + r.out;
+}
+
+// A tree of the current BBS for today, with `history` days of csts.tab, a
+// system name and a caller's alias that are markup.
+void MakeV3Tree(const testing_program::BbsTree& tree, int history) {
+  const console::Date today = console::BatchBackend().Today();
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", today.year, today.month, today.day);
+  const std::string make = "python3 " LOMVIK_SOURCE_DIR "/scripts/make-v3-day.py " + tree.Base() +
+                           " --seed 4 --history-days " + std::to_string(history) + " --date " + date + " >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  const std::string log = testing_program::TodaysLog();
+  std::string text = tree.Read(log);
+  ASSERT_NE(text.find("Skywalker"), std::string::npos);
+  for (size_t at; (at = text.find("Skywalker")) != std::string::npos;) text.replace(at, 9, "<b onclick=x>Sky</b>");
+  tree.Write(log, text);
+  tree.Write("ctrl/main.ini", "name=<i>Harrow</i> & Vert\nqwk_id=VERT\n");
+}
+
+std::string Report(const testing_program::BbsTree& tree, const std::string& page) {
+  return "cd / && env -i SBBSNODE=" + tree.Node() + " " LOMVIK_BINARY " --report html -o " + page;
+}
+
+TEST(ReportSectionsEndToEnd, AMonthsHistoryByWeekAndTheCountersAsTheGeneratorCountedThem) {
+  testing_program::BbsTree tree;
+  MakeV3Tree(tree, 30);
+  const std::string page = tree.Path("week.html");
+  ASSERT_EQ(std::system(Report(tree, page).c_str()), 0);
+  EXPECT_EQ(CompareSections(tree, page, "week"), "");
+
+  // Without dsts.ini and csts.tab each section says so in a line; the page is made.
+  std::filesystem::remove(tree.Path("ctrl/dsts.ini"));
+  std::filesystem::remove(tree.Path("ctrl/csts.tab"));
+  ASSERT_EQ(std::system(Report(tree, page).c_str()), 0);
+  const std::string bare = tree.Read("week.html");
+  EXPECT_NE(bare.find("<p class=\"missing\">No counters: ctrl/dsts.ini could not be read (No such file or "
+                      "directory).</p></section>"),
+            std::string::npos);
+  EXPECT_NE(bare.find("<p class=\"missing\">No history: ctrl/csts.tab could not be read (No such file or "
+                      "directory).</p></section>"),
+            std::string::npos);
+  EXPECT_NE(bare.find("</footer></body></html>"), std::string::npos);
+}
+
+TEST(ReportSectionsEndToEnd, TheBrowserShowsAYearsHistoryByMonthAndTheCounters) {
+  if (const std::string why = BrowserMissing(); !why.empty()) GTEST_SKIP() << why;
+  testing_program::BbsTree tree;
+  MakeV3Tree(tree, 400);
+  const std::string page = tree.Path("month.html");
+  ASSERT_EQ(std::system(Report(tree, page).c_str()), 0);
+  const testing_program::CommandRun dom =
+      testing_program::RunCommand(std::string(kBrowser) + " --dump-dom file://" + page + " 2>/dev/null");
+  ASSERT_EQ(dom.code, 0);
+  tree.Write("dom.html", dom.out);
+  EXPECT_EQ(CompareSections(tree, tree.Path("dom.html"), "month"), "");
+
+  const std::string& d = dom.out;
+  EXPECT_NE(d.find("<title>&lt;i&gt;Harrow&lt;/i&gt; &amp; Vert statistics</title>"), std::string::npos);
+  EXPECT_EQ(Count(d, "<i>"), 0u) << "markup in the name never becomes an element";
+  EXPECT_EQ(Count(d, "<b "), 0u);
+  EXPECT_NE(d.find("<td class=\"name\">&lt;b onclick=x&gt;Sky&lt;/b&gt;</td>"), std::string::npos);
+  // The history's chart: a bar of logons for each month with a row.
+  const size_t history = d.find("<section id=\"bbs-history\">");
+  ASSERT_NE(history, std::string::npos);
+  const std::string section = d.substr(history, d.find("</section>", history) - history);
+  EXPECT_EQ(Count(section, "<svg"), 1u);
+  EXPECT_EQ(Count(section, "<g class=\"bar\" data-series=\"Logons\""),
+            Count(section, "<tr data-date=\"") - Count(section, "class=\"gap\""));
+
+  const std::string shot = (std::filesystem::current_path() / "report-bbs-screenshot.png").string();
+  std::filesystem::remove(shot);
+  ASSERT_EQ(std::system((std::string(kBrowser) + " --window-size=1100,5200 --screenshot=" + shot + " file://" + page +
+                         " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  const std::string png = Slurp(shot);
+  EXPECT_TRUE(png.starts_with("\x89PNG\r\n")) << shot;
+  EXPECT_GT(png.size(), 20000u) << shot;
+  std::printf("screenshot: %s\n", shot.c_str());
 }
 
 }  // namespace

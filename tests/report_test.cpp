@@ -343,7 +343,7 @@ TEST(HtmlReport, ATodayNotFoundSaysSo) {
       << page.substr(0, page.find("<section"));
   EXPECT_EQ(Count(page, " calls, "), 0u);
   EXPECT_EQ(Count(page, "The day&#39;s log was not found."), 0u);
-  EXPECT_EQ(Count(page, "The day's log was not found."), 2u);  // the hours and Quick Stats
+  EXPECT_EQ(Count(page, "The day's log was not found."), 3u);  // the hours, Quick Stats and the counters
   EXPECT_NE(page.find("None in these days."), std::string::npos);
 }
 
