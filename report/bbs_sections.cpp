@@ -24,16 +24,6 @@ constexpr std::string_view kDiffersMark = "◄ differs";
 std::string Cell(uint64_t n) { return "<td class=\"n\">" + std::to_string(n) + "</td>"; }
 std::string Cell(std::string_view text) { return "<td class=\"n\">" + HtmlEscape(text) + "</td>"; }
 
-// "Jan  3 2027", as the BBS writes dsts.ini's Date.
-std::string BbsDate(std::chrono::year_month_day d) {
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char s[16];
-  std::snprintf(s, sizeof s, "%s %2u %04d", kMonths[static_cast<unsigned>(d.month()) - 1],
-                static_cast<unsigned>(d.day()), static_cast<int>(d.year()));
-  return s;
-}
-
 std::chrono::year_month_day DayOf(const console::Date& d) {
   return {std::chrono::year(d.year), std::chrono::month(static_cast<unsigned>(d.month)),
           std::chrono::day(static_cast<unsigned>(d.day))};
@@ -54,11 +44,8 @@ std::string StateLine(stats::CountersState state, const store::DailyStatsRead& d
     case stats::CountersState::kSameDay: return {};
     case stats::CountersState::kMissing: return NotRead("No counters", "ctrl/dsts.ini", daily.reason);
     case stats::CountersState::kNoDate:
-      return Missing("The counters' Date is no day: the BBS has not rolled over yet.");
     case stats::CountersState::kNotRolledOver:
-      return Missing("The counters are of " + BbsDate(*daily.stats.date) + ": the BBS has not rolled over yet.");
-    case stats::CountersState::kLaterDay:
-      return Missing("The counters are of " + BbsDate(*daily.stats.date) + ", a later day than the log's.");
+    case stats::CountersState::kLaterDay: return Missing(stats::StateSentence(state, daily));
   }
   return {};
 }
@@ -180,7 +167,7 @@ std::string CountersSection(const stats::DayFigures& today, const store::DailySt
   day.events = today.counts;
   day.logoffs = today.logoffs;
   const stats::CountersComparison c = stats::CompareCounters(day, daily.stats.today);
-  out += "<p>" + BbsDate(DayOf(today.date)) + ": the log's own figures beside ctrl/dsts.ini's Today.</p>";
+  out += "<p>" + stats::BbsDate(DayOf(today.date)) + ": the log's own figures beside ctrl/dsts.ini's Today.</p>";
   out += "<table id=\"bbs-counters-table\"><tr><th>Figure</th><th>The log</th><th>The BBS</th><th></th></tr>" +
          CounterRows(c) + "</table>" + CountersVerdict(c);
   return out + "<p class=\"note\">~: the log writes bytes rounded, so they compare within it.</p></section>";

@@ -44,16 +44,6 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// "Jan  3 2027", as the BBS writes dsts.ini's Date.
-std::string BbsDate(std::chrono::year_month_day d) {
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char s[16];
-  std::snprintf(s, sizeof s, "%s %2u %04d", kMonths[static_cast<unsigned>(d.month()) - 1],
-                static_cast<unsigned>(d.day()), static_cast<int>(d.year()));
-  return s;
-}
-
 // The text's first `most` characters (UTF-8 code points): a row never
 // reaches its window's last column, whose glyph would scroll the window.
 std::string_view Fit(std::string_view utf8, int most) {
@@ -169,11 +159,9 @@ class HistoryPanel {
       case stats::CountersState::kSameDay: return {};
       case stats::CountersState::kMissing:
         return "No counters: " + f_.dailyPath + ": " + store::ReadReason(f_.daily.reason) + ".";
-      case stats::CountersState::kNoDate: return "The counters' Date is no day: the BBS has not rolled over yet.";
+      case stats::CountersState::kNoDate:
       case stats::CountersState::kNotRolledOver:
-        return "The counters are of " + BbsDate(*f_.daily.stats.date) + ": the BBS has not rolled over yet.";
-      case stats::CountersState::kLaterDay:
-        return "The counters are of " + BbsDate(*f_.daily.stats.date) + ", a later day than the log's.";
+      case stats::CountersState::kLaterDay: return stats::StateSentence(s, f_.daily);
     }
     return {};
   }
@@ -190,7 +178,7 @@ class HistoryPanel {
     const bool beside = state == stats::CountersState::kSameDay;
     const stats::CountersComparison c = stats::CompareCounters(f_.day, f_.daily.stats.today);
     char line[160];
-    std::snprintf(line, sizeof line, " %s: the log's own figures%s", BbsDate(*f_.logDay).c_str(),
+    std::snprintf(line, sizeof line, " %s: the log's own figures%s", stats::BbsDate(*f_.logDay).c_str(),
                   beside ? " beside ctrl/dsts.ini's Today" : "");
     Row(top, kTextFore, kBack, line);
     if (!beside) Row(top + 1, console::kYellow, kBack, " " + StateText(state));

@@ -1,5 +1,7 @@
 #include "stats/bbs_counters.h"
 
+#include <cstdio>
+
 namespace stats {
 
 using store::BbsFigure;
@@ -44,6 +46,28 @@ CountersComparison CompareCounters(const DayCounts& day, const store::BbsFigures
     c.differing += r.differs ? 1 : 0;
   }
   return c;
+}
+
+std::string BbsDate(std::chrono::year_month_day d) {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char s[16];
+  std::snprintf(s, sizeof s, "%s %2u %04d", kMonths[static_cast<unsigned>(d.month()) - 1],
+                static_cast<unsigned>(d.day()), static_cast<int>(d.year()));
+  return s;
+}
+
+std::string StateSentence(CountersState state, const store::DailyStatsRead& counters) {
+  switch (state) {
+    case CountersState::kSameDay:
+    case CountersState::kMissing: return {};
+    case CountersState::kNoDate: return "The counters' Date is no day: the BBS has not rolled over yet.";
+    case CountersState::kNotRolledOver:
+      return "The counters are of " + BbsDate(*counters.stats.date) + ": the BBS has not rolled over yet.";
+    case CountersState::kLaterDay:
+      return "The counters are of " + BbsDate(*counters.stats.date) + ", a later day than the log's.";
+  }
+  return {};
 }
 
 }  // namespace stats

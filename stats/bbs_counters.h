@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "stats/day_counter.h"
@@ -35,6 +36,14 @@ enum class CountersState : uint8_t {
 
 // Where the counters stand against the day of the log.
 CountersState StateOf(const store::DailyStatsRead& counters, std::chrono::year_month_day logDay);
+
+// "Jan  3 2027", as the BBS writes dsts.ini's Date.
+std::string BbsDate(std::chrono::year_month_day d);
+
+// Why counters that were read do not stand beside the log: a sentence for
+// kNoDate, kNotRolledOver and kLaterDay; empty for kSameDay and kMissing
+// (a file not read is told by each caller with its path and reason).
+std::string StateSentence(CountersState state, const store::DailyStatsRead& counters);
 
 struct CounterRow {
   store::BbsFigure figure;
