@@ -17,6 +17,7 @@
 
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/node_counts.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -26,6 +27,7 @@ struct DayCounts {
   EventCounts events;
   HourlyCounts hours;
   int32_t watchedCalls = 0;  // the watched user's logon lines, as the user watch counts them
+  NodeCounts byNode;         // calls, logons and time on by node and by connection
   bool operator==(const DayCounts&) const = default;
 };
 
@@ -52,7 +54,8 @@ class DayCounter {
   bool countV3_;
   EventCounter dosEvents_{store::LogDialect::kDos};
   EventCounter v3Events_{store::LogDialect::kV3};
-  HourCounter hours_;  // the errors of both dialects while both are counted
+  HourCounter hours_;   // the errors of both dialects while both are counted
+  NodeCounter byNode_;  // the same in both dialects
   int32_t watchedCalls_ = 0;
 };
 

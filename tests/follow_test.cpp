@@ -19,6 +19,7 @@
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/node_counts.h"
 #include "stats/panels.h"
 #include "store/quiet_load.h"
 #include "tests/document_shape.h"
@@ -214,8 +215,10 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
   const auto whole = [&f] {
     store::Document d;
     EXPECT_EQ(store::LoadQuietly(f.tree.Path(kLog), true, d), 0);
+    stats::NodeCounter nodes;
+    store::ForEachFileLine(d, [&nodes](std::string_view line) { nodes.Add(line); });
     return stats::DayCounts{d.Dialect, stats::CountEvents(d), stats::CountHours(d),
-                            stats::CountWatchedCalls("John Doe", d)};
+                            stats::CountWatchedCalls("John Doe", d), nodes.Counts()};
   };
   // The load's pass and the first screen's groups: the watch's alert (the
   // load's last step) counted the calls without reading the 94 groups again.
