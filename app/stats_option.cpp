@@ -80,6 +80,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
       f.dialect = scan.counts.dialect;
       f.counts = scan.counts.events;
       f.hours = scan.counts.hours;
+      f.byNode = scan.counts.byNode;
       if (top != nullptr) top->Merge(dayTop);
     }
     out.push_back(std::move(f));

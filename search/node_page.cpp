@@ -13,7 +13,7 @@ constexpr int kNameColumns = 12;
 constexpr uint8_t kHeadingFore = console::kWhite;
 
 // The columns of a row after its name: each figure of the day, then its mean.
-constexpr int kDayWidth[] = {7, 7, 10};
+constexpr int kDayWidth[] = {7, 8, 12};
 constexpr int kMeanWidth = 8;
 constexpr std::string_view kHeadings[] = {"Calls", "Logons", "Minutes on"};
 
@@ -93,15 +93,13 @@ void NodePage::DrawEntry(console::Console& con, int y, std::string_view name, co
 }
 
 void NodePage::Draw(console::Console& con, std::string_view date) const {
-  const stats::CallFigures& t = c_.dayTotal;
-  std::string legend = " " + std::string(date) + ": " + std::to_string(t.calls) +
-                       (t.calls == 1 ? " call, " : " calls, ") + std::to_string(t.logons) +
-                       (t.logons == 1 ? " logon, " : " logons, ") + std::to_string(t.minutes) + " minutes on   ";
+  // The day's own totals stand on the last row.
+  std::string legend = " " + std::string(date);
   if (c_.daysBefore > 0) {
-    legend +=
-        "beside the mean of " + std::to_string(c_.daysBefore) + (c_.daysBefore == 1 ? " day" : " days") + " before";
+    legend += ": the day beside the mean of " + std::to_string(c_.daysBefore) +
+              (c_.daysBefore == 1 ? " day" : " days") + " before";
   } else {
-    legend += "no log of the " + std::to_string(stats::kNodeMeanDays) + " days before it to compare";
+    legend += ": no log of the " + std::to_string(stats::kNodeMeanDays) + " days before it to compare";
   }
   ActivityRow(con, top_, kActivityTextFore, kActivityBack, legend);
 

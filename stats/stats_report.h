@@ -14,6 +14,7 @@
 #include "console/backend.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/node_counts.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -29,6 +30,7 @@ struct DayFigures {
   store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;
   HourlyCounts hours;  // the calls, logons, downloads, uploads and errors of each hour
+  NodeCounts byNode;   // calls, logons and time on by node and by connection
 
   DayStatus Status() const;
 };
