@@ -65,11 +65,13 @@ bool NodePage::Move(uint8_t scan) {
 }
 
 std::string NodePage::Hint() const {
-  const size_t rows = static_cast<size_t>(std::max(ListRows(), 0));
-  if (Entries() <= rows) return {};
-  const size_t last = std::min(first_ + rows, Entries());
-  return "PgUp/PgDn: more (" + std::to_string(first_ + 1) + "-" + std::to_string(last) + " of " +
-         std::to_string(Entries()) + ")";
+  return Entries() > static_cast<size_t>(std::max(ListRows(), 0)) ? "PgUp/PgDn: more" : "";
+}
+
+std::string NodePage::Position() const {
+  if (Hint().empty()) return {};
+  const size_t last = std::min(first_ + static_cast<size_t>(ListRows()), Entries());
+  return std::to_string(first_ + 1) + "-" + std::to_string(last) + "/" + std::to_string(Entries());
 }
 
 void NodePage::DrawEntry(console::Console& con, int y, std::string_view name, const stats::CallFigures& day,
@@ -77,7 +79,7 @@ void NodePage::DrawEntry(console::Console& con, int y, std::string_view name, co
   ActivityRow(con, y, total ? kHeadingFore : kActivityTextFore, kActivityBack, " " + Padded(name, kNameColumns, false));
   const uint32_t days[] = {day.calls, day.logons, day.minutes};
   const double means[] = {mean.calls, mean.logons, mean.minutes};
-  int x = 2 + kNameColumns;
+  int x = 3 + kNameColumns;  // after the border, a blank and the name
   for (size_t i = 0; i < std::size(days); ++i) {
     con.Window(x, y, kActivityRight - 1, y);
     con.GotoXY(1, 1);
@@ -106,6 +108,8 @@ void NodePage::Draw(console::Console& con, std::string_view date) const {
   std::string heading = " " + Padded(group_ == NodeGroup::kNode ? "Node" : "Connection", kNameColumns, false);
   for (size_t i = 0; i < std::size(kHeadings); ++i)
     heading += Padded(kHeadings[i], kDayWidth[i], true) + Padded(c_.daysBefore > 0 ? "mean" : "", kMeanWidth, true);
+  const std::string position = Position();  // at the heading's right end
+  heading += std::string(static_cast<size_t>(kActivityInside - 1) - heading.size() - position.size(), ' ') + position;
   ActivityRow(con, top_ + 1, kHeadingFore, kActivityBack, heading);
 
   for (int r = 0; r < ListRows(); ++r) {

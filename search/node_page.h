@@ -37,9 +37,10 @@ class NodePage {
   void Draw(console::Console& con, std::string_view date) const;
   // Moves the list by a PC key's scan code; false for any other key.
   bool Move(uint8_t scan);
-  // What the key row says of the list: "PgDn: more (1-16 of 20)", or
-  // nothing when the whole list is shown.
+  // What the key row says of the list, "PgUp/PgDn: more", and where it
+  // stands, "1-16/20"; nothing when the whole list is shown.
   std::string Hint() const;
+  std::string Position() const;
   size_t Entries() const;
   int ListRows() const { return bottom_ - top_ - 2; }  // legend, heading, the whole day's row
 
