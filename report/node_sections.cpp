@@ -89,7 +89,7 @@ std::string Section(const Group& g, const std::vector<Row>& rows, const stats::N
     chart.labels.push_back(r.label);
     chart.series[0].values.push_back(r.figures->day.calls);
     if (means) chart.series[1].values.push_back(r.figures->mean.calls);
-    table += "<tr " + std::string(g.key) + "=\"" + r.key + "\"><td class=\"name\">" + r.shown + "</td>" +
+    table += "<tr " + std::string(g.key) + "=\"" + r.key + "\"><td class=\"group\">" + r.shown + "</td>" +
              Figures(*r.figures, means) + "</tr>";
   }
   const stats::BesideMean all{c.dayTotal, c.meanTotal};
