@@ -107,6 +107,19 @@ TEST(NodeCounter, CountsPartWayIncludeTheCallBeingRead) {
   EXPECT_EQ(counter.Counts().byConnection.size(), 1u) << "the call is added once, whenever asked";
 }
 
+// The day's counter gives its node counter only the pieces that begin a
+// line: a long line's next piece that happens to begin "++" or "@ " is none.
+TEST(NodeCounter, TheDaysCounterGivesItOnlyTheStartsOfLines) {
+  stats::DayCounter day(store::LogFormat::kAuto, {});
+  day.Add("@  10:05p  Sun Mar 10 2024            Node   2");
+  day.Add("   " + std::string(252, 'x'));  // a piece as long as a piece can be
+  day.Add("++ (0012)  John Doe                   Logon 48211 - 1");
+  day.Add("@  10:06p  Sun Mar 10 2024            Node   3");
+  const NodeCounts c = day.Counts().byNode;
+  EXPECT_EQ(c.byNode, (std::map<uint16_t, CallFigures>{{2, {1, 0, 0}}, {3, {1, 0, 0}}}))
+      << "the piece after the long one is not a logon, and \"@ \" after it is a call";
+}
+
 // expected.json's "by_node" or "by_connection": {"key": {"calls": N, "logons": N, "minutes": N}, ...}
 std::map<std::string, CallFigures> ExpectedGroup(const std::string& json, const std::string& group) {
   std::smatch m;
