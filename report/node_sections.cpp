@@ -112,6 +112,7 @@ std::string NodeSections(std::span<const stats::DayFigures> days) {
   }
   const std::vector<const stats::DayFigures*> before = DaysBefore(days);
   std::vector<stats::NodeCounts> counts;
+  counts.reserve(before.size());
   for (const stats::DayFigures* d : before) counts.push_back(d->byNode);
   const stats::NodeComparison c = stats::CompareNodes(today.byNode, counts);
   const std::string note = MeansNote(before);
