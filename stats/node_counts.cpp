@@ -1,5 +1,6 @@
 #include "stats/node_counts.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -37,8 +38,15 @@ std::optional<uint32_t> Number(std::string_view text, size_t* used = nullptr) {
 
 // "@  10:05p  Sun Mar 10 2024            Node   1" (the older dialect goes on
 // "  14400bps (14.4/ARQ)"): the node, and the word after it.
+// Where the BBS's own layout puts a text ("%-6s  " and the date before
+// "Node", "%-6s  " before "T:"), else wherever it is after the code.
+size_t Find(std::string_view view, std::string_view text, size_t usual) {
+  if (view.substr(usual, text.size()) == text) return usual;
+  return view.find(text, 3);
+}
+
 void ReadConnectLine(std::string_view view, uint16_t& node, std::string& connection) {
-  const size_t at = view.find("Node ", 3);
+  const size_t at = Find(view, "Node ", 38);
   if (at == std::string_view::npos) return;
   const std::string_view rest = SkipBlanks(view, at + 5);
   size_t used = 0;
@@ -60,7 +68,7 @@ std::optional<std::string> GatewayRate(std::string_view view) {
 
 // "@- 10:35p  T: 30   R: 12 ...": T's minutes; "T: 41 sec" is no time on.
 uint32_t MinutesOn(std::string_view view) {
-  const size_t at = view.find("T:", 3);
+  const size_t at = Find(view, "T:", 11);
   if (at == std::string_view::npos) return 0;
   const std::string_view rest = SkipBlanks(view, at + 2);
   size_t used = 0;
@@ -78,17 +86,13 @@ CallFigures& CallFigures::operator+=(const CallFigures& o) {
   return *this;
 }
 
-void NodeCounter::Add(std::string_view line) {
-  if (line.size() < 2) return;
+void NodeCounter::AddCallLine(std::string_view line) {
   const std::string_view view = line.substr(0, kLineView);
-  const char c1 = view[0], c2 = view[1];
-  if (c1 == '+' && c2 == '+') {
-    ++call_.figures.logons;
-  } else if (c1 != '@') {
-    return;
+  const char c2 = view[1];
+  if (view[0] == '+') {
+    ++call_.figures.logons;  // "++"
   } else if (c2 == ' ') {
-    AddCall(counts_, call_);
-    call_ = Call{};
+    EndCall();
     call_.figures.calls = 1;
     ReadConnectLine(view, call_.node, call_.connection);
   } else if (c2 == '+') {
@@ -100,15 +104,33 @@ void NodeCounter::Add(std::string_view line) {
   }
 }
 
-void NodeCounter::AddCall(NodeCounts& counts, const Call& call) {
-  if (call.figures == CallFigures{}) return;
-  counts.byNode[call.node] += call.figures;
-  counts.byConnection[call.connection] += call.figures;
+void NodeCounter::EndCall() {
+  if (call_.figures != CallFigures{}) {
+    if (call_.node >= nodes_.size()) {
+      nodes_.resize(call_.node + size_t{1});
+      nodeSeen_.resize(call_.node + size_t{1});
+    }
+    nodes_[call_.node] += call_.figures;
+    nodeSeen_[call_.node] = true;
+    auto c = std::find_if(connections_.begin(), connections_.end(),
+                          [this](const auto& e) { return e.first == call_.connection; });
+    if (c == connections_.end()) c = connections_.insert(c, {call_.connection, {}});
+    c->second += call_.figures;
+    // Each one found moves a place forward: the common ones are found first.
+    if (c != connections_.begin()) std::iter_swap(c, c - 1);
+  }
+  call_.node = kNoNode;
+  call_.connection.clear();
+  call_.figures = {};
 }
 
 NodeCounts NodeCounter::Counts() const {
-  NodeCounts c = counts_;
-  AddCall(c, call_);
+  NodeCounter ended = *this;  // the call being read ends in a copy
+  ended.EndCall();
+  NodeCounts c;
+  for (size_t n = 0; n < ended.nodes_.size(); ++n)
+    if (ended.nodeSeen_[n]) c.byNode.emplace(static_cast<uint16_t>(n), ended.nodes_[n]);
+  for (const auto& [name, figures] : ended.connections_) c.byConnection.emplace(name, figures);
   return c;
 }
 

@@ -16,6 +16,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace stats {
 
@@ -42,8 +44,11 @@ struct NodeCounts {
 class NodeCounter {
  public:
   // The next line of the log, from its start (a piece that goes on with a
-  // longer line is not given).
-  void Add(std::string_view line);
+  // longer line is not given). Only "@" and "++" lines say anything: the
+  // others are passed over here, at the caller.
+  void Add(std::string_view line) {
+    if (line.size() >= 2 && (line[0] == '@' || (line[0] == '+' && line[1] == '+'))) AddCallLine(line);
+  }
   // The counts of the lines added so far, the call being read included.
   NodeCounts Counts() const;
 
@@ -53,9 +58,14 @@ class NodeCounter {
     std::string connection;
     CallFigures figures;
   };
-  static void AddCall(NodeCounts& counts, const Call& call);
+  void AddCallLine(std::string_view line);
+  void EndCall();
 
-  NodeCounts counts_;
+  // Kept flat while the lines are read (a node by its number, the few
+  // connections in the order seen): a call ends every dozen lines or so.
+  std::vector<CallFigures> nodes_;
+  std::vector<bool> nodeSeen_;
+  std::vector<std::pair<std::string, CallFigures>> connections_;
   Call call_;
 };
 
