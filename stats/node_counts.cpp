@@ -41,7 +41,7 @@ std::optional<uint32_t> Number(std::string_view text, size_t* used = nullptr) {
 // Where the BBS's own layout puts a text ("%-6s  " and the date before
 // "Node", "%-6s  " before "T:"), else wherever it is after the code.
 size_t Find(std::string_view view, std::string_view text, size_t usual) {
-  if (view.substr(usual, text.size()) == text) return usual;
+  if (usual <= view.size() && view.substr(usual, text.size()) == text) return usual;
   return view.find(text, 3);
 }
 
