@@ -1,6 +1,7 @@
 #include "search/activity_panel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -90,8 +91,15 @@ class ActivityPanel {
     if (series_ == kConnectionPage) return &connections_;
     return nullptr;
   }
-  const stats::HourRow& Day() const { return f_.day.n[series_]; }
-  const std::array<double, stats::kHoursInDay>& Mean() const { return f_.mean[series_]; }
+  // The hours' series shown (never asked on a list page).
+  const stats::HourRow& Day() const {
+    assert(series_ < stats::kSeriesCount);
+    return f_.day.n[series_];
+  }
+  const std::array<double, stats::kHoursInDay>& Mean() const {
+    assert(series_ < stats::kSeriesCount);
+    return f_.mean[series_];
+  }
   // The event's name for n of them: "1 call", "3 calls".
   std::string Name(double n) const {
     std::string name = Lower(stats::kSeriesNames[series_]);
