@@ -94,6 +94,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
       f.counts = scan.counts.events;
       f.hours = scan.counts.hours;
       f.logoffs = scan.counts.logoffs;
+      f.byNode = scan.counts.byNode;
       if (top != nullptr) top->Merge(dayTop);
     }
     out.push_back(std::move(f));

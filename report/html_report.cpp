@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "report/html_text.h"
+#include "report/node_sections.h"
 #include "report/svg_chart.h"
 #include "stats/stat_rows.h"
 
@@ -17,7 +18,7 @@ constexpr std::string_view kStyle =
     "body{font-family:sans-serif;margin:2em auto;max-width:60em;color:#222;background:#fff}"
     "h1{margin-bottom:0}section{margin:2em 0}table{border-collapse:collapse}"
     "th,td{padding:.2em .6em;border-bottom:1px solid #ddd;text-align:left}"
-    "td.n{text-align:right}.missing{color:#999}footer{color:#777;font-size:small}"
+    "td.n{text-align:right}td.mean{color:#4a6a8a}.missing{color:#999}footer{color:#777;font-size:small}"
     "svg{max-width:100%;height:auto}#hours-table{font-size:small}";
 
 std::string Iso(const console::Date& d) {
@@ -188,6 +189,7 @@ std::string HtmlReport(const ReportData& data) {
   out += DaysSection(data.days, data.daysAsked) + "\n";
   out += QuickStatsSection(today) + "\n";
   out += CountersSection(today, data.bbs.daily) + "\n";
+  out += NodeSections(data.days);
   out += TopSection("top-callers", "Top callers", "Logons", data.topCallers, data.days) + "\n";
   out += TopSection("top-downloads", "Top downloads", "Downloads", data.topDownloads, data.days) +
          QwkPacketsNote(data.qwkPackets) + "\n";

@@ -418,6 +418,7 @@ class Day:
         self.rng = random.Random(args.seed)
         self.day, self.clock, self.nodes = args.date, args.clock, args.nodes
         self.counts = {name: 0 for name in FIGURES}
+        self.by_node, self.by_connection = {}, {}  # calls, logons and minutes on of each
         self.errors = []  # (seconds, error.log entry)
         self.next_user = 201 + self.rng.randint(0, 40)
         self.created = []  # (number, alias) of the users who registered
@@ -505,6 +506,14 @@ class Day:
                 rng.choice(users).sexpots = rate
         overnight.kind, overnight.sexpots, overnight.crash = "user", None, False
 
+    def tally(self, call, figure, n=1):
+        """Adds to a call's node and connection: the "@+" line's protocol, or the dial-up
+        rate that the gateway's "@S" line gives (answer.cpp:717-718 names the connection so)."""
+        connection = "%ubps" % call.sexpots if call.sexpots else call.protocol
+        for table, key in ((self.by_node, str(call.node)), (self.by_connection, connection)):
+            figures = table.setdefault(key, {"calls": 0, "logons": 0, "minutes": 0})
+            figures[figure] += n
+
     # --- one call --------------------------------------------------------------------------
 
     def run(self):
@@ -551,6 +560,7 @@ class Day:
             elif rate >= 2400:
                 self.counts["connection_2400"] += 1
             call.connection = "%u" % rate
+            self.tally(call, "calls")
             return
         call.protocol = rng.choice(["Telnet"] * 6 + ["SSH"] * 3 + ["RLogin"])
         if call.kind == "newuser" and call.outcome == "cancel":
@@ -574,6 +584,7 @@ class Day:
         if call.protocol == "Telnet" and rng.random() < 0.08:
             log.logline("@*", IDENTITY % rng.choice(["jdoe", "luser", "pi", "root"]))
         self.rip_reply(log, call)
+        self.tally(call, "calls")
 
     def rip_reply(self, log, call):
         """A RIP terminal's answer to the terminal detection."""
@@ -606,6 +617,7 @@ class Day:
         log.logline("++", LOGON % (number, alias, "Fast-" if call.fast else "", call.logon_number,
                                    call.ltoday))
         self.counts["user_logons"] += 1
+        self.tally(call, "logons")
         call.user_alias, call.user_number = alias, number
         call.in_logon_lst = call.logon >= 0 and number != SYSOP[0]
         # logonstats() counts the logon, but not the sysop's (logon.cpp:566, SM_SYSSTAT off)
@@ -819,6 +831,7 @@ class Day:
         rng = self.rng
         log.logline("++", QWK_LOGON % (QWK_NODE[0], QWK_NODE[1]))
         self.counts["user_logons"] += 1
+        self.tally(call, "logons")
         call.user_alias, call.user_number = QWK_NODE[1], QWK_NODE[0]
         call.lol_alias, call.location = QWK_NODE[1], QWK_NODE[3]
         self.dszlog_received(log, "%s.rep" % SYS_ID.lower(), rng.randint(2000, 60000))
@@ -843,6 +856,7 @@ class Day:
         number, alias = call.user[0], call.user[1]
         log.logline("++", SFTP_LOGON % (number, alias, "SFTP"))
         self.counts["user_logons"] += 1
+        self.tally(call, "logons")
         call.user_alias, call.user_number = alias, number
         call.lol_alias, call.location = alias, call.user[3]
         for _ in range(rng.randint(1, 3)):  # sftp.cpp:1331-1333
@@ -1189,6 +1203,7 @@ class Day:
             self.counts["lost_minutes"] += 1
         head = LOGOFF_HEAD % clock_hhmm(now, self.clock)
         if logged_on:
+            self.tally(call, "minutes", (now - call.logon) // 60)
             tail = LOGOFF_FIELDS % (
                 (now - call.logon) // 60, stats["R"], stats["P"], stats["E"], stats["F"],
                 byte_estimate(stats["Ub"], 1 if stats["Ub"] > 1024 * 1024 else 0), stats["U"],
@@ -1558,7 +1573,9 @@ def main(argv):
     nodes = write_nodes(root, day, args)
     expected = {"seed": args.seed, "date": args.date.isoformat(), "calls": len(day.calls),
                 "log": "data/logs/%s.log" % stem, "counts": day.counts, "untold": UNTOLD,
-                "bbs_counters": bbs_counters, "history": history, "nodes": nodes}
+                "bbs_counters": bbs_counters, "history": history, "nodes": nodes,
+                "by_node": dict(sorted(day.by_node.items(), key=lambda n: int(n[0]))),
+                "by_connection": day.by_connection}
     write(root, "expected.json", (json.dumps(expected, indent=2) + "\n").encode("ascii"))
     return 0
 

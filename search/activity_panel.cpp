@@ -1,6 +1,7 @@
 #include "search/activity_panel.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,8 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/log_date.h"
+#include "search/activity_layout.h"
+#include "search/node_page.h"
 #include "stats/day_scan.h"
 
 namespace frame {
@@ -21,16 +24,26 @@ namespace {
 constexpr int kFirstBar = 7;
 constexpr int kAxisColumn = 6;
 constexpr int kHourWidth = 3;
-constexpr int kPanelTop = 4;  // the panel covers the document window
-// The frame's right border is column 79: a glyph in the last column of the
-// last row would scroll the screen.
-constexpr int kRight = 79;
-constexpr int kInside = kRight - 2;
+constexpr int kPanelTop = kActivityTop;
+constexpr int kRight = kActivityRight;
+constexpr int kInside = kActivityInside;
 constexpr int kRowsAroundBars = 6;  // frame, legend, hours, busiest hour, keys, frame
 
-constexpr uint8_t kFrameFore = console::kWhite, kBack = console::kBlue;
-constexpr uint8_t kDayFore = console::kYellow, kMeanFore = console::kLightCyan;
-constexpr uint8_t kTextFore = console::kLightGray, kKeysFore = console::kBlack, kKeysBack = console::kLightGray;
+constexpr uint8_t kFrameFore = kActivityFrameFore, kBack = kActivityBack;
+constexpr uint8_t kDayFore = kActivityDayFore, kMeanFore = kActivityMeanFore;
+constexpr uint8_t kTextFore = kActivityTextFore, kKeysFore = console::kBlack, kKeysBack = console::kLightGray;
+
+// The pages Tab goes through: the hours of each series, then by node and by
+// connection.
+constexpr size_t kNodePage = stats::kSeriesCount, kConnectionPage = stats::kSeriesCount + 1;
+constexpr size_t kPageCount = stats::kSeriesCount + 2;
+
+// A page's name in the title ("Activity by hour: Calls") and the key row.
+std::string PageName(size_t page) {
+  if (page == kNodePage) return "By node";
+  if (page == kConnectionPage) return "By connection";
+  return std::string(stats::kSeriesNames[page]);
+}
 
 constexpr uint8_t kHalfBlock = 0xDC, kFullBlock = 0xDB, kLightShade = 0xB0, kMediumShade = 0xB1;
 
@@ -50,7 +63,8 @@ int BarEighths(double value, double top, int rows) {
 
 class ActivityPanel {
  public:
-  ActivityPanel(Program& p, const ActivityFigures& f) : p_(p), f_(f) {}
+  ActivityPanel(Program& p, const ActivityFigures& f)
+      : p_(p), f_(f), nodes_(f.byNode, NodeGroup::kNode), connections_(f.byNode, NodeGroup::kConnection) {}
 
   // Draws the series and waits; returns the key that ends the panel (0 and
   // the scan code for an extended key), or nothing on a time-out.
@@ -60,8 +74,9 @@ class ActivityPanel {
       if (p_.panels.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) return std::nullopt;
       const uint8_t key = p_.con.ReadKey();
       const uint8_t scan = key == 0 ? p_.con.ReadKey() : 0;
+      if (key == 0 && List() != nullptr && List()->Move(scan)) continue;
       if (key != console::kKeyTab) return std::make_pair(key, scan);
-      series_ = (series_ + 1) % stats::kSeriesCount;
+      series_ = (series_ + 1) % kPageCount;
     }
   }
 
@@ -70,8 +85,21 @@ class ActivityPanel {
   int Bottom() const { return p_.con.Rows(); }
   int BarRows() const { return Bottom() - kPanelTop + 1 - kRowsAroundBars; }
   int BarTop() const { return kPanelTop + 2; }
-  const stats::HourRow& Day() const { return f_.day.n[series_]; }
-  const std::array<double, stats::kHoursInDay>& Mean() const { return f_.mean[series_]; }
+  // The page by node or by connection shown, if one is.
+  NodePage* List() {
+    if (series_ == kNodePage) return &nodes_;
+    if (series_ == kConnectionPage) return &connections_;
+    return nullptr;
+  }
+  // The hours' series shown (never asked on a list page).
+  const stats::HourRow& Day() const {
+    assert(series_ < stats::kSeriesCount);
+    return f_.day.n[series_];
+  }
+  const std::array<double, stats::kHoursInDay>& Mean() const {
+    assert(series_ < stats::kSeriesCount);
+    return f_.mean[series_];
+  }
   // The event's name for n of them: "1 call", "3 calls".
   std::string Name(double n) const {
     std::string name = Lower(stats::kSeriesNames[series_]);
@@ -85,19 +113,20 @@ class ActivityPanel {
     return std::ceil(top);
   }
 
-  void Row(int y, uint8_t fore, uint8_t back, std::string_view text) {
-    Con().Window(2, y, kRight - 1, y);
-    Con().SetColors(fore, back);
-    Con().ClearWindow();
-    Con().GotoXY(1, 1);
-    Con().WriteGlyphs(text.substr(0, kInside - 1));  // the last column stays free: no wrap
+  void Row(int y, uint8_t fore, uint8_t back, std::string_view text) { ActivityRow(Con(), y, fore, back, text); }
+
+  std::string DateText() const {
+    char date[16] = "the shown day";
+    if (f_.date) std::snprintf(date, sizeof date, "%02d/%02d/%02d", f_.date->month, f_.date->day, f_.date->year % 100);
+    return date;
   }
 
   void DrawFrame() {
     Con().Window(1, kPanelTop, 80, Bottom());
     Con().SetColors(kFrameFore, kBack);
     Con().GotoXY(1, 1);
-    std::string title = "─ Activity by hour: " + std::string(stats::kSeriesNames[series_]) + " ";
+    std::string title = List() == nullptr ? "─ Activity by hour: " + PageName(series_) + " "
+                                          : "─ Activity " + Lower(PageName(series_)) + " ";
     Con().Text("┌");
     Con().Text(title);
     const int titleColumns = static_cast<int>(title.size()) - 2;  // "─" is three bytes, one column
@@ -116,14 +145,13 @@ class ActivityPanel {
   void DrawLegend() {
     uint32_t total = 0;
     for (uint32_t n : Day()) total += n;
-    char date[16] = "the shown day";
-    if (f_.date) std::snprintf(date, sizeof date, "%02d/%02d/%02d", f_.date->month, f_.date->day, f_.date->year % 100);
+    const std::string date = DateText();
     char text[160];
     if (f_.meanDays > 0) {
-      std::snprintf(text, sizeof text, " %s: %u %s   left bar: the day   right bar: mean of %d day%s before", date,
-                    total, Name(total).c_str(), f_.meanDays, f_.meanDays == 1 ? "" : "s");
+      std::snprintf(text, sizeof text, " %s: %u %s   left bar: the day   right bar: mean of %d day%s before",
+                    date.c_str(), total, Name(total).c_str(), f_.meanDays, f_.meanDays == 1 ? "" : "s");
     } else {
-      std::snprintf(text, sizeof text, " %s: %u %s   no log of the %d days before it to compare", date, total,
+      std::snprintf(text, sizeof text, " %s: %u %s   no log of the %d days before it to compare", date.c_str(), total,
                     Name(total).c_str(), kActivityDaysBefore);
     }
     Row(kPanelTop + 1, kTextFore, kBack, text);
@@ -186,8 +214,22 @@ class ActivityPanel {
     Row(BarTop() + BarRows() + 1, console::kWhite, kBack, text);
   }
 
+  void DrawKeys() {
+    std::string keys = " Tab: " + PageName((series_ + 1) % kPageCount) + "   ";
+    if (List() != nullptr && !List()->Hint().empty()) keys += List()->Hint() + "   ";
+    Row(Bottom() - 1, kKeysFore, kKeysBack, keys + "F10: quit   any other key: close");
+    Con().DocumentWindow();
+    Con().SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
+  }
+
   void Draw() {
     DrawFrame();
+    if (NodePage* list = List()) {
+      list->Place(kPanelTop + 1, Bottom() - 2);
+      list->Draw(Con(), DateText());
+      DrawKeys();
+      return;
+    }
     DrawLegend();
     const double top = Top();
     DrawScale(top);
@@ -198,28 +240,28 @@ class ActivityPanel {
     }
     DrawHours();
     DrawBusiest();
-    const std::string next(stats::kSeriesNames[(series_ + 1) % stats::kSeriesCount]);
-    Row(Bottom() - 1, kKeysFore, kKeysBack, " Tab: " + next + "   F10: quit   any other key: close");
-    Con().DocumentWindow();
-    Con().SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
+    DrawKeys();
   }
 
   Program& p_;
   const ActivityFigures& f_;
-  size_t series_ = 0;
+  size_t series_ = 0;  // the page shown: a series of hours, or a list
+  NodePage nodes_, connections_;
 };
 
 }  // namespace
 
 ActivityFigures GatherActivity(Program& p) {
   ActivityFigures f;
-  f.day = DayFigures(p).hours;
+  const stats::DayCounts day = DayFigures(p);
+  f.day = day.hours;
   f.date = LogDate(p.paths.CurrentPath, p.con.Today());
-  if (!f.date) return f;
+  std::vector<stats::NodeCounts> nodesBefore;  // the by-node means are those of the nearer days
   HourMeans sum{};
-  for (int k = 1; k <= kActivityDaysBefore; ++k) {
-    const stats::DayScan scan = stats::ScanDay(DayLogName(p.paths.LogsDir, *f.date, k), p.run.LogFormat, {});
+  for (int k = 1; f.date && k <= kActivityDaysBefore; ++k) {
+    stats::DayScan scan = stats::ScanDay(DayLogName(p.paths.LogsDir, *f.date, k), p.run.LogFormat, {});
     if (scan.reason != 0) continue;
+    if (k <= stats::kNodeMeanDays) nodesBefore.push_back(std::move(scan.counts.byNode));
     const stats::HourlyCounts& h = scan.counts.hours;
     for (size_t s = 0; s < stats::kSeriesCount; ++s)
       for (size_t hour = 0; hour < stats::kHoursInDay; ++hour) sum[s][hour] += h.n[s][hour];
@@ -228,6 +270,7 @@ ActivityFigures GatherActivity(Program& p) {
   if (f.meanDays > 0)
     for (size_t s = 0; s < stats::kSeriesCount; ++s)
       for (size_t hour = 0; hour < stats::kHoursInDay; ++hour) f.mean[s][hour] = sum[s][hour] / f.meanDays;
+  f.byNode = stats::CompareNodes(day.byNode, nodesBefore);
   return f;
 }
 

@@ -1,8 +1,11 @@
 // The activity panel (a): the shown day's calls, logons, downloads, uploads
 // or errors hour by hour as vertical bars, each hour's bar beside the mean of
 // that hour over the nine days before whose logs exist, and the busiest hour
-// named. Tab shows the next event; F10 closes the panel and quits; any other
-// key closes it and is used up. The screen beneath comes back as it was.
+// named; then the day's calls, logons and time on by node and by connection
+// beside their means over the seven days before (search/node_page). Tab
+// shows the next page; F10 closes the panel and quits; any other key (but
+// the list pages' moves) closes it and is used up. The screen beneath comes
+// back as it was.
 #pragma once
 
 #include <array>
@@ -12,6 +15,7 @@
 #include "console/backend.h"
 #include "program/program.h"
 #include "stats/hourly_counts.h"
+#include "stats/node_means.h"
 
 namespace frame {
 
@@ -26,6 +30,7 @@ struct ActivityFigures {
   HourMeans mean{};
   int meanDays = 0;                   // the days before whose logs were read
   std::optional<console::Date> date;  // the shown log's date, when its name gives one
+  stats::NodeComparison byNode;       // by node and by connection, beside the means of the days before
 };
 
 ActivityFigures GatherActivity(Program& p);

@@ -42,11 +42,13 @@ void DayCounter::Add(std::string_view line) {
   if (atLineStart_ && line.starts_with("@-")) AddLogoffLine(line, logoffs_);
   // Only a piece cut from a longer line is as long as a piece can be: the
   // piece after it goes on with the same line.
+  const bool startsLine = atLineStart_;
   atLineStart_ = line.size() < store::kPieceChars;
   const LineFacts facts = FactsOf(line);
   if (countDos_) dosEvents_.Add(facts);
   if (countV3_) v3Events_.Add(facts);
   hours_.Add(line);
+  if (startsLine) byNode_.Add(line);
   if (!watched_.empty() && line.starts_with("++")) AddWatched(line);
 }
 
@@ -66,6 +68,7 @@ DayCounts DayCounter::Counts() const {
   EventCounter events = v3 ? v3Events_ : dosEvents_;
   c.events = events.Finish();
   c.hours = hours_.CountsAs(c.dialect);
+  c.byNode = byNode_.Counts();
   c.watchedCalls = watchedCalls_;
   c.logoffs = logoffs_;
   return c;

@@ -18,6 +18,7 @@
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
 #include "stats/logoff_sums.h"
+#include "stats/node_counts.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -28,6 +29,7 @@ struct DayCounts {
   HourlyCounts hours;
   int32_t watchedCalls = 0;  // the watched user's logon lines, as the user watch counts them
   LogoffSums logoffs;        // the log-off lines' fields, for the BBS's own counters beside them
+  NodeCounts byNode;         // calls, logons and time on by node and by connection
   bool operator==(const DayCounts&) const = default;
 };
 
@@ -54,7 +56,8 @@ class DayCounter {
   bool countV3_;
   EventCounter dosEvents_{store::LogDialect::kDos};
   EventCounter v3Events_{store::LogDialect::kV3};
-  HourCounter hours_;  // the errors of both dialects while both are counted
+  HourCounter hours_;   // the errors of both dialects while both are counted
+  NodeCounter byNode_;  // the same in both dialects
   int32_t watchedCalls_ = 0;
   LogoffSums logoffs_;
 };

@@ -17,6 +17,7 @@
 #include "stats/hourly_counts.h"
 #include "stats/logoff_sums.h"
 #include "store/bbs_figures.h"
+#include "stats/node_counts.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -33,6 +34,7 @@ struct DayFigures {
   EventCounts counts;
   HourlyCounts hours;  // the calls, logons, downloads, uploads and errors of each hour
   LogoffSums logoffs;  // the sums of its log-off lines' fields
+  NodeCounts byNode;   // calls, logons and time on by node and by connection
 
   DayStatus Status() const;
 };

@@ -43,6 +43,13 @@ std::string Text(const console::CellBuffer& cells, int y, int left, int right) {
   return console::Cp437ToUtf8(bytes);
 }
 
+// Row y inside the panel's frame, without the blanks that end it.
+std::string PanelRow(const console::CellBuffer& cells, int y) {
+  std::string row = Text(cells, y, 2, 78);
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
 // One call at hh:mm with its logon and `downloads` downloads.
 std::string Call(std::string_view time, int downloads = 0) {
   std::string c = "@  " + std::string(time) + "  Sun Mar 10 2024            Node   1  28800bps\r\n";
@@ -226,6 +233,131 @@ TEST_F(ActivityPanel, AnHourWithAnyEventShowsAtLeastAnEighth) {
   EXPECT_EQ(f.At(DayColumn(17), kBarBottom).ch, 0xDC);
   EXPECT_EQ(f.At(DayColumn(17), kBarBottom).eighths, 1);
   EXPECT_EQ(f.At(DayColumn(16), kBarBottom).ch, ' ');
+}
+
+// A 3.x call on a node by a connection; `minutes` on, or no logon (its time
+// then in seconds).
+std::string V3Call(int node, std::string_view connection, int minutes, bool logon = true) {
+  char head[160];
+  std::snprintf(head, sizeof head, "@  10:05a  Sun Mar 10 2024            Node %3d\r\n@+ %s  <no name> [192.0.2.7]\r\n",
+                node, std::string(connection).c_str());
+  std::string c = head;
+  if (logon) c += "++ (0012)  John Doe                   Logon 48211 - 1\r\n";
+  char tail[120];
+  if (logon) {
+    std::snprintf(tail, sizeof tail, "@- 10:45a  T:%3d   R:  0   P:  0   E:  0   F:  0   U:   0K 0   D:   0K 0\r\n\r\n",
+                  minutes);
+  } else {
+    std::snprintf(tail, sizeof tail, "@- 10:06a  T: 41 sec\r\n\r\n");
+  }
+  return c + tail;
+}
+
+// The pages Tab goes through, by their titles, and back to the first.
+TEST_F(ActivityPanel, TabGoesThroughTheHoursThenByNodeAndByConnectionAndBack) {
+  WriteDay(0, V3Call(1, "Telnet", 30));
+  OpenToday();
+  backend_.AddKeys("\t\t\t\t\t\t\tx");
+  backend_.frames.clear();
+  PressA();
+  const std::vector<console::CellBuffer> shown = backend_.Shown();
+  const std::vector<std::string> titles = {"Activity by hour: Calls ",     "Activity by hour: Logons ",
+                                           "Activity by hour: Downloads ", "Activity by hour: Uploads ",
+                                           "Activity by hour: Errors ",    "Activity by node ",
+                                           "Activity by connection ",      "Activity by hour: Calls "};
+  ASSERT_EQ(shown.size(), titles.size());
+  for (size_t i = 0; i < titles.size(); ++i) {
+    EXPECT_EQ(Text(shown[i], 4, 1, static_cast<int>(titles[i].size()) + 4), "┌─ " + titles[i] + "─") << i;
+  }
+  EXPECT_EQ(PanelRow(shown[4], 24), " Tab: By node   F10: quit   any other key: close");
+  EXPECT_EQ(PanelRow(shown[5], 24), " Tab: By connection   F10: quit   any other key: close");
+  EXPECT_EQ(PanelRow(shown[6], 24), " Tab: Calls   F10: quit   any other key: close");
+}
+
+// Today: node 1 by Telnet twice (30 and 10 minutes), node 2 by SSH once
+// without a logon. The days before: 1 back, node 1 by Telnet 20 minutes;
+// 3 back, node 3 by RLogin 5 minutes and node 1 by SSH 40; 8 back, four calls
+// that the hours' mean takes and the seven days' means do not.
+TEST_F(ActivityPanel, ByNodeAndByConnectionBesideTheMeansOfTheSevenDaysBefore) {
+  WriteDay(0, V3Call(1, "Telnet", 30) + V3Call(2, "SSH", 0, false) + V3Call(1, "Telnet", 10));
+  WriteDay(1, V3Call(1, "Telnet", 20));
+  WriteDay(3, V3Call(3, "RLogin", 5) + V3Call(1, "SSH", 40));
+  WriteDay(8, V3Call(1, "Telnet", 50) + V3Call(1, "Telnet", 50) + V3Call(1, "Telnet", 50) + V3Call(1, "Telnet", 50));
+  OpenToday();
+  backend_.AddKeys("\t\t\t\t\t\tx");
+  backend_.frames.clear();
+  PressA();
+  const std::vector<console::CellBuffer> shown = backend_.Shown();
+  ASSERT_EQ(shown.size(), 7u);
+  EXPECT_EQ(PanelRow(shown[0], 5), " 03/10/24: 3 calls   left bar: the day   right bar: mean of 3 days before");
+
+  const console::CellBuffer& nodes = shown[5];
+  EXPECT_EQ(PanelRow(nodes, 5), " 03/10/24: the day beside the mean of 2 days before");
+  EXPECT_EQ(PanelRow(nodes, 6), " Node          Calls    mean  Logons    mean  Minutes on    mean");
+  EXPECT_EQ(PanelRow(nodes, 7), " Node   1          2     1.0       2     1.0          40    30.0");
+  EXPECT_EQ(PanelRow(nodes, 8), " Node   2          1     0.0       0     0.0           0     0.0");
+  EXPECT_EQ(PanelRow(nodes, 9), " Node   3          0     0.5       0     0.5           0     2.5");
+  EXPECT_EQ(PanelRow(nodes, 10), "");
+  EXPECT_EQ(PanelRow(nodes, 23), " All               3     1.5       2     1.5          40    32.5");
+  // The day's figures yellow, the means light cyan, the whole day's row white.
+  EXPECT_EQ(nodes.At(21, 7).attr, console::MakeAttr(console::kYellow, console::kBlue));
+  EXPECT_EQ(nodes.At(29, 7).attr, console::MakeAttr(console::kLightCyan, console::kBlue));
+  EXPECT_EQ(nodes.At(3, 7).attr, console::MakeAttr(console::kLightGray, console::kBlue));
+  EXPECT_EQ(nodes.At(21, 23).attr, console::MakeAttr(console::kWhite, console::kBlue));
+  EXPECT_EQ(nodes.At(29, 23).attr, console::MakeAttr(console::kLightCyan, console::kBlue));
+
+  const console::CellBuffer& connections = shown[6];
+  EXPECT_EQ(PanelRow(connections, 6), " Connection    Calls    mean  Logons    mean  Minutes on    mean");
+  EXPECT_EQ(PanelRow(connections, 7), " Telnet            2     0.5       2     0.5          40    10.0");
+  EXPECT_EQ(PanelRow(connections, 8), " SSH               1     0.5       0     0.5           0    20.0");
+  EXPECT_EQ(PanelRow(connections, 9), " RLogin            0     0.5       0     0.5           0     2.5");
+  EXPECT_EQ(PanelRow(connections, 23), " All               3     1.5       2     1.5          40    32.5");
+}
+
+TEST_F(ActivityPanel, ByNodeWithoutEarlierLogsShowsTheDayAlone) {
+  WriteDay(0, V3Call(4, "SSH", 12));
+  WriteDay(9, V3Call(4, "SSH", 12));  // in the hours' nine days, not in the seven
+  OpenToday();
+  backend_.AddKeys("\t\t\t\t\tx");
+  backend_.frames.clear();
+  PressA();
+  const console::CellBuffer nodes = backend_.Shown().at(5);
+  EXPECT_EQ(PanelRow(nodes, 5), " 03/10/24: no log of the 7 days before it to compare");
+  EXPECT_EQ(PanelRow(nodes, 6), " Node          Calls          Logons          Minutes on");
+  EXPECT_EQ(PanelRow(nodes, 7), " Node   4          1               1                  12");
+}
+
+// 40 nodes on 16 rows of list: the moves show the rest, the key row says
+// where the list stands, and they close nothing.
+TEST_F(ActivityPanel, TheListMovesWhereItIsLongerThanThePage) {
+  std::string log;
+  for (int node = 1; node <= 40; ++node) log += V3Call(node, "Telnet", node);
+  WriteDay(0, log);
+  OpenToday();
+  backend_.AddKeys("\t\t\t\t\t");
+  backend_.AddExtended(console::HeadlessBackend::kPgDn);
+  backend_.AddExtended(console::HeadlessBackend::kEnd);
+  backend_.AddExtended(console::HeadlessBackend::kDown);  // at the end already
+  backend_.AddExtended(console::HeadlessBackend::kUp);
+  backend_.AddExtended(console::HeadlessBackend::kHome);
+  backend_.AddKeys("x");
+  backend_.frames.clear();
+  PressA();
+  EXPECT_EQ(P().view.KeyCode, 'a');
+  std::vector<console::CellBuffer> shown = backend_.Shown();
+  ASSERT_EQ(shown.size(), 5u + 5u);  // End and Down show the same
+  const auto first = [](const console::CellBuffer& f) { return Text(f, 7, 2, 10); };
+  EXPECT_EQ(first(shown[5]), " Node   1");
+  EXPECT_EQ(Text(shown[5], 22, 2, 10), " Node  16");
+  EXPECT_EQ(PanelRow(shown[5], 24), " Tab: By connection   PgUp/PgDn: more   F10: quit   any other key: close");
+  EXPECT_EQ(Text(shown[5], 6, 66, 78), "     1-16/40 ");  // the last column stays free
+  EXPECT_EQ(first(shown[6]), " Node  17");
+  EXPECT_EQ(first(shown[7]), " Node  25");
+  EXPECT_EQ(Text(shown[7], 22, 2, 10), " Node  40");
+  EXPECT_EQ(Text(shown[7], 6, 66, 78), "    25-40/40 ");
+  EXPECT_EQ(first(shown[8]), " Node  24");
+  EXPECT_EQ(first(shown[9]), " Node   1");
+  EXPECT_EQ(PanelRow(shown[9], 23), " All              40              40                 820");
 }
 
 TEST(BarGlyph, HalfAndFullBlocksForTheDayShadesForTheMean) {

@@ -19,6 +19,7 @@
 #include "stats/day_scan.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/node_counts.h"
 #include "stats/user_watch.h"
 #include "store/document.h"
 #include "store/quiet_load.h"
@@ -50,13 +51,17 @@ int LoadWhole(const std::string& path, LogFormat format, store::Document& doc) {
 }
 
 // What the document's own counts give: the reference for the one pass.
+// The calls by node read from the document's lines (its pieces, each a line
+// here): the one pass must read the same of them.
 DayCounts DocumentCounts(const store::Document& doc, const std::string& watched) {
   stats::LogoffSums logoffs;
-  store::ForEachFileLine(doc, [&logoffs](std::string_view line) {
+  stats::NodeCounter nodes;
+  store::ForEachFileLine(doc, [&](std::string_view line) {
     if (line.starts_with("@-")) stats::AddLogoffLine(line, logoffs);
+    nodes.Add(line);
   });
   return {doc.Dialect, stats::CountEvents(doc), stats::CountHours(doc), stats::CountWatchedCalls(watched, doc),
-          logoffs};
+          logoffs,     nodes.Counts()};
 }
 
 DayCounts FedLineByLine(const store::Document& doc, LogFormat format, const std::string& watched) {

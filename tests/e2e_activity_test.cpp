@@ -82,6 +82,21 @@ TEST_P(ActivityPanelOnTerminal, ShowsTheDayHourByHourAndPutsTheScreenBack) {
 
   pane.Keys("Tab");
   ASSERT_TRUE(pane.WaitFor("Activity by hour: Logons")) << pane.Screen();
+  // Downloads, uploads, errors, then the day by node and by connection.
+  pane.Keys("Tab Tab Tab Tab");
+  ASSERT_TRUE(pane.WaitFor("Activity by node")) << pane.Screen();
+  s = pane.Screen();
+  EXPECT_NE(RowOf(s, 6).find("Node          Calls    mean  Logons    mean  Minutes on    mean"), std::string::npos)
+      << s;
+  EXPECT_NE(RowOf(s, 7).find("Node   1 "), std::string::npos) << s;
+  EXPECT_NE(RowOf(s, t.rows - 2).find("All "), std::string::npos) << s;
+  EXPECT_NE(RowOf(s, t.rows - 1).find("Tab: By connection"), std::string::npos) << s;
+  pane.Keys("Tab");
+  ASSERT_TRUE(pane.WaitFor("Activity by connection")) << pane.Screen();
+  s = pane.Screen();
+  EXPECT_NE(s.find("bps "), std::string::npos) << "the older dialect's rates\n" << s;
+  pane.Keys("Tab");
+  ASSERT_TRUE(pane.WaitFor("Activity by hour: Calls")) << pane.Screen();
   pane.Keys("x");
   ASSERT_TRUE(pane.WaitFor("Activity by hour", false)) << pane.Screen();
   EXPECT_EQ(pane.Screen(), before) << "the screen beneath comes back, and x ran no command";

@@ -18,6 +18,7 @@
 
 #include "app/stats_option.h"
 #include "console/batch.h"
+#include "stats/node_counts.h"
 #include "stats/stat_rows.h"
 #include "stats/stats_report.h"
 #include "stats/top_lists.h"
@@ -75,7 +76,11 @@ class ReportInBrowserEndToEnd : public ::testing::Test {
                          "@  11:58p  Sun Mar 10 2024            Node   2  28800bps (28.8/ARQ)\r\n"
                          "++ (0666)  <script>alert(1)</script>  Logon 4099 - 1\r\n"
                          "D- Downloaded <img/src=x>.ZIP from GAMES Shareware\r\n"
-                         "@- 11:59p  T:  1   R:  0   P:  0   E:  0   F:  0   U:  0k 0   D:  0k 1\r\n\r\n");
+                         "@- 11:59p  T:  1   R:  0   P:  0   E:  0   F:  0   U:  0k 0   D:  0k 1\r\n\r\n"
+                         // A connection named with markup, on a node of its own.
+                         "@  11:59p  Sun Mar 10 2024            Node  77  <i>x</i>\"'\r\n"
+                         "++ (0667)  MALLORY                    Logon 4100 - 1\r\n"
+                         "@- 11:59p  T:  9   R:  0   P:  0   E:  0   F:  0   U:  0k 0   D:  0k 0\r\n\r\n");
     tree_.Write("ctrl/main.ini", "name=Harrow & Vert BBS\nqwk_id=VERT\n[dir]\ndata=../data/\n");
   }
 
@@ -107,6 +112,7 @@ TEST_F(ReportInBrowserEndToEnd, TheBrowserShowsTheFiguresOfTheTenDaysAndMarkupAs
   EXPECT_NE(d.find("<title>Harrow &amp; Vert BBS statistics</title>"), std::string::npos) << d.substr(0, 600);
   EXPECT_EQ(Count(d, "<script"), 0u) << "markup from a log never becomes an element";
   EXPECT_EQ(Count(d, "<img"), 0u);
+  EXPECT_EQ(Count(d, "<i>"), 0u);
   EXPECT_NE(d.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(d.find("&lt;img/src=x&gt;.ZIP"), std::string::npos);
 
@@ -138,6 +144,21 @@ TEST_F(ReportInBrowserEndToEnd, TheBrowserShowsTheFiguresOfTheTenDaysAndMarkupAs
     EXPECT_NE(d.find(cell), std::string::npos) << cell;
   }
   EXPECT_EQ(today.hours[stats::HourSeries::kCalls][23] > 0, true) << "the added call at 11:58p";
+  // The day by node and by connection: each row's figures as the counting
+  // gives them; the node and the connection of the markup call as text.
+  ASSERT_FALSE(today.byNode.byNode.empty());
+  for (const auto& [node, f] : today.byNode.byNode) {
+    const std::string row = "<tr data-node=\"" + std::to_string(node) + "\"><td class=\"group\">" +
+                            std::to_string(node) + "</td><td class=\"n\" data-figure=\"calls\">" +
+                            std::to_string(f.calls) + "</td>";
+    EXPECT_NE(d.find(row), std::string::npos) << row;
+  }
+  EXPECT_EQ(today.byNode.byNode.at(77), (stats::CallFigures{1, 1, 9}));
+  EXPECT_NE(d.find("<tr data-connection=\"&lt;i&gt;x&lt;/i&gt;\"><td class=\"group\">&lt;i&gt;x&lt;/i&gt;</td><td "
+                   "class=\"n\" data-figure=\"calls\">1</td>"),
+            std::string::npos)
+      << "the connection in the BBS's eight characters, as text";
+  EXPECT_NE(d.find("Beside the mean of the 7 days before that had a log"), std::string::npos);
   const std::vector<stats::NameCount> callers = top.TopCallers(10);
   ASSERT_FALSE(callers.empty());
   EXPECT_NE(d.find("<td class=\"name\">" + callers[0].name + "</td><td class=\"n\">" +

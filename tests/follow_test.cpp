@@ -19,6 +19,7 @@
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
 #include "stats/logoff_sums.h"
+#include "stats/node_counts.h"
 #include "stats/user_watch.h"
 #include "store/quiet_load.h"
 #include "tests/document_shape.h"
@@ -216,11 +217,14 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
     store::Document d;
     EXPECT_EQ(store::LoadQuietly(f.tree.Path(kLog), true, d), 0);
     stats::LogoffSums logoffs;
-    store::ForEachFileLine(d, [&logoffs](std::string_view line) {
+    stats::NodeCounter nodes;
+    store::ForEachFileLine(d, [&](std::string_view line) {
       if (line.starts_with("@-")) stats::AddLogoffLine(line, logoffs);
+      nodes.Add(line);
     });
-    return stats::DayCounts{d.Dialect, stats::CountEvents(d), stats::CountHours(d),
-                            stats::CountWatchedCalls("John Doe", d), logoffs};
+    return stats::DayCounts{
+        d.Dialect, stats::CountEvents(d), stats::CountHours(d), stats::CountWatchedCalls("John Doe", d),
+        logoffs,   nodes.Counts()};
   };
   // The load's pass and the first screen's groups: the watch's alert (the
   // load's last step) counted the calls without reading the 94 groups again.

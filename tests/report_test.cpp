@@ -343,8 +343,64 @@ TEST(HtmlReport, ATodayNotFoundSaysSo) {
       << page.substr(0, page.find("<section"));
   EXPECT_EQ(Count(page, " calls, "), 0u);
   EXPECT_EQ(Count(page, "The day&#39;s log was not found."), 0u);
-  EXPECT_EQ(Count(page, "The day's log was not found."), 3u);  // the hours, Quick Stats and the counters
+  EXPECT_EQ(Count(page, "The day's log was not found."),
+            5u);  // the hours, Quick Stats, the counters, by node, by connection
   EXPECT_NE(page.find("None in these days."), std::string::npos);
+}
+
+// The day by node and by connection beside the means of the seven days
+// before it that had a log: a day 8 back is read for the other sections but
+// is not among them; a connection named with markup stays text.
+TEST(HtmlReport, ByNodeAndByConnectionBesideTheMeansOfTheSevenDaysBefore) {
+  report::ReportData data;
+  data.bbsName = "X";
+  for (int k = 0; k <= 8; ++k) data.days.push_back(Day({2027, 1, 10 - k}, k != 2, 1, 1));
+  data.days[0].byNode.byNode = {{1, {4, 3, 60}}, {2, {1, 0, 0}}};
+  data.days[0].byNode.byConnection = {{"Telnet", {4, 3, 60}}, {"<b>\"x\x94</b>", {1, 0, 0}}};
+  data.days[1].byNode.byNode = {{1, {2, 2, 21}}};
+  data.days[1].byNode.byConnection = {{"Telnet", {2, 2, 21}}};
+  data.days[5].byNode.byNode = {{3, {6, 6, 90}}};
+  data.days[5].byNode.byConnection = {{"SSH", {6, 6, 90}}};
+  data.days[8].byNode.byNode = {{1, {100, 100, 100}}, {9, {1, 1, 1}}};
+  data.days[8].byNode.byConnection = {{"Telnet", {100, 100, 100}}};
+  const std::string page = report::HtmlReport(data);
+  // Six of the seven days before had a log (01/08/27 had none), 01/03 to 01/09.
+  for (const char* text : {
+           "<section id=\"by-node\"><h2>Calls by node, 01/10/27</h2><p class=\"period\">Beside the mean of the 6 "
+           "days before that had a log (01/03/27 to 01/09/27).</p><svg ",
+           "<tr data-node=\"1\"><td class=\"group\">1</td><td class=\"n\" data-figure=\"calls\">4</td><td "
+           "class=\"n mean\" data-figure=\"calls-mean\">0.3</td><td class=\"n\" data-figure=\"logons\">3</td><td "
+           "class=\"n mean\" data-figure=\"logons-mean\">0.3</td><td class=\"n\" data-figure=\"minutes\">60</td><td "
+           "class=\"n mean\" data-figure=\"minutes-mean\">3.5</td></tr>",
+           "<tr data-node=\"3\"><td class=\"group\">3</td><td class=\"n\" data-figure=\"calls\">0</td><td "
+           "class=\"n mean\" data-figure=\"calls-mean\">1</td>",
+           "<tr data-node=\"all\"><th>All</th><td class=\"n\" data-figure=\"calls\">5</td><td class=\"n mean\" "
+           "data-figure=\"calls-mean\">1.3</td>",
+           "<tr data-connection=\"&lt;b&gt;&quot;xö&lt;/b&gt;\"><td "
+           "class=\"group\">&lt;b&gt;&quot;xö&lt;/b&gt;</td><td "
+           "class=\"n\" data-figure=\"calls\">1</td>",
+           "data-label=\"&lt;b&gt;&quot;xö&lt;/b&gt;\" data-value=\"1\"",
+           "data-series=\"Mean of the days before\" data-label=\"Node 3\" data-value=\"1\"",
+       })
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_EQ(Count(page, "data-node=\"9\""), 0u) << "the eighth day back makes no mean";
+  EXPECT_EQ(Count(page, "<b>"), 0u);
+  // Connections busiest first.
+  EXPECT_LT(page.find("data-connection=\"Telnet\""), page.find("data-connection=\"&lt;b&gt;"));
+  EXPECT_LT(page.find("data-connection=\"&lt;b&gt;"), page.find("data-connection=\"SSH\""));
+  EXPECT_LT(page.find("id=\"quick-stats\""), page.find("id=\"by-node\""));
+  EXPECT_LT(page.find("id=\"by-connection\""), page.find("id=\"top-callers\""));
+
+  data.days.resize(1);  // no days before: the day alone
+  const std::string alone = report::HtmlReport(data);
+  EXPECT_NE(alone.find("<p class=\"period missing\">No log of the 7 days before was read, so there are no means to "
+                       "compare.</p>"),
+            std::string::npos);
+  EXPECT_NE(alone.find("<tr><th>Node</th><th>Calls</th><th>Logons</th><th>Minutes on</th></tr><tr data-node=\"1\"><td "
+                       "class=\"group\">1</td><td class=\"n\" data-figure=\"calls\">4</td><td class=\"n\" "
+                       "data-figure=\"logons\">3</td><td class=\"n\" data-figure=\"minutes\">60</td></tr>"),
+            std::string::npos);
+  EXPECT_EQ(Count(alone, "-mean"), 0u);
 }
 
 TEST(SvgChart, FiguresAsThePageWritesThem) {
