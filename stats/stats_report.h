@@ -16,8 +16,8 @@
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
 #include "stats/logoff_sums.h"
-#include "store/bbs_figures.h"
 #include "stats/node_counts.h"
+#include "store/bbs_figures.h"
 #include "store/log_dialect.h"
 
 namespace stats {
