@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "pattern/escape_bytes.h"
+
 namespace pattern {
 namespace {
 
@@ -16,13 +18,6 @@ constexpr std::string_view kQuantifiers = "*+?";
 constexpr char kLineFeed = '\n';
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // The escapes of a character type that never match a line feed, as they
 // stand outside a class (\N and \b, \B there too) and inside one.
@@ -39,19 +34,6 @@ std::string_view TypeWithoutLineFeed(char e) {
     case 'H': return "[^\\h\\n]";
     case 'v': return "[\\x0b\\x0c\\r\\x85]";
     default: return {};
-  }
-}
-
-// The value of a character escape (its letter after the backslash), or -1.
-int CharacterEscapeValue(char e) {
-  switch (e) {
-    case 'a': return 0x07;
-    case 'e': return 0x1b;
-    case 'f': return 0x0c;
-    case 'n': return 0x0a;
-    case 'r': return 0x0d;
-    case 't': return 0x09;
-    default: return -1;
   }
 }
 
@@ -106,7 +88,7 @@ class Binder {
     }
     if (e == 'x') return HexEscape(i_, out_);
     const bool plain = kTypesWithoutLineFeed.find(e) != std::string_view::npos || e == 'N' || e == 'b' || e == 'B' ||
-                       (CharacterEscapeValue(e) >= 0 && e != 'n');
+                       (CharacterEscape(e) >= 0 && e != 'n');
     if (!plain && (IsAsciiAlnum(e) || e == kLineFeed)) return false;
     out_.append(p_.substr(i_, 2));
     i_ += 2;
@@ -191,7 +173,7 @@ class Binder {
     if (kTypesWithoutLineFeed.find(e) != std::string_view::npos) return Member{text, -1, false};
     if (kTypesWithLineFeed.find(e) != std::string_view::npos) return Member{text, -1, true};
     if (e == 'b') return Member{text, 0x08, false};  // a backspace in a class
-    if (const int value = CharacterEscapeValue(e); value >= 0) return Member{text, value, false};
+    if (const int value = CharacterEscape(e); value >= 0) return Member{text, value, false};
     if (IsAsciiAlnum(e) || e == kLineFeed) return std::nullopt;
     return Member{text, static_cast<unsigned char>(e), false};
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pattern/class_end.h"
+#include "pattern/escape_bytes.h"
 
 namespace pattern {
 namespace {
@@ -21,26 +22,6 @@ constexpr std::string_view kSpaceMembers = "\\t-\\r ";
 constexpr std::string_view kLineEnd = "\\r?$";
 
 bool IsAsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The byte a character escape stands for (its letter after the backslash), or -1.
-int CharacterEscape(char e) {
-  switch (e) {
-    case 'a': return 0x07;
-    case 'e': return 0x1b;
-    case 'f': return 0x0c;
-    case 'n': return 0x0a;
-    case 'r': return 0x0d;
-    case 't': return 0x09;
-    default: return -1;
-  }
-}
 
 class Writer {
  public:

@@ -15,6 +15,7 @@
 #include "search/activity_layout.h"
 #include "search/node_page.h"
 #include "stats/day_scan.h"
+#include "viewer/panel_frame.h"
 
 namespace frame {
 namespace {
@@ -51,14 +52,6 @@ std::string Lower(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return out;
-}
-
-// The whole bar's height in eighths of a cell: `rows` rows for `top`; at
-// least one eighth for any count above none.
-int BarEighths(double value, double top, int rows) {
-  if (value <= 0 || top <= 0) return 0;
-  const int e = static_cast<int>(std::lround(value / top * rows * console::kFullEighths));
-  return std::clamp(e, 1, rows * console::kFullEighths);
 }
 
 class ActivityPanel {
@@ -122,24 +115,9 @@ class ActivityPanel {
   }
 
   void DrawFrame() {
-    Con().Window(1, kPanelTop, 80, Bottom());
-    Con().SetColors(kFrameFore, kBack);
-    Con().GotoXY(1, 1);
-    std::string title = List() == nullptr ? "─ Activity by hour: " + PageName(series_) + " "
-                                          : "─ Activity " + Lower(PageName(series_)) + " ";
-    Con().Text("┌");
-    Con().Text(title);
-    const int titleColumns = static_cast<int>(title.size()) - 2;  // "─" is three bytes, one column
-    Con().Repeat("─", kInside - titleColumns);
-    Con().Text("┐");
-    for (int y = 2; y < Bottom() - kPanelTop + 1; ++y) {
-      Con().GotoXY(1, y);
-      Con().Text("│");
-      Con().GotoXY(kRight, y);
-      Con().Text("│");
-    }
-    Con().GotoXY(1, Bottom() - kPanelTop + 1);
-    Con().BoxRow("└", "─", kInside, "┘");
+    const std::string title =
+        List() == nullptr ? "Activity by hour: " + PageName(series_) : "Activity " + Lower(PageName(series_));
+    DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, title);
   }
 
   void DrawLegend() {

@@ -11,6 +11,7 @@
 #include "search/activity_panel.h"
 #include "stats/history_report.h"
 #include "store/text_file.h"
+#include "viewer/panel_frame.h"
 
 namespace frame {
 namespace {
@@ -53,12 +54,6 @@ std::string_view Fit(std::string_view utf8, int most) {
     if (n++ == most) return utf8.substr(0, i);
   }
   return utf8;
-}
-
-int BarEighths(double value, double top, int rows) {
-  if (value <= 0 || top <= 0) return 0;
-  const int e = static_cast<int>(std::lround(value / top * rows * console::kFullEighths));
-  return std::clamp(e, 1, rows * console::kFullEighths);
 }
 
 class HistoryPanel {
@@ -131,22 +126,7 @@ class HistoryPanel {
   }
 
   void DrawFrame(const std::string& title) {
-    Con().Window(1, kPanelTop, 80, Bottom());
-    Con().SetColors(kFrameFore, kBack);
-    Con().GotoXY(1, 1);
-    Con().Text("┌─ ");
-    Con().Text(title);
-    Con().Text(" ");
-    Con().Repeat("─", kInside - 3 - static_cast<int>(title.size()));
-    Con().Text("┐");
-    for (int y = 2; y < Bottom() - kPanelTop + 1; ++y) {
-      Con().GotoXY(1, y);
-      Con().Text("│");
-      Con().GotoXY(kRight, y);
-      Con().Text("│");
-    }
-    Con().GotoXY(1, Bottom() - kPanelTop + 1);
-    Con().BoxRow("└", "─", kInside, "┘");
+    DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, title);
     for (int y = kPanelTop + 1; y < Bottom(); ++y) Row(y, kTextFore, kBack, "");
   }
 

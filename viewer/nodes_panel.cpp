@@ -7,6 +7,7 @@
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "store/text_file.h"
+#include "viewer/panel_frame.h"
 #include "viewer/panels.h"
 
 namespace frame {
@@ -89,24 +90,7 @@ class NodesPanel {
     Con().WriteGlyphs(text.substr(0, kInside - 1));  // the last column stays free: no wrap
   }
 
-  void DrawFrame() {
-    Con().Window(1, kPanelTop, 80, Bottom());
-    Con().SetColors(kFrameFore, kBack);
-    Con().GotoXY(1, 1);
-    const std::string title = "─ Who is on now ";
-    Con().Text("┌");
-    Con().Text(title);
-    Con().Repeat("─", kInside - (static_cast<int>(title.size()) - 2));  // "─" is three bytes, one column
-    Con().Text("┐");
-    for (int y = 2; y < Bottom() - kPanelTop + 1; ++y) {
-      Con().GotoXY(1, y);
-      Con().Text("│");
-      Con().GotoXY(kRight, y);
-      Con().Text("│");
-    }
-    Con().GotoXY(1, Bottom() - kPanelTop + 1);
-    Con().BoxRow("└", "─", kInside, "┘");
-  }
+  void DrawFrame() { DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, "Who is on now"); }
 
   std::string Heading() const {
     if (now_.error != 0)

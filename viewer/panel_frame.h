@@ -1,0 +1,22 @@
+// The frame of a panel over the document window, as the activity, history
+// and nodes panels draw it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace frame {
+
+// Sets the window to screen rows `top` to `bottom`, columns 1 to 80, and
+// draws a box over columns 1 to `right` in the colours given, "┌─ title ─…┐"
+// on its first row (the title ASCII). The window and colours stay set.
+void DrawPanelFrame(console::Console& con, int top, int bottom, int right, uint8_t fore, uint8_t back,
+                    std::string_view title);
+
+// The height of a bar in eighths of a cell: `value` of `top` over `rows`
+// rows, at least one eighth for any value above none.
+int BarEighths(double value, double top, int rows);
+
+}  // namespace frame
