@@ -27,7 +27,6 @@ constexpr int kAxisColumn = 6;
 constexpr int kHourWidth = 3;
 constexpr int kPanelTop = kActivityTop;
 constexpr int kRight = kActivityRight;
-constexpr int kInside = kActivityInside;
 constexpr int kRowsAroundBars = 6;  // frame, legend, hours, busiest hour, keys, frame
 
 constexpr uint8_t kFrameFore = kActivityFrameFore, kBack = kActivityBack;
