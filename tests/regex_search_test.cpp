@@ -248,6 +248,7 @@ TEST(MatchHighlight, EveryLineKindShowsItsMatch) {
   for (const auto& c : cases) {
     Viewer v;
     std::vector<std::string> lines;
+    lines.reserve(30);
     for (int i = 0; i < 30; ++i) lines.push_back(Viewer::Numbered(i));
     lines.push_back(c.line);
     v.Load(lines);
