@@ -201,8 +201,8 @@ bool QuietReload(Program& p) {
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
   std::optional<stats::DayCounter> counter = CounterFor(p);
   if (next.Mem.MemFree + old.MemAllocated < store::ModelBytesFor(reader.Length()) ||
-      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next, CountingSink(counter)) <
-          0) {
+      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next,
+                        CountingSink(counter)) != 0) {
     p.follow.log = stamp;
     p.follow.lol = lolStamp;
     return false;
