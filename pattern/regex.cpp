@@ -4,9 +4,9 @@
 #include <pcre2.h>
 
 #include <array>
-#include <cassert>
 #include <new>
 
+#include "console/invariants.h"
 #include "pattern/nested_repeat.h"
 #include "pattern/smart_case.h"
 
@@ -211,7 +211,7 @@ Regex::Outcome Regex::Search(std::string_view text, size_t from, Span& match) co
   const int rc = Dfa(flat_.get(), text, from, 0);
   if (IsDfaRefusal(rc)) return Settle(text, from, match);
   if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) return Outcome::kGaveUp;
-  assert(rc != PCRE2_ERROR_NOMATCH);
+  LOMVIK_INVARIANT(rc != PCRE2_ERROR_NOMATCH);
   if (rc == PCRE2_ERROR_NOMATCH) return Outcome::kNone;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_.get());
   const size_t begin = ovector[0], longest = ovector[1];
