@@ -19,7 +19,8 @@
 #include "program/program.h"
 #include "search/activity_panel.h"
 #include "search/ten_day_search.h"
-#include "stats/panels.h"
+#include "stats/quick_stats.h"
+#include "stats/user_watch.h"
 #include "viewer/document_window.h"
 #include "viewer/find_jump.h"
 #include "viewer/help_panel.h"
@@ -32,13 +33,6 @@
 
 namespace frame {
 namespace {
-
-using Command = void (*)(Program&);
-
-struct CommandCode {
-  uint16_t code;
-  Command run;
-};
 
 void QuickStats(Program& p) {
   if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
@@ -67,11 +61,12 @@ void Open(Program& p) {
 void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
 void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
 void Find(Program& p) { FindText(p, FindMode::kAsk); }
+void Help(Program& p);  // the panel is handed the table below
 
 // Where an Alt scan code and a plain key share a code, either key runs the
 // command: Alt-Q is also Ctrl-P, Alt-B the digit 0, Home the letter G.
 // clang-format off
-constexpr CommandCode kCommands[] = {
+constexpr Command kCommands[] = {
     {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
     {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
     {console::AltScanCode('E'), Open<'E'>},   {'e', Open<'E'>},          // Alt-E: Ctrl-R
@@ -88,8 +83,7 @@ constexpr CommandCode kCommands[] = {
     {'n', NewFiles},
     {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
     {console::kScanF2, Open<'H'>},                                       // F2: <
-    {console::kScanF1, ShowHelp},                                        // F1: ;
-    {'?', ShowHelp},                                                     // ?: F5
+    {console::kScanF1, Help},                                            // F1: ;
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
     {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
     {console::AltScanCode('Z'), ToggleZoom},  {'z', ToggleZoom},         // Alt-Z: comma
@@ -100,29 +94,36 @@ constexpr CommandCode kCommands[] = {
     {console::kScanEnd, LastPage},                                       // End: O
     {console::kScanDown, LineDown},                                      // Down: P
     {console::kScanPgDn, PageDown},                                      // PgDn: Q
-    {console::kScanLeft, ScrollLeft},                                    // Left: K
-    {console::kScanRight, ScrollRight},                                  // Right: M
-    // Lomvik's own commands, on lower-case letters that give no other code.
-    {'f', FilterByText},
+    // Lomvik's own commands, on lower-case letters and signs that give no
+    // other code, each with its line of the help's second page, in the
+    // page's order.
+    {'f', FilterByText, "f  x", "Filter: the lines holding (f), not holding (x) a text"},
     {'x', ExcludeByText},
-    {'c', SetFilterContext},
-    {'w', WriteShownLines},
-    {'p', CycleQuickFilter},
-    {'s', SearchTenDays},
-    {'a', ShowActivity},
-    {'@', JumpToTimeOrDay},                                              // @: F6
-    {'r', SearchPattern},
+    {'c', SetFilterContext, "c", "Context: N lines around filter and r matches (0: none)"},
+    {'w', WriteShownLines, "w", "Write the filtered lines to a file"},
+    {'p', CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
+    {'s', SearchTenDays, "s", "Search the last ten days' logs for a text"},
+    {'a', ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
+    {'@', JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
+    {'r', SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {']', NextMatch},                                                    // ]: Shift-F10
     {'[', PreviousMatch},                                                // [: Shift-F8
+    {console::kScanLeft, ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},  // Left: K
+    {console::kScanRight, ScrollRight},                                  // Right: M
+    {'?', Help, "? F5", "This help, as F1"},                             // ?: F5
 };
 // clang-format on
 
+void Help(Program& p) { ShowHelp(p, kCommands); }
+
 }  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
 
 uint16_t ReadKeyCode(console::Console& con, uint8_t first) { return first != 0 ? first : con.ReadKey(); }
 
 void RunCommand(Program& p, uint16_t code) {
-  for (const CommandCode& c : kCommands) {
+  for (const Command& c : kCommands) {
     if (c.code == code) {
       c.run(p);
       KeepFilterWithDocument(p);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "console/console.h"
 #include "program/program.h"
+#include "viewer/command.h"
 
 namespace frame {
 
@@ -16,6 +18,9 @@ void KeyLoop(Program& p);
 // The command code of a key whose first byte has been read: the byte itself,
 // or for an extended key (first byte 0) the scan code read after it.
 uint16_t ReadKeyCode(console::Console& con, uint8_t first);
+
+// The command table, as the help panel is handed it.
+std::span<const Command> Commands();
 
 // Carries out the command of a code; a code without a command does nothing.
 void RunCommand(Program& p, uint16_t code);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,14 @@ bool AnyDayRead(std::span<const stats::DayFigures> days, std::string_view logsDi
   return false;
 }
 
+// Now, by the local clock, with its zone.
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
 }  // namespace
 
 int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode, store::LogFormat format) {
@@ -90,6 +99,9 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
   data.bbsName = report::BbsName(base + "CTRL/");
   data.topCallers = top.TopCallers(report::kTopCount);
   data.topDownloads = top.TopDownloads(report::kTopCount);
+  data.qwkPackets = top.QwkPackets();
+  data.daysAsked = request->days;
+  data.generated = LocalTimeNow();
   return Emit(report::HtmlReport(data), request->out, base);
 }
 

@@ -4,9 +4,13 @@
 // the ordinary end and one for a break request.
 #include "app/startup.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -21,7 +25,6 @@
 #include "documents/read_file.h"
 #include "documents/watch_notice.h"
 #include "program/program.h"
-#include "stats/panels.h"
 #include "store/text_file.h"
 #include "viewer/banner.h"
 #include "viewer/find_jump.h"
@@ -129,16 +132,14 @@ void ViewerRun(Program& p, const AbortRun& abort) {
 std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd) {
   std::string base(sbbsnode);
   ToHostSeparators(base);
+  // A relative value names a folder from the current one: made absolute
+  // (and its "." and ".." taken out) before it is looked at, so that "."
+  // in a node's folder names that node.
+  if (!base.empty() && base.front() != '/' && !cwd.empty())
+    base = (std::filesystem::path(std::string(cwd)) / base).lexically_normal().string();
   std::string upper = base;
   ToUpper(upper);
   if (upper.find("NODE") == std::string::npos) return std::nullopt;
-  // A relative value names a folder below the current one: made absolute
-  // (and its "." and ".." taken out) before anything is cut.
-  if (!base.empty() && base.front() != '/' && !cwd.empty()) {
-    base = (std::filesystem::path(std::string(cwd)) / base).lexically_normal().string();
-    upper = base;
-    ToUpper(upper);
-  }
   // The node directory and all after it go, keeping at least five
   // characters. The test is made in upper case; the text keeps its case, so
   // that the folder is looked for on disk as it was written.
@@ -158,6 +159,18 @@ std::optional<std::string> FindBaseDir(std::string_view sbbsnode, store::PathRes
   const std::optional<std::string> base = DeriveBaseDir(sbbsnode, CurrentFolder());
   if (!base) return std::nullopt;
   return files.Resolve(*base);
+}
+
+std::optional<std::string> MissingTree(const std::string& base, std::string_view sbbsnode) {
+  struct stat st {};
+  int reason = 0;
+  if (::stat(base.c_str(), &st) != 0) {
+    reason = errno;
+  } else if (!S_ISDIR(st.st_mode)) {
+    reason = ENOTDIR;
+  }
+  if (reason == 0) return std::nullopt;
+  return "No BBS tree at " + base + " (SBBSNODE=" + std::string(sbbsnode) + "): " + std::strerror(reason) + ".";
 }
 
 void OnExit(Program& p) {
@@ -190,11 +203,8 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   // its exact name and shown in its real case.
   const std::optional<std::string> base = FindBaseDir(sbbsnode, p.files);
   if (!base) return FailNoNode(p, sbbsnode);
+  if (const std::optional<std::string> missing = MissingTree(*base, sbbsnode)) return FailStart(p, *missing);
   p.paths.BaseDir = *base;
-  if (p.paths.BaseDir.size() + kPlaceholderLog.size() > kMaxPath) {
-    p.panels.ShowMessage("Path too long:\n\r" + p.paths.BaseDir + std::string(kPlaceholderLog));
-    return 1;
-  }
 
   p.run.StartTextMode = con.Mode();
   con.SetCursorShape(console::CursorShape::kHidden);

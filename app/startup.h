@@ -29,12 +29,17 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
 
 // BaseDir from SBBSNODE: a relative value made absolute against cwd, the
 // node directory cut off (found in upper case, the text keeps its case),
-// ending in "/"; nothing when the value holds no "NODE".
+// ending in "/"; nothing when the folder so named holds no "NODE".
 std::optional<std::string> DeriveBaseDir(std::string_view sbbsnode, std::string_view cwd = {});
 // DeriveBaseDir against the current folder, then found on disk (the exact
 // name, else case-blind): the BaseDir of every mode, viewer, BUILD.WFC and
 // --stats alike.
 std::optional<std::string> FindBaseDir(std::string_view sbbsnode, store::PathResolver& files);
+
+// When the base folder SBBSNODE leads to is not there (or is no folder),
+// the one line that says so, naming the folder as looked for and the value:
+// a tree that is not there is told once, not file by file.
+std::optional<std::string> MissingTree(const std::string& base, std::string_view sbbsnode);
 
 // Releases the blocks, writes "----= DONE! =----" at the cursor and shows the
 // normal cursor: the end of every ordinary run.

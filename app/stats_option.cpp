@@ -1,5 +1,7 @@
 #include "app/stats_option.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "app/startup.h"
 #include "console/batch.h"
 #include "console/shown_text.h"
+#include "console/terminal.h"
 #include "documents/doc_select.h"
 #include "stats/day_scan.h"
 #include "store/text_file.h"
@@ -40,6 +43,14 @@ std::optional<StatsRequest> ParseStatsArguments(std::span<const std::string_view
     }
   }
   return r;
+}
+
+// The columns the table may fill: the terminal's when standard output is
+// one, else a page's 80.
+int TableWidth() {
+  if (::isatty(STDOUT_FILENO) == 0) return stats::kPlainWidth;
+  const std::optional<console::TerminalSize> size = console::QueryTerminalSize(STDOUT_FILENO);
+  return size ? size->columns : stats::kPlainWidth;
 }
 
 }  // namespace
@@ -82,7 +93,12 @@ std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathReso
     return std::nullopt;
   }
   std::optional<std::string> base = FindBaseDir(sbbsnode, files);
-  if (!base) console::Tell("SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+  if (!base) {
+    console::Tell("SBBSNODE does not name a node directory (no \"NODE\" in %s).\n", sbbsnode);
+  } else if (const std::optional<std::string> missing = MissingTree(*base, sbbsnode)) {
+    console::TellText(*missing + "\n");
+    return std::nullopt;
+  }
   return base;
 }
 
@@ -91,7 +107,7 @@ std::optional<OptionDays> DaysOfOption(const char* sbbsnode, int asked) {
   std::optional<std::string> base = BaseDirOfOption(sbbsnode, files);
   if (!base) return std::nullopt;
   OptionDays d;
-  d.logsDir = *base + "DATA/LOGS/";
+  d.logsDir = *base + "data/logs/";  // the BBS's spelling; found without regard to case
   d.base = std::move(*base);
   d.today = console::BatchBackend().Today();
   d.days = DaysWithLogs(d.logsDir, d.today, asked);
@@ -111,7 +127,7 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   // the output goes to keeps the last run's figures when appended to.
   const bool any = std::ranges::any_of(days, [](const stats::DayFigures& d) { return d.found; });
   if (any) {
-    const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days);
+    const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days, TableWidth());
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) return 1;
   }

@@ -30,7 +30,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
 // 2 for an argument it does not know.
 // The base folder for a run without the viewer (--stats, --report), found
 // as the viewer finds it; nothing, after the reason on standard error, when
-// SBBSNODE is missing or names no node folder.
+// SBBSNODE is missing, names no node folder, or leads to no tree.
 std::optional<std::string> BaseDirOfOption(const char* sbbsnode, store::PathResolver& files);
 
 // The days a run without the viewer reads: the tree's base folder, its logs

@@ -21,7 +21,7 @@
 #include "documents/doc_select.h"
 #include "program/program.h"
 #include "stats/day_scan.h"
-#include "stats/panels.h"
+#include "stats/wfc_builder.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -43,7 +43,6 @@ int LogsFolderReason(const std::string& onDisk) {
 // A log that cannot be read is told as the viewer's load tells it; one that
 // is not there yet counts nothing.
 TodaysCounts CountTodaysLog(Program& p) {
-  if (!PathFits(p, DayLogName(p.paths.LogsDir, p.con.Today(), 0))) return {{}, "the log's path is too long"};
   const std::string folder = p.files.Resolve(p.paths.LogsDir, store::Unmatched::kLowerCase);
   if (const int reason = LogsFolderReason(folder); reason != 0)
     return {{}, "no logs folder " + folder + " (" + store::ReadReason(reason) + ")"};

@@ -111,13 +111,15 @@ struct ColorScheme {
   // BBS's ctrl/attr.ini at start-up, never from or to lomvik.ini.
   UserTheme Theme = DefaultUserTheme();
 
-  // Options.
-  uint8_t StartUpMode = 0;
-  uint16_t TimeOut = 180;
-  int16_t DispErrorLog = 1;
-  std::string UserWatchName = "Harrowgate Softcrafts        ";  // at most 30 characters
-  std::string TelixLog = "Vert";                                // at most 30, no blanks
+  // Options: their defaults, keys and forms are the rows of kIniOptions
+  // (config/ini_options.h), which the constructor walks.
+  uint8_t StartUpMode{};
+  uint16_t TimeOut{};
+  int16_t DispErrorLog{};
+  std::string UserWatchName;  // at most 30 characters
+  std::string TelixLog;       // at most 30, no blanks
 
+  ColorScheme();
   ColorPair Normal() const { return {ForeGround, BackGround}; }
 };
 

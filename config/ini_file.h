@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "config/color_scheme.h"
-#include "console/dialogs.h"
+#include "config/ini_report.h"
 
 namespace config {
 
@@ -20,12 +20,11 @@ struct IniProgress {
 };
 
 // Loads the scheme and options from the file, creating it from the values in
-// memory when it is missing (told through the dialogs). Nothing is drawn.
-void ReadIniFile(console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir,
-                 const IniProgress& progress = {});
+// memory when it is missing. Nothing is drawn; the report says what happened.
+[[nodiscard]] IniReport ReadIniFile(ColorScheme& scheme, std::string_view baseDir, const IniProgress& progress = {});
 
-// Writes the whole configuration (159 lines) whole or not at all. Returns 0,
-// or -1 after showing "Could not creat INI file:" with the path.
-[[nodiscard]] int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir);
+// Writes the whole configuration (159 lines) whole or not at all: kWritten,
+// or kNotWritten with the system's reason.
+[[nodiscard]] IniReport WriteIniFile(const ColorScheme& scheme, std::string_view baseDir);
 
 }  // namespace config

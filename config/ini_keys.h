@@ -1,5 +1,6 @@
-// The keys of the INI file that are not pair keys, and the two sides that
-// make a pair's keys from its stem ("ModemConOdd" + "Fore").
+// The keys of the normal pair, and the two sides that make a pair's keys
+// from its stem ("ModemConOdd" + "Fore"). The options' keys are the rows of
+// kIniOptions (config/ini_options.h).
 #pragma once
 
 #include <string>
@@ -7,11 +8,6 @@
 
 namespace config {
 
-inline constexpr std::string_view kKeyStartUpMode = "StartUpMode";
-inline constexpr std::string_view kKeyTimeOut = "TimeOut";
-inline constexpr std::string_view kKeyDispErrorLog = "DispErrorLog";
-inline constexpr std::string_view kKeyUserWatchName = "UserWatchName";
-inline constexpr std::string_view kKeyTelixLog = "TelixLog";
 inline constexpr std::string_view kKeyForeGround = "ForeGround";
 inline constexpr std::string_view kKeyBackGround = "BackGround";
 

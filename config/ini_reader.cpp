@@ -8,7 +8,6 @@
 // "TelixLog=": it is the option's value, never searched for keys.
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -17,15 +16,13 @@
 #include "config/color_names.h"
 #include "config/ini_file.h"
 #include "config/ini_keys.h"
-#include "console/cp437.h"
+#include "config/ini_options.h"
 #include "store/text_file.h"
 
 namespace config {
 namespace {
 
 constexpr size_t kPieceLength = 80;
-
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The text after the first "=" of the line, up to its line feed.
 std::optional<std::string_view> AfterEquals(std::string_view line) {
@@ -34,65 +31,6 @@ std::optional<std::string_view> AfterEquals(std::string_view line) {
   std::string_view rest = line.substr(eq + 1);
   return rest.substr(0, rest.find('\n'));
 }
-
-// The decimal number after the first "=", read as atol reads it (white space,
-// an optional sign, digits up to the first non-digit; no digits give 0). It
-// is kept modulo 2^64, so the low bits the options keep are exact however
-// long the number.
-std::optional<uint64_t> NumberAfterEquals(std::string_view line) {
-  const auto rest = AfterEquals(line);
-  if (!rest) return std::nullopt;
-  size_t i = 0;
-  while (i < rest->size() && IsSpace((*rest)[i])) ++i;
-  bool negative = false;
-  if (i < rest->size() && ((*rest)[i] == '-' || (*rest)[i] == '+')) negative = (*rest)[i++] == '-';
-  uint64_t n = 0;
-  for (; i < rest->size() && (*rest)[i] >= '0' && (*rest)[i] <= '9'; ++i)
-    n = n * 10 + static_cast<uint64_t>((*rest)[i] - '0');
-  return negative ? uint64_t{0} - n : n;
-}
-
-// The text after the first "=", at most the thirty characters a name holds.
-std::optional<std::string_view> NameAfterEquals(std::string_view line) {
-  auto rest = AfterEquals(line);
-  if (rest) rest = rest->substr(0, kMaxNameLength);
-  return rest;
-}
-
-struct Option {
-  std::string_view key;
-  void (*apply)(ColorScheme&, std::string_view line);
-};
-
-// The options in the order they are looked for. A number option on a line
-// without "=" keeps its value; a name option is emptied first.
-constexpr auto kOptions = std::to_array<Option>({
-    {kKeyTimeOut,
-     [](ColorScheme& s, std::string_view line) {
-       if (const auto n = NumberAfterEquals(line)) s.TimeOut = static_cast<uint16_t>(*n);
-     }},
-    {kKeyStartUpMode,
-     [](ColorScheme& s, std::string_view line) {
-       if (const auto n = NumberAfterEquals(line)) s.StartUpMode = static_cast<uint8_t>(*n);
-     }},
-    {kKeyDispErrorLog,
-     [](ColorScheme& s, std::string_view line) {
-       if (const auto n = NumberAfterEquals(line)) s.DispErrorLog = static_cast<int16_t>(static_cast<uint16_t>(*n));
-     }},
-    {kKeyUserWatchName,
-     [](ColorScheme& s, std::string_view line) {
-       s.UserWatchName.clear();
-       if (const auto name = NameAfterEquals(line)) s.UserWatchName = *name;
-     }},
-    {kKeyTelixLog,
-     [](ColorScheme& s, std::string_view line) {
-       s.TelixLog.clear();
-       if (const auto name = NameAfterEquals(line))
-         for (char c : *name)
-           if (c != ' ') s.TelixLog += c;
-     }},
-});
-static_assert(kOptions.size() == 5);
 
 struct ColorKey {
   std::string key;
@@ -121,15 +59,17 @@ std::vector<ColorKey> ColorKeys(ColorScheme& s) {
 std::string_view KeyPart(std::string_view line) {
   const std::string_view beforeEquals = line.substr(0, line.find('='));
   if (beforeEquals.size() == line.size()) return line;
-  for (const std::string_view nameKey : {kKeyUserWatchName, kKeyTelixLog})
-    if (beforeEquals.find(nameKey) != std::string_view::npos) return beforeEquals;
+  for (const IniOption& o : kIniOptions)
+    if (o.form != OptionForm::kNumber && beforeEquals.find(o.key) != std::string_view::npos) return beforeEquals;
   return line;
 }
 
 void ApplyLine(std::string_view line, ColorScheme& s, const std::vector<ColorKey>& colorKeys) {
   const std::string_view keys = KeyPart(line);
-  for (const Option& o : kOptions)
-    if (keys.find(o.key) != std::string_view::npos) o.apply(s, line);
+  // Each option takes its value from the line on its own, so the order in
+  // which they are looked for changes nothing.
+  for (const IniOption& o : kIniOptions)
+    if (keys.find(o.key) != std::string_view::npos) SetOption(s, o, AfterEquals(line));
   for (const ColorKey& k : colorKeys) {
     if (keys.find(k.key) == std::string_view::npos) continue;
     // A line without any colour name leaves the colour as it was.
@@ -151,20 +91,20 @@ int CreateError(std::string_view path) {
   return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
-void CreateMissingFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir,
-                       const std::string& path, int reason) {
-  const std::string shown = store::ResolvePath(path);
-  dialogs.ShowFailure(
-      console::Cp437("Can not open:\n\r") + shown + console::Cp437("\n\rCreating INI file with defaults"),
-      reason == ENOENT ? 0 : reason);
+// The file could not be opened (for `reason`): it is made from the values in
+// memory, which serve the run whatever comes of it.
+IniReport CreateMissingFile(const ColorScheme& scheme, std::string_view baseDir, const std::string& path, int reason) {
+  const std::string shown = store::ResolvePath(path);  // as it was before anything was made
+  IniReport report;
   if (const int error = CreateError(path); error != 0) {
-    dialogs.ShowFailure(
-        console::Cp437("Could not create INI file:\n\r") + shown + console::Cp437("\n\rDefaults Loaded"), error);
-    return;
+    report = IniReport(IniOutcome::kNotCreated, "", error);
+  } else {
+    report = WriteIniFile(scheme, baseDir);
+    if (report.outcome == IniOutcome::kWritten) report.outcome = IniOutcome::kCreated;
   }
-  // A failed write has shown its message; the defaults in memory serve this
-  // run either way, so there is nothing more to do here.
-  static_cast<void>(WriteIniFile(dialogs, scheme, baseDir));
+  report.path = shown;
+  report.openReason = reason;
+  return report;
 }
 
 }  // namespace
@@ -176,20 +116,13 @@ constexpr uint32_t kMostIniBytes = 64 * 1024;
 
 std::string IniPath(std::string_view baseDir) { return std::string(baseDir) + "exec/lomvik.ini"; }
 
-void ReadIniFile(console::Dialogs& dialogs, ColorScheme& scheme, std::string_view baseDir,
-                 const IniProgress& progress) {
+IniReport ReadIniFile(ColorScheme& scheme, std::string_view baseDir, const IniProgress& progress) {
   const std::string path = IniPath(baseDir);
   store::TextReader file;
-  if (!file.Open(path)) {
-    CreateMissingFile(dialogs, scheme, baseDir, path, file.Error());
-    return;
-  }
+  if (!file.Open(path)) return CreateMissingFile(scheme, baseDir, path, file.Error());
   if (file.Length() > kMostIniBytes) {
     file.Close();
-    dialogs.ShowMessage(console::Cp437("INI file larger than 64 KiB:\n\r") + store::ResolvePath(path) +
-                        console::Cp437("\n\rDefaults Loaded"));
-    dialogs.TellReason(EFBIG);
-    return;
+    return IniReport(IniOutcome::kTooLarge, store::ResolvePath(path), EFBIG);
   }
   if (progress.opened) progress.opened();
   const std::vector<ColorKey> colorKeys = ColorKeys(scheme);
@@ -198,6 +131,7 @@ void ReadIniFile(console::Dialogs& dialogs, ColorScheme& scheme, std::string_vie
     if (progress.pieceRead) progress.pieceRead();
   }
   file.Close();
+  return IniReport(IniOutcome::kRead, store::ResolvePath(path));
 }
 
 }  // namespace config

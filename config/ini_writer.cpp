@@ -9,7 +9,7 @@
 #include "config/color_names.h"
 #include "config/ini_file.h"
 #include "config/ini_keys.h"
-#include "console/cp437.h"
+#include "config/ini_options.h"
 #include "store/text_file.h"
 #include "store/whole_write.h"
 
@@ -26,8 +26,6 @@ void AddLine(std::string& out, std::string_view key, std::string_view value) {
   out += '\n';
 }
 
-void AddNumber(std::string& out, std::string_view key, long number) { AddLine(out, key, std::to_string(number)); }
-
 void AddColor(std::string& out, std::string_view key, uint8_t value) { AddLine(out, key, ColorToText(value)); }
 
 // The file's text with "\n" line ends.
@@ -39,12 +37,7 @@ std::string IniText(const ColorScheme& s) {
   out += "Lomvik  Ver " LOMVIK_VERSION "\n";
   out += rule + "\n";
   out += "\n";
-  AddNumber(out, kKeyStartUpMode, s.StartUpMode);
-  // The time-out is written as a signed 16-bit number: 40000 becomes -25536.
-  AddNumber(out, kKeyTimeOut, static_cast<int16_t>(s.TimeOut));
-  AddNumber(out, kKeyDispErrorLog, s.DispErrorLog);
-  AddLine(out, kKeyUserWatchName, s.UserWatchName);
-  AddLine(out, kKeyTelixLog, s.TelixLog);
+  for (const IniOption& o : kIniOptions) AddLine(out, o.key, OptionText(s, o));
   AddColor(out, kKeyForeGround, s.ForeGround);
   AddColor(out, kKeyBackGround, s.BackGround);
   for (const PairKey& p : kPairKeys) {
@@ -57,12 +50,11 @@ std::string IniText(const ColorScheme& s) {
 
 }  // namespace
 
-int WriteIniFile(console::Dialogs& dialogs, const ColorScheme& scheme, std::string_view baseDir) {
+IniReport WriteIniFile(const ColorScheme& scheme, std::string_view baseDir) {
   const std::string path = IniPath(baseDir);
   const store::FileResult written = store::WriteFileWhole(baseDir, path, store::ToDosText(IniText(scheme)));
-  if (written) return 0;
-  dialogs.ShowFailure(console::Cp437("Could not creat INI file:\n\r") + store::ResolvePath(path), written.error);
-  return -1;
+  if (written) return IniReport(IniOutcome::kWritten, store::ResolvePath(path));
+  return IniReport(IniOutcome::kNotWritten, store::ResolvePath(path), written.error);
 }
 
 }  // namespace config

@@ -119,9 +119,6 @@ class Backend {
   bool ending_ = false;
 };
 
-// Free memory in bytes: MemAvailable of /proc/meminfo, or a fallback.
-uint64_t MeasureFreeMemory();
-
 // Today's date by the local clock, as the real back ends give it.
 Date LocalToday();
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "console/backend.h"
+#include "console/free_memory.h"
 
 namespace console {
 

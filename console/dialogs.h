@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "console/notice.h"
 
 namespace console {
 
@@ -34,6 +37,17 @@ class Dialogs {
   virtual void ShowFailure(std::string_view cp437Text, int error) {
     ShowMessage(cp437Text);
     if (error != 0) TellReason(error);
+  }
+  // Shows the notices one box after another, each reason where it says.
+  void Tell(std::span<const Notice> notices) {
+    for (const Notice& n : notices) {
+      if (n.reasonInBox) {
+        ShowFailure(n.text, n.reason);
+      } else {
+        ShowMessage(n.text);
+        if (n.reason != 0) TellReason(n.reason);
+      }
+    }
   }
 };
 

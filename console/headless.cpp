@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace console {
@@ -100,20 +98,6 @@ Date LocalToday() {
   std::tm tm{};
   ::localtime_r(&t, &tm);
   return Date{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-}
-
-uint64_t MeasureFreeMemory() {
-  std::ifstream in("/proc/meminfo");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("MemAvailable:", 0) == 0) {
-      std::istringstream s(line.substr(13));
-      uint64_t kb = 0;
-      s >> kb;
-      return kb * 1024;
-    }
-  }
-  return 256ull * 1024 * 1024;  // no /proc: a plausible figure
 }
 
 }  // namespace console

@@ -25,6 +25,7 @@
 #include "console/cells.h"
 #include "console/charset.h"
 #include "console/file_watch.h"
+#include "console/free_memory.h"
 #include "console/key_decoder.h"
 #include "console/term_writer.h"
 

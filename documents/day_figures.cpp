@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "store/document.h"
 
 namespace frame {

@@ -15,7 +15,6 @@
 #include "documents/read_file.h"
 #include "documents/watch_notice.h"
 #include "program/program.h"
-#include "stats/panels.h"
 #include "store/text_file.h"
 #include "viewer/find_jump.h"
 #include "viewer/shown_path.h"
@@ -117,12 +116,6 @@ std::string DayLogName(std::string_view logsDir, console::Date today, int daysBa
   return path;
 }
 
-bool PathFits(Program& p, const std::string& path) {
-  if (path.size() <= kMaxPath) return true;
-  p.panels.ShowMessage("Path too long:\n\r" + path);
-  return false;
-}
-
 std::string DayLogOnDisk(Program& p, int daysBack) {
   // The log is looked for by the name the BBS gives it, in the logs folder
   // as Synchronet spells it.
@@ -143,10 +136,6 @@ std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int
 
 void LoadDayLog(Program& p, int daysBack) {
   const std::string path = DayLogName(p.paths.LogsDir, p.con.Today(), daysBack);
-  if (!PathFits(p, path)) {
-    SetDocKind(p, 0);
-    return;
-  }
   p.paths.CurrentPath = path;  // in upper case; the file is found as the BBS names it
   const std::string disk = DayLogOnDisk(p, daysBack);
   RememberShownPath(p, disk);
@@ -161,7 +150,7 @@ void LoadDayLog(Program& p, int daysBack) {
 
 void OpenDocument(Program& p, char kind) {
   const std::optional<std::string> path = KindPath(p, kind);
-  if (!path || !PathFits(p, *path)) return;
+  if (!path) return;
   SaveScreen(p);
   SwitchTo(p, kind, *path);
 }
@@ -169,7 +158,7 @@ void OpenDocument(Program& p, char kind) {
 void OpenTelixOrNewFiles(Program& p, bool newFiles) {
   const char kind = (newFiles || p.kind.Is('V')) ? 'F' : 'V';
   const std::optional<std::string> path = KindPath(p, kind);
-  if (!path || !PathFits(p, *path)) return;
+  if (!path) return;
   // n raises V on top of the kind in force, so V is the kind a failed load
   // of the new-files list goes back to.
   if (newFiles) p.kind.Set('V');

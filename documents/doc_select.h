@@ -23,9 +23,6 @@ std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int
 // The day's log as the viewer loads it: by the BBS's name for it, in the
 // logs folder as Synchronet spells it, found on disk.
 std::string DayLogOnDisk(Program& p, int daysBack);
-// Whether a path fits the program's paths; when it does not, "Path too
-// long" is told.
-bool PathFits(Program& p, const std::string& path);
 void LoadDayLog(Program& p, int daysBack);
 // The key loop's document commands.
 void OpenDocument(Program& p, char kind);             // E, G, L, O, H, N

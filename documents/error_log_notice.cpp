@@ -11,10 +11,6 @@ namespace frame {
 void CheckErrorLog(Program& p) {
   const std::string path = p.paths.BaseDir + "data/error.log";
   p.run.ErrorLogFound = 0;
-  if (path.size() > kMaxPath) {
-    p.panels.ShowMessage("Path too long:\n\r" + path);
-    return;
-  }
   if (store::ProbeRegularFile(p.files.Resolve(path)) != 0) return;
   p.run.ErrorLogFound = 1;
   p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");

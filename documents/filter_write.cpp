@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "config/ini_file.h"
+#include "documents/context_lines.h"
 #include "stats/wfc_builder.h"
 #include "store/whole_write.h"
 #include "viewer/text_prompt.h"
 
 namespace frame {
 namespace {
+
+// The line between two groups of context lines.
+constexpr std::string_view kGroupSeparator = "--\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -51,7 +55,9 @@ struct OwnPlace {
 std::vector<OwnPlace> OwnPlaces(const std::string& base) {
   const auto split = [](const std::string& path) {
     const size_t slash = path.rfind('/');
-    return OwnPlace{path.substr(0, slash + 1), "/" + path.substr(slash + 1)};
+    // The ending built by appending: g++ 12 at -O3 takes "/" + a string for
+    // an overlapping copy.
+    return OwnPlace{path.substr(0, slash + 1), std::string(1, '/').append(path, slash + 1)};
   };
   return {{base + "data/logs/", ""},
           {base + "ctrl/", ""},
@@ -101,7 +107,10 @@ std::string DefaultWriteName(std::string_view path, console::Date today) {
 std::string ShownLinesText(const Program& p) {
   std::string out;
   if (!p.filter.On() || p.filter.real.empty()) return out;
+  const std::vector<uint8_t>& marks = p.filter.marks;
   for (int32_t n = 0; n <= p.doc.LastLine; ++n) {
+    // Between two groups of context, as grep -C writes them.
+    if (static_cast<size_t>(n) < marks.size() && marks[static_cast<size_t>(n)] == kGapMark) out += kGroupSeparator;
     // An empty line reads as a constant, not as text of the file.
     const std::string_view text = store::LineText(p.doc, n);
     if (!store::IsEmptyLine(text)) out += text;

@@ -1,8 +1,9 @@
 // w: the lines a filtered view shows written to a file, as the file holds
 // them (no colours), each ended with a line feed; context lines too when
-// they are shown. The file is named at a prompt; a name without a leading
-// "/" is in the current folder, which is the base folder of the safe write's
-// walk (store/whole_write.h): a link on the way is followed only when it is
+// they are shown, with "--" between two groups as grep -C writes it. The
+// file is named at a prompt; a name without a leading "/" is in the current
+// folder, which is the base folder of the safe write's walk
+// (store/whole_write.h): a link on the way is followed only when it is
 // trusted, and a failed write leaves the old file as it was.
 #pragma once
 

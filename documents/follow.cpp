@@ -57,7 +57,7 @@ void RecordStamps(Program& p) {
 bool MoveToNewDay(Program& p) {
   if (!p.follow.today || !p.kind.Is('B') || !WindowAtFileEnd(p)) return false;
   const std::string next = DayLogName(p.paths.LogsDir, p.con.Today(), 0);
-  if (next == p.paths.CurrentPath || next.size() > kMaxPath || !store::IsRegularFile(next)) return false;
+  if (next == p.paths.CurrentPath || !store::IsRegularFile(next)) return false;
   const std::string left = p.paths.CurrentPath;
   p.paths.CurrentPath = next;
   p.follow.logOnDisk.clear();
@@ -150,7 +150,7 @@ bool FollowChanges(Program& p) {
 bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
   FollowState& f = p.follow;
   const std::string& path = p.paths.CurrentPath;
-  if (path.empty() || path.size() > kMaxPath || !log.exists || f.logOnDisk.empty()) return false;
+  if (path.empty() || !log.exists || f.logOnDisk.empty()) return false;
   if (log.device != f.log.device || log.inode != f.log.inode || !(lol == f.lol)) return false;
   const bool filtered = p.filter.On();
   store::Document& whole = filtered ? p.filter.whole : p.doc;
@@ -183,7 +183,7 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
 
 bool QuietReload(Program& p) {
   const std::string& path = p.paths.CurrentPath;
-  if (path.empty() || path.size() > kMaxPath) return false;
+  if (path.empty()) return false;
   // Taken before reading: a write during the reload is a change still to come.
   const FileStamp stamp = LogStamp(p);
   const FileStamp lolStamp = LolStamp(p);

@@ -232,10 +232,6 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   console::Console& con = p.con;
   const std::string& path = p.paths.CurrentPath;
   con.SetColors(console::kLightGray, console::kBlack);
-  if (path.size() > kMaxPath) {
-    Fail(p, "Path too long:\n\r" + path);
-    return;
-  }
   // The file is looked for afresh by the spelling remembered for this path
   // (the daily log's real name), else by the path itself; messages name it
   // as found on disk. A failed load puts the previous document's back.

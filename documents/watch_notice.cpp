@@ -5,7 +5,7 @@
 #include "console/cells.h"
 #include "documents/follow.h"
 #include "program/filter_state.h"
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "viewer/find_jump.h"
 
 namespace frame {

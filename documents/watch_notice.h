@@ -1,5 +1,5 @@
 // The user watch over a daily log as it is opened and as it grows. Opening
-// a log raises the alert (stats/panels.h) when it holds calls of the watched
+// a log raises the alert (stats/user_watch.h) when it holds calls of the watched
 // user; opening the same log again raises it only for calls since the last
 // alert or notice. A call that arrives while the log is followed gives one
 // bell and a notice on the first status row instead, which stays until the

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   frame::Program& p = *f.program;
   frame::ReadIniFileShown(p.con, p.panels, p.scheme, p.paths.BaseDir);
   const config::ColorScheme first = p.scheme;
-  if (config::WriteIniFile(p.panels, p.scheme, p.paths.BaseDir) != 0) std::abort();
+  if (config::WriteIniFile(p.scheme, p.paths.BaseDir).outcome != config::IniOutcome::kWritten) std::abort();
   config::ColorScheme again;
   frame::ReadIniFileShown(p.con, p.panels, again, p.paths.BaseDir);
   if (!SameAfterWriting(first, again)) std::abort();

@@ -3,7 +3,7 @@
 #include "fuzz/fuzz_common.h"
 #include "program/program.h"
 #include "stats/event_counts.h"
-#include "stats/panels.h"
+#include "stats/wfc_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteFile("data/logs/010296.log", std::string_view(reinterpret_cast<const char*>(data), size));

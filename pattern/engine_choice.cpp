@@ -3,6 +3,7 @@
 #include <array>
 
 #include "pattern/class_end.h"
+#include "pattern/re2_syntax.h"
 
 namespace pattern {
 namespace {
@@ -40,9 +41,8 @@ bool GroupNeedsBacktracking(std::string_view rest) {
   return OptionLetters(rest);
 }
 
-}  // namespace
-
-Engine EngineFor(std::string_view p) {
+// What PCRE2's text asks for: linear (kDfa) or backtracking.
+Engine LinearOrNot(std::string_view p) {
   bool afterQuantifier = false;
   for (size_t i = 0; i < p.size(); ++i) {
     const char c = p[i];
@@ -70,5 +70,16 @@ Engine EngineFor(std::string_view p) {
   }
   return Engine::kDfa;
 }
+
+constexpr std::array<std::string_view, 3> kEngineNames = {"RE2", "PCRE2 DFA", "PCRE2 JIT"};
+
+}  // namespace
+
+Engine EngineFor(std::string_view pattern, bool caseless) {
+  if (LinearOrNot(pattern) == Engine::kBacktrack) return Engine::kBacktrack;
+  return Re2Syntax(pattern, caseless, false) ? Engine::kRe2 : Engine::kDfa;
+}
+
+std::string_view EngineName(Engine e) { return kEngineNames[static_cast<size_t>(e)]; }
 
 }  // namespace pattern

@@ -2,12 +2,14 @@
 #include "pattern/regex.h"
 
 #include <pcre2.h>
+#include <re2/re2.h>
 
 #include <array>
 #include <new>
 
 #include "console/invariants.h"
 #include "pattern/nested_repeat.h"
+#include "pattern/re2_syntax.h"
 #include "pattern/smart_case.h"
 
 namespace pattern {
@@ -46,6 +48,19 @@ bool IsDfaRefusal(int rc) {
          rc == PCRE2_ERROR_DFA_UINVALID_UTF || rc == PCRE2_ERROR_DFA_RECURSE;
 }
 
+// The pattern for RE2 over bytes, or none where RE2 will not take it.
+std::shared_ptr<const re2::RE2> CompileRe2(std::string_view pattern, bool caseless, bool forLines) {
+  const std::optional<std::string> written = Re2Syntax(pattern, caseless, forLines);
+  if (!written) return nullptr;
+  RE2::Options options;
+  options.set_encoding(RE2::Options::EncodingLatin1);
+  options.set_case_sensitive(!caseless);
+  options.set_never_nl(forLines);
+  options.set_log_errors(false);
+  auto re2 = std::make_shared<const re2::RE2>(re2::StringPiece(written->data(), written->size()), options);
+  return re2->ok() ? re2 : nullptr;
+}
+
 }  // namespace
 
 void Regex::CodeFree::operator()(pcre2_real_code_8* code) const { pcre2_code_free(code); }
@@ -58,10 +73,11 @@ std::unique_ptr<pcre2_real_match_data_8, Regex::DataFree> Regex::DataFor(const p
   return data;
 }
 
-Regex::Regex(Code code, Code dfa, Code flat, bool caseless, bool jitted)
+Regex::Regex(Code code, Code dfa, Code flat, Re2 re2, bool caseless, bool jitted)
     : code_(std::move(code)),
       dfa_(std::move(dfa)),
       flat_(std::move(flat)),
+      re2_(std::move(re2)),
       context_(pcre2_match_context_create(nullptr), ContextFree{}),
       dfaContext_(pcre2_match_context_create(nullptr), ContextFree{}),
       data_(DataFor(code_.get())),
@@ -77,6 +93,7 @@ Regex::Regex(const Regex& other)
     : code_(other.code_),
       dfa_(other.dfa_),
       flat_(other.flat_),
+      re2_(other.re2_),
       context_(other.context_),
       dfaContext_(other.dfaContext_),
       data_(DataFor(code_.get())),
@@ -89,6 +106,7 @@ Regex& Regex::operator=(const Regex& other) {
     code_ = other.code_;
     dfa_ = other.dfa_;
     flat_ = other.flat_;
+    re2_ = other.re2_;
     context_ = other.context_;
     dfaContext_ = other.dfaContext_;
     caseless_ = other.caseless_;
@@ -98,7 +116,8 @@ Regex& Regex::operator=(const Regex& other) {
 }
 
 std::variant<Regex, CompileError> Regex::Compile(std::string_view pattern) {
-  return Build(pattern, !HoldsLiteralUpper(pattern), false, EngineFor(pattern));
+  const bool caseless = !HoldsLiteralUpper(pattern);
+  return Build(pattern, caseless, false, EngineFor(pattern, caseless));
 }
 
 std::variant<Regex, CompileError> Regex::CompileForLines(std::string_view pattern, bool caseless, Engine engine) {
@@ -119,6 +138,12 @@ std::variant<Regex, CompileError> Regex::Build(std::string_view pattern, bool ca
   const bool jitted = pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE) == 0;
   uint32_t backReferences = 0;
   pcre2_pattern_info(code.get(), PCRE2_INFO_BACKREFMAX, &backReferences);
+  if (backReferences == 0 && engine == Engine::kRe2) {
+    if (Re2 re2 = CompileRe2(pattern, caseless, forLines)) {
+      return Regex(Code(code.release(), CodeFree{}), nullptr, nullptr, std::move(re2), caseless, jitted);
+    }
+    engine = Engine::kDfa;
+  }
   Code dfa, flat;
   if (backReferences == 0 && engine == Engine::kDfa) {
     const std::string wrapped = std::string(kAnyStart) + PatternForDfa(pattern) + std::string(kAnyEnd);
@@ -133,7 +158,7 @@ std::variant<Regex, CompileError> Regex::Build(std::string_view pattern, bool ca
       pcre2_code_free(f);
     }
   }
-  return Regex(Code(code.release(), CodeFree{}), std::move(dfa), std::move(flat), caseless, jitted);
+  return Regex(Code(code.release(), CodeFree{}), std::move(dfa), std::move(flat), nullptr, caseless, jitted);
 }
 
 int Regex::Backtrack(std::string_view text, size_t from, bool anchored) const {
@@ -177,7 +202,23 @@ Regex::Outcome Regex::FirstEnd(std::string_view text, size_t from, size_t& end) 
   return Outcome::kFound;
 }
 
+Regex::Outcome Regex::Re2Search(std::string_view text, size_t from, Span* match) const {
+  LOMVIK_INVARIANT(re2_ && from <= text.size());
+  re2::StringPiece found;
+  // Asked for no place, RE2 stops at the first byte where a match ends.
+  if (!re2_->Match(re2::StringPiece(text.data(), text.size()), from, text.size(), RE2::UNANCHORED,
+                   match != nullptr ? &found : nullptr, match != nullptr ? 1 : 0)) {
+    return Outcome::kNone;
+  }
+  if (match != nullptr) {
+    const auto begin = static_cast<size_t>(found.data() - text.data());
+    *match = Span{begin, begin + found.size()};
+  }
+  return Outcome::kFound;
+}
+
 Regex::Outcome Regex::Test(std::string_view text) const {
+  if (re2_) return Re2Search(text, 0, nullptr);
   size_t end = 0;
   return FirstEnd(text, 0, end);
 }
@@ -202,6 +243,7 @@ Regex::Outcome Regex::Settle(std::string_view text, size_t from, Span& match) co
 
 Regex::Outcome Regex::Search(std::string_view text, size_t from, Span& match) const {
   if (from > text.size()) return Outcome::kNone;
+  if (re2_) return Re2Search(text, from, &match);
   if (!dfa_) return Settle(text, from, match);
   size_t firstEnd = 0;
   const Outcome any = FirstEnd(text, from, firstEnd);

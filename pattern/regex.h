@@ -3,7 +3,9 @@
 // unless the pattern holds a literal upper-case letter.
 //
 // Whether a text holds a match costs time linear in the text for every
-// pattern PCRE2's DFA matcher takes (engine_choice.h): the pattern behind a
+// pattern RE2 or PCRE2's DFA matcher takes (engine_choice.h). RE2 answers
+// whether a text holds a match and places it as Perl does. PCRE2's DFA gets
+// the pattern behind a
 // lazy "any byte" prefix, matched anchored by the DFA, which follows every
 // start at once. The DFA gives the longest match at a start, where the
 // highlight and the search's offsets are Perl's (the leftmost start, then
@@ -31,10 +33,14 @@
 #include "pattern/engine_choice.h"
 #include "pattern/finder.h"
 
-// PCRE2's own types, opaque here: pcre2.h is included by regex.cpp only.
+// PCRE2's and RE2's own types, opaque here: pcre2.h and re2.h are included
+// by regex.cpp only.
 struct pcre2_real_code_8;
 struct pcre2_real_match_data_8;
 struct pcre2_real_match_context_8;
+namespace re2 {
+class RE2;
+}
 
 namespace pattern {
 
@@ -53,7 +59,10 @@ class Regex final : public Finder {
   // feed (a line feed and nothing else ends a line), and the case rule is
   // the one given, not the pattern's own; so is the engine, the one the
   // pattern before its binding to lines got (whose look-aheads are the
-  // binding's own, one step each).
+  // binding's own, one step each). RE2 takes the pattern itself, not its
+  // binding: compiled so that nothing matches a line feed, with $ as the
+  // end of a line's text or the carriage return after it (re2_syntax.h); a
+  // pattern it will not take so gets another engine, which the caller sees.
   static std::variant<Regex, CompileError> CompileForLines(std::string_view pattern, bool caseless, Engine engine);
 
   Regex(const Regex& other);
@@ -80,7 +89,7 @@ class Regex final : public Finder {
 
   bool Caseless() const { return caseless_; }
   bool Jitted() const { return jitted_; }
-  Engine ChosenEngine() const { return dfa_ ? Engine::kDfa : Engine::kBacktrack; }
+  Engine ChosenEngine() const { return re2_ ? Engine::kRe2 : dfa_ ? Engine::kDfa : Engine::kBacktrack; }
 
   // The backtracking matcher's limit (PCRE2's match_limit) on one search.
   static constexpr uint32_t kMatchLimit = 200'000;
@@ -96,7 +105,8 @@ class Regex final : public Finder {
     void operator()(pcre2_real_match_context_8* context) const;
   };
   using Code = std::shared_ptr<const pcre2_real_code_8>;
-  Regex(Code code, Code dfa, Code flat, bool caseless, bool jitted);
+  using Re2 = std::shared_ptr<const re2::RE2>;
+  Regex(Code code, Code dfa, Code flat, Re2 re2, bool caseless, bool jitted);
   static std::variant<Regex, CompileError> Build(std::string_view pattern, bool caseless, bool forLines, Engine engine);
   static std::unique_ptr<pcre2_real_match_data_8, DataFree> DataFor(const pcre2_real_code_8* code);
 
@@ -105,10 +115,13 @@ class Regex final : public Finder {
   // PCRE2's DFA matcher, its workspace grown while it asks for more.
   int Dfa(const pcre2_real_code_8* code, std::string_view text, size_t from, uint32_t options) const;
   Outcome Settle(std::string_view text, size_t from, Span& match) const;
+  // RE2's search from `from`, the match put in `match` where one is asked for.
+  Outcome Re2Search(std::string_view text, size_t from, Span* match) const;
 
   Code code_;
   Code dfa_;   // the pattern behind a lazy prefix of any bytes, for the DFA; none for backtracking
   Code flat_;  // the pattern with its nested repeats flattened, for the DFA's leftmost start
+  Re2 re2_;    // the pattern for RE2, which then does all the matching; none for PCRE2's engines
   std::shared_ptr<pcre2_real_match_context_8> context_;      // the backtracking matcher's limit
   std::shared_ptr<pcre2_real_match_context_8> dfaContext_;   // the DFA's
   std::unique_ptr<pcre2_real_match_data_8, DataFree> data_;  // mutable by PCRE2 while matching

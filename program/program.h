@@ -23,8 +23,6 @@
 namespace frame {
 
 constexpr const char* kVersion = LOMVIK_VERSION;  // from project() in CMakeLists.txt
-// Paths are held in 80-byte buffers: at most 79 characters.
-constexpr size_t kMaxPath = 79;
 
 struct Paths {
   std::string BaseDir;       // as on disk, ends in "/"

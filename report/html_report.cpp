@@ -1,6 +1,7 @@
 #include "report/html_report.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "report/html_text.h"
 #include "report/svg_chart.h"
@@ -38,6 +39,30 @@ uint32_t DayTotal(const stats::DayFigures& d, stats::HourSeries s) {
   return total;
 }
 
+// The days a list covers: "12/05/26 to 01/03/27", the oldest day listed to
+// today, or the one day.
+std::string Period(std::span<const stats::DayFigures> days) {
+  if (days.empty()) return {};
+  if (days.size() == 1) return Short(days.front().date);
+  return Short(days.back().date) + " to " + Short(days.front().date);
+}
+
+size_t DaysWithALog(std::span<const stats::DayFigures> days) {
+  size_t n = 0;
+  for (const stats::DayFigures& d : days) n += d.found ? 1 : 0;
+  return n;
+}
+
+// "20 of the 30 days asked had a log.": the days listed may stop short of
+// those asked (at the oldest log), and some of them may have none.
+std::string DaysAskedNote(std::span<const stats::DayFigures> days, int asked) {
+  const size_t had = DaysWithALog(days);
+  const size_t of = asked > 0 ? static_cast<size_t>(asked) : days.size();
+  const std::string text = of == 1 ? std::string(had == 1 ? "The day asked had a log." : "The day asked had no log.")
+                                   : std::to_string(had) + " of the " + std::to_string(of) + " days asked had a log.";
+  return "<p id=\"days-asked\">" + text + "</p>";
+}
+
 std::string HoursSection(const stats::DayFigures& today) {
   std::string out = "<section id=\"hours\"><h2>Calls per hour, " + Short(today.date) + "</h2>";
   if (!today.found) return out + "<p class=\"missing\">The day's log was not found.</p></section>";
@@ -58,9 +83,9 @@ std::string HoursSection(const stats::DayFigures& today) {
   return out + "</tr></table></section>";
 }
 
-std::string DaysSection(std::span<const stats::DayFigures> days) {
+std::string DaysSection(std::span<const stats::DayFigures> days, int asked) {
   std::string out = "<section id=\"days\"><h2>Calls and logons per day, the last " + std::to_string(days.size()) +
-                    " day" + (days.size() == 1 ? "" : "s") + "</h2>";
+                    " day" + (days.size() == 1 ? "" : "s") + "</h2>" + DaysAskedNote(days, asked);
   BarChart chart{"Calls and logons per day",
                  {},
                  {{"Calls", std::string(kCallsColour), {}}, {"Logons", std::string(kLogonsColour), {}}}};
@@ -97,8 +122,11 @@ std::string QuickStatsSection(const stats::DayFigures& today) {
 }
 
 std::string TopSection(std::string_view id, std::string_view title, std::string_view what,
-                       const std::vector<stats::NameCount>& top) {
-  std::string out = "<section id=\"" + std::string(id) + "\"><h2>" + std::string(title) + "</h2>";
+                       const std::vector<stats::NameCount>& top, std::span<const stats::DayFigures> days) {
+  const size_t had = DaysWithALog(days);
+  std::string out = "<section id=\"" + std::string(id) + "\"><h2>" + std::string(title) + ", " + Period(days) +
+                    "</h2><p class=\"period\">Counted over the " + std::to_string(had) + (had == 1 ? " day" : " days") +
+                    " that had a log.</p>";
   if (top.empty()) return out + "<p class=\"missing\">None in these days.</p></section>";
   out += "<table><tr><th>#</th><th>Name</th><th>" + std::string(what) + "</th></tr>";
   for (size_t i = 0; i < top.size(); ++i)
@@ -127,6 +155,22 @@ std::string HeadingText(const stats::DayFigures& today, std::span<const stats::D
   return out;
 }
 
+// The QWK packets of those days, told apart from the files listed.
+std::string QwkPacketsNote(uint32_t packets) {
+  if (packets == 0) return {};
+  return "<p id=\"qwk-packets\">QWK packets downloaded: " + std::to_string(packets) +
+         " (mail packets, not among the files above).</p>";
+}
+
+// When the page was made: "2027-01-03 11:35 +0100", and the same to the
+// second in the time element's machine-readable form.
+std::string Generated(const std::tm& at) {
+  char shown[32], exact[32];
+  std::strftime(shown, sizeof shown, "%Y-%m-%d %H:%M %z", &at);
+  std::strftime(exact, sizeof exact, "%Y-%m-%dT%H:%M:%S%z", &at);
+  return "<time id=\"generated\" datetime=\"" + std::string(exact) + "\">" + shown + "</time>";
+}
+
 }  // namespace
 
 std::string HtmlReport(const ReportData& data) {
@@ -140,11 +184,13 @@ std::string HtmlReport(const ReportData& data) {
   out += "<title>" + name + " statistics</title><style>" + std::string(kStyle) + "</style></head><body>";
   out += "<header><h1 id=\"bbs-name\">" + name + "</h1>" + HeadingText(today, data.days) + "</header>\n";
   out += HoursSection(today) + "\n";
-  out += DaysSection(data.days) + "\n";
+  out += DaysSection(data.days, data.daysAsked) + "\n";
   out += QuickStatsSection(today) + "\n";
-  out += TopSection("top-callers", "Top callers", "Logons", data.topCallers) + "\n";
-  out += TopSection("top-downloads", "Top downloads", "Downloads", data.topDownloads) + "\n";
-  out += "<footer>Made by Lomvik " LOMVIK_VERSION " from the BBS's daily logs.</footer></body></html>\n";
+  out += TopSection("top-callers", "Top callers", "Logons", data.topCallers, data.days) + "\n";
+  out += TopSection("top-downloads", "Top downloads", "Downloads", data.topDownloads, data.days) +
+         QwkPacketsNote(data.qwkPackets) + "\n";
+  out += "<footer>Made by Lomvik " LOMVIK_VERSION " from the BBS's daily logs, " + Generated(data.generated) +
+         ".</footer></body></html>\n";
   return out;
 }
 

@@ -3,8 +3,8 @@
 # Idempotent and quiet when everything is already there.
 set -euo pipefail
 
-packages=(g++ cmake make libncurses-dev ncurses-term libvterm-dev libpcre2-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-          python3 clang libclang-rt-14-dev clang-format clang-tidy chromium)
+packages=(g++ cmake make libncurses-dev ncurses-term libvterm-dev libpcre2-dev libre2-dev libgtest-dev libgmock-dev
+          libbenchmark-dev tmux python3 groff-base clang libclang-rt-14-dev clang-format clang-tidy chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,10 +3,11 @@
 // panel, then the two columns are written over it. The panel waits for a key
 // without reading it, so that key, once the panel is gone, is an ordinary
 // viewer command.
+#include "stats/quick_stats.h"
+
 #include <functional>
 
 #include "console/overlay.h"
-#include "stats/panels.h"
 #include "stats/shown_figure.h"
 #include "stats/stat_rows.h"
 

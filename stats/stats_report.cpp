@@ -1,9 +1,13 @@
 #include "stats/stats_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "console/cp437.h"
+#include "console/invariants.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
 
@@ -20,15 +24,9 @@ std::string Padded(std::string_view text, int width, bool right) {
   return right ? pad + s : s + pad;
 }
 
-std::string TableRow(std::string_view label, std::span<const DayFigures> days,
-                     std::string (*cell)(const DayFigures&, Event), Event e) {
-  std::string row = Padded(label, kLabelWidth, false);
-  // A cell right-aligned in its column after one blank at least, so that no
-  // figure runs into the one before it.
-  for (const DayFigures& d : days) row += ' ' + Padded(cell(d, e), kDayWidth - 1, true);
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row + "\n";
-}
+// One column of the table: its cell in each row (the day, Total Lines, then
+// the figures in Quick Stats' order).
+using Column = std::vector<std::string>;
 
 // A day not read, as its cells say it: short enough for the column
 // ("unreadable" is the JSON's word).
@@ -37,12 +35,82 @@ std::string NotReadCell(const DayFigures& d) {
   return std::string(s == DayStatus::kUnreadable ? "unread" : StatusName(s));
 }
 
-std::string CountCell(const DayFigures& d, Event e) { return d.found ? std::to_string(d.counts[e]) : NotReadCell(d); }
-std::string LinesCell(const DayFigures& d, Event) { return d.found ? std::to_string(d.totalLines) : NotReadCell(d); }
-std::string DateCell(const DayFigures& d, Event) {
+std::string DateCell(const DayFigures& d) {
   char s[16];
   std::snprintf(s, sizeof s, "%02d/%02d/%02d", d.date.month, d.date.day, d.date.year % 100);
   return s;
+}
+
+Column DayColumn(const DayFigures& d) {
+  Column c{DateCell(d), d.found ? std::to_string(d.totalLines) : NotReadCell(d)};
+  for (const StatRow& f : kShownFigures) c.push_back(d.found ? std::to_string(d.counts[f.event]) : NotReadCell(d));
+  return c;
+}
+
+// The sums over the days read, row by row (Total Lines first).
+std::vector<uint64_t> SumsOfDaysRead(std::span<const DayFigures> days) {
+  std::vector<uint64_t> sums(1 + kShownFigures.size(), 0);
+  for (const DayFigures& d : days) {
+    if (!d.found) continue;
+    sums[0] += static_cast<uint64_t>(d.totalLines);
+    for (size_t i = 0; i < kShownFigures.size(); ++i) sums[1 + i] += d.counts[kShownFigures[i].event];
+  }
+  return sums;
+}
+
+std::string MeanCell(uint64_t sum, size_t daysRead) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.1f", static_cast<double>(sum) / static_cast<double>(daysRead));
+  return s;
+}
+
+// Total and Mean: the sums over the days that had a log, and their mean
+// over those days alone (a missing day is no quiet day).
+std::array<Column, 2> TotalAndMean(std::span<const DayFigures> days, size_t daysRead) {
+  LOMVIK_INVARIANT(daysRead > 0);
+  std::array<Column, 2> tm{Column{"Total"}, Column{"Mean"}};
+  for (const uint64_t sum : SumsOfDaysRead(days)) {
+    tm[0].push_back(std::to_string(sum));
+    tm[1].push_back(MeanCell(sum, daysRead));
+  }
+  return tm;
+}
+
+// The row labels, in the columns' order.
+std::vector<std::string_view> RowLabels() {
+  std::vector<std::string_view> labels{"Day", "Total Lines"};
+  for (const StatRow& f : kShownFigures) labels.push_back(PlainLabel(f.label));
+  return labels;
+}
+
+// The columns side by side after the labels, each cell right-aligned in its
+// column after one blank at least, so that no figure runs into the one
+// before it.
+std::string Block(std::span<const std::string_view> labels, std::span<const Column> columns) {
+  std::string out;
+  for (size_t r = 0; r < labels.size(); ++r) {
+    std::string row = Padded(labels[r], kLabelWidth, false);
+    for (const Column& c : columns) row += ' ' + Padded(c[r], kDayWidth - 1, true);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    out += row + "\n";
+  }
+  return out;
+}
+
+// The columns cut into blocks of `perBlock`. Total and Mean, which stay
+// together where a block has room for both, join the last block where they
+// fit and open one of their own where not.
+std::vector<std::vector<Column>> Blocks(std::vector<Column> days, std::vector<Column> closing, size_t perBlock) {
+  LOMVIK_INVARIANT(perBlock > 0);
+  std::vector<std::vector<Column>> blocks;
+  const auto add = [&blocks, perBlock](Column& c) {
+    if (blocks.empty() || blocks.back().size() == perBlock) blocks.emplace_back();
+    blocks.back().push_back(std::move(c));
+  };
+  for (Column& c : days) add(c);
+  if (!blocks.empty() && blocks.back().size() + closing.size() > perBlock) blocks.emplace_back();
+  for (Column& c : closing) add(c);
+  return blocks;
 }
 
 // The length of the well-formed UTF-8 sequence at the start of s, or 0.
@@ -122,10 +190,26 @@ std::string_view StatusName(DayStatus status) {
   return kNames[static_cast<size_t>(status)];
 }
 
-std::string StatsTable(std::span<const DayFigures> days) {
-  std::string out = TableRow("Day", days, DateCell, Event::UserLogons);
-  out += TableRow("Total Lines", days, LinesCell, Event::UserLogons);
-  for (const StatRow& f : kShownFigures) out += TableRow(PlainLabel(f.label), days, CountCell, f.event);
+std::string StatsTable(std::span<const DayFigures> days, int width) {
+  const size_t perBlock = static_cast<size_t>(std::max(1, (width - kLabelWidth) / kDayWidth));
+  std::vector<Column> dayColumns;
+  size_t daysRead = 0;
+  for (const DayFigures& d : days) {
+    dayColumns.push_back(DayColumn(d));
+    if (d.found) ++daysRead;
+  }
+  std::vector<Column> closing;
+  if (days.size() > 1 && daysRead > 0) {
+    std::array<Column, 2> tm = TotalAndMean(days, daysRead);
+    closing.assign(std::make_move_iterator(tm.begin()), std::make_move_iterator(tm.end()));
+  }
+  const std::vector<std::string_view> labels = RowLabels();
+  std::string out;
+  for (const std::vector<Column>& block : Blocks(std::move(dayColumns), std::move(closing), perBlock)) {
+    if (!out.empty()) out += "\n";
+    out += Block(labels, block);
+  }
+  if (days.empty()) out = Block(labels, {});
   return out;
 }
 

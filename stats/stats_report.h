@@ -37,9 +37,15 @@ struct DayFigures {
 // (the table's cells say "missing" and "unread").
 std::string_view StatusName(DayStatus status);
 
+// The width of a table written anywhere but to a terminal.
+constexpr int kPlainWidth = 80;
+
 // The figures are those of Quick Stats, in its order, named as stat_rows.h
-// names them.
-std::string StatsTable(std::span<const DayFigures> days);
+// names them. The table comes in blocks of as many days as fit in `width`
+// columns, each block with the labels at its left and a blank line before
+// the next; with more than one day, a Total and a Mean (over the days that
+// had a log) follow the last day.
+std::string StatsTable(std::span<const DayFigures> days, int width = kPlainWidth);
 std::string StatsJson(std::span<const DayFigures> days);
 
 }  // namespace stats

@@ -51,9 +51,19 @@ std::string DownloadName(std::string_view line) {
   return std::string(Trimmed(rest));
 }
 
+bool IsQwkPacket(std::string_view downloadName) {
+  constexpr std::string_view kPacket = "qwk packet";
+  return downloadName.size() == kPacket.size() && StartsBlind(downloadName, kPacket);
+}
+
 void TopCounter::AddLine(std::string_view line) {
   if (std::string name = CallerName(line); !name.empty()) ++callers_[std::move(name)];
-  if (std::string name = DownloadName(line); !name.empty()) ++downloads_[std::move(name)];
+  std::string name = DownloadName(line);
+  if (IsQwkPacket(name)) {
+    ++qwkPackets_;
+  } else if (!name.empty()) {
+    ++downloads_[std::move(name)];
+  }
 }
 
 void TopCounter::AddDocument(const store::Document& doc) {
@@ -63,6 +73,7 @@ void TopCounter::AddDocument(const store::Document& doc) {
 void TopCounter::Merge(const TopCounter& other) {
   for (const auto& [name, count] : other.callers_) callers_[name] += count;
   for (const auto& [name, count] : other.downloads_) downloads_[name] += count;
+  qwkPackets_ += other.qwkPackets_;
 }
 
 std::vector<NameCount> TopCounter::Top(const std::map<std::string, uint32_t>& counts, size_t n) {

@@ -1,6 +1,8 @@
 // The callers and the downloads of a run of days, counted for the lists of
 // the most frequent: a caller by the name on each logon line ("++"), a file
-// by the name on each download line ("D-").
+// by the name on each download line ("D-"). A QWK packet (3.x's
+// "downloaded QWK packet") is no file of the file areas: it is counted
+// apart, so that the mail readers' packets do not top the files.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +39,17 @@ class TopCounter {
   // The `n` most frequent of each, most first; equal counts by name.
   std::vector<NameCount> TopCallers(size_t n) const { return Top(callers_, n); }
   std::vector<NameCount> TopDownloads(size_t n) const { return Top(downloads_, n); }
+  // The QWK packets downloaded, none of them among the downloads.
+  uint32_t QwkPackets() const { return qwkPackets_; }
 
  private:
   static std::vector<NameCount> Top(const std::map<std::string, uint32_t>& counts, size_t n);
   std::map<std::string, uint32_t> callers_;
   std::map<std::string, uint32_t> downloads_;
+  uint32_t qwkPackets_ = 0;
 };
+
+// Whether a download's name (DownloadName) is that of a QWK packet.
+bool IsQwkPacket(std::string_view downloadName);
 
 }  // namespace stats

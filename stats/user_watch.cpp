@@ -3,6 +3,8 @@
 // dialog that changes the name and saves it in the INI file. A logon line of
 // a daily log begins with "++"; the name and the line are compared in
 // capitals, and the name stays in capitals once a count has run.
+#include "stats/user_watch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,6 @@
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "stats/line_view.h"
-#include "stats/panels.h"
 
 namespace stats {
 namespace {
@@ -85,9 +86,9 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   const uint8_t key = con.ReadWholeKey();
   if (key != 'Y' && key != 'y') return;
   scheme.UserWatchName = console::WithoutControls(entry);
-  // A failed write has shown its message and left the file as it was; the
-  // new name still serves this run.
-  static_cast<void>(config::WriteIniFile(dialogs, scheme, baseDir));
+  // A failed write leaves the file as it was; the new name still serves
+  // this run.
+  dialogs.Tell(config::IniNotices(config::WriteIniFile(scheme, baseDir)));
 }
 
 int CountLogons(std::string& name, const store::Document& doc, int32_t from = 0, int32_t to = INT32_MAX) {

@@ -11,9 +11,9 @@
 #include "console/cp437.h"
 #include "stats/ansi_color.h"
 #include "stats/line_view.h"
-#include "stats/panels.h"
 #include "stats/shown_figure.h"
 #include "stats/stat_rows.h"
+#include "stats/user_watch.h"
 #include "store/text_file.h"
 #include "store/whole_write.h"
 

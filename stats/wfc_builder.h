@@ -6,7 +6,11 @@
 #include <string_view>
 
 #include "config/color_scheme.h"
+#include "console/console.h"
+#include "console/dialogs.h"
+#include "stats/day_counter.h"
 #include "stats/event_counts.h"
+#include "store/document.h"
 
 namespace stats {
 
@@ -23,5 +27,14 @@ std::string BuildWfcText(const config::ColorScheme& scheme, const WfcFacts& fact
 
 // The output file below BaseDir.
 std::string WfcPath(std::string_view baseDir);
+
+// Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
+// Returns 0 when the file was written, -1 when it could not be.
+[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                                 const store::Document& doc, std::string_view baseDir);
+// The same for a day counted as it was read (a DayCounter given
+// scheme.UserWatchName as the watched name).
+[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                                 const DayCounts& day, std::string_view baseDir);
 
 }  // namespace stats

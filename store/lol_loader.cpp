@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/backend.h"
+#include "console/free_memory.h"
 #include "store/file_loader.h"
 #include "store/text_file.h"
 #include "store/text_reader.h"

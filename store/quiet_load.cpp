@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "console/batch.h"
+#include "console/free_memory.h"
 #include "store/file_loader.h"
 #include "store/log_dialect.h"
 #include "store/lol_loader.h"

@@ -91,11 +91,17 @@ int StepInto(Walk& w, const std::string& name, const WriterIdentity& who) {
   return WalkText(w, text, who);
 }
 
+// The walk at the root folder. The path is set by a fill: g++ 12 at -O3
+// takes an assignment of "/" for an overlapping copy and warns.
+int StartAtRoot(Walk& w) {
+  w.dir.Reset(::open("/", kFolderFlags));
+  w.path.assign(1, '/');
+  return w.dir.get() < 0 ? errno : 0;
+}
+
 int WalkText(Walk& w, std::string_view text, const WriterIdentity& who) {
   if (!text.empty() && text.front() == '/') {
-    w.dir.Reset(::open("/", kFolderFlags));
-    if (w.dir.get() < 0) return errno;
-    w.path = "/";
+    if (const int e = StartAtRoot(w)) return e;
   }
   while (!text.empty()) {
     const size_t slash = text.find('/');
@@ -135,9 +141,7 @@ int StartWalk(std::string_view base, const std::string& target, Walk& w, std::st
   }
   if (target.starts_with('/')) {
     rest = target.substr(1);
-    w.dir.Reset(::open("/", kFolderFlags));
-    w.path = "/";
-    return w.dir.get() < 0 ? errno : 0;
+    return StartAtRoot(w);
   }
   rest = target;
   return OpenStart(".", w);

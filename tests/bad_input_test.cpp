@@ -27,7 +27,7 @@
 #include "documents/read_file.h"
 #include "program/program.h"
 #include "stats/event_counts.h"
-#include "stats/panels.h"
+#include "stats/quick_stats.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/test_program.h"
+#include "tests/tmux_pane.h"
 
 namespace {
 
@@ -429,6 +430,91 @@ TEST(StatsOption, ARelativeNodeFolderFindsTheTree) {
     EXPECT_NE(yesterday.find(".log\",\"found\":false,\"status\":\"missing\""), std::string::npos) << yesterday;
     EXPECT_NE(r.err.find(" missing."), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("NOD/"), std::string::npos) << r.err;
+  }
+  // "." (or "./") in the node's own folder is that node.
+  for (const char* value : {".", "./"}) {
+    SCOPED_TRACE(value);
+    const Outcome r = RunLomvikArgs({"--stats", "--json"}, tree.Path("node1"), {std::string("SBBSNODE=") + value});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"log\":\"" + tree.Path(testing_program::TodaysLog()) + "\",\"found\":true"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+// A tree that is not there is told in one line, the same in every mode:
+// the folder looked for, the value, the system's reason; no file is named
+// one by one, and nothing goes to standard output.
+TEST(MissingTree, IsToldInOneLineInEveryMode) {
+  testing_program::BbsTree tree;
+  tree.Write("afile", "not a folder\n");
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case modes[] = {{{"--stats", "--days", "38"}, 1},
+                        {{"--stats", "--json"}, 1},
+                        {{"--grep", "x"}, 2},
+                        {{"--report", "html"}, 1},
+                        {{"BUILD.WFC"}, 1}};
+  const struct {
+    std::string node, base, reason;
+  } trees[] = {{"/nonexistent/node1/", "/nonexistent/", "No such file or directory"},
+               {tree.Path("afile/node1/"), tree.Path("afile/"), "Not a directory"}};
+  for (const auto& t : trees) {
+    for (const Case& c : modes) {
+      SCOPED_TRACE(t.node + " " + c.args[0]);
+      const Outcome r = RunLomvikArgs(c.args, tree.Path("node1"), {"SBBSNODE=" + t.node});
+      EXPECT_EQ(r.code, c.code);
+      EXPECT_EQ(r.err, "No BBS tree at " + t.base + " (SBBSNODE=" + t.node + "): " + t.reason + ".\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
+}
+
+// The logs folder a message names is the one on disk where it is there, in
+// its own case, else as the BBS spells it: never an upper-cased DATA/LOGS/
+// that does not exist.
+TEST(StatsOption, MessagesNameTheLogsFolderAsOnDisk) {
+  for (const char* logs : {"", "data/logs", "DATA/LOGS", "Data/Logs"}) {
+    SCOPED_TRACE(logs);
+    testing_program::BbsTree tree;
+    fs::remove_all(tree.Path("data"));
+    const std::string folder = *logs != '\0' ? tree.Path(logs) + "/" : tree.Path("data/logs/");
+    if (*logs != '\0') fs::create_directories(folder);
+    const std::string node = "SBBSNODE=" + tree.Node();
+    const Outcome grep = RunLomvikArgs({"--grep", "x"}, tree.Path("node1"), {node});
+    EXPECT_EQ(grep.err, "Lomvik: no daily log found in " + folder + ".\n");
+    const Outcome page = RunLomvikArgs({"--report", "html"}, tree.Path("node1"), {node});
+    EXPECT_EQ(page.err, "Lomvik: no daily log found in " + folder + "; no page made.\n");
+    const Outcome table = RunLomvikArgs({"--stats"}, tree.Path("node1"), {node});
+    EXPECT_NE(table.err.find("Lomvik: " + folder), std::string::npos) << table.err;
+  }
+}
+
+// On a terminal --stats fills the terminal's width: ten days (today's log
+// and the nine days the day keys reach) are three blocks in 80 columns (five
+// days, five, then Total and Mean) and one in 200.
+TEST(StatsOption, OnATerminalTheBlocksFitItsWidth) {
+  testing_program::BbsTree tree;
+  tree.Write(testing_program::TodaysLog(), "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  struct Case {
+    int width;
+    size_t firstBlockDays;
+    size_t blocks;
+  };
+  for (const Case c : {Case{80, 5, 3}, Case{200, 10, 1}}) {
+    testing_tmux::Pane pane(c.width, 30);
+    pane.Run("SBBSNODE=" + tree.Node() + " " LOMVIK_BINARY " --stats --days 20 2>/dev/null");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+    const std::string all = pane.Tmux("capture-pane -p -J -S - -t t");
+    std::vector<std::string> dayRows;
+    for (size_t at = all.find("\nDay "); at != std::string::npos; at = all.find("\nDay ", at + 1))
+      dayRows.push_back(all.substr(at + 1, all.find('\n', at + 1) - at - 1));
+    ASSERT_EQ(dayRows.size(), c.blocks) << all;
+    EXPECT_EQ(static_cast<size_t>(std::count(dayRows[0].begin(), dayRows[0].end(), '/')), 2 * c.firstBlockDays)
+        << dayRows[0];
+    EXPECT_TRUE(dayRows.back().ends_with("Total      Mean")) << dayRows.back();
   }
 }
 

@@ -19,7 +19,7 @@
 #include "stats/day_scan.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "store/document.h"
 #include "store/quiet_load.h"
 #include "tests/counts_text.h"
@@ -39,7 +39,7 @@ using testing_program::BbsTree;
 std::string Describe(const DayCounts& c) {
   std::string out = std::string(store::DialectName(c.dialect)) + "; " + testing_counts::Describe(c.events) + "hours:";
   for (const stats::HourRow& row : c.hours.n)
-    for (uint32_t n : row) out += " " + std::to_string(n);
+    for (uint32_t n : row) out.append(" ").append(std::to_string(n));
   return out + "; watched " + std::to_string(c.watchedCalls);
 }
 

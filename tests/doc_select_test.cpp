@@ -1,6 +1,6 @@
 // Document selection: the daily log's name for a date and a number of days
 // back, the switch between kinds and its way back, the commands that open
-// each kind, and paths too long for the program's buffers.
+// each kind, and paths longer than the DOS program's buffers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,8 +16,10 @@
 #include "documents/doc_select.h"
 #include "documents/read_file.h"
 #include "program/program.h"
+#include "store/document.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
+#include "viewer/shown_path.h"
 #include "viewer/status_rows.h"
 
 namespace {
@@ -271,44 +273,50 @@ TEST(OpenDailyLog, AppendsTheDaysLogonList) {
   EXPECT_EQ(v.P().doc.Mem.LolLoaded, 1);
 }
 
-TEST(PathTooLong, IsRefusedAndTheDocumentStays) {
+// Paths past the DOS program's 79 characters open as any other: the Telix
+// log, the QWK hub's files under a long hub name, and a daily log below a
+// logs folder that leaves no room in 79 characters for its name.
+TEST(LongPaths, OpenAsAnyOtherPath) {
   Viewer v;
   const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
   v.StartOn(log);
   frame::Program& p = v.P();
   p.scheme.TelixLog = std::string(80 - (p.paths.BaseDir.size() + std::string("data/.log").size()), 'X');
-  p.paths.PreviousPath = "/BEFORE";
-  v.t.backend.SetInteractive(false);  // message boxes go to standard error
+  const std::string name = p.scheme.TelixLog;
+  for (const std::string& f :
+       {"data/" + name + ".log", "data/qnet/" + name + ".in/newfiles.dat", "data/qnet/" + name + ".in/hello"})
+    v.tree.Write(f, "a line of " + f + "\r\n");
+  v.t.backend.SetInteractive(false);  // a message box would go to standard error
 
   const struct {
     const char* what;
     void (*command)(frame::Program&);
-    const char* suffix;
+    char kind;
+    std::string file;
   } commands[] = {
-      {"v", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, false); }, ".log"},
-      {"n", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, true); }, ".in/newfiles.dat"},
-      {"o", [](frame::Program& q) { frame::OpenDocument(q, 'O'); }, ".in/hello"},
+      {"v", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, false); }, 'V', "data/" + name + ".log"},
+      {"n", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, true); }, 'F',
+       "data/qnet/" + name + ".in/newfiles.dat"},
+      {"o", [](frame::Program& q) { frame::OpenDocument(q, 'O'); }, 'O', "data/qnet/" + name + ".in/hello"},
   };
   for (const auto& c : commands) {
     testing::internal::CaptureStderr();
     c.command(p);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("Path too long:"), std::string::npos) << c.what;
-    EXPECT_NE(said.find(p.scheme.TelixLog + c.suffix), std::string::npos) << c.what;
-    EXPECT_EQ(p.paths.CurrentPath, log) << c.what;
-    EXPECT_EQ(p.paths.PreviousPath, "/BEFORE") << c.what;
-    EXPECT_EQ(KindOf(p), 'B') << c.what;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
+    EXPECT_EQ(KindOf(p), c.kind) << c.what;
+    EXPECT_EQ(frame::ShownPath(p), v.tree.Path(c.file)) << c.what;
+    EXPECT_EQ(store::LineText(p.doc, 0), "a line of " + c.file) << c.what;
   }
 
-  // A daily log below a LogsDir that leaves no room for the name.
-  p.paths.LogsDir = p.paths.BaseDir + std::string(80 - p.paths.BaseDir.size(), 'D') + "/";
+  // Yesterday's log below a logs folder of 80 characters.
+  const std::string logs = testing_program::LongFolder(v.tree.Base(), 80);
+  v.tree.Write(logs.substr(v.tree.Base().size()) + "031496.log", "++ (0012)  JOHN DOE                   Logon\r\n");
+  p.paths.LogsDir = logs;
   testing::internal::CaptureStderr();
-  frame::OpenDocument(p, 'E');
   frame::OpenDailyLog(p, 1, true);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("Path too long:"), std::string::npos);
-  EXPECT_EQ(p.paths.CurrentPath, v.Base() + "data/error.log");
-  EXPECT_EQ(KindOf(p), 'E');
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(KindOf(p), 'B');
+  EXPECT_EQ(frame::ShownPath(p), logs + "031496.log");
 }
 
 // The help file as shipped: CP437 with CR LF line ends, every line within

@@ -182,8 +182,17 @@ TEST_F(FilterAndSearchOnTerminal, ExcludeFilterContextAndTheShownLinesWritten) {
   ASSERT_TRUE(pane.WaitFor("written to", false)) << pane.Screen();
   std::vector<std::string> expected;
   for (int n : shown) expected.push_back(log[static_cast<size_t>(n)]);
-  const std::vector<std::string> written = LinesOf(here + "/" + name);
-  ASSERT_EQ(written.size(), marks.size());
+  // Each line shown, and "--" before each that the margin marks "=", as
+  // grep -C parts its groups.
+  const std::vector<std::string> file = LinesOf(here + "/" + name);
+  ASSERT_EQ(file.size(), marks.size() + 5);
+  std::vector<std::string> written;
+  for (size_t i = 0, at = 0; i < marks.size(); ++i) {
+    if (marks[i] == '=') {
+      EXPECT_EQ(file[at++], "--") << "before shown line " << i;
+    }
+    written.push_back(file[at++]);
+  }
   EXPECT_EQ(std::vector<std::string>(written.begin(), written.begin() + std::size(shown)), expected);
   EXPECT_EQ(written[13].rfind("| RED BARON ", 0), 0u) << written[13];
   EXPECT_EQ(written[16].rfind("| RED BARON ", 0), 0u) << written[16];

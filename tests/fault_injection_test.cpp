@@ -26,7 +26,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "program/program.h"
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "stats/wfc_builder.h"
 #include "tests/test_program.h"
 #include "viewer/document_window.h"

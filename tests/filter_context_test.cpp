@@ -326,6 +326,35 @@ TEST_F(WriteShown, WritesTheShownLinesBytesAsStoredToTheDefaultName) {
   EXPECT_FALSE(fs::exists(dir_.Path("tmp")));
 }
 
+// With context, "--" stands between two groups as grep -C writes it: not
+// before the first, not after the last, not where two groups touch; the
+// count in the box is of the lines.
+TEST_F(WriteShown, ContextGroupsArePartedByTwoDashesAsGrepParts) {
+  InFolder here(dir_.Path(""));
+  std::vector<std::string> lines(20);
+  for (int i = 0; i < 20; ++i)
+    lines[static_cast<size_t>(i)] = Viewer::Numbered(i) + (i == 0 || i == 5 || i == 7 || i == 19 ? " HIT" : "");
+  v_.Load(lines);
+  v_.backend.AddKeys("hit\r");
+  v_.Press('f');
+  v_.backend.AddKeys("1\r");
+  v_.Press('c');
+  v_.backend.AddKeys("\r ");
+  v_.Press('w');
+  EXPECT_EQ(dir_.Read("lomvik-031596-filter.txt"),
+            "line 00000 HIT\nline 00001\n--\n"
+            "line 00004\nline 00005 HIT\nline 00006\nline 00007 HIT\nline 00008\n--\n"
+            "line 00018\nline 00019 HIT\n");
+  EXPECT_TRUE(Told(v_.backend, "9 lines written to"));
+
+  // Without context the matches alone, nothing between them.
+  v_.backend.AddKeys("0\r");
+  v_.Press('c');
+  v_.backend.AddKeys("\ry ");
+  v_.Press('w');
+  EXPECT_EQ(dir_.Read("lomvik-031596-filter.txt"), "line 00000 HIT\nline 00005 HIT\nline 00007 HIT\nline 00019 HIT\n");
+}
+
 TEST(WriteName, TheShownDaysLogGivesTheDateElseToday) {
   const console::Date today{2026, 12, 5};
   struct Case {

@@ -19,7 +19,7 @@
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "store/quiet_load.h"
 #include "tests/document_shape.h"
 #include "tests/test_program.h"

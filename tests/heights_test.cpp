@@ -4,8 +4,9 @@
 // the whole screen.
 #include <gtest/gtest.h>
 
+#include "app/key_loop.h"
 #include "config/color_scheme.h"
-#include "stats/panels.h"
+#include "stats/quick_stats.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/help_panel.h"
 #include "viewer/snapshot.h"
@@ -70,7 +71,7 @@ TEST(Heights, PanelsStandAsAt25RowsAndPutEveryCellBack) {
 
     v.backend.record = true;
     v.backend.AddKey('x');
-    frame::ShowHelp(v.P());
+    frame::ShowHelp(v.P(), frame::Commands());
     const auto& help = v.backend.frames.back();
     EXPECT_EQ(help.Text(4, 5, 6), "┌─");
     EXPECT_EQ(help.Text(24, 5, 6), "└─");

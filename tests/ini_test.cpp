@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,15 @@ std::string CannotCreate(const std::string& path) {
 }
 std::string CannotWrite(const std::string& path) { return console::Cp437("Could not creat INI file:\n\r") + path; }
 
+bool Written(const config::IniReport& r) { return r.outcome == config::IniOutcome::kWritten && r.reason == 0; }
+
+// The texts of the boxes a report is told in.
+std::vector<std::string> NoticeTexts(const config::IniReport& r) {
+  std::vector<std::string> texts;
+  for (const console::Notice& n : config::IniNotices(r)) texts.push_back(n.text);
+  return texts;
+}
+
 // Every value the file holds: the options, the normal pair and the 74 pairs.
 void ExpectSameConfig(const ColorScheme& got, const ColorScheme& want) {
   EXPECT_EQ(got.StartUpMode, want.StartUpMode);
@@ -102,12 +112,10 @@ ColorScheme ReadBackScheme(ColorScheme s) {
 
 TEST(IniWriter, DefaultsGiveTheExpectedFileByteForByte) {
   BbsTree tree;
-  RecordingDialogs dialogs;
-  ASSERT_EQ(config::WriteIniFile(dialogs, ColorScheme{}, tree.Base()), 0);
+  ASSERT_TRUE(Written(config::WriteIniFile(ColorScheme{}, tree.Base())));
   const std::string expected = Fixture("default_lomvik.ini");
   ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 159);
   EXPECT_EQ(tree.Read("exec/lomvik.ini"), expected);
-  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST(IniFile, WriteThenReadReproducesEveryValue) {
@@ -166,7 +174,7 @@ TEST(IniFile, WriteThenReadReproducesEveryValue) {
     RecordingDialogs dialogs;
     ColorScheme written;
     c.set(written);
-    ASSERT_EQ(config::WriteIniFile(dialogs, written, tree.Base()), 0);
+    ASSERT_TRUE(Written(config::WriteIniFile(written, tree.Base())));
 
     // Start from values the file must overwrite, every one of them.
     ColorScheme read;
@@ -194,20 +202,19 @@ TEST(IniWriter, ATimeOutReadAsZeroIsWrittenBackAsZero) {
     ColorScheme s;
     frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(s.TimeOut, 0) << value;
-    ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
+    ASSERT_TRUE(Written(config::WriteIniFile(s, tree.Base())));
     EXPECT_NE(tree.Read("exec/lomvik.ini").find("\r\nTimeOut=0\r\n"), std::string::npos) << value;
   }
 }
 
 TEST(IniWriter, WritesTimeOutSignedAndAnEmptyNameAsNothing) {
   BbsTree tree;
-  RecordingDialogs dialogs;
   ColorScheme s;
   s.TimeOut = 40000;
   s.UserWatchName.clear();
   s.NodeNote.Back = 129;
   s.Chat.Fore = 200;
-  ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
+  ASSERT_TRUE(Written(config::WriteIniFile(s, tree.Base())));
   const std::string file = tree.Read("exec/lomvik.ini");
   EXPECT_NE(file.find("\r\nTimeOut=-25536\r\n"), std::string::npos);
   EXPECT_NE(file.find("\r\nUserWatchName=\r\nTelixLog=Vert\r\n"), std::string::npos);
@@ -463,12 +470,53 @@ TEST(IniReader, AFileLongerThan64KiBIsRefusedUnreadAndLeftAsItIs) {
   }
 }
 
+// The reader shows nothing and says what happened: each way it can end, the
+// path as on disk, the reasons, and which reason goes in the box.
+TEST(IniReader, ReportsWhatHappenedForItsCallerToTell) {
+  using config::IniOutcome;
+  const struct {
+    const char* label;
+    std::string subdir;  // BaseDir below the tree
+    std::string file;    // the file's bytes; "-" none, "/" a folder in its place
+    IniOutcome outcome;
+    std::optional<int> openReason;
+    int reason;
+    std::vector<bool> reasonInBox;  // one a notice
+  } cases[] = {
+      {"read", "", "TimeOut=99\r\n", IniOutcome::kRead, std::nullopt, 0, {}},
+      {"missing: created", "", "-", IniOutcome::kCreated, ENOENT, 0, {true}},
+      {"its folder missing", "nowhere/", "-", IniOutcome::kNotCreated, ENOENT, ENOENT, {true, true}},
+      {"a folder in its place", "", "/", IniOutcome::kNotCreated, EISDIR, EISDIR, {true, true}},
+      {"too large", "", std::string(64 * 1024 + 1, ' '), IniOutcome::kTooLarge, std::nullopt, EFBIG, {false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    BbsTree tree;
+    if (c.file == "/") {
+      std::filesystem::create_directories(tree.Path("exec/lomvik.ini"));
+    } else if (c.file != "-") {
+      tree.Write("exec/lomvik.ini", c.file);
+    }
+    ColorScheme s;
+    const config::IniReport r = config::ReadIniFile(s, tree.Base() + c.subdir);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.openReason, c.openReason);
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_EQ(r.path, tree.Path(c.subdir + "exec/lomvik.ini"));
+    std::vector<bool> inBox;
+    for (const console::Notice& n : config::IniNotices(r)) inBox.push_back(n.reasonInBox);
+    EXPECT_EQ(inBox, c.reasonInBox);
+    EXPECT_EQ(s.TimeOut, c.outcome == IniOutcome::kRead ? 99 : 180);
+  }
+}
+
 TEST(IniWriter, ADirectoryInThePlaceOfTheFileIsReported) {
   BbsTree tree;
   std::filesystem::create_directories(tree.Path("exec/lomvik.ini"));
-  RecordingDialogs dialogs;
-  EXPECT_EQ(config::WriteIniFile(dialogs, ColorScheme{}, tree.Base()), -1);
-  EXPECT_EQ(dialogs.messages, std::vector<std::string>{CannotWrite(config::IniPath(tree.Base()))});
+  const config::IniReport r = config::WriteIniFile(ColorScheme{}, tree.Base());
+  EXPECT_EQ(r.outcome, config::IniOutcome::kNotWritten);
+  EXPECT_EQ(r.reason, EISDIR);
+  EXPECT_EQ(NoticeTexts(r), std::vector<std::string>{CannotWrite(config::IniPath(tree.Base()))});
   EXPECT_TRUE(std::filesystem::is_directory(tree.Path("exec/lomvik.ini")));
 }
 
@@ -486,10 +534,9 @@ TEST(IniWriter, AWriteThatFailsPartWayLeavesThePreviousFile) {
     const rlimit limit{512, 512};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::signal(SIGXFSZ, SIG_IGN);
-    RecordingDialogs dialogs;
-    const int result = config::WriteIniFile(dialogs, ColorScheme{}, tree.Base());
-    const bool told = dialogs.messages == std::vector<std::string>{CannotWrite(path)};
-    ::_exit(result == -1 && told ? 0 : 1);
+    const config::IniReport r = config::WriteIniFile(ColorScheme{}, tree.Base());
+    const bool told = NoticeTexts(r) == std::vector<std::string>{CannotWrite(path)} && r.reason == EFBIG;
+    ::_exit(r.outcome == config::IniOutcome::kNotWritten && told ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -514,8 +561,10 @@ TEST(IniFile, IsFoundAndReplacedWithoutRegardToCase) {
   ColorScheme s;
   frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   EXPECT_EQ(s.TimeOut, 42);
-  ASSERT_EQ(config::WriteIniFile(dialogs, s, tree.Base()), 0);
   EXPECT_TRUE(dialogs.messages.empty());
+  const config::IniReport r = config::WriteIniFile(s, tree.Base());
+  ASSERT_TRUE(Written(r));
+  EXPECT_EQ(r.path, tree.Path("exec/LOMVIK.INI"));
   EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>{"LOMVIK.INI"});
   std::string expected = Fixture("default_lomvik.ini");
   expected.replace(expected.find("TimeOut=180"), 11, "TimeOut=42");
@@ -584,9 +633,8 @@ TEST(IniWriter, AFileCreatedByRootIsTheFoldersOwnersToSave) {
     const std::string exec = tree.Path("exec");
     ASSERT_EQ(::chown(exec.c_str(), kBbsUser, kBbsUser), 0);
     ASSERT_EQ(::chmod(exec.c_str(), folderMode), 0);
-    RecordingDialogs dialogs;
     ColorScheme scheme;
-    ASSERT_EQ(config::WriteIniFile(dialogs, scheme, tree.Base()), 0);
+    ASSERT_TRUE(Written(config::WriteIniFile(scheme, tree.Base())));
     struct stat st {};
     ASSERT_EQ(::stat(tree.Path("exec/lomvik.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, kBbsUser);
@@ -594,10 +642,9 @@ TEST(IniWriter, AFileCreatedByRootIsTheFoldersOwnersToSave) {
     EXPECT_EQ(st.st_mode & 07777, folderMode & 0666);
 
     const bool saved = AsBbsUser([&tree] {
-      RecordingDialogs own;
       ColorScheme changed;
       changed.TimeOut = 77;
-      return config::WriteIniFile(own, changed, tree.Base()) == 0 && own.messages.empty();
+      return Written(config::WriteIniFile(changed, tree.Base()));
     });
     EXPECT_TRUE(saved);
     EXPECT_NE(tree.Read("exec/lomvik.ini").find("TimeOut=77"), std::string::npos);
@@ -612,10 +659,11 @@ TEST(IniWriter, AFailedSaveTellsTheReason) {
   BbsTree tree;
   ASSERT_EQ(::chmod(tree.Path("").c_str(), 0755), 0);
   const bool told = AsBbsUser([&tree] {
-    RecordingDialogs own;
     ColorScheme scheme;
-    return config::WriteIniFile(own, scheme, tree.Base()) == -1 && own.reasons == std::vector<int>{EACCES} &&
-           own.messages.size() == 1 && own.messages[0].starts_with("Could not creat INI file:");
+    const config::IniReport r = config::WriteIniFile(scheme, tree.Base());
+    const std::vector<console::Notice> notices = config::IniNotices(r);
+    return r.outcome == config::IniOutcome::kNotWritten && notices.size() == 1 && notices[0].reason == EACCES &&
+           notices[0].reasonInBox && notices[0].text.starts_with("Could not creat INI file:");
   });
   EXPECT_TRUE(told);
 }

@@ -127,6 +127,21 @@ TEST_F(Installed, SetUpScriptCopiesTheHelpFileAndKeepsAnExistingIni) {
             1);
 }
 
+// The manual page as man shows it: troff finds nothing to warn of at its
+// strictest, and the mark of a line that goes on is the "»" the document
+// window draws (CP437 175), not its mirror.
+TEST(ManualPage, RendersWithoutATroffWarningAndNamesTheMarkAsShown) {
+  const std::string page = Quoted(LOMVIK_SOURCE_DIR "/docs/lomvik.1");
+  const Ran warned = Shell("groff -ww -z -man " + page);
+  EXPECT_EQ(warned.code, 0);
+  EXPECT_EQ(warned.out, "");
+  const Ran shown = Shell("groff -man -Tutf8 -P-cbou -rLL=2000n " + page + " | tr -s ' '");
+  ASSERT_EQ(shown.code, 0) << shown.out;
+  EXPECT_NE(shown.out.find("and a \u00bb (or > in ASCII)"), std::string::npos);
+  EXPECT_EQ(shown.out.find("\u00ab"), std::string::npos);
+  EXPECT_NE(shown.out.find("\\Q...\\E quotes a text"), std::string::npos);
+}
+
 // Run as root over a tree that belongs to the BBS user, the script leaves
 // what it creates to that user, so the BBS can replace it; run from the
 // source tree it names the program in build/.

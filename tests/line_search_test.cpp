@@ -130,7 +130,8 @@ constexpr std::string_view kLines =
     "\x82t\xe9\r\n"
     "!! alert\r\n"
     "@- 12:33a  T:  5\n"
-    "xxyxx\r\n";
+    "xxyxx\r\n"
+    "v\x0bt \x0c\r\n";
 
 struct Equal {
   std::string_view pattern;
@@ -157,18 +158,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Equal{"\\Bc$", true}, Equal{"logon", true}, Equal{"Logon", true}, Equal{"(?i)LOGON", true},
                       Equal{"LOGON|^9", true}, Equal{"^!!|Hung up", true}, Equal{"x(y|x)*?x$", true},
                       Equal{"\\x82", true}, Equal{"[\\x80-\\xff]", true}, Equal{"[^\\n]", true}, Equal{"[\\n]", true},
-                      Equal{"\\n", false}, Equal{"c(?!.)", false}, Equal{"(?<=a)b", false}, Equal{"(?<!\\s)abc", false},
-                      Equal{".*+\\b", false}, Equal{"\\Aabc", false}, Equal{"c\\z", false}, Equal{"(?s)c.", false}));
+                      Equal{"\\n", true}, Equal{"c(?!.)", false}, Equal{"(?<=a)b", false}, Equal{"(?<!\\s)abc", false},
+                      Equal{".*+\\b", false}, Equal{"\\Aabc", false}, Equal{"c\\z", false}, Equal{"(?s)c.", true},
+                      Equal{"\\h$", true}, Equal{"\\s\\S", true}, Equal{"[[:cntrl:]]", true},
+                      Equal{"[^x]*\\sa|$$^", true}, Equal{"c$\\b", true}, Equal{"(c$|x)\\B", true},
+                      Equal{"(?:c$)*", true}));
 
 TEST(ThroughText, ANestedRepeatIsSearchedThroughWithoutGivingUp) {
   // A backtracking matcher tries each way of matching the a's and reaches
-  // its limit at the first line; the DFA follows them all at once.
+  // its limit at the first line; RE2 and the DFA follow them all at once.
   LineSearch s = Searching("(a|a)*b");
   ASSERT_TRUE(s.Bound());
   const std::string text = std::string(26, 'a') + "\nb\n";
   EXPECT_EQ(s.Line().Test(std::string(26, 'a')), Regex::Outcome::kNone);
   const LineSearch::Hit hit = s.Next(text, 0);
-  EXPECT_EQ(hit.begin, 28u);  // the end of the b, in the second line
+  EXPECT_GE(hit.begin, 27u);  // in the second line: at its b, or where that ends
+  EXPECT_LE(hit.begin, 28u);
   EXPECT_EQ(FoundThroughText(s, text), (std::set<int>{1}));
 }
 

@@ -1,9 +1,11 @@
-// The matcher each pattern gets, the DFA's answers for patterns that send a
-// backtracking matcher down every path (the same lines as a match of each
-// line alone, Perl's offsets for the highlight), and a backtracking search
-// that reaches its limit told as such rather than as no match.
+// The matcher each pattern gets, the linear engines' answers for patterns
+// that send a backtracking matcher down every path (the same lines as a
+// match of each line alone, Perl's offsets for the highlight), and a
+// backtracking search that reaches its limit told as such rather than as no
+// match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,23 +32,31 @@ struct Choice {
   Engine engine;
 };
 
-TEST(EngineChoice, LinearWhereTheDfaTakesThePatternBacktrackingWhereOnlyThatWill) {
+TEST(EngineChoice, Re2WhereItReadsThePatternAlikeTheDfaWhereOnlyPcre2DoesBacktrackingWhereOnlyThatWill) {
   const Choice cases[] = {
-      {"logon", Engine::kDfa},                    // literal
-      {"[0-9]{2}:[0-9]{2}", Engine::kDfa},        // class and counted repeat
-      {"Hung up|Logon|^!!", Engine::kDfa},        // alternation
-      {"^(.+)+Q$", Engine::kDfa},                 // nested quantifier
-      {"(a|aa)+$", Engine::kDfa},                 // nested alternation
-      {"a.*?b", Engine::kDfa},                    // lazy
-      {"\\Q(?=\\E", Engine::kDfa},                // quoted look-ahead is literal text
-      {"[(?=]x", Engine::kDfa},                   // so is one in a class
-      {"(?i)node (?:1|2)", Engine::kDfa},         // options and a group
+      {"Logon", Engine::kRe2},                    // literal
+      {"[0-9]+ bps", Engine::kRe2},               // class
+      {"Hung up|Logon|^!!", Engine::kRe2},        // alternation
+      {"^(.+)+Q$", Engine::kRe2},                 // nested quantifier
+      {"(a|aa)+$", Engine::kRe2},                 // nested alternation
+      {"^@- ", Engine::kRe2},                     // anchored
+      {"dark knight", Engine::kRe2},              // caseless by smart case
+      {"(?i)DARK KNIGHT", Engine::kRe2},          // caseless by option
+      {"[0-9]{2}:[0-9]{2}[ap]", Engine::kRe2},    // bounded repeat
+      {"a.*?b", Engine::kRe2},                    // lazy
+      {"\\Q(?=\\E", Engine::kRe2},                // quoted look-ahead is literal text
+      {"[(?=]x", Engine::kRe2},                   // so is one in a class
+      {"(?i)node (?:1|2)", Engine::kRe2},         // options and a group
+      {"Node\\h+1", Engine::kDfa},                // \h: RE2 has none
+      {"\\v", Engine::kDfa},                      // RE2's \v is one character, PCRE2's a set
+      {"bj\x94rn", Engine::kDfa},                 // caseless above 0x7F, where RE2 folds Latin-1's letters
+      {"x{2000}", Engine::kDfa},                  // past RE2's count of 1,000
       {"(\\w+) \\1", Engine::kBacktrack},         // back reference
       {"(?<u>\\w+) \\k<u>", Engine::kBacktrack},  // named back reference
-      {"logon(?= )", Engine::kBacktrack},         // look-ahead
-      {"(?<!new )user", Engine::kBacktrack},      // look-behind
+      {"Logon(?! 0)", Engine::kBacktrack},        // look-ahead
+      {"(?<=Node )\\d+", Engine::kBacktrack},     // look-behind
       {"(?>a+)b", Engine::kBacktrack},            // atomic group
-      {"a++b", Engine::kBacktrack},               // possessive
+      {"\\d++", Engine::kBacktrack},              // possessive
       {"foo\\Kbar", Engine::kBacktrack},          // \K
       {"(*SKIP)a", Engine::kBacktrack},           // verb
       {"(a(?1)?b)", Engine::kBacktrack},          // subroutine call
@@ -73,15 +83,25 @@ struct Costly {
 
 TEST(LinearRegex, PathologicalPatternsAnswerEachLongLineAsItsOwnMatchWould) {
   const Costly cases[] = {
-      {"^(.+)+Q$", Times("abc ", 2000), false},       {"^(.+)+Q$", Times("abc ", 2000) + "Q", true},
-      {"^(.+)+Q$", "Q" + Times("abc ", 2000), false}, {"(a|aa)+$", Times("a", 8000) + "b", false},
-      {"(a|aa)+$", "b" + Times("a", 8000), true},     {"(a|a)*b", Times("a", 8000), false},
-      {"^(a+)+$", Times("a", 8000) + "!", false},     {"(a+)+$|!", Times("a", 8000) + "!", true},
+      {"^(.+)+Q$", Times("abc ", 2000), false},
+      {"^(.+)+Q$", Times("abc ", 2000) + "Q", true},
+      {"^(.+)+Q$", std::string("Q").append(Times("abc ", 2000)), false},
+      {"(a|aa)+$", Times("a", 8000) + "b", false},
+      {"(a|aa)+$", std::string("b").append(Times("a", 8000)), true},
+      {"(a|a)*b", Times("a", 8000), false},
+      {"^(a+)+$", Times("a", 8000) + "!", false},
+      {"(a+)+$|!", Times("a", 8000) + "!", true},
   };
   for (const Costly& c : cases) {
-    const Regex r = Compiled(c.pattern);
-    ASSERT_EQ(r.ChosenEngine(), Engine::kDfa) << c.pattern;
-    EXPECT_EQ(r.Test(c.line), c.matches ? Regex::Outcome::kFound : Regex::Outcome::kNone) << c.pattern;
+    const Regex re2 = Compiled(c.pattern);
+    ASSERT_EQ(re2.ChosenEngine(), Engine::kRe2) << c.pattern;
+    // PCRE2's DFA, which takes what RE2 will not, on the same lines.
+    auto d = Regex::CompileForLines(c.pattern, re2.Caseless(), Engine::kDfa);
+    const Regex& dfa = std::get<Regex>(d);
+    ASSERT_EQ(dfa.ChosenEngine(), Engine::kDfa) << c.pattern;
+    const Regex::Outcome want = c.matches ? Regex::Outcome::kFound : Regex::Outcome::kNone;
+    EXPECT_EQ(re2.Test(c.line), want) << c.pattern;
+    EXPECT_EQ(dfa.Test(c.line), want) << c.pattern << " (PCRE2 DFA)";
   }
 }
 
@@ -93,15 +113,15 @@ TEST(LinearRegex, TheSameLinesThroughTheTextAsEachLineAlone) {
   auto s = pattern::LineSearch::Compile("(a|aa)+$");
   auto& search = std::get<pattern::LineSearch>(s);
   ASSERT_TRUE(search.Bound());
-  std::vector<size_t> hits;
+  std::vector<size_t> lines;  // the number of each hit's line
   for (size_t from = 0; from < text.size();) {
     const pattern::LineSearch::Hit hit = search.Next(text, from);
     if (hit.begin >= text.size()) break;
-    hits.push_back(hit.begin);
+    lines.push_back(
+        static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(hit.begin), '\n')));
     from = text.find('\n', hit.begin) + 1;
   }
-  // Where each matching line's text ends: its match ends there.
-  EXPECT_EQ(hits, (std::vector<size_t>{3002 + 10, 2 * 3002 + 11 + 5}));
+  EXPECT_EQ(lines, (std::vector<size_t>{1, 3}));
 }
 
 struct Offsets {

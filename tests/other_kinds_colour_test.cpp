@@ -20,12 +20,11 @@ TEST(LogonListColour, ColumnsByPosition) {
   ExpectCases('L',
               {
                   {kRecord,
-                   "N" + std::string(9, 'T') + std::string(22, 'N') + std::string(28, 'I') + std::string(6, 'T') +
-                       std::string(12, 'R'),
+                   std::string("N").append(9, 'T').append(22, 'N').append(28, 'I').append(6, 'T').append(12, 'R'),
                    {name, time, info, K('R', &CS::Lol1400)}},
                   // A short record: the rate and time rules start at position 59.
                   {"1  1234   JOHN DOE      9600 12:34 1200x",
-                   "N" + std::string(9, 'T') + std::string(22, 'N') + std::string(8, 'I'),
+                   std::string("N").append(9, 'T').append(22, 'N').append(8, 'I'),
                    {name, time, info}},
               },
               Plain);
@@ -35,7 +34,7 @@ TEST(LogonListColour, ColumnsByPosition) {
 // of kRecord.
 TEST(LogonListColour, RatesAndTimesInTheTail) {
   const std::string head = kRecord.substr(0, 59);
-  const std::string headColours = "N" + std::string(9, 'T') + std::string(22, 'N') + std::string(27, 'I');
+  const std::string headColours = std::string("N").append(9, 'T').append(22, 'N').append(27, 'I');
   struct Tail {
     std::string text;
     std::string colours;

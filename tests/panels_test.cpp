@@ -242,9 +242,9 @@ TEST(ShowMessage, ALongPathIsCutInsideTheBox) {
   v.backend.record = true;
   v.backend.AddKey(' ');
   const std::string path = "/" + std::string(50, 'a') + "/" + std::string(40, 'b') + "/data/logs/000000.log";
-  v.P().panels.ShowMessage("Path too long:\n\r" + path);
+  v.P().panels.ShowMessage("Can not open:\n\r" + path);
   const RecordingBackend::Frame& f = v.backend.frames.front();
-  EXPECT_EQ(f.Text(12, 23, 57), "Path too long:" + std::string(21, ' '));
+  EXPECT_EQ(f.Text(12, 23, 57), "Can not open:" + std::string(22, ' '));
   EXPECT_EQ(f.Text(13, 23, 57), path.substr(0, 33) + "..");
   EXPECT_EQ(f.Text(14, 23, 57), "." + path.substr(path.size() - 33) + " ");
   EXPECT_EQ(f.Text(15, 20, 59), "└──────────┤ Touch any key ├───────────┘");
@@ -269,7 +269,7 @@ TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
   const auto before = WholeScreen(v.Con());
   v.backend.record = true;
   v.backend.AddKey('x');
-  frame::ShowHelp(v.P());
+  frame::ShowHelp(v.P(), frame::Commands());
   const RecordingBackend::Frame& f = v.backend.frames.front();
   const std::string side = "│" + std::string(69, ' ') + "│";
   EXPECT_EQ(f.Text(4, 5, 76), "┌" + Repeat("─", 69) + "┐.");  // column 76 keeps what was there
@@ -328,7 +328,7 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   v.backend.record = true;
   v.backend.AddExtended(console::kScanPgDn);
   v.backend.AddKey('x');
-  frame::ShowHelp(v.P());
+  frame::ShowHelp(v.P(), frame::Commands());
   const RecordingBackend::Frame* second = nullptr;
   for (const RecordingBackend::Frame& g : v.backend.frames)
     if (g.Text(5, 6, 27) == " Keys Lomvik has added") second = &g;
@@ -390,7 +390,7 @@ TEST(ShowHelp, PgUpOnTheSecondPageGoesBackToTheFirst) {
         v.backend.AddExtended(k);
       }
     }
-    frame::ShowHelp(v.P());
+    frame::ShowHelp(v.P(), frame::Commands());
     std::string pages;
     for (const RecordingBackend::Frame& g : v.backend.frames) {
       const char page = g.Text(5, 6, 27) == " Keys Lomvik has added" ? '2' : g.Text(5, 6, 13) == " 0-9   │" ? '1' : '-';
@@ -400,6 +400,25 @@ TEST(ShowHelp, PgUpOnTheSecondPageGoesBackToTheFirst) {
     EXPECT_EQ(WholeScreen(v.Con()), before) << c.name;
     EXPECT_EQ(v.backend.KeysLeft(), 0u) << c.name;
   }
+}
+
+// The second page lists what the table it is handed describes: the rows
+// with a help line, in their order, and nothing else.
+TEST(ShowHelp, TheSecondPageIsDrawnFromTheTableItIsHanded) {
+  Viewer v;
+  LoadWide(v);
+  v.backend.record = true;
+  v.backend.AddExtended(console::kScanPgDn);
+  v.backend.AddKey('x');
+  const auto none = [](frame::Program&) {};
+  const frame::Command table[] = {{'k', none, "k  K", "Keep the line"}, {'K', none}, {'j', none, "j", "Join"}};
+  frame::ShowHelp(v.P(), table);
+  const RecordingBackend::Frame& second = v.backend.frames.back();
+  EXPECT_EQ(second.Text(5, 6, 27), " Keys Lomvik has added");
+  EXPECT_EQ(second.Text(7, 6, 33), " k  K       │ Keep the line ");
+  EXPECT_EQ(second.Text(8, 6, 24), " j          │ Join ");
+  EXPECT_EQ(second.Text(9, 6, 74), std::string(69, ' '));
+  EXPECT_EQ(second.Text(10, 6, 68), " Type the letters in lower case. In upper case E, T, L and Z do");
 }
 
 // ? and F5 (whose scan code is the code of ?) open the help from the key
@@ -426,13 +445,33 @@ TEST(ShowHelp, QuestionMarkAndF5OpenIt) {
   }
 }
 
+// From the key loop, the second page holds the command table's lines.
+TEST(ShowHelp, TheKeyLoopHandsItTheCommandTable) {
+  Viewer v;
+  LoadWide(v);
+  v.backend.record = true;
+  v.backend.AddExtended(console::kScanF1);
+  v.backend.AddExtended(console::kScanPgDn);
+  v.backend.AddKey('x');
+  v.backend.AddExtended(console::kScanF10);
+  frame::KeyLoop(v.P());
+  int rows = 0;
+  for (const RecordingBackend::Frame& g : v.backend.frames) {
+    if (g.Text(5, 6, 27) != " Keys Lomvik has added") continue;
+    EXPECT_EQ(g.Text(7, 6, 36), " f  x       │ Filter: the lines");
+    EXPECT_EQ(g.Text(16, 6, 35), " ? F5       │ This help, as F1");
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
 TEST(ShowHelp, CoversTheFirst25RowsInTheTallMode) {
   Viewer v(50);
   LoadWide(v);
   const auto before = WholeScreen(v.Con());
   v.backend.record = true;
   v.backend.AddKey('x');
-  frame::ShowHelp(v.P());
+  frame::ShowHelp(v.P(), frame::Commands());
   const RecordingBackend::Frame& f = v.backend.frames.front();
   EXPECT_EQ(f.Text(24, 5, 6), "└─");
   EXPECT_EQ(f.Text(26, 1, 10), "line 00022");

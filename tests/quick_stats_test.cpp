@@ -10,7 +10,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "program/program.h"
-#include "stats/panels.h"
+#include "stats/quick_stats.h"
 #include "tests/hand_document.h"
 #include "tests/presented_frames.h"
 #include "tests/screen_text.h"

@@ -282,17 +282,39 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
   }
 }
 
-TEST(ReadFile, AnArgumentPathTooLongIsRefusedUncut) {
+// A file is opened by its whole path, however long the system allows (the
+// DOS program's 79 characters are no limit); past the system's own limit
+// the open fails with the system's reason, and the document before stays.
+TEST(ReadFile, APathOfAnyLengthTheSystemAllowsIsOpened) {
+  BbsTree tree;
+  for (const size_t length : {size_t{79}, size_t{80}, size_t{86}, size_t{4000}}) {
+    SCOPED_TRACE(length);
+    TestProgram t;
+    frame::Program& p = t.P();
+    const std::string folder = testing_program::LongFolder(tree.Base(), length - 5);
+    const std::string path = folder + "a.log";
+    std::ofstream(path, std::ios::binary) << "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n   x\r\n";
+    ASSERT_EQ(path.size(), length);
+    Open(p, path, 'B');
+    EXPECT_EQ(p.doc.FileLines, 2);
+    EXPECT_TRUE(frame::ShownPath(p) == path) << "shown as " << frame::ShownPath(p).size() << " characters";
+  }
   TestProgram t;
   frame::Program& p = t.P();
-  const std::string path = "/" + std::string(80, 'a') + ".log";
-  std::string boxRow;
+  const std::string log = tree.Path("first.log");
+  tree.Write("first.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+  Open(p, log, 'B');
+  std::string boxRows;
   t.backend.RequestBreak();
-  p.con.SetBreakHandler([&] { boxRow = RowText(p.con, 12, 23, 57); });
+  p.con.SetBreakHandler([&] {
+    for (int row = 9; row <= 17; ++row) boxRows += RowText(p.con, row, 1, 80) + "\n";
+  });
   t.backend.AddKey('x');
-  Open(p, path, 'B');
-  EXPECT_EQ(boxRow.substr(0, 14), "Path too long:");
-  EXPECT_EQ(p.paths.CurrentPath, "");
+  Open(p, tree.Base() + std::string(5000, 'a') + ".log", 'E');
+  EXPECT_NE(boxRows.find("Can not open:"), std::string::npos) << boxRows;
+  EXPECT_NE(boxRows.find("File name too long"), std::string::npos) << boxRows;
+  EXPECT_EQ(frame::ShownPath(p), log);
+  EXPECT_EQ(p.doc.FileLines, 1);
 }
 
 // While a file loads, its panel and the growing bar reach the display at a

@@ -209,6 +209,23 @@ TEST(TopLists, MostFirstTiesByNameAtMostN) {
   EXPECT_TRUE(top.TopDownloads(10).empty()) << "the appended line is not the log's";
 }
 
+// A QWK packet is no file: the mail readers' packets are counted apart and
+// never enter the downloads, however many, whatever the case; a file whose
+// name only holds the words is a file.
+TEST(TopLists, QwkPacketsAreCountedApartFromTheFiles) {
+  stats::TopCounter day1, day2;
+  for (int i = 0; i < 5; ++i) day1.AddLine("D- downloaded QWK packet");
+  day1.AddLine("D- Downloaded A.ZIP from X");
+  day2.AddLine("D- downloaded qwk packet");
+  day2.AddLine("D- downloaded QWK packet.zip (100 bytes) from Archive Mail");
+  day2.AddLine("D! attempted to download QWK packet");
+  EXPECT_EQ(day1.QwkPackets(), 5u);
+  EXPECT_EQ(day1.TopDownloads(10), (std::vector<stats::NameCount>{{"A.ZIP", 1}}));
+  day1.Merge(day2);
+  EXPECT_EQ(day1.QwkPackets(), 6u);
+  EXPECT_EQ(day1.TopDownloads(10), (std::vector<stats::NameCount>{{"A.ZIP", 1}, {"QWK packet.zip", 1}}));
+}
+
 stats::DayFigures Day(console::Date date, bool found, uint16_t calls, uint16_t logons) {
   stats::DayFigures d;
   d.date = date;
@@ -258,6 +275,57 @@ TEST(HtmlReport, APageOfItsOwnWithEveryFigureAndEveryTextEscaped) {
   EXPECT_EQ(Count(page, "class=\"bar\" data-series=\"Calls\""), 24u + 2u);  // 24 hours, two days read
   EXPECT_NE(page.find("data-label=\"12/25\" data-value=\"7\""), std::string::npos);
   EXPECT_EQ(Count(page, "<td class=\"name\">"), 3u);
+}
+
+// What the page says of its own making: when (local time, its zone), over
+// which days each list counts, how many of the days asked had a log, and
+// the QWK packets apart from the files.
+TEST(HtmlReport, SaysWhenOverWhichDaysAndHowManyHadALog) {
+  report::ReportData data;
+  data.bbsName = "X";
+  data.days = {Day({2027, 1, 1}, true, 7, 6), Day({2026, 12, 31}, false, 0, 0), Day({2026, 12, 30}, true, 3, 2)};
+  data.daysAsked = 30;
+  data.topCallers = {{"JOHN DOE", 2}};
+  data.topDownloads = {{"A.ZIP", 3}};
+  data.qwkPackets = 12;
+  data.generated.tm_year = 2027 - 1900;
+  data.generated.tm_mon = 0;
+  data.generated.tm_mday = 3;
+  data.generated.tm_hour = 11;
+  data.generated.tm_min = 35;
+  data.generated.tm_sec = 7;
+  data.generated.tm_gmtoff = 3600;
+  const std::string page = report::HtmlReport(data);
+  for (const char* text : {
+           "<p id=\"days-asked\">2 of the 30 days asked had a log.</p>",
+           "<h2>Top callers, 12/30/26 to 01/01/27</h2><p class=\"period\">Counted over the 2 days that had a log.</p>",
+           "<h2>Top downloads, 12/30/26 to 01/01/27</h2>",
+           "<p id=\"qwk-packets\">QWK packets downloaded: 12 (mail packets, not among the files above).</p>",
+           "<time id=\"generated\" datetime=\"2027-01-03T11:35:07+0100\">2027-01-03 11:35 +0100</time>.</footer>",
+       })
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_LT(page.find("id=\"top-downloads\""), page.find("id=\"qwk-packets\""));
+
+  struct Case {
+    int asked;
+    size_t days;
+    const char* said;
+  };
+  const Case cases[] = {
+      {0, 3, "2 of the 3 days asked had a log."},  // not given: the days listed
+      {1, 1, "The day asked had a log."},
+      {3, 2, "1 of the 3 days asked had a log."},  // the listing stopped at the oldest log
+  };
+  for (const Case& c : cases) {
+    data.daysAsked = c.asked;
+    data.days.resize(c.days);
+    data.qwkPackets = 0;
+    const std::string again = report::HtmlReport(data);
+    EXPECT_NE(again.find(std::string("<p id=\"days-asked\">") + c.said + "</p>"), std::string::npos) << c.said;
+    EXPECT_EQ(Count(again, "qwk-packets"), 0u) << "no packets, no line";
+  }
+  data.days.resize(1);
+  EXPECT_NE(report::HtmlReport(data).find("<h2>Top callers, 01/01/27</h2>"), std::string::npos);
 }
 
 // A today not read is no "0 calls, 0 logons": the heading says the day's
@@ -322,6 +390,14 @@ TEST_F(ReportOption, WritesThePageToStandardOutputOrAFile) {
   EXPECT_NE(out.out.find("<h1 id=\"bbs-name\">Harrow &lt;Vert&gt;</h1>"), std::string::npos);
   EXPECT_NE(out.out.find("<td class=\"n\" data-hour=\"19\">1</td>"), std::string::npos);
   EXPECT_EQ(Count(out.out, "<tr data-date="), 10u) << "ten days by default, the missing ones said so";
+  EXPECT_NE(out.out.find("<p id=\"days-asked\">1 of the 10 days asked had a log.</p>"), std::string::npos);
+  // Made now, by the local clock.
+  char today[16];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  std::strftime(today, sizeof today, "%Y-%m-%dT", &local);
+  EXPECT_NE(out.out.find("<time id=\"generated\" datetime=\"" + std::string(today)), std::string::npos);
 
   tree_.Write("www/stats.html", "the old page");
   const testing_program::CommandRun file = Lomvik("html --days 3 -o www/stats.html");
@@ -330,8 +406,8 @@ TEST_F(ReportOption, WritesThePageToStandardOutputOrAFile) {
   const std::string page = tree_.Read("www/stats.html");
   // The same day, the same page (but the heading's list of the days asked that had no log).
   const std::string hours = "<section id=\"hours\">", days = "<section id=\"days\">";
-  const auto today = [&](const std::string& s) { return s.substr(s.find(hours), s.find(days) - s.find(hours)); };
-  EXPECT_EQ(today(page), today(out.out));
+  const auto hoursOf = [&](const std::string& s) { return s.substr(s.find(hours), s.find(days) - s.find(hours)); };
+  EXPECT_EQ(hoursOf(page), hoursOf(out.out));
   EXPECT_NE(page.find("No log read for " + DaysAgo(1) + " (not found), " + DaysAgo(2) + " (not found).</p>"),
             std::string::npos);
   EXPECT_EQ(Count(page, "<tr data-date="), 3u);

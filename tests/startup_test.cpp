@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,7 +50,10 @@ TEST(DeriveBaseDir, CutsTheNodeDirectoryAndEndsInASeparator) {
       {"./nodes/node3/", "/srv/bbs", "/srv/bbs/nodes/"},
       {"NODE", "", "NODE/"},
       {"C:\\SBBS\\N1\\", "", ""},
-      {"../n1/", "/sbbs/node2", ""},  // the value itself must name a node
+      {"../n1/", "/sbbs/node2", ""},   // the folder named must be a node's
+      {".", "/sbbs/node1", "/sbbs/"},  // the node's own folder
+      {"./", "/home/bbs/sbbs/node12", "/home/bbs/sbbs/"},
+      {".", "/sbbs", ""},
       {"", "", ""},
   };
   for (const Case& c : cases) {
@@ -152,15 +156,33 @@ TEST(RunLomvik, SbbsnodeFailuresWithoutATerminalGoToStandardError) {
   }
 }
 
-TEST(RunLomvik, ABaseDirWithoutRoomForTheLogNamesIsRefusedByName) {
-  TestProgram t;
-  t.backend.SetInteractive(false);                                  // the message box goes to standard error
-  const std::string node = "/" + std::string(60, 'b') + "/node1/";  // BaseDir of 62 + 20 for the log
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(frame::RunLomvik(t.P(), std::nullopt, node.c_str()), 1);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("Path too long: /" + std::string(60, 'b') + "/data/logs/000000.log"), std::string::npos) << said;
-  EXPECT_EQ(RowText(t.Con(), 1, 1, 6), "      ");  // no wallpaper: nothing was drawn
+// A tree of any depth the system allows is taken whole, nothing cut or
+// refused (the DOS program's paths held 79 characters): the viewer shows
+// today's log from it and BUILD.WFC writes its screen there.
+TEST(RunLomvik, ABaseDirOfAnyLengthTheSystemAllowsIsTaken) {
+  for (const size_t length : {size_t{59}, size_t{60}, size_t{86}, size_t{4000}}) {
+    SCOPED_TRACE(length);
+    BbsTree tree;
+    const std::string base = testing_program::LongFolder(tree.Base(), length);
+    ASSERT_EQ(base.size(), length);
+    const std::string rel = base.substr(tree.Base().size());
+    for (const char* folder : {"node1", "exec", "text/menu"}) std::filesystem::create_directories(base + folder);
+    tree.Write(rel + "data/logs/122226.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
+    TestProgram t;
+    t.backend.SetDate({2026, 12, 22});
+    t.backend.AddExtended(console::HeadlessBackend::kF10);
+    frame::Program& p = t.P();
+    EXPECT_EQ(frame::RunLomvik(p, std::nullopt, (base + "node1/").c_str()), 0);
+    EXPECT_EQ(p.paths.BaseDir, base);
+    EXPECT_EQ(frame::ShownPath(p), base + "data/logs/122226.log");
+    EXPECT_EQ(p.doc.FileLines, 1);
+    EXPECT_TRUE(tree.Exists(rel + "exec/lomvik.ini"));
+
+    TestProgram wfc;
+    wfc.backend.SetInteractive(false);
+    EXPECT_EQ(frame::RunLomvik(wfc.P(), std::string_view("BUILD.WFC"), (base + "node1/").c_str()), 0);
+    EXPECT_TRUE(tree.Exists(rel + "text/menu/WFC.ANS"));
+  }
 }
 
 TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -214,19 +215,45 @@ std::vector<std::string> Cells(const std::string& row) {
   return cells;
 }
 
-TEST_F(StatsOverTenDays, TheTableHoldsWhatQuickStatsShowsForEachDay) {
-  const Run run = Lomvik("--days 10");
-  ASSERT_EQ(run.code, 0);
+// The table's rows by label, each row's cells over every block, in order;
+// the blocks are parted by one empty line each.
+std::map<std::string, std::vector<std::string>> RowsOfBlocks(const std::string& table) {
   std::map<std::string, std::vector<std::string>> rows;
-  std::istringstream in(run.out);
+  std::istringstream in(table);
   for (std::string line; std::getline(in, line);) {
+    if (line.empty()) continue;
     EXPECT_NE(line.back(), ' ') << "a row ends in blanks: \"" << line << "\"";
+    EXPECT_LE(line.size(), 80u) << line;
     std::string label = line.substr(0, 30);
     while (!label.empty() && label.back() == ' ') label.pop_back();
-    rows[label] = Cells(line);
+    const std::vector<std::string> cells = Cells(line);
+    rows[label].insert(rows[label].end(), cells.begin(), cells.end());
   }
+  return rows;
+}
+
+// How many days the table shows: the dates in its "Day" rows.
+size_t DaysShown(const std::string& table) {
+  size_t n = 0;
+  std::map<std::string, std::vector<std::string>> rows = RowsOfBlocks(table);
+  for (const std::string& cell : rows["Day"]) n += cell.find('/') != std::string::npos;
+  return n;
+}
+
+TEST_F(StatsOverTenDays, TheTableHoldsWhatQuickStatsShowsForEachDay) {
+  // To a pipe, five days a block in 80 columns: two blocks of days, then
+  // the Total and the Mean of the eight days read.
+  const Run run = Lomvik("--days 10");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3 * 40 + 2);
+  std::map<std::string, std::vector<std::string>> rows = RowsOfBlocks(run.out);
   ASSERT_EQ(rows.size(), 2u + 38u);
-  ASSERT_EQ(rows["Day"].size(), 10u);
+  ASSERT_EQ(rows["Day"].size(), 12u);
+  EXPECT_EQ(rows["Day"][10], "Total");
+  EXPECT_EQ(rows["Day"][11], "Mean");
+  EXPECT_EQ(rows["Modem Connection Established"][10], "41");  // 1+2+3+4+6+7+8+10
+  EXPECT_EQ(rows["Modem Connection Established"][11], "5.1");
+  EXPECT_EQ(rows["Modem Error"][11], "0.0");
   char date[16];
   std::snprintf(date, sizeof date, "%02d/%02d/%02d", today_.month, today_.day, today_.year % 100);
   EXPECT_EQ(rows["Day"][0], date);
@@ -312,7 +339,7 @@ TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) 
 }
 
 TEST_F(StatsOverTenDays, DaysReachBackToTheOldestLogAndNoFurther) {
-  const auto columns = [](const Run& run) { return Cells(run.out.substr(0, run.out.find('\n'))).size(); };
+  const auto columns = [](const Run& run) { return DaysShown(run.out); };
   const Run all = Lomvik("--days 400");
   EXPECT_EQ(all.code, 0);
   EXPECT_EQ(columns(all), 10u);  // day 9 is the oldest log
@@ -329,10 +356,10 @@ TEST_F(StatsOverTenDays, DaysReachBackToTheOldestLogAndNoFurther) {
 TEST_F(StatsOverTenDays, ExitCodes) {
   const Run today = Lomvik("");
   EXPECT_EQ(today.code, 0);
-  EXPECT_EQ(Cells(today.out.substr(0, today.out.find('\n'))).size(), 1u);  // today alone
+  EXPECT_EQ(Cells(today.out.substr(0, today.out.find('\n'))).size(), 1u);  // today alone, no Total
   const Run five = Lomvik("--days 5");                                     // day 4 is missing: still 0
   EXPECT_EQ(five.code, 0);
-  EXPECT_EQ(Cells(five.out.substr(0, five.out.find('\n'))).size(), 5u);
+  EXPECT_EQ(DaysShown(five.out), 5u);
   EXPECT_EQ(Lomvik("--days").code, 2);
   EXPECT_EQ(Lomvik("--bogus").code, 2);
   EXPECT_EQ(Lomvik("--json", false).code, 1);  // no SBBSNODE
@@ -497,6 +524,80 @@ TEST(StatsTable, EveryDaysCellKeepsItsColumn) {
   };
   for (std::string_view r : rows)
     EXPECT_NE(table.find("\n" + std::string(r) + "\n"), std::string::npos) << r << "\n" << table;
+}
+
+// The table in blocks that fit the width: the days in each block (and "T"
+// and "M" where the Total and the Mean stand), every row within the width, and
+// every block with all the labels in order.
+TEST(StatsTable, BlocksOfDaysFitTheWidthAndTotalAndMeanCloseTheLast) {
+  struct Case {
+    int width;
+    int days;
+    bool anyRead;
+    const char* blocks;
+  };
+  const Case cases[] = {
+      {80, 20, true, "5,5,5,5,TM"}, {200, 20, true, "17,3+TM"},
+      {200, 17, true, "17,TM"},  // Total and Mean stay together
+      {200, 15, true, "15+TM"},     {79, 9, true, "4,4,1+TM"},
+      {40, 2, true, "1,1,T,M"},  // room for one column a block      {80, 1, true, "1"},  // one day: no Total or Mean
+      {80, 3, false, "3"},       // no day read: nothing to total
+  };
+  for (const Case& c : cases) {
+    std::vector<stats::DayFigures> days(static_cast<size_t>(c.days));
+    for (size_t i = 0; i < days.size(); ++i) {
+      days[i].date = frame::DaysBefore({2027, 1, 3}, static_cast<int>(i));
+      days[i].found = c.anyRead && i % 3 != 1;
+      days[i].reason = days[i].found ? 0 : ENOENT;
+    }
+    const std::string table = stats::StatsTable(days, c.width);
+    std::string blocks;
+    std::istringstream in(table + "\n");
+    int row = 0, dates = 0;
+    for (std::string line; std::getline(in, line);) {
+      EXPECT_LE(static_cast<int>(line.size()), c.width) << c.width << ": " << line;
+      if (line.empty()) {
+        EXPECT_EQ(row, 2 + 38) << c.width << " " << c.days << ": a block's rows";
+        row = 0;
+        continue;
+      }
+      const std::string_view label = std::string_view(line).substr(0, 30);
+      EXPECT_TRUE(label.starts_with(row == 0 ? "Day " : row == 1 ? "Total Lines " : "")) << line;
+      if (row == 2 + 37) {
+        EXPECT_TRUE(label.starts_with("User Inactive ")) << line;
+      }
+      if (row++ != 0) continue;
+      const std::vector<std::string> cells = Cells(line);
+      dates = static_cast<int>(
+          std::count_if(cells.begin(), cells.end(), [](const std::string& x) { return x.size() == 8; }));
+      if (!blocks.empty()) blocks += ",";
+      if (dates > 0) blocks += std::to_string(dates);
+      const bool total = std::count(cells.begin(), cells.end(), "Total") == 1;
+      const bool mean = std::count(cells.begin(), cells.end(), "Mean") == 1;
+      if (dates > 0 && (total || mean)) blocks += "+";
+      blocks += std::string(total ? "T" : "") + (mean ? "M" : "");
+    }
+    EXPECT_EQ(blocks, c.blocks) << c.width << " " << c.days;
+  }
+}
+
+// Total and Mean count the days that had a log alone: a missing day adds
+// nothing and is not a day of the mean.
+TEST(StatsTable, TheMeanIsOverTheDaysThatHadALog) {
+  std::vector<stats::DayFigures> days(20);
+  for (size_t i = 0; i < days.size(); ++i) {
+    days[i].date = frame::DaysBefore({2027, 1, 3}, static_cast<int>(i));
+    days[i].found = i % 3 != 1;  // 13 of the 20
+    days[i].reason = days[i].found ? 0 : ENOENT;
+    days[i].counts[stats::Event::UserLogons] = days[i].found ? static_cast<uint32_t>(i + 1) : 0;
+    days[i].totalLines = days[i].found ? 100 : 0;
+  }
+  const std::string table = "\n" + stats::StatsTable(days, 200);
+  for (const char* row : {"Day                             01/03/27  01/02/27  01/01/27  12/31/26  12/30/26",
+                          "Day                             12/17/26  12/16/26  12/15/26     Total      Mean\n",
+                          "Total Lines                          100       100   missing      1300     100.0\n",
+                          "User Logons                           18        19   missing       133      10.2\n"})
+    EXPECT_NE(table.find(std::string(1, '\n').append(row)), std::string::npos) << row << table;
 }
 
 }  // namespace

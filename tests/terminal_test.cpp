@@ -161,7 +161,7 @@ std::string Shown(const std::vector<std::string>& v) {
   std::string all;
   for (const std::string& f : v) {
     for (unsigned char c : f)
-      all += c < 0x20 || c == 0x7F ? "^" + std::string(1, static_cast<char>(c ^ 0x40))
+      all += c < 0x20 || c == 0x7F ? std::string(1, '^').append(1, static_cast<char>(c ^ 0x40))
                                    : std::string(1, static_cast<char>(c));
     all += " | ";
   }

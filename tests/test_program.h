@@ -107,4 +107,20 @@ struct TestProgram {
   std::unique_ptr<frame::Program> program;
 };
 
+// A folder of exactly `length` characters, its trailing "/" included, made
+// below `root` (which ends in "/") in components of at most 200 characters:
+// a long path such as a BBS tree deep in a share.
+inline std::string LongFolder(const std::string& root, size_t length) {
+  std::string path = root;
+  if (length < root.size() + 2) return path;
+  while (path.size() < length) {
+    const size_t room = length - path.size() - 1;  // less the component's "/"
+    // Never leave a component of fewer than two characters for the end.
+    const size_t take = room > 200 ? (room - 200 < 2 ? 150 : 200) : room;
+    path += std::string(take, 'L') + "/";
+  }
+  std::filesystem::create_directories(path);
+  return path;
+}
+
 }  // namespace testing_program

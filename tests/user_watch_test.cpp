@@ -9,7 +9,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "program/program.h"
-#include "stats/panels.h"
+#include "stats/user_watch.h"
 #include "tests/hand_document.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"

@@ -15,7 +15,6 @@
 #include "console/headless.h"
 #include "program/program.h"
 #include "stats/ansi_color.h"
-#include "stats/panels.h"
 #include "stats/wfc_builder.h"
 #include "tests/hand_document.h"
 #include "tests/screen_text.h"

@@ -1,12 +1,14 @@
 // The F1 help panel: a light grey frame over rows 4 to 24 with the commands
 // in two columns above a rule and the moves below it. It always covers the
 // first 25 rows, whatever the text mode, and saves them whole. PgDn turns to
-// a second page in the same frame, the keys Lomvik has added, and PgUp there
-// back to the first; any other key closes the panel.
+// a second page in the same frame, the keys Lomvik has added as the command
+// table describes them, and PgUp there back to the first; any other key
+// closes the panel.
 #include "viewer/help_panel.h"
 
 #include <string_view>
 
+#include "console/invariants.h"
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "program/program.h"
@@ -43,26 +45,6 @@ constexpr std::string_view kMoves[] = {
 constexpr std::string_view kMoreKeys = " PgDn: more keys, those Lomvik has added                page 1 of 2";
 constexpr int kMoreKeysRow = 19;
 
-// The second page: the added keys as a table (one row a key, so a new
-// command is one more row), then how the letters are typed.
-struct AddedKey {
-  std::string_view keys;
-  std::string_view does;
-};
-// clang-format off
-constexpr AddedKey kAddedKeys[] = {
-    {"f  x",   "Filter: the lines holding (f), not holding (x) a text"},
-    {"c",      "Context: N lines around filter and r matches (0: none)"},
-    {"w",      "Write the filtered lines to a file"},
-    {"p",      "Problems, then logons, then the watched user, then all"},
-    {"s",      "Search the last ten days' logs for a text"},
-    {"a",      "Activity by hour beside nine days' mean (Tab: next)"},
-    {"@ F6",   "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
-    {"r ] [",  "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
-    {"Left Right", "20 columns back, or on where lines go past (K, M)"},
-    {"? F5",   "This help, as F1"},
-};
-// clang-format on
 constexpr std::string_view kAddedHeading = " Keys Lomvik has added                                  page 2 of 2\n\r";
 constexpr std::string_view kLetterCase[] = {
     " Type the letters in lower case. In upper case E, T, L and Z do\n\r",
@@ -71,7 +53,7 @@ constexpr std::string_view kLetterCase[] = {
     "\n\r",
     " PgUp goes back to the first page; any other key closes help.",
 };
-constexpr int kKeysWidth = 11;
+constexpr size_t kKeysWidth = 11;
 
 void DrawFrame(console::Console& con) {
   con.Window(5, 4, 76, 24);
@@ -110,15 +92,19 @@ void DrawFirstPage(console::Console& con) {
   con.Text(kMoreKeys);
 }
 
-void DrawSecondPage(console::Console& con) {
+// The added keys, one line each as the command table gives them, then how
+// the letters are typed.
+void DrawSecondPage(console::Console& con, std::span<const Command> commands) {
   DrawFrame(con);
   con.Window(6, 5, 75, 22);
   con.Text(kAddedHeading);
   con.Text("\n\r");
-  for (const AddedKey& k : kAddedKeys) {
+  for (const Command& k : commands) {
+    if (k.keys.empty()) continue;
+    LOMVIK_INVARIANT(k.keys.size() < kKeysWidth && !k.does.empty());
     con.Text(" ");
     con.Text(k.keys);
-    con.Repeat(" ", kKeysWidth - static_cast<int>(k.keys.size()));
+    con.Repeat(" ", static_cast<int>(kKeysWidth - k.keys.size()));
     con.Text("│ ");
     con.Text(k.does);
     con.Text("\n\r");
@@ -138,7 +124,7 @@ uint16_t HelpKey(Program& p) {
 
 }  // namespace
 
-void ShowHelp(Program& p) {
+void ShowHelp(Program& p, std::span<const Command> commands) {
   console::Console& con = p.con;
   console::Overlay panel(con, kSavedArea);
   DrawFirstPage(con);
@@ -147,7 +133,7 @@ void ShowHelp(Program& p) {
   for (;;) {
     const uint16_t key = HelpKey(p);
     if (first && key == console::kScanPgDn) {
-      DrawSecondPage(con);
+      DrawSecondPage(con, commands);
     } else if (!first && key == console::kScanPgUp) {
       DrawFirstPage(con);
     } else {

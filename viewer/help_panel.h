@@ -1,10 +1,15 @@
 // The F1 help panel.
 #pragma once
 
+#include <span>
+
 #include "program/program.h"
+#include "viewer/command.h"
 
 namespace frame {
 
-void ShowHelp(Program& p);
+// The panel; its second page lists the commands of `commands` that carry a
+// help line, in their order.
+void ShowHelp(Program& p, std::span<const Command> commands);
 
 }  // namespace frame

@@ -32,13 +32,13 @@ void ReadIniFileShown(console::Console& con, console::Dialogs& dialogs, config::
     con.PresentPaced();
   };
   progress.pieceRead = [&con] { con.PresentPaced(); };  // the panel reaches the display when the reading is slow
-  config::ReadIniFile(dialogs, scheme, baseDir, progress);
+  dialogs.Tell(config::IniNotices(config::ReadIniFile(scheme, baseDir, progress)));
   con.SetColors(scheme.ForeGround, scheme.BackGround);
   con.Window(1, 1, screen.screenWidth, screen.screenHeight);
 }
 
 void IniSchemeKeeper::Save(const config::ColorScheme& scheme) {
-  static_cast<void>(config::WriteIniFile(dialogs_, scheme, baseDir_));
+  dialogs_.Tell(config::IniNotices(config::WriteIniFile(scheme, baseDir_)));
 }
 
 }  // namespace frame

@@ -1,25 +1,18 @@
-// The statistics screens: Quick Stats, the user watch, WFC.ANS.
+// The user watch: the calls of the watched user (UserWatchName) counted in
+// the loaded log, the alert that tells them, and the Alt-W dialog.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "config/color_scheme.h"
 #include "console/console.h"
 #include "console/dialogs.h"
-#include "stats/day_counter.h"
 #include "store/document.h"
 
 namespace stats {
-
-// The Quick Stats panel over the loaded document; the key that closes it is
-// left unread for the viewer.
-void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
-                    const store::Document& doc);
-// The same with the counts already counted (by the load's own pass): the
-// lines are not read again.
-void ShowQuickStats(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme,
-                    const store::Document& doc, const EventCounts& counted);
 
 // What the user watch is asked to do.
 struct WatchOptions {
@@ -28,10 +21,6 @@ struct WatchOptions {
   int toldBefore = 0;  // calls already told for this log: the alert only for more
 };
 
-// The user watch. With edit: the Alt-W dialog (writes the INI file after a
-// confirmed change), returns 0. Otherwise counts the watched user's logons,
-// shows the alert when there are any and runs findUser when the answer is
-// "Y". Returns the count.
 // The calls of the user named in the document (its "++" logon lines), as
 // the alert counts them; nothing is drawn.
 int CountWatchedCalls(std::string name, const store::Document& doc);
@@ -40,6 +29,10 @@ int CountWatchedCalls(std::string name, const store::Document& doc);
 // index first).
 int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from, int32_t to);
 
+// The user watch. With edit: the Alt-W dialog (writes the INI file after a
+// confirmed change), returns 0. Otherwise counts the watched user's logons,
+// shows the alert when there are any and runs findUser when the answer is
+// "Y". Returns the count.
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
               WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser);
 // The alert for `count` calls of the watched user (scheme.UserWatchName),
@@ -47,14 +40,5 @@ int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorSch
 // the run has a terminal; findUser runs when the answer is "Y".
 void AlertWatchedCalls(console::Console& con, console::Dialogs& dialogs, const config::ColorScheme& scheme, int count,
                        WatchOptions options, const std::function<void()>& findUser);
-
-// Writes BaseDir/text/menu/WFC.ANS for the loaded document (today's log).
-// Returns 0 when the file was written, -1 when it could not be.
-[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-                                 const store::Document& doc, std::string_view baseDir);
-// The same for a day counted as it was read (a DayCounter given
-// scheme.UserWatchName as the watched name).
-[[nodiscard]] int BuildWfcScreen(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
-                                 const DayCounts& day, std::string_view baseDir);
 
 }  // namespace stats
