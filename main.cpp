@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "app/grep_option.h"
+#include "app/history_option.h"
 #include "app/log_format_setting.h"
+#include "app/nodes_option.h"
 #include "app/report_option.h"
 #include "app/startup.h"
 #include "app/stats_option.h"
@@ -40,6 +42,8 @@ constexpr std::string_view kUsage =
     "       lomvik --stats [--days N] [--json]\n"
     "       lomvik --report html [--days N] [-o FILE]\n"
     "       lomvik --grep PATTERN [--days N] [--raw]\n"
+    "       lomvik --history [--by day|week|month] [--json] [--node N]\n"
+    "       lomvik --nodes [--json]\n"
     "       lomvik -h | --help | --version\n"
     "\n"
     "Full-screen viewer for the logs and data files of a Synchronet BBS.\n"
@@ -65,9 +69,16 @@ constexpr std::string_view kUsage =
     "as the viewer shows them (--raw writes them as they are). Exit 0 when a\n"
     "line matched, 1 when none did, 2 on a bad pattern (or a character CP437\n"
     "has not), no SBBSNODE or no readable log.\n"
+    "--history prints the BBS's own history, ctrl/csts.tab (with --node, that\n"
+    "node's), a line a day, week (from Sunday) or month, with totals, means\n"
+    "and the busiest days; --json one object a period. Exit 1 without it.\n"
+    "--nodes prints who is on each node now (ctrl/node.dab, the aliases from\n"
+    "data/user/name.dat) as the BBS's node listing words it, or with --json\n"
+    "one object a node. Exit 1 when node.dab cannot be read.\n"
     "Keys: F1 help panel, F2 help file, F10 quit; f filter by a text, p quick\n"
     "filters (problems, logons, watched user), s search the last ten days,\n"
-    "a activity by hour, r regular-expression search (] next, [ previous);\n"
+    "a activity by hour, r regular-expression search (] next, [ previous),\n"
+    "b the BBS's counters and history, u who is on each node now;\n"
     "Ctrl-Z stops the viewer as a job of the shell (fg brings it back).\n"
     "See lomvik(1) and Install.doc.\n";
 constexpr int kNeededRows = 24;
@@ -175,9 +186,17 @@ int main(int argc, char** argv) {
     return frame::RunStatsOption(rest, std::getenv("SBBSNODE"),
                                  frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
+  if (argument == "--history") {
+    const std::vector<std::string_view> rest(argv + 2, argv + argc);
+    return frame::RunHistoryOption(rest, std::getenv("SBBSNODE"));
+  }
   if (argument == "--grep") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
     return frame::RunGrepOption(rest, std::getenv("SBBSNODE"));
+  }
+  if (argument == "--nodes") {
+    const std::vector<std::string_view> rest(argv + 2, argv + argc);
+    return frame::RunNodesOption(rest, std::getenv("SBBSNODE"));
   }
   if (argument == "--report") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);

@@ -15,9 +15,11 @@
 #include "documents/follow.h"
 #include "documents/regex_search.h"
 #include "documents/time_jump.h"
+#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "search/activity_panel.h"
+#include "search/history_panel.h"
 #include "search/ten_day_search.h"
 #include "stats/quick_stats.h"
 #include "stats/user_watch.h"
@@ -26,6 +28,7 @@
 #include "viewer/help_panel.h"
 #include "viewer/ini_panel.h"
 #include "viewer/moves.h"
+#include "viewer/nodes_panel.h"
 #include "viewer/panels.h"
 #include "viewer/sideways.h"
 #include "viewer/status_rows.h"
@@ -35,17 +38,15 @@ namespace frame {
 namespace {
 
 void QuickStats(Program& p) {
-  if (p.kind.Is('B')) stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
+  if (p.kind.Is(store::Kind::kDailyLog))
+    stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
 }
-void EditWatch(Program& p) {
-  stats::WatchUser(p.con, p.panels, p.scheme, p.doc, stats::WatchOptions{.edit = true}, p.paths.BaseDir,
-                   [&p] { FindText(p, FindMode::kWatchedUser); });
-}
+void EditWatch(Program& p) { stats::EditWatchName(p.con, p.panels, p.scheme, p.paths.BaseDir); }
 void Colors(Program& p) {
-  if (p.kind.Is('B')) {
+  if (p.kind.Is(store::Kind::kDailyLog)) {
     IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
     colouring::LineContext ctx = LineCtx(p);
-    ctx.matches = nullptr;  // the preview shows the kinds' colours only
+    ctx.window->matches = nullptr;  // the preview shows the kinds' colours only
     colouring::EditColors(ctx, p.panels, p.scheme, p.doc, keeper);
   }
 }
@@ -54,9 +55,9 @@ void DayLog(Program& p) {
   OpenDailyLog(p, DaysBack, true);
 }
 void TodayKeepPrevious(Program& p) { OpenDailyLog(p, 0, false); }
-template <char Kind>
+template <store::Kind K>
 void Open(Program& p) {
-  OpenDocument(p, Kind);
+  OpenDocument(p, K);
 }
 void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
 void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
@@ -69,20 +70,20 @@ void Help(Program& p);  // the panel is handed the table below
 constexpr Command kCommands[] = {
     {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
     {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
-    {console::AltScanCode('E'), Open<'E'>},   {'e', Open<'E'>},          // Alt-E: Ctrl-R
+    {console::AltScanCode('E'), Open<store::Kind::kErrorLog>},   {'e', Open<store::Kind::kErrorLog>},          // Alt-E: Ctrl-R
     {console::AltScanCode('T'), TodayKeepPrevious}, {'t', TodayKeepPrevious},  // Alt-T: Ctrl-T
     {'0', DayLog<0>},                                                    // 0: Alt-B
     {console::AltScanCode('Y'), DayLog<1>},   {'1', DayLog<1>}, {'y', DayLog<1>},  // Alt-Y: Ctrl-U; 1: Alt-N
     {'2', DayLog<2>},                         {'3', DayLog<3>}, {'4', DayLog<4>},  // 2: Alt-M
     {'5', DayLog<5>},                         {'6', DayLog<6>}, {'7', DayLog<7>},
     {'8', DayLog<8>},                         {'9', DayLog<9>},
-    {console::AltScanCode('G'), Open<'G'>},   {'g', Open<'G'>},          // Alt-G: "
-    {console::AltScanCode('H'), Open<'N'>},   {'h', Open<'N'>},          // Alt-H: #
-    {'l', Open<'L'>},
-    {'o', Open<'O'>},
+    {console::AltScanCode('G'), Open<store::Kind::kGuruLog>},   {'g', Open<store::Kind::kGuruLog>},          // Alt-G: "
+    {console::AltScanCode('H'), Open<store::Kind::kHangUpLog>},   {'h', Open<store::Kind::kHangUpLog>},          // Alt-H: #
+    {'l', Open<store::Kind::kLogonList>},
+    {'o', Open<store::Kind::kQwkHello>},
     {'n', NewFiles},
     {console::AltScanCode('V'), TelixToggle}, {'v', TelixToggle},        // Alt-V: /
-    {console::kScanF2, Open<'H'>},                                       // F2: <
+    {console::kScanF2, Open<store::Kind::kHelpFile>},                                       // F2: <
     {console::kScanF1, Help},                                            // F1: ;
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
     {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
@@ -104,6 +105,7 @@ constexpr Command kCommands[] = {
     {'p', CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
     {'s', SearchTenDays, "s", "Search the last ten days' logs for a text"},
     {'a', ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
+    {'u', ShowNodes, "u", "Who is on each node now, as node.dab changes"},
     {'@', JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
     {'r', SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {']', NextMatch},                                                    // ]: Shift-F10
@@ -111,6 +113,7 @@ constexpr Command kCommands[] = {
     {console::kScanLeft, ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},  // Left: K
     {console::kScanRight, ScrollRight},                                  // Right: M
     {'?', Help, "? F5", "This help, as F1"},                             // ?: F5
+    {'b', ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
 };
 // clang-format on
 
@@ -132,9 +135,17 @@ void RunCommand(Program& p, uint16_t code) {
   }
 }
 
+bool FollowChangesAndWatch(Program& p) {
+  const bool changed = FollowChanges(p);
+  NoticeNewCalls(p);
+  DrawWatchNotice(p);
+  return changed;
+}
+
 // Ends when KeyCode is 68; start-up runs the end-of-program handlers after it.
 void KeyLoop(Program& p) {
   store::Viewport& v = p.view;
+  p.follow.takeChange = &FollowChangesAndWatch;
   while (v.KeyCode != store::kQuitCode) {
     RunCommand(p, v.KeyCode);
     DrawStatusRows(p);

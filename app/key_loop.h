@@ -25,4 +25,10 @@ std::span<const Command> Commands();
 // Carries out the command of a code; a code without a command does nothing.
 void RunCommand(Program& p, uint16_t code);
 
+// What the viewer's wait runs when the file shown changes, installed by
+// KeyLoop as FollowState::takeChange: the follow's reload, then the user
+// watch's bell and notice for a call that came with it. True when the
+// screen was redrawn.
+bool FollowChangesAndWatch(Program& p);
+
 }  // namespace frame

@@ -111,7 +111,7 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   con.GotoXY(1, 1);
   DrawBanner(con);
   con.Window(1, 2, console::kScreenWidth, con.Rows());
-  SetDocKind(p, 'B');
+  SetDocKind(p, store::Kind::kDailyLog);
   if (p.scheme.DispErrorLog == 1) CheckErrorLog(p);
   if (!p.run.ArgumentGiven) {
     p.paths.CurrentPath = p.paths.BaseDir + std::string(kPlaceholderLog);

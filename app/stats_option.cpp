@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/history_option.h"
 #include "app/log_days.h"
 #include "app/parallel_days.h"
 #include "app/startup.h"
@@ -16,7 +17,9 @@
 #include "console/shown_text.h"
 #include "console/terminal.h"
 #include "documents/doc_select.h"
+#include "stats/bbs_counters.h"
 #include "stats/day_scan.h"
+#include "store/bbs_stats.h"
 #include "store/text_file.h"
 
 namespace frame {
@@ -55,6 +58,16 @@ int TableWidth() {
 
 }  // namespace
 
+stats::TodayCounters CountersOfToday(std::string_view baseDir, console::Date today) {
+  const store::DailyStatsRead read = store::ReadDailyStats(StatsFolder(baseDir, 0) + "DSTS.INI");
+  const std::chrono::year_month_day day{std::chrono::year(today.year),
+                                        std::chrono::month(static_cast<unsigned>(today.month)),
+                                        std::chrono::day(static_cast<unsigned>(today.day))};
+  stats::TodayCounters c;
+  if (stats::StateOf(read, day) == stats::CountersState::kSameDay) c.today = read.stats.today;
+  return c;
+}
+
 std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, console::Date today, int days,
                                                 store::LogFormat format, stats::TopCounter* top) {
   std::vector<stats::DayFigures> out;
@@ -80,6 +93,7 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
       f.dialect = scan.counts.dialect;
       f.counts = scan.counts.events;
       f.hours = scan.counts.hours;
+      f.logoffs = scan.counts.logoffs;
       if (top != nullptr) top->Merge(dayTop);
     }
     out.push_back(std::move(f));
@@ -127,7 +141,8 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   // the output goes to keeps the last run's figures when appended to.
   const bool any = std::ranges::any_of(days, [](const stats::DayFigures& d) { return d.found; });
   if (any) {
-    const std::string text = request->json ? stats::StatsJson(days) : stats::StatsTable(days, TableWidth());
+    const stats::TodayCounters counters = CountersOfToday(run->base, run->today);
+    const std::string text = request->json ? stats::StatsJson(days, &counters) : stats::StatsTable(days, TableWidth());
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0) return 1;
   }

@@ -44,6 +44,10 @@ struct OptionDays {
 };
 std::optional<OptionDays> DaysOfOption(const char* sbbsnode, int asked);
 
+// The BBS's counters of `today` (ctrl/dsts.ini's Today), none where the
+// file is missing or its Date is another day.
+stats::TodayCounters CountersOfToday(std::string_view baseDir, console::Date today);
+
 int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
                    store::LogFormat format = store::LogFormat::kAuto);
 

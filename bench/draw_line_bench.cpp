@@ -62,7 +62,7 @@ void DrawPages(benchmark::State& state, const char* const (&lines)[N], bool logo
   doc.Mem.LolLoaded = logonList ? 1 : 0;
   doc.Mem.LolStart = 0;
   store::DocKind kind;
-  kind.Set('B');
+  kind.Set(store::Kind::kDailyLog);
   store::Viewport view;
   view.DocRows = kPageRows;
   const colouring::LineContext ctx{con, scheme, doc, kind, view};

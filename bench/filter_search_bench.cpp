@@ -58,7 +58,7 @@ void LoadToday(testing_program::TestProgram& t, const testing_program::BbsTree& 
   t.backend.SetDate(TenFullDays::kToday);
   frame::Program& p = t.P();
   p.paths.CurrentPath = frame::DayLogName(p.paths.LogsDir, TenFullDays::kToday, 0);
-  p.kind.Set('B');
+  p.kind.Set(store::Kind::kDailyLog);
   frame::ReadFile(p);
 }
 

@@ -40,7 +40,7 @@ void BM_QuietReload(benchmark::State& state) {
   t.UseTree(tree);
   frame::Program& p = t.P();
   p.paths.CurrentPath = tree.Path("data/logs/031596.log");
-  frame::SetDocKind(p, 'B');
+  frame::SetDocKind(p, store::Kind::kDailyLog);
   frame::ReadFile(p);
   p.view.CurLine = p.doc.LastLine;  // following the end
   for (auto _ : state) {            // NOLINT(clang-analyzer-deadcode.DeadStores)
@@ -61,7 +61,7 @@ void BM_QuietAppend(benchmark::State& state) {
   testing_program::TestProgram t;
   t.UseTree(tree);
   frame::Program& p = t.P();
-  frame::SetDocKind(p, 'B');
+  frame::SetDocKind(p, store::Kind::kDailyLog);
   frame::LoadDayLog(p, 0);  // today's log on the test clock: it keeps its newest lines
   frame::FollowShownDocument(p);
   p.view.CurLine = p.doc.FileLines - 1;  // following the end

@@ -44,7 +44,7 @@ void BM_ReadFile(benchmark::State& state) {
   p.con.Window(1, 2, 80, p.con.Rows());
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     p.paths.CurrentPath = tree.Path("data/logs/031596.log");
-    frame::SetDocKind(p, 'B');
+    frame::SetDocKind(p, store::Kind::kDailyLog);
     frame::ReadFile(p);
     benchmark::DoNotOptimize(p.doc.LastLine);
   }

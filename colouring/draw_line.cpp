@@ -11,10 +11,10 @@
 #include "colouring/ctrl_a.h"
 #include "colouring/daily_log.h"
 #include "colouring/error_log.h"
+#include "colouring/line_margin.h"
 #include "colouring/line_probe.h"
 #include "colouring/other_kinds.h"
 #include "colouring/pen.h"
-#include "console/pc_keys.h"
 
 namespace colouring {
 namespace {
@@ -30,7 +30,7 @@ constexpr size_t kCodeLineShown = 79;
 // `whole` says so for a line has that line classified over its whole length
 // in the document window; every other line by its first 78 characters.
 struct KindDrawer {
-  char letter;
+  store::Kind kind;
   Drawn (*draw)(const LineContext&, Pen&, std::string_view);
   bool (*whole)(const LineContext&, std::string_view) = nullptr;
 };
@@ -44,15 +44,15 @@ Drawn ErrorLogLine(const LineContext& ctx, Pen& pen, std::string_view line) {
 bool ErrorLogWhole(const LineContext& ctx, std::string_view line) { return ColoursWholeLine(line, ctx.doc.Format); }
 // clang-format off
 constexpr KindDrawer kKindDrawers[] = {
-    {'L', ByLine<DrawLogonListLine>}, {'O', ByLine<DrawQwkHelloLine>}, {'G', ByLine<DrawGuruLogLine>},
-    {'E', ErrorLogLine, ErrorLogWhole}, {'F', ByLine<DrawNewFilesLine>}, {'V', ByLine<DrawTelixLogLine>},
-    {'H', ByLine<DrawHelpFileLine>},
+    {store::Kind::kLogonList, ByLine<DrawLogonListLine>},
+    {store::Kind::kQwkHello,  ByLine<DrawQwkHelloLine>},
+    {store::Kind::kGuruLog,   ByLine<DrawGuruLogLine>},
+    {store::Kind::kErrorLog,  ErrorLogLine, ErrorLogWhole},
+    {store::Kind::kNewFiles,  ByLine<DrawNewFilesLine>},
+    {store::Kind::kTelixLog,  ByLine<DrawTelixLogLine>},
+    {store::Kind::kHelpFile,  ByLine<DrawHelpFileLine>},
 };
 // clang-format on
-
-// The commands whose moves write their own line breaks.
-constexpr uint16_t kMoveKeys[] = {console::kScanDown, console::kScanHome, console::kScanEnd, console::kScanPgDn,
-                                  console::kScanPgUp};
 
 // A row past the last line, or before line 0, shows "_"; a logon-list line
 // ("|") is still drawn there, for the colour editor's preview.
@@ -64,7 +64,7 @@ bool PastTheEnd(const LineContext& ctx, std::string_view line) {
 // The drawer of the document's kind; null for a daily log.
 const KindDrawer* DrawerOf(const LineContext& ctx) {
   for (const KindDrawer& k : kKindDrawers)
-    if (ctx.kind.Is(k.letter)) return &k;
+    if (ctx.kind.Is(k.kind)) return &k;
   return nullptr;
 }
 
@@ -164,9 +164,9 @@ struct Stretch {
   size_t room = 0;
   bool goesOn = false;
 };
-Stretch Fit(const LineContext& ctx, size_t cells, bool leadingCode, size_t from) {
+Stretch Fit(const LineContext& ctx, const WindowLine& place, size_t cells, bool leadingCode, size_t from) {
   const int window = ctx.con.Screen().CurrentWindow().Width();
-  const auto width = static_cast<size_t>(std::max(2, std::min(ctx.columns, window)));
+  const auto width = static_cast<size_t>(std::max(2, std::min(place.columns, window)));
   const size_t room = width - (leadingCode ? 1 : 2);
   if (cells > from + room) return Stretch{width - 2, true};
   return Stretch{room, false};
@@ -176,8 +176,9 @@ Stretch Fit(const LineContext& ctx, size_t cells, bool leadingCode, size_t from)
 // (the line without its Ctrl-A codes) put in the match pair. What a
 // classification adds behind the line (an error's possible cause) is not
 // the file's text and is never marked.
-void MarkMatches(const LineContext& ctx, size_t ownChars, std::vector<console::Cell>& cells) {
-  if (ctx.matches == nullptr || cells.empty()) return;
+void MarkMatches(const LineContext& ctx, const pattern::Finder* matches, size_t ownChars,
+                 std::vector<console::Cell>& cells) {
+  if (matches == nullptr || cells.empty()) return;
   const size_t own = std::min(cells.size(), ownChars);
   std::string shown(own, ' ');
   for (size_t i = 0; i < own; ++i) shown[i] = static_cast<char>(cells[i].ch);
@@ -187,21 +188,21 @@ void MarkMatches(const LineContext& ctx, size_t ownChars, std::vector<console::C
   // logon line is black on light grey too) shows the pair swapped, so that
   // every match stands out from the text around it.
   const uint8_t swapped = console::MakeAttr(pair.Back, pair.Fore);
-  pattern::ForEachMatch(*ctx.matches, shown, [&cells, attr, swapped](pattern::Span s) {
+  pattern::ForEachMatch(*matches, shown, [&cells, attr, swapped](pattern::Span s) {
     for (size_t i = s.begin; i < s.end && i < cells.size(); ++i) cells[i].attr = cells[i].attr == attr ? swapped : attr;
   });
 }
 
 // The stretch of the line from view.Column that fits the window, then the
 // mark where the line goes on past it.
-void DrawWide(const LineContext& ctx, Pen& pen, std::string_view line) {
+void DrawWide(const LineContext& ctx, const WindowLine& place, Pen& pen, std::string_view line) {
   std::vector<console::Cell> cells;
   cells.reserve(line.size() + 64);
   const WholeLine whole = RecordWholeLine(ctx, pen, line, cells);
-  MarkMatches(ctx, whole.own, cells);
+  MarkMatches(ctx, place.matches, whole.own, cells);
   console::TextScreen& screen = ctx.con.Screen();
   const size_t from = ctx.view.Column;
-  const auto [room, goesOn] = Fit(ctx, cells.size(), whole.leadingCode, from);
+  const auto [room, goesOn] = Fit(ctx, place, cells.size(), whole.leadingCode, from);
   for (size_t i = from; i < cells.size() && i < from + room; ++i) {
     screen.SetAttribute(cells[i].attr);
     screen.PutGlyph(cells[i].ch);
@@ -214,31 +215,23 @@ void DrawWide(const LineContext& ctx, Pen& pen, std::string_view line) {
 
 }  // namespace
 
-LineEnd LineEndDuring(uint16_t keyCode) {
-  for (uint16_t key : kMoveKeys)
-    if (keyCode == key) return LineEnd::kNone;
-  return LineEnd::kBreak;
-}
-
-bool GoesOnPast(const LineContext& whole, std::string_view line, size_t column) {
-  // A line drawn behind a margin mark has one column less.
-  LineContext ctx = whole;
-  if (!whole.marks.empty() && whole.columns > 1) ctx.columns = whole.columns - 1;
-  if (ctx.columns <= 0 || PastTheEnd(ctx, line)) return false;
+bool GoesOnPast(const LineContext& shown, std::string_view line, size_t column) {
+  const LineContext ctx = TextContext(shown, shown.view.CurLine);
+  if (!ctx.window || PastTheEnd(ctx, line)) return false;
   console::TextScreen& screen = ctx.con.Screen();
   const uint8_t attr = screen.Attribute();
   Pen pen(ctx.con, ctx.scheme);
   std::vector<console::Cell> cells;
   const bool leadingCode = RecordWholeLine(ctx, pen, line, cells).leadingCode;
   screen.SetAttribute(attr);
-  return Fit(ctx, cells.size(), leadingCode, column).goesOn;
+  return Fit(ctx, *ctx.window, cells.size(), leadingCode, column).goesOn;
 }
 
 void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end) {
   Pen pen(ctx.con, ctx.scheme);
   pen.Normal();
   if (PastTheEnd(ctx, line)) pen.Write("_");
-  else if (ctx.columns > 0) DrawWide(ctx, pen, line);
+  else if (ctx.window) DrawWide(ctx, *ctx.window, pen, line);
   else if (HasCodes(line)) DrawCoded(ctx, pen, line);
   else DrawShown(ctx, pen, line.substr(0, kShownChars));
   pen.Normal();

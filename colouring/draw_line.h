@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,21 @@
 
 namespace colouring {
 
+// What a line in the document window is drawn with besides its own colours.
+struct WindowLine {
+  // The width of the screen the document window spans: a line shows
+  // columns - 2 of its characters from view.Column on, the window's width
+  // at most, and a mark in the column before the last where it goes on past
+  // them.
+  int columns = console::kScreenWidth;
+  // A mark for each line of the document, drawn by ShowLine in a margin
+  // (line_margin.h); none when empty.
+  std::span<const uint8_t> marks = {};
+  // While a search or a text filter is on, what it finds in a line is drawn
+  // in the match pair over the line's own colours.
+  const pattern::Finder* matches = nullptr;
+};
+
 // What the line drawer reads besides the line itself.
 struct LineContext {
   console::Console& con;
@@ -24,20 +40,9 @@ struct LineContext {
   const store::Document& doc;
   const store::DocKind& kind;
   store::Viewport& view;  // CurLine read (a row past the end), Column; the window fill moves CurLine
-  // The width of the screen the document window spans: a line shows
-  // columns - 2 of its characters from view.Column on, the window's width
-  // at most, and a mark in the column before the last where it goes on past
-  // them. 0: a line inside a panel, its first 78 characters and no mark.
-  int columns = 0;
-  // A mark for each line of the document, drawn by ShowLine in the window's
-  // first column (a margin the line's text moves one column right for), in
-  // the normal colours reversed; none when empty. A row past the end has no
-  // margin. Only the document window (columns > 0) draws it.
-  std::span<const uint8_t> marks = {};
-  // While a search or a text filter is on, what it finds in a line is drawn
-  // in the match pair over the line's own colours (the document window
-  // only: a line inside a panel is drawn as it is).
-  const pattern::Finder* matches = nullptr;
+  // Where the line is drawn: in the document window, or, without one, inside
+  // a panel (its first 78 characters as they are: no mark, margin or match).
+  std::optional<WindowLine> window = std::nullopt;
 };
 
 // The pair matched characters are drawn in: the logon list's border pair
@@ -50,19 +55,17 @@ inline constexpr config::ColorPair config::ColorScheme::*kMatchPair = &config::C
 // colours reversed.
 constexpr uint8_t kGoesOnMark = 175;
 
-// How a drawn line ends: with "\n\r" (the cursor to the next row, the
-// bottom row scrolling the window) or where its text ends.
+// How a drawn line ends, always the caller's choice: with "\n\r" (the cursor
+// to the next row, the bottom row scrolling the window) or where its text
+// ends. The viewer's moves pass kNone and write their own line breaks.
 enum class LineEnd : uint8_t { kNone, kBreak };
-
-// The line end of the viewer's ShowLine while a command runs: none while the
-// command is Home, PgUp, End, Down or PgDn (71, 73, 79, 80, 81), whose moves
-// write every line break themselves; a break otherwise.
-LineEnd LineEndDuring(uint16_t keyCode);
 
 void DrawLine(const LineContext& ctx, std::string_view line, LineEnd end);
 
-// Whether the line, drawn from `column` on in the current window, would go
-// on past its right edge (show the mark). Nothing is drawn.
+// Whether the line, drawn as line CurLine from `column` on in the document
+// window (behind its margin where it has one), would go on past the
+// window's right edge (show the mark); never inside a panel. Nothing is
+// drawn.
 bool GoesOnPast(const LineContext& ctx, std::string_view line, size_t column);
 
 // Fetches line n and draws it; a line outside the document (below 0 or past

@@ -2,6 +2,7 @@
 
 #include "colouring/ctrl_a.h"
 #include "colouring/draw_line.h"
+#include "colouring/line_margin.h"
 
 namespace colouring {
 
@@ -20,17 +21,13 @@ ShownLine::ShownLine(store::Document& doc, int32_t n) {
 }
 
 void ShowLine(const LineContext& ctx, store::Document& doc, int32_t n, LineEnd end) {
-  if (ctx.marks.empty() || ctx.columns <= 1 || n < 0 || n > doc.LastLine) {
-    DrawLine(ctx, ShownLine(doc, n).Text(), end);
-    return;
+  if (HasMargin(ctx, n)) {
+    const std::span<const uint8_t> marks = ctx.window->marks;
+    const auto at = static_cast<size_t>(n);
+    ctx.con.SetColors(ctx.scheme.BackGround, ctx.scheme.ForeGround);
+    ctx.con.Screen().PutGlyph(at < marks.size() ? marks[at] : uint8_t{' '});
   }
-  ctx.con.SetColors(ctx.scheme.BackGround, ctx.scheme.ForeGround);
-  const auto at = static_cast<size_t>(n);
-  ctx.con.Screen().PutGlyph(at < ctx.marks.size() ? ctx.marks[at] : uint8_t{' '});
-  LineContext text = ctx;
-  text.columns = ctx.columns - 1;
-  text.marks = {};
-  DrawLine(text, ShownLine(doc, n).Text(), end);
+  DrawLine(TextContext(ctx, n), ShownLine(doc, n).Text(), end);
 }
 
 void DrawWindowFrom(const LineContext& ctx, store::Document& doc, int32_t top) {

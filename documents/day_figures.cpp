@@ -9,7 +9,7 @@
 namespace frame {
 
 std::optional<stats::DayCounter> CounterFor(const Program& p) {
-  if (!p.kind.Is('B')) return std::nullopt;
+  if (!p.kind.Is(store::Kind::kDailyLog)) return std::nullopt;
   return stats::DayCounter(p.run.LogFormat, p.scheme.UserWatchName);
 }
 

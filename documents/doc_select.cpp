@@ -1,6 +1,6 @@
 // Document kinds, the commands that open each kind, and the daily log's name.
 // Every switch records the kind and path in force (PreviousKind,
-// PreviousPath); a load that fails puts them back with SetDocKind(0).
+// PreviousPath); a load that fails puts them back with SetDocKind(kNone).
 #include "documents/doc_select.h"
 
 #include <strings.h>
@@ -26,26 +26,26 @@ namespace {
 // The file each kind's command opens, below BaseDir; the Telix stem, when
 // used, stands between the two parts.
 struct KindFile {
-  char kind;
+  store::Kind kind;
   std::string_view head;
   bool telixStem;
   std::string_view tail;
 };
 // clang-format off
 constexpr KindFile kKindFiles[] = {
-    {'E', "data/error.log", false, ""},
-    {'G', "data/guru.log", false, ""},
-    {'L', "data/logon.lst", false, ""},
-    {'O', "data/qnet/", true, ".in/hello"},
-    {'V', "data/", true, ".log"},
-    {'F', "data/qnet/", true, ".in/newfiles.dat"},
-    {'H', "exec/lomvik.hlp", false, ""},
-    {'N', "data/hungup.log", false, ""},
+    {store::Kind::kErrorLog, "data/error.log", false, ""},
+    {store::Kind::kGuruLog, "data/guru.log", false, ""},
+    {store::Kind::kLogonList, "data/logon.lst", false, ""},
+    {store::Kind::kQwkHello, "data/qnet/", true, ".in/hello"},
+    {store::Kind::kTelixLog, "data/", true, ".log"},
+    {store::Kind::kNewFiles, "data/qnet/", true, ".in/newfiles.dat"},
+    {store::Kind::kHelpFile, "exec/lomvik.hlp", false, ""},
+    {store::Kind::kHangUpLog, "data/hungup.log", false, ""},
 };
 // clang-format on
 
 // The path of a kind's file, or nothing for a letter without one.
-std::optional<std::string> KindPath(const Program& p, char kind) {
+std::optional<std::string> KindPath(const Program& p, store::Kind kind) {
   for (const KindFile& f : kKindFiles) {
     if (f.kind != kind) continue;
     std::string path = p.paths.BaseDir;
@@ -64,10 +64,10 @@ void ClearDocumentWindow(Program& p) {
 }
 
 // Records the path in force, switches to the kind and loads its file.
-void SwitchTo(Program& p, char kind, const std::string& path) {
+void SwitchTo(Program& p, store::Kind kind, const std::string& path) {
   p.paths.PreviousPath = p.paths.CurrentPath;
   p.paths.CurrentPath = path;
-  if (kind == 'G') {  // the guru log starts on a cleared window
+  if (kind == store::Kind::kGuruLog) {  // the guru log starts on a cleared window
     ClearDocumentWindow(p);
     p.view.CurLine = 0;
   }
@@ -77,22 +77,26 @@ void SwitchTo(Program& p, char kind, const std::string& path) {
 
 }  // namespace
 
-void SetDocKind(Program& p, char letter) {
+void SetDocKind(Program& p, store::Kind kind) {
   p.view.UserLine = 0;
-  if (letter == 0) {
+  if (kind == store::Kind::kNone) {
     p.paths.CurrentPath = p.paths.PreviousPath;
     p.kind.ClearAll();
     p.kind.Set(p.paths.PreviousKind);
     return;
   }
-  for (char k : std::string_view("EGBLOVFHN")) {
+  // Of two kinds in force (n's Telix log over another) the first here is the
+  // one put back.
+  using enum store::Kind;
+  for (store::Kind k :
+       {kErrorLog, kGuruLog, kDailyLog, kLogonList, kQwkHello, kTelixLog, kNewFiles, kHelpFile, kHangUpLog}) {
     if (p.kind.Is(k)) {
       p.paths.PreviousKind = k;
       break;
     }
   }
   p.kind.ClearAll();
-  p.kind.Set(letter);
+  p.kind.Set(kind);
 }
 
 console::Date DaysBefore(console::Date today, int back) {
@@ -148,7 +152,7 @@ void LoadDayLog(Program& p, int daysBack) {
   ReadFile(p);
 }
 
-void OpenDocument(Program& p, char kind) {
+void OpenDocument(Program& p, store::Kind kind) {
   const std::optional<std::string> path = KindPath(p, kind);
   if (!path) return;
   SaveScreen(p);
@@ -156,12 +160,13 @@ void OpenDocument(Program& p, char kind) {
 }
 
 void OpenTelixOrNewFiles(Program& p, bool newFiles) {
-  const char kind = (newFiles || p.kind.Is('V')) ? 'F' : 'V';
+  const store::Kind kind =
+      (newFiles || p.kind.Is(store::Kind::kTelixLog)) ? store::Kind::kNewFiles : store::Kind::kTelixLog;
   const std::optional<std::string> path = KindPath(p, kind);
   if (!path) return;
   // n raises V on top of the kind in force, so V is the kind a failed load
   // of the new-files list goes back to.
-  if (newFiles) p.kind.Set('V');
+  if (newFiles) p.kind.Set(store::Kind::kTelixLog);
   SaveScreen(p);
   SwitchTo(p, kind, *path);
 }
@@ -169,7 +174,7 @@ void OpenTelixOrNewFiles(Program& p, bool newFiles) {
 void OpenDailyLog(Program& p, int daysBack, bool recordPrevious) {
   SaveScreen(p);
   if (recordPrevious) p.paths.PreviousPath = p.paths.CurrentPath;
-  SetDocKind(p, 'B');
+  SetDocKind(p, store::Kind::kDailyLog);
   LoadDayLog(p, daysBack);
   WatchDayLog(p);
 }

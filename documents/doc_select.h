@@ -10,8 +10,8 @@
 
 namespace frame {
 
-// A letter switches to that kind; 0 puts the previous kind and path back.
-void SetDocKind(Program& p, char letter);
+// Switches to the kind; kNone puts the previous kind and path back.
+void SetDocKind(Program& p, store::Kind kind);
 // The date `back` days before today, over months, years and leap days.
 console::Date DaysBefore(console::Date today, int back);
 // The daily log's path for today's date minus daysBack (0-9), upper case.
@@ -25,7 +25,7 @@ std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int
 std::string DayLogOnDisk(Program& p, int daysBack);
 void LoadDayLog(Program& p, int daysBack);
 // The key loop's document commands.
-void OpenDocument(Program& p, char kind);             // E, G, L, O, H, N
+void OpenDocument(Program& p, store::Kind kind);      // e, g, h, l, o and F2
 void OpenTelixOrNewFiles(Program& p, bool newFiles);  // v (false) and n (true)
 void OpenDailyLog(Program& p, int daysBack, bool recordPrevious);
 

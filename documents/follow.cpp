@@ -18,7 +18,6 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/read_file.h"
-#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "program/follow_state.h"
 #include "program/program.h"
@@ -36,7 +35,7 @@ namespace frame {
 namespace {
 
 bool IsTodaysLog(Program& p, const std::string& path) {
-  return p.kind.Is('B') && !path.empty() && path == DayLogName(p.paths.LogsDir, p.con.Today(), 0);
+  return p.kind.Is(store::Kind::kDailyLog) && !path.empty() && path == DayLogName(p.paths.LogsDir, p.con.Today(), 0);
 }
 
 // The window shows the last line the file itself supplied, or a line after it.
@@ -44,7 +43,8 @@ bool WindowAtFileEnd(const Program& p) { return p.view.CurLine >= p.doc.FileLine
 
 FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, KnownSpelling(p)); }
 FileStamp LolStamp(Program& p) {
-  return p.kind.Is('B') ? StampOf(p.follow.lolOnDisk, store::LogonListPathOf(KnownSpelling(p))) : FileStamp{};
+  return p.kind.Is(store::Kind::kDailyLog) ? StampOf(p.follow.lolOnDisk, store::LogonListPathOf(KnownSpelling(p)))
+                                           : FileStamp{};
 }
 
 void RecordStamps(Program& p) {
@@ -55,7 +55,7 @@ void RecordStamps(Program& p) {
 // Today's daily log was left behind by midnight: the new day's log, once the
 // BBS has created it, takes its place; 1 then shows the log just left.
 bool MoveToNewDay(Program& p) {
-  if (!p.follow.today || !p.kind.Is('B') || !WindowAtFileEnd(p)) return false;
+  if (!p.follow.today || !p.kind.Is(store::Kind::kDailyLog) || !WindowAtFileEnd(p)) return false;
   const std::string next = DayLogName(p.paths.LogsDir, p.con.Today(), 0);
   if (next == p.paths.CurrentPath || !store::IsRegularFile(next)) return false;
   const std::string left = p.paths.CurrentPath;
@@ -69,7 +69,7 @@ bool MoveToNewDay(Program& p) {
     return false;
   }
   p.paths.PreviousPath = left;
-  p.paths.PreviousKind = 'B';
+  p.paths.PreviousKind = store::Kind::kDailyLog;
   p.view.UserLine = 0;
   return true;
 }
@@ -106,7 +106,6 @@ FileStamp StampOf(std::string& onDisk, const std::string& path) {
 
 void FollowShownDocument(Program& p) {
   FollowState& f = p.follow;
-  f.takeChange = &FollowChangesAndWatch;
   if (f.watched == p.paths.CurrentPath) return;
   f.watched = p.paths.CurrentPath;
   f.today = IsTodaysLog(p, f.watched);
@@ -201,7 +200,7 @@ bool QuietReload(Program& p) {
   next.Mem.HeapLimit = next.Mem.MemFree + old.MemAllocated;
   std::optional<stats::DayCounter> counter = CounterFor(p);
   if (next.Mem.MemFree + old.MemAllocated < store::ModelBytesFor(reader.Length()) ||
-      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is('B'), next,
+      store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is(store::Kind::kDailyLog), next,
                         CountingSink(counter)) != 0) {
     p.follow.log = stamp;
     p.follow.lol = lolStamp;

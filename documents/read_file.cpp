@@ -53,7 +53,7 @@ void ShowPreviousDocument(Program& p) {
 void Fail(Program& p, std::string_view message, int reason = 0) {
   p.panels.ShowFailure(message, reason);
   p.doc.Mem.MemFree = p.con.FreeMemory();
-  SetDocKind(p, 0);
+  SetDocKind(p, store::Kind::kNone);
   ShowPreviousDocument(p);
 }
 
@@ -63,7 +63,7 @@ void AbandonLoad(Program& p, const PanelState& panel) {
   p.con.Window(panel.window);
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   RestoreScreen(p);
-  SetDocKind(p, 0);
+  SetDocKind(p, store::Kind::kNone);
 }
 
 void OpenPanel(Program& p, PanelState& panel) {
@@ -199,7 +199,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
     con.SetColors(console::kYellow, console::kBlack);
     con.Print("\n\rOnly the first %s lines are shown.", store::GroupedDigits(next.FileLines).c_str());
   }
-  if (p.kind.Is('B')) {
+  if (p.kind.Is(store::Kind::kDailyLog)) {
     // The logon list is looked for beside the log as found on disk (so by
     // its exact name first); CurrentPath ends in upper case as it would.
     store::LolProgress progress;
@@ -212,7 +212,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   }
   PutInPlace(p.doc, next);
   KeepTally(p, p.doc, std::move(counter));
-  if (p.kind.Is('B')) {
+  if (p.kind.Is(store::Kind::kDailyLog)) {
     for (char& c : p.paths.CurrentPath) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   p.view.CurLine = 0;
@@ -254,7 +254,7 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
         p.panels.ShowMessage(text);
         p.panels.TellReason(reason);
         p.doc.Mem.MemFree = p.con.FreeMemory();
-        SetDocKind(p, 0);
+        SetDocKind(p, store::Kind::kNone);
         ShowPreviousDocument(p);
       } else {
         Fail(p, text, reason);

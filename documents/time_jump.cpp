@@ -78,7 +78,7 @@ std::string ClockText(int minute) {
 }
 
 void JumpToMinute(Program& p, int minute) {
-  if (!p.kind.Is('B')) {
+  if (!p.kind.Is(store::Kind::kDailyLog)) {
     Notice(p, "This document has no times: @ jumps in daily logs");
     return;
   }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console/cells.h"
-#include "documents/follow.h"
 #include "program/filter_state.h"
 #include "stats/user_watch.h"
 #include "viewer/find_jump.h"
@@ -42,7 +41,7 @@ void WatchDayLog(Program& p) {
 }
 
 void NoticeNewCalls(Program& p) {
-  if (!p.kind.Is('B') || p.scheme.UserWatchName.empty()) return;
+  if (!p.kind.Is(store::Kind::kDailyLog) || p.scheme.UserWatchName.empty()) return;
   const int count = CountCalls(p);
   if (p.watch.log != p.paths.CurrentPath) {
     p.watch.log = p.paths.CurrentPath;
@@ -77,13 +76,6 @@ void DrawWatchNotice(Program& p) {
   con.Window(saved.winLeft, saved.winTop, saved.winRight, saved.winBottom);
   con.GotoXY(saved.curX, saved.curY);
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
-}
-
-bool FollowChangesAndWatch(Program& p) {
-  const bool changed = FollowChanges(p);
-  NoticeNewCalls(p);
-  DrawWatchNotice(p);
-  return changed;
 }
 
 }  // namespace frame

@@ -21,7 +21,4 @@ void NoticeNewCalls(Program& p);
 // usual first row back).
 void DrawWatchNotice(Program& p);
 
-// The follow's reload (FollowChanges) with the notice after it.
-bool FollowChangesAndWatch(Program& p);
-
 }  // namespace frame

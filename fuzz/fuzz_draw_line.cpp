@@ -12,8 +12,8 @@ void SetKind(store::DocKind& kind, uint8_t pick) {
   if (n < store::kKindLetters.size()) {
     kind.Set(store::kKindLetters[n]);
   } else if (n == store::kKindLetters.size() + 1) {
-    kind.Set('F');
-    kind.Set('V');
+    kind.Set(store::Kind::kNewFiles);
+    kind.Set(store::Kind::kTelixLog);
   }
 }
 
@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.Mem.LolLoaded = (data[1] >> 4) & 1;
   doc.Mem.LolStart = (data[1] >> 5) & 7;
   view.CurLine = data[2] & 0x1F;
-  const colouring::LineEnd end =
-      ((data[2] >> 6) & 1) != 0 ? colouring::LineEndDuring((data[2] & 0x80) ? 81 : 32) : colouring::LineEnd::kNone;
+  const colouring::LineEnd end = (data[2] & 0xC0) == 0x40 ? colouring::LineEnd::kBreak : colouring::LineEnd::kNone;
   // A fetched line: at most LineBuffer's 78 characters, ending before its
   // line feed or terminating zero.
   std::string_view line(reinterpret_cast<const char*>(data) + 3, size - 3);

@@ -49,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::FuzzProgram f;
   frame::Program& p = *f.program;
   p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
-  frame::SetDocKind(p, 'B');
+  frame::SetDocKind(p, store::Kind::kDailyLog);
   frame::ReadFile(p);
-  if (p.kind.Is('B') && !LoadedWhole(p.doc, log)) std::abort();  // unless the load was refused
-  for (int32_t n = 0; n <= p.doc.LastLine + 1; ++n) frame::ShowLine(p, n);
+  if (p.kind.Is(store::Kind::kDailyLog) && !LoadedWhole(p.doc, log)) std::abort();  // unless the load was refused
+  for (int32_t n = 0; n <= p.doc.LastLine + 1; ++n) frame::ShowLine(p, n, colouring::LineEnd::kBreak);
   stats::CountEvents(p.doc);
   return 0;
 }

@@ -31,7 +31,8 @@ struct FollowState {
   uint64_t lastReloadMs = 0;         // the back end's steady clock at the last reload
   uint64_t reloadDueMs = 0;          // a change seen within a burst: the reload falls due then (0: none)
   // What the viewer's wait runs when the back end reports a change of the
-  // file: the follow's own routine, set when the follow starts.
+  // file: the key loop installs it (app/key_loop.h); until then the wait
+  // follows no change.
   bool (*takeChange)(Program&) = nullptr;
 };
 

@@ -25,13 +25,13 @@ namespace frame {
 constexpr const char* kVersion = LOMVIK_VERSION;  // from project() in CMakeLists.txt
 
 struct Paths {
-  std::string BaseDir;       // as on disk, ends in "/"
-  std::string CurrentPath;   // the document to load or shown
-  std::string PreviousPath;  // the one before the last switch
-  std::string LogsDir;       // BaseDir + "DATA/LOGS/" (then "data/logs/")
-  char PreviousKind = 0;     // kind letter before the last switch
-  std::string Shown;         // where CurrentPath was last found on disk
-  std::string ShownFor;      // the CurrentPath that Shown belongs to
+  std::string BaseDir;                            // as on disk, ends in "/"
+  std::string CurrentPath;                        // the document to load or shown
+  std::string PreviousPath;                       // the one before the last switch
+  std::string LogsDir;                            // BaseDir + "DATA/LOGS/" (then "data/logs/")
+  store::Kind PreviousKind = store::Kind::kNone;  // the kind before the last switch
+  std::string Shown;                              // where CurrentPath was last found on disk
+  std::string ShownFor;                           // the CurrentPath that Shown belongs to
 };
 
 struct RunState {

@@ -2,12 +2,14 @@
 """Writes one day of a Synchronet BBS 3.x tree, as the BBS writes it on Linux.
 
     make-v3-day.py TREE [--seed N] [--date YYYY-MM-DD] [--calls 200] [--nodes 10]
-                        [--clock 12|24]
+                        [--clock 12|24] [--history-days 60]
 
 The day is today unless --date names another, so the viewer opens on it.
 
 The tree holds data/logs/MMDDYY.log and MMDDYY.lol, data/logon.lst,
-data/error.log, an empty node1/, exec/ and text/menu/, and expected.json:
+data/error.log, ctrl/dsts.ini and ctrl/csts.tab (the BBS's counters of the day and a row
+at each roll-over of the --history-days days before it, the same two of each node in its
+folder node1/ ...), exec/ and text/menu/, and expected.json:
 what happened that day, counted from the simulated events themselves (never
 from the text written). Each node's lines go through a copy of the BBS's own
 node-log writer (logline, log, logch and the error line), so the column
@@ -36,6 +38,7 @@ import datetime
 import json
 import pathlib
 import random
+import struct
 import sys
 
 CRLF = "\r\n"
@@ -406,6 +409,8 @@ class Call:
         self.errors = []  # (when, site, object, access, place in the node log)
         self.ending = None
         self.clock = None  # the time of its last event told with a time
+        self.counted_logon = False  # a logon dsts.ini's Logons counts
+        self.registered = False  # a registration completed
 
 
 class Day:
@@ -415,6 +420,7 @@ class Day:
         self.counts = {name: 0 for name in FIGURES}
         self.errors = []  # (seconds, error.log entry)
         self.next_user = 201 + self.rng.randint(0, 40)
+        self.created = []  # (number, alias) of the users who registered
         self.new_index = 0
         self.online = {}  # alias: when that user's current call ends
         self.sysop_seen = False
@@ -602,6 +608,8 @@ class Day:
         self.counts["user_logons"] += 1
         call.user_alias, call.user_number = alias, number
         call.in_logon_lst = call.logon >= 0 and number != SYSOP[0]
+        # logonstats() counts the logon, but not the sysop's (logon.cpp:566, SM_SYSSTAT off)
+        call.counted_logon = number != SYSOP[0]
 
     def logon_event(self, log, call):
         """logon.js runs the logon event but for a fast logon (exec/logon.js:176, :206)."""
@@ -735,6 +743,7 @@ class Day:
             self.keys(log, 1, 5)
             return self.registration_failed(log, call, [("N!", FEEDBACK_ABORTED)])
         self.next_user += 1
+        self.created.append((number, alias))
         if rng.random() < 0.8:  # the feedback to the sysop (newuser.cpp:270)
             log.logline("E+", EMAILED % (SYSOP[1], SYSOP[0]))
             self.counts["sent_email"] += 1
@@ -745,6 +754,7 @@ class Day:
                               terminal[3], call.connection))
         log.logline("N+", NU_COMPLETED)
         self.counts["new_user_finishes"] += 1
+        call.registered = True
         call.logon = min(max(call.logon, call.answer), call.end)
         self.logon_line(log, call, number, alias)
         call.lol_alias = alias
@@ -1215,11 +1225,279 @@ ACTIVITY_NAMES = [a for a, _ in ACTIVITIES]
 ACTIVITY_WEIGHTS = [w for _, w in ACTIVITIES]
 
 
+# --- the nodes as the day ends: ctrl/node.dab, data/user/name.dat -------------------------
+
+NODE_T = struct.Struct("<BBBHHHHI")  # nodedefs.h node_t: status, errors, action, useron, connection,
+#                                      misc, aux, extaux; packed, 15 bytes (SIZEOF_NODE_T)
+NODE_WFC, NODE_LOGON, NODE_INUSE, NODE_QUIET, NODE_OFFLINE = 0, 1, 3, 4, 5  # enum node_status
+NODE_LOCK, NODE_DOWN = 1 << 1, 1 << 9  # nodedefs.h, node.misc
+STATUS_TEXT = {  # userdat.c node_vstatus, the default texts (:1660-1686)
+    NODE_WFC: "Waiting for connection", NODE_LOGON: "At login prompt", NODE_INUSE: "In use",
+    NODE_QUIET: "In use (quietly)", NODE_OFFLINE: "Offline"}
+CONNECTION = {  # nodedefs.h NODE_CONNECTION_*, userdat.c node_connection_desc (:1610-1637)
+    "Telnet": (0xFFFF, "via telnet"), "SSH": (0xFFFD, "via ssh"), "RLogin": (0xFFFE, "via rlogin")}
+NODE_MAIN, NODE_RMSG, NODE_RMAL, NODE_XTRN, NODE_DLNG, NODE_LFIL, NODE_CHAT = 0, 1, 2, 8, 11, 14, 19
+ACTION_TEXT = {  # userdat.c node_activity, the default texts (:1692-1822)
+    NODE_MAIN: "at main menu", NODE_RMSG: "reading messages", NODE_RMAL: "reading mail",
+    NODE_DLNG: "downloading", NODE_LFIL: "listing files", NODE_CHAT: "in chat section"}
+RUNNING = "running %s"  # userdat.c:1757, NodeActivityRunningXtrn's default and the program's name
+DOWNLOAD_ETA = " ETA %02d:%02d %s"  # userdat.c:1861-1876 (nodestatus), aux: minutes after midnight
+XTRN_CODES = ["LORD", "TW2002", "BRE", "USURPER", "SBJ", "GLOBALW", "SRE", "DOORMUD"]  # DOORS' codes
+NAME_RECORD = 25  # LEN_ALIAS, padded with ETX, then CR LF (userdat.c putusername, dat_rec.c putrec)
+
+
+def download_eta(minutes):
+    hours = minutes // 60
+    hour = 12 if hours == 0 else hours - 12 if hours > 12 else hours
+    return DOWNLOAD_ETA % (hour, minutes % 60, "pm" if hours >= 12 else "am")
+
+
+def name_dat(day):
+    """Every user's alias by number; a number no user of the day's has is a member
+    seen on other days ("Member N"), every ninth of them deleted (all ETX)."""
+    known = {n: a for n, a, *_ in [SYSOP, GUEST, QWK_NODE] + USERS}
+    known.update({n: a for n, a in day.created if n not in known})
+    out = bytearray()
+    for number in range(1, max(known) + 1):
+        alias = known.get(number, "" if number % 9 == 0 else "Member %d" % number)
+        field = alias.encode("cp437")[:NAME_RECORD]
+        out += field + b"\x03" * (NAME_RECORD - len(field)) + b"\r\n"
+    return bytes(out)
+
+
+def end_of_day_nodes(day, seed):
+    """Each node as node.dab holds it at 23:59:59: a few calls in progress (begun after
+    the node's last call of the day ended, not yet in the log), one node at the logon
+    prompt, one locked waiting node and one taken offline; every other node waits for a
+    call, its useron left as its last caller's (the BBS does not clear it)."""
+    rng = random.Random(seed * 7919 + 41)  # apart from the day's, so the log is as before
+    last = {}
+    for call in day.calls:
+        if call.end >= last.get(call.node, (-DAY_SECONDS, None))[0]:
+            last[call.node] = (call.end, call)
+    free = [n for n in range(1, day.nodes + 1) if last.get(n, (0,))[0] <= DAY_SECONDS - 600]
+    rng.shuffle(free)
+    busy = sorted(free[:min(3, max(1, day.nodes // 3))])
+    rest = [n for n in range(1, day.nodes + 1) if n not in busy]
+    users = rng.sample(USERS, len(busy))
+    records, expected, status_ini = [], [], {}
+    for node in range(1, day.nodes + 1):
+        stale = last[node][1].user_number if node in last and getattr(last[node][1], "user_number", None) else 0
+        status, action, useron, conn, misc, aux = NODE_WFC, NODE_MAIN, stale, 0, 0, 0
+        view = {"user": None, "action": None, "connection": None}
+        if node in busy:
+            number, alias = users[busy.index(node)][:2]
+            status = NODE_QUIET if rng.random() < 0.2 else NODE_INUSE
+            action = rng.choice([NODE_MAIN, NODE_RMSG, NODE_RMAL, NODE_XTRN, NODE_DLNG, NODE_LFIL, NODE_CHAT])
+            protocol = rng.choice(["Telnet", "Telnet", "Telnet", "SSH", "RLogin"])
+            useron, conn = number, CONNECTION[protocol][0]
+            text = ACTION_TEXT.get(action)
+            if action == NODE_XTRN:
+                door = rng.randrange(len(DOORS))
+                aux = door + 1  # the program's number (putnode.cpp:100-101: aux - 1 is its index)
+                status_ini[node] = XTRN_CODES[door]
+                text = RUNNING % DOORS[door]
+            elif action == NODE_DLNG:
+                aux = rng.randint(1, 45)  # the ETA, just past midnight
+                text += download_eta(aux)
+            if node == busy[-1] and len(busy) > 1:
+                misc |= NODE_DOWN  # the sysop takes it down when the caller leaves
+            view = {"user": alias, "action": text, "connection": CONNECTION[protocol][1]}
+        elif len(rest) > 1 and node == rest[0]:
+            status, conn = NODE_LOGON, CONNECTION["Telnet"][0]
+            view["connection"] = CONNECTION["Telnet"][1]
+        elif len(rest) > 3 and node == rest[-1]:
+            status = NODE_OFFLINE
+        elif len(rest) > 3 and node == rest[-2]:
+            misc |= NODE_LOCK
+        records.append(NODE_T.pack(status, 0, action, useron, conn, misc, aux, 0))
+        flags = [name for bit, name in ((NODE_LOCK, "locked"), (NODE_DOWN, "down")) if misc & bit]
+        expected.append({"node": node, "status_code": status, "status": STATUS_TEXT[status],
+                         "action_code": action, "action": view["action"], "user_number": useron,
+                         "user": view["user"], "connection": view["connection"], "errors": 0,
+                         "flags": flags, "problem": None})
+    return b"".join(records), expected, status_ini
+
+
+def status_ini(node, code, record):
+    """A node's status.ini as putnode.cpp:88-117 writes it (iniSetUInteger, iniSetHexInt)."""
+    status, errors, action, useron, conn, misc, aux, extaux = NODE_T.unpack(record)
+    hexint = lambda v: "0" if v == 0 else "%u" % v if v < 10 else "0x%x" % v  # ini_file.c:779-790
+    keys = [("status", status), ("errors", errors), ("action", action), ("useron", useron),
+            ("conn", hexint(conn)), ("misc", hexint(misc)), ("aux", aux), ("extaux", extaux),
+            ("xtrn", code)]
+    return "".join("%s=%s\n" % kv for kv in keys)
+
+
+def xtrn_ini():
+    """ctrl/xtrn.ini's programs, in the order cfg->xtrn holds them (scfglib2.c:455)."""
+    return "".join("[prog:GAMES:%s]\n\tname=%s\n\tars=\n\ttype=0\n\n" % (code, name)
+                   for code, name in zip(XTRN_CODES, DOORS))
+
+
+def write_nodes(root, day, args):
+    dab, expected, in_xtrn = end_of_day_nodes(day, args.seed)
+    write(root, "ctrl/node.dab", dab)
+    write(root, "ctrl/xtrn.ini", xtrn_ini().encode("cp437"))
+    write(root, "data/user/name.dat", name_dat(day))
+    for node, code in in_xtrn.items():
+        record = dab[(node - 1) * NODE_T.size:node * NODE_T.size]
+        write(root, "node%d/status.ini" % node, status_ini(node, code, record).encode("ascii"))
+    return expected
+
+
 def lol_line(call):
     s = call.stats
     return LOL % (call.lol_alias, call.node, call.connection, call.logon // 3600 % 24,
                   call.logon // 60 % 60, call.end // 3600 % 24, call.end // 60 % 60,
                   (call.end - call.logon) // 60, s["R"], s["P"], s["E"], s["F"], s["U"], s["D"])
+
+
+# --- The BBS's counters: ctrl/dsts.ini and ctrl/csts.tab (src/sbbs3/getstats.c). ---
+STATS_KEYS = ["Logons", "Timeon", "Uploads", "UploadB", "Dnloads", "DnloadB", "Posts", "Email",
+              "Feedback", "NewUsers"]  # getstats.c:31-43, csts.tab's columns (sbbsdefs.h:1058)
+STATS_JSON = ["logons", "timeon", "uploads", "upload_bytes", "downloads", "download_bytes",
+              "posts", "email", "feedback", "new_users"]
+BYTE_KEYS = ("UploadB", "DnloadB")
+CSTATS_RECORD = 128  # LEN_CSTATS_RECORD, sbbsdefs.h:1057
+
+
+def byte_count(n):
+    """byte_count_to_str() (src/xpdev/genwrap.c:370): exact, a suffix where it divides."""
+    for power, suffix in ((5, "P"), (4, "T"), (3, "G"), (2, "M"), (1, "K")):
+        if n and n % (1024 ** power) == 0:
+            return "%g%s" % (n / 1024 ** power, suffix)
+    return "%d" % n
+
+
+def stats_date(day):
+    """iniSetDateTime() without the time (src/xpdev/ini_file.c:883): "Jan  3 2027"."""
+    return "%s %2d %4d" % (MON[day.month - 1], day.day, day.year)
+
+
+def dsts_ini(day, today, total, written):
+    """fwrite_dstats() (getstats.c): the root's Date and LastWrite, [Today] and [Total] with
+    tab-indented keys (ini_style: key_prefix "\t"), byte counts by iniSetBytes, LF line ends."""
+    lines = ["Date=%s" % stats_date(day), "LastWrite=%s by logonstats" % written,
+             "PrevLastWrite=%s by logonstats" % written, ""]
+    for section, figures in (("Today", today), ("Total", total)):
+        lines.append("[%s]" % section)
+        for key in STATS_KEYS:
+            value = figures[key]
+            lines.append("\t%s=%s" % (key, byte_count(value) if key in BYTE_KEYS and value else value))
+        lines.append("")
+    return "\n".join(lines[:-1]) + "\n"
+
+
+def csts_record(fields):
+    """fwrite_cstats() (getstats.c): the fields each followed by a tab, padded with tabs to
+    LEN_CSTATS_RECORD - 1 bytes, then a line feed."""
+    text = "".join("%s\t" % f for f in fields)
+    return text + "\t" * (CSTATS_RECORD - 1 - len(text)) + "\n"
+
+
+def bbs_today(day, calls, node=None):
+    """dsts.ini's Today as the BBS leaves it at the day's end. The first logon of the day rolls
+    over (NO_NEWDAY_EVENTS: logonstats(), logon.cpp:520-590); a call that ended before that is
+    in the day before's row. Logons are counted at the logon (the sysop's not); time on,
+    posts, e-mail, feedback and transfers by the call (exact bytes, inc_*_stats)."""
+    logons = [c for c in calls if c.counted_logon and c.logon >= 0]
+    rollover = min((c.logon for c in logons), default=0)
+    f = dict.fromkeys(STATS_KEYS, 0)
+    for c in calls:
+        if node is not None and c.node != node:
+            continue
+        if c.counted_logon and c.logon >= rollover:
+            f["Logons"] += 1
+        if c.registered and c.logon >= rollover:
+            f["NewUsers"] += 1
+        if c.stats is None or c.end < rollover or not getattr(c, "user_alias", None):
+            continue
+        s = c.stats
+        f["Timeon"] += (c.end - c.logon) // 60
+        for key, stat in (("Posts", "P"), ("Email", "E"), ("Feedback", "F"), ("Uploads", "U"),
+                          ("UploadB", "Ub"), ("Dnloads", "D"), ("DnloadB", "Db")):
+            f[key] += s[stat]
+    return f
+
+
+def history_rows(day, days, rng):
+    """csts.tab's rows of the `days` days before `day`: a row at each roll-over, dated the day
+    it rolled over, holding the figures since the roll-over before (the day before it, or
+    several where the BBS was down). The first is the row of zeros of the BBS's first start."""
+    rows = []
+    start = day - datetime.timedelta(days=days)
+    rows.append((start, dict.fromkeys(STATS_KEYS, 0)))
+    pending = dict.fromkeys(STATS_KEYS, 0)
+    for k in range(days):
+        of = start + datetime.timedelta(days=k)
+        growth = 1 + 2 * k / max(days, 1)
+        busy = 1.5 if of.weekday() >= 5 else 1.0
+        logons = max(0, int(rng.gauss(40 * growth * busy, 8)))
+        fig = {"Logons": logons, "Timeon": logons * rng.randint(12, 30),
+               "Uploads": rng.randint(0, logons // 8 + 1), "Dnloads": rng.randint(0, logons // 2 + 1),
+               "Posts": rng.randint(0, logons // 3 + 1), "Email": rng.randint(0, logons // 5 + 1),
+               "Feedback": rng.randint(0, 2), "NewUsers": rng.randint(0, 3)}
+        fig["UploadB"] = fig["Uploads"] * rng.randint(20000, 900000)
+        fig["DnloadB"] = fig["Dnloads"] * rng.randint(20000, 2000000)
+        for key in STATS_KEYS:
+            pending[key] += fig[key]
+        down = k + 1 < days and rng.random() < 0.01  # the BBS down: no roll-over that night
+        if not down:
+            rows.append((of + datetime.timedelta(days=1), pending))
+            pending = dict.fromkeys(STATS_KEYS, 0)
+    return rows
+
+
+def csts_tab(rows):
+    text = csts_record(["Date"] + STATS_KEYS)
+    for date, fig in rows:
+        text += csts_record([date.strftime("%Y%m%d")] + [fig[key] for key in STATS_KEYS])
+    return text
+
+
+def split_rows(rows, nodes, rng):
+    """Each node's share of the BBS's rows, for the node folders' own csts.tab."""
+    shares = [[] for _ in range(nodes)]
+    for date, fig in rows:
+        parts = [dict.fromkeys(STATS_KEYS, 0) for _ in range(nodes)]
+        for key in STATS_KEYS:
+            left = fig[key]
+            for n in range(nodes - 1):
+                take = rng.randint(0, left // max(1, nodes - n - 1)) if left else 0
+                parts[n][key], left = take, left - take
+            parts[-1][key] = left
+        for n in range(nodes):
+            shares[n].append((date, parts[n]))
+    return shares
+
+
+def write_bbs_stats(root, day, calls, nodes, days, seed):
+    """ctrl/dsts.ini and ctrl/csts.tab, and each node folder's own; what they hold for
+    expected.json: today's counters and the history's rows by the day they are of."""
+    rng = random.Random(seed * 7919 + 17)
+    rows = history_rows(day, days, rng) if days else []
+    today = bbs_today(day, calls)
+    written = ctime24(day, 23 * 3600 + 59 * 60)
+    total = dict.fromkeys(STATS_KEYS, 0)
+    for _, fig in rows:
+        for key in STATS_KEYS:
+            total[key] += fig[key]
+    for key in STATS_KEYS:
+        total[key] += today[key]
+    write(root, "ctrl/dsts.ini", dsts_ini(day, today, total, written).encode("ascii"))
+    write(root, "ctrl/csts.tab", csts_tab(rows).encode("ascii"))
+    for node, share in enumerate(split_rows(rows, nodes, rng), start=1):
+        node_today = bbs_today(day, calls, node)
+        node_total = dict.fromkeys(STATS_KEYS, 0)
+        for _, fig in share:
+            for key in STATS_KEYS:
+                node_total[key] += fig[key]
+        write(root, "node%d/dsts.ini" % node, dsts_ini(day, node_today, node_total, written).encode("ascii"))
+        write(root, "node%d/csts.tab" % node, csts_tab(share).encode("ascii"))
+    as_json = lambda fig: {j: fig[k] for k, j in zip(STATS_KEYS, STATS_JSON)}
+    history = [dict(date=(d - datetime.timedelta(days=1)).isoformat(), **as_json(f)) for d, f in rows]
+    return as_json(today), history
 
 
 def write(root, rel, data):
@@ -1236,6 +1514,8 @@ def parse(argv):
     parser.add_argument("--calls", type=int, default=200)
     parser.add_argument("--nodes", type=int, default=10)
     parser.add_argument("--clock", type=int, choices=[12, 24])
+    parser.add_argument("--history-days", type=int, default=60,
+                        help="the days of ctrl/csts.tab before the day (0: the file has its header only)")
     args = parser.parse_args(argv)
     try:
         args.date = datetime.date.fromisoformat(args.date) if args.date else datetime.date.today()
@@ -1245,6 +1525,8 @@ def parse(argv):
         parser.error("--calls must be 1 or more")
     if not 1 <= args.nodes <= 250:
         parser.error("--nodes must be from 1 to 250")
+    if args.history_days < 0:
+        parser.error("--history-days must be 0 or more")
     if args.clock is None:
         args.clock = 12 if args.seed % 2 == 0 else 24
     return args
@@ -1271,8 +1553,12 @@ def main(argv):
     write(root, "data/logs/%s.lol" % stem, lol.encode("cp437"))
     write(root, "data/logon.lst", logon_lst.encode("cp437"))
     write(root, "data/error.log", errors.encode("cp437"))
+    bbs_counters, history = write_bbs_stats(root, args.date, day.calls, args.nodes, args.history_days,
+                                            args.seed)
+    nodes = write_nodes(root, day, args)
     expected = {"seed": args.seed, "date": args.date.isoformat(), "calls": len(day.calls),
-                "log": "data/logs/%s.log" % stem, "counts": day.counts, "untold": UNTOLD}
+                "log": "data/logs/%s.log" % stem, "counts": day.counts, "untold": UNTOLD,
+                "bbs_counters": bbs_counters, "history": history, "nodes": nodes}
     write(root, "expected.json", (json.dumps(expected, indent=2) + "\n").encode("ascii"))
     return 0
 

@@ -239,7 +239,7 @@ uint8_t BarGlyph(int eighths, bool mean) {
 }
 
 void ShowActivity(Program& p) {
-  if (!p.kind.Is('B')) return;
+  if (!p.kind.Is(store::Kind::kDailyLog)) return;
   const ActivityFigures figures = GatherActivity(p);
   std::optional<std::pair<uint8_t, uint8_t>> key;
   {

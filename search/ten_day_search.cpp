@@ -177,7 +177,7 @@ class SearchPanel {
     if (text.size() > kLineRoom) text = text.substr(0, kLineRoom);
     DescribeDay(s_.days[static_cast<size_t>(hit.daysBack)]);
     store::DocKind dailyLog;
-    dailyLog.Set('B');
+    dailyLog.Set(store::Kind::kDailyLog);
     store::Viewport view;
     view.CurLine = hit.line;
     colouring::DrawLine(colouring::LineContext{con, p_.scheme, day_, dailyLog, view}, text, colouring::LineEnd::kNone);
@@ -206,7 +206,7 @@ void OpenDayAt(Program& p, const DayHit& hit) {
   const store::DocumentText* const before = p.doc.Text.get();
   const std::string previous = p.paths.CurrentPath;
   p.paths.PreviousPath = previous;
-  SetDocKind(p, 'B');
+  SetDocKind(p, store::Kind::kDailyLog);
   LoadDayLog(p, hit.daysBack);
   if (p.doc.Text.get() == before) return;  // not loaded; ReadFile said why
   ShowLineAtBottom(p, hit.line);

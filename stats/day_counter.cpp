@@ -39,6 +39,7 @@ void DayCounter::Add(std::string_view line) {
       hours_.DropOther();
     }
   }
+  if (atLineStart_ && line.starts_with("@-")) AddLogoffLine(line, logoffs_);
   // Only a piece cut from a longer line is as long as a piece can be: the
   // piece after it goes on with the same line.
   atLineStart_ = line.size() < store::kPieceChars;
@@ -66,6 +67,7 @@ DayCounts DayCounter::Counts() const {
   c.events = events.Finish();
   c.hours = hours_.CountsAs(c.dialect);
   c.watchedCalls = watchedCalls_;
+  c.logoffs = logoffs_;
   return c;
 }
 

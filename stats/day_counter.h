@@ -17,6 +17,7 @@
 
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/logoff_sums.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -26,6 +27,7 @@ struct DayCounts {
   EventCounts events;
   HourlyCounts hours;
   int32_t watchedCalls = 0;  // the watched user's logon lines, as the user watch counts them
+  LogoffSums logoffs;        // the log-off lines' fields, for the BBS's own counters beside them
   bool operator==(const DayCounts&) const = default;
 };
 
@@ -54,6 +56,7 @@ class DayCounter {
   EventCounter v3Events_{store::LogDialect::kV3};
   HourCounter hours_;  // the errors of both dialects while both are counted
   int32_t watchedCalls_ = 0;
+  LogoffSums logoffs_;
 };
 
 }  // namespace stats

@@ -8,6 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/invariants.h"
+#include "stats/history_report.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
 
@@ -213,9 +214,10 @@ std::string StatsTable(std::span<const DayFigures> days, int width) {
   return out;
 }
 
-std::string StatsJson(std::span<const DayFigures> days) {
+std::string StatsJson(std::span<const DayFigures> days, const TodayCounters* todayCounters) {
   std::string out;
   for (const DayFigures& d : days) {
+    const bool today = todayCounters != nullptr && &d == &days.front();
     char date[16];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.date.year, d.date.month, d.date.day);
     out += "{\"date\":\"";
@@ -234,6 +236,10 @@ std::string StatsJson(std::span<const DayFigures> days) {
       }
       out += "},";
       out += HoursJson(d.hours);
+    }
+    if (today) {
+      out += ",\"bbs_counters\":";
+      out += todayCounters->today ? "{" + FiguresJsonMembers(*todayCounters->today) + "}" : std::string("null");
     }
     out += "}\n";
   }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "console/backend.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/logoff_sums.h"
+#include "store/bbs_figures.h"
 #include "store/log_dialect.h"
 
 namespace stats {
@@ -29,6 +32,7 @@ struct DayFigures {
   store::LogDialect dialect = store::LogDialect::kDos;  // the dialect the log was read in
   EventCounts counts;
   HourlyCounts hours;  // the calls, logons, downloads, uploads and errors of each hour
+  LogoffSums logoffs;  // the sums of its log-off lines' fields
 
   DayStatus Status() const;
 };
@@ -46,6 +50,12 @@ constexpr int kPlainWidth = 80;
 // the next; with more than one day, a Total and a Mean (over the days that
 // had a log) follow the last day.
 std::string StatsTable(std::span<const DayFigures> days, int width = kPlainWidth);
-std::string StatsJson(std::span<const DayFigures> days);
+// With `todayCounters`, the first day (today) also carries "bbs_counters":
+// the BBS's own counters of the day (dsts.ini's Today, named as --history
+// names them), or null where there are none of this day.
+struct TodayCounters {
+  std::optional<store::BbsFigures> today;
+};
+std::string StatsJson(std::span<const DayFigures> days, const TodayCounters* todayCounters = nullptr);
 
 }  // namespace stats

@@ -54,6 +54,8 @@ void NameRow(console::Console& con, std::string_view name, uint8_t frame) {
   con.Text("│\n\r");
 }
 
+}  // namespace
+
 void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                    std::string_view baseDir) {
   WatchPanel panel(con, 15);
@@ -90,6 +92,8 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   // this run.
   dialogs.Tell(config::IniNotices(config::WriteIniFile(scheme, baseDir)));
 }
+
+namespace {
 
 int CountLogons(std::string& name, const store::Document& doc, int32_t from = 0, int32_t to = INT32_MAX) {
   int count = 0;
@@ -145,11 +149,7 @@ int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from
 }
 
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
-              WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser) {
-  if (options.edit) {
-    EditWatchName(con, dialogs, scheme, baseDir);
-    return 0;
-  }
+              WatchOptions options, const std::function<void()>& findUser) {
   const int count = CountLogons(scheme.UserWatchName, doc);
   AlertWatchedCalls(con, dialogs, scheme, count, options, findUser);
   return count;

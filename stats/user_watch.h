@@ -14,9 +14,8 @@
 
 namespace stats {
 
-// What the user watch is asked to do.
+// What the user watch's alert is asked to do.
 struct WatchOptions {
-  bool edit = false;   // the Alt-W dialog instead of the count
   bool quiet = false;  // the alert removed at once, unanswered (the WFC.ANS run)
   int toldBefore = 0;  // calls already told for this log: the alert only for more
 };
@@ -29,12 +28,15 @@ int CountWatchedCalls(std::string name, const store::Document& doc);
 // index first).
 int CountWatchedCalls(std::string name, const store::Document& doc, int32_t from, int32_t to);
 
-// The user watch. With edit: the Alt-W dialog (writes the INI file after a
-// confirmed change), returns 0. Otherwise counts the watched user's logons,
-// shows the alert when there are any and runs findUser when the answer is
-// "Y". Returns the count.
+// The user watch over the document: counts the logons of the watched user
+// (scheme.UserWatchName, left in capitals), raises the alert as
+// AlertWatchedCalls does and returns the count.
 int WatchUser(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme, const store::Document& doc,
-              WatchOptions options, std::string_view baseDir, const std::function<void()>& findUser);
+              WatchOptions options, const std::function<void()>& findUser);
+// The Alt-W dialog: asks for the name to watch and, once the change is
+// confirmed, keeps it in the scheme and writes the INI file below baseDir.
+void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
+                   std::string_view baseDir);
 // The alert for `count` calls of the watched user (scheme.UserWatchName),
 // counted elsewhere: shown when they are more than options.toldBefore and
 // the run has a terminal; findUser runs when the answer is "Y".

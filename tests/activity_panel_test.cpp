@@ -68,7 +68,7 @@ class ActivityPanel : public ::testing::Test {
   }
   // Opens today's log as its day key does.
   void OpenToday() {
-    P().kind.Set('B');
+    P().kind.Set(store::Kind::kDailyLog);
     P().view.KeyCode = '0';
     frame::RunCommand(P(), '0');
   }

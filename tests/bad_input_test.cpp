@@ -28,6 +28,7 @@
 #include "program/program.h"
 #include "stats/event_counts.h"
 #include "stats/quick_stats.h"
+#include "tests/kind_print.h"
 #include "tests/screen_text.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
@@ -91,7 +92,7 @@ void ScrollThrough(TestProgram& t) {
   frame::KeyLoop(t.P());
 }
 
-void LoadAs(TestProgram& t, const BbsTree& tree, const std::string& rel, char kind) {
+void LoadAs(TestProgram& t, const BbsTree& tree, const std::string& rel, store::Kind kind) {
   t.UseTree(tree);
   t.P().paths.CurrentPath = tree.Path(rel);
   frame::SetDocKind(t.P(), kind);
@@ -110,8 +111,8 @@ TEST(BadInput, EveryFileLoadsScrollsAndCountsAsEveryKind) {
     BbsTree tree;
     tree.Write("data/logs/010296.log", f.bytes);
     tree.Write("data/logs/010296.lol", f.bytes);  // the logon list is as bad as the log
-    for (char kind : store::kKindLetters) {
-      SCOPED_TRACE(std::string(f.name) + " as " + kind);
+    for (store::Kind kind : store::kKinds) {
+      SCOPED_TRACE(std::string(f.name) + " as " + static_cast<char>(kind));
       TestProgram t;
       t.P().scheme.TimeOut = 180;
       LoadAs(t, tree, "data/logs/010296.log", kind);
@@ -138,14 +139,14 @@ TEST(BadInput, EveryFileLoadsScrollsAndCountsAsEveryKind) {
 // after a cursor move stays right behind it, and nothing rings.
 TEST(BadInput, EscapeSequencesInLogsAndListsAreCellsNotCommands) {
   struct Where {
-    char kind;
+    store::Kind kind;
     const char* rel;
   };
-  const Where places[] = {{'B', "data/logs/010296.log"},
-                          {'E', "data/error.log"},
-                          {'L', "data/logon.lst"},
-                          {'N', "data/hungup.log"},
-                          {'G', "data/guru.log"}};
+  const Where places[] = {{store::Kind::kDailyLog, "data/logs/010296.log"},
+                          {store::Kind::kErrorLog, "data/error.log"},
+                          {store::Kind::kLogonList, "data/logon.lst"},
+                          {store::Kind::kHangUpLog, "data/hungup.log"},
+                          {store::Kind::kGuruLog, "data/guru.log"}};
   for (const Where& w : places) {
     SCOPED_TRACE(w.kind);
     BbsTree tree;
@@ -168,7 +169,7 @@ TEST(BadInput, ALargeFileLoadsEveryLine) {
   while (big.size() < 50u * 1024 * 1024) big += line;
   tree.Write("data/logs/010296.log", big);
   TestProgram t;
-  LoadAs(t, tree, "data/logs/010296.log", 'B');
+  LoadAs(t, tree, "data/logs/010296.log", store::Kind::kDailyLog);
   EXPECT_EQ(t.P().doc.Mem.FileLength, big.size());
   const auto lines = static_cast<int32_t>(big.size() / line.size());
   EXPECT_EQ(t.P().doc.FileLines, lines);
@@ -195,7 +196,7 @@ TEST(BadInput, AFileThatGrowsWhileItLoadsLoadsWhatWasThere) {
   });
   while (written < 100) std::this_thread::yield();  // the file is already growing
   TestProgram t;
-  LoadAs(t, tree, "data/logs/010296.log", 'B');
+  LoadAs(t, tree, "data/logs/010296.log", store::Kind::kDailyLog);
   stop = true;
   writer.join();
   // What the file held when it was opened, as whole lines or a cut last one.
@@ -214,21 +215,21 @@ TEST(BadInput, NonRegularFilesAreRefusedAndThePreviousDocumentStays) {
        {tree.Path("data/logs/dir.log"), tree.Path("data/logs/fifo.log"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     TestProgram t;
-    LoadAs(t, tree, "data/logs/010296.log", 'B');
+    LoadAs(t, tree, "data/logs/010296.log", store::Kind::kDailyLog);
     ASSERT_EQ(store::FetchLine(t.P().doc, 0), "E  Read mail");
     const std::string shown = t.P().paths.CurrentPath;
     const std::string window = WindowBytes(t.Con());
     frame::SaveScreen(t.P());
     t.P().paths.PreviousPath = t.P().paths.CurrentPath;
     t.P().paths.CurrentPath = path;
-    frame::SetDocKind(t.P(), 'E');
+    frame::SetDocKind(t.P(), store::Kind::kErrorLog);
     t.backend.AddKey(' ');  // closes the message box
     frame::ReadFile(t.P());
     EXPECT_EQ(store::FetchLine(t.P().doc, 0), "E  Read mail");
     EXPECT_EQ(t.P().doc.FileLines, 2);
     EXPECT_EQ(t.P().paths.CurrentPath, shown);
-    EXPECT_TRUE(t.P().kind.Is('B'));
-    EXPECT_FALSE(t.P().kind.Is('E'));
+    EXPECT_TRUE(t.P().kind.Is(store::Kind::kDailyLog));
+    EXPECT_FALSE(t.P().kind.Is(store::Kind::kErrorLog));
     EXPECT_EQ(t.backend.KeysLeft(), 0u);  // the message box was shown and closed
     EXPECT_EQ(WindowBytes(t.Con()), window);
   }

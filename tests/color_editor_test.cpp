@@ -154,7 +154,7 @@ struct EditorFixture {
       lines.emplace_back(buf);
     }
     store::PutLines(p.doc, lines);
-    p.kind.Set('B');
+    p.kind.Set(store::Kind::kDailyLog);
     p.view.KeyCode = 46;  // Alt-C
     ShowFrom(top);
   }

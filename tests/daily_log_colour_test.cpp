@@ -17,7 +17,7 @@ TEST(DailyLogColour, WholeLinePrefixes) {
   const uint8_t creditRedAttr = console::MakeAttr(console::kLightRed, DistinctScheme().CreditOdd.Back);
   const uint8_t minutesRedAttr = console::MakeAttr(console::kLightRed, DistinctScheme().MinutesOdd.Back);
   // clang-format off
-  ExpectCases('B',
+  ExpectCases(store::Kind::kDailyLog,
               {
                   {"@! DCD high after hang up", "X*", {K('X', &CS::ModemError)}},
                   {"@R RIPSCRIP015400", "X*", {K('X', &CS::ModemRip)}},
@@ -78,7 +78,7 @@ TEST(DailyLogColour, FieldMarkers) {
   const Key terO = K('O', &CS::ModemTerOdd), terE = K('E', &CS::ModemTerEven);
   const Key logO = K('O', &CS::LogonOdd), logE = K('E', &CS::LogonEven), logU = K('U', &CS::LogonUnum);
   // clang-format off
-  ExpectCases('B',
+  ExpectCases(store::Kind::kDailyLog,
               {
                   // Blanks followed by a blank.
                   {"@  07:15p  Node  1",
@@ -148,7 +148,7 @@ TEST(DailyLogColour, ContinuationLines) {
   const Key semi = C('R', console::kLightRed, console::kBlack),
             dos = C('B', console::kWhite | console::kBlink, console::kBlack);
   // clang-format off
-  ExpectCases('B',
+  ExpectCases(store::Kind::kDailyLog,
               {
                   {"   Hung up", "M*", {mess}},
                   {"   Interrupted", "M*", {mess}},
@@ -188,7 +188,7 @@ TEST(DailyLogColour, AppendedLogonList) {
   };
   const std::string head31 = "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN";
   // clang-format off
-  ExpectCases('B',
+  ExpectCases(store::Kind::kDailyLog,
               {
                   {"| JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1",
                    head31 + "RRRRRRRRTTTTTTTTTTTTI*", {name, time, info, K('R', &CS::Lol1400)}},
@@ -239,7 +239,7 @@ TEST(DailyLogColour, LogonListColoursOnlyFromLolStart) {
 
 // The hang-up log shares the daily log's colours.
 TEST(DailyLogColour, HangUpLogIsColouredAsADailyLog) {
-  LineDrawing d('N');
+  LineDrawing d(store::Kind::kHangUpLog);
   d.Draw("++ (12)  JOHN DOE");
   EXPECT_EQ(d.AttrAt(0), d.A(&CS::LogonOdd));
   EXPECT_EQ(d.AttrAt(3), d.A(&CS::LogonUnum));

@@ -51,7 +51,12 @@ int LoadWhole(const std::string& path, LogFormat format, store::Document& doc) {
 
 // What the document's own counts give: the reference for the one pass.
 DayCounts DocumentCounts(const store::Document& doc, const std::string& watched) {
-  return {doc.Dialect, stats::CountEvents(doc), stats::CountHours(doc), stats::CountWatchedCalls(watched, doc)};
+  stats::LogoffSums logoffs;
+  store::ForEachFileLine(doc, [&logoffs](std::string_view line) {
+    if (line.starts_with("@-")) stats::AddLogoffLine(line, logoffs);
+  });
+  return {doc.Dialect, stats::CountEvents(doc), stats::CountHours(doc), stats::CountWatchedCalls(watched, doc),
+          logoffs};
 }
 
 DayCounts FedLineByLine(const store::Document& doc, LogFormat format, const std::string& watched) {

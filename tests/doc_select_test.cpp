@@ -35,10 +35,10 @@ std::string Upper(std::string s) {
 // The one kind flag set, or '-' for none and '+' for more than one.
 char KindOf(const frame::Program& p) {
   char found = '-';
-  for (char k : store::kKindLetters) {
+  for (store::Kind k : store::kKinds) {
     if (!p.kind.Is(k)) continue;
     if (found != '-') return '+';
-    found = k;
+    found = static_cast<char>(k);
   }
   return found;
 }
@@ -76,30 +76,30 @@ TEST(SetDocKind, RecordsTheKindInForceAndPutsItBack) {
   p.paths.CurrentPath = "/BBS/DATA/LOGS/031596.LOG";
   p.paths.PreviousPath = "/BBS/DATA/ERROR.LOG";
   p.view.UserLine = 7;
-  frame::SetDocKind(p, 'B');
-  EXPECT_EQ(p.paths.PreviousKind, 0);  // nothing was set: no kind to record
-  frame::SetDocKind(p, 'E');
+  frame::SetDocKind(p, store::Kind::kDailyLog);
+  EXPECT_EQ(p.paths.PreviousKind, store::Kind::kNone);  // nothing was set: no kind to record
+  frame::SetDocKind(p, store::Kind::kErrorLog);
   EXPECT_EQ(KindOf(p), 'E');
-  EXPECT_EQ(p.paths.PreviousKind, 'B');
+  EXPECT_EQ(p.paths.PreviousKind, store::Kind::kDailyLog);
   EXPECT_EQ(p.view.UserLine, 0);
 
-  frame::SetDocKind(p, 0);
+  frame::SetDocKind(p, store::Kind::kNone);
   EXPECT_EQ(KindOf(p), 'B');
   EXPECT_EQ(p.paths.CurrentPath, "/BBS/DATA/ERROR.LOG");
 
   // With two flags set, the first in the order E G B L O V F H N is recorded.
-  p.kind.Set('H');
-  p.kind.Set('V');
-  frame::SetDocKind(p, 'F');
-  EXPECT_EQ(p.paths.PreviousKind, 'B');
+  p.kind.Set(store::Kind::kHelpFile);
+  p.kind.Set(store::Kind::kTelixLog);
+  frame::SetDocKind(p, store::Kind::kNewFiles);
+  EXPECT_EQ(p.paths.PreviousKind, store::Kind::kDailyLog);
   p.kind.ClearAll();
-  p.kind.Set('H');
-  p.kind.Set('V');
-  frame::SetDocKind(p, 'F');
-  EXPECT_EQ(p.paths.PreviousKind, 'V');
+  p.kind.Set(store::Kind::kHelpFile);
+  p.kind.Set(store::Kind::kTelixLog);
+  frame::SetDocKind(p, store::Kind::kNewFiles);
+  EXPECT_EQ(p.paths.PreviousKind, store::Kind::kTelixLog);
 
-  p.paths.PreviousKind = 0;  // the very first load failed: no kind at all
-  frame::SetDocKind(p, 0);
+  p.paths.PreviousKind = store::Kind::kNone;  // the very first load failed: no kind at all
+  frame::SetDocKind(p, store::Kind::kNone);
   EXPECT_EQ(KindOf(p), '-');
 }
 
@@ -120,7 +120,7 @@ struct Viewer {
   // Starts on a daily log, as start-up leaves the viewer.
   void StartOn(const std::string& path) {
     P().paths.CurrentPath = path;
-    frame::SetDocKind(P(), 'B');
+    frame::SetDocKind(P(), store::Kind::kDailyLog);
     frame::ReadFile(P());
   }
 
@@ -130,13 +130,13 @@ struct Viewer {
 
 TEST(OpenDocument, EachKindOpensItsFileAndRecordsThePathBefore) {
   struct Case {
-    char kind;
+    store::Kind kind;
     const char* file;
   };
   // clang-format off
   const Case cases[] = {
-      {'E', "data/error.log"}, {'G', "data/guru.log"},       {'L', "data/logon.lst"},
-      {'O', "data/qnet/Vert.in/hello"}, {'H', "exec/lomvik.hlp"}, {'N', "data/hungup.log"},
+      {store::Kind::kErrorLog, "data/error.log"}, {store::Kind::kGuruLog, "data/guru.log"},       {store::Kind::kLogonList, "data/logon.lst"},
+      {store::Kind::kQwkHello, "data/qnet/Vert.in/hello"}, {store::Kind::kHelpFile, "exec/lomvik.hlp"}, {store::Kind::kHangUpLog, "data/hungup.log"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -144,10 +144,10 @@ TEST(OpenDocument, EachKindOpensItsFileAndRecordsThePathBefore) {
     const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
     v.StartOn(log);
     frame::OpenDocument(v.P(), c.kind);
-    EXPECT_EQ(KindOf(v.P()), c.kind);
+    EXPECT_EQ(KindOf(v.P()), static_cast<char>(c.kind));
     EXPECT_EQ(v.P().paths.CurrentPath, v.Base() + c.file);
-    EXPECT_EQ(v.P().paths.PreviousPath, log) << c.kind;
-    EXPECT_EQ(v.P().paths.PreviousKind, 'B') << c.kind;
+    EXPECT_EQ(v.P().paths.PreviousPath, log) << static_cast<char>(c.kind);
+    EXPECT_EQ(v.P().paths.PreviousKind, store::Kind::kDailyLog) << static_cast<char>(c.kind);
   }
 }
 
@@ -172,7 +172,7 @@ TEST(OpenTelixOrNewFiles, VAlternatesAndNAlwaysOpensTheNewFiles) {
 TEST(OpenTelixOrNewFiles, FailedNewFilesFromTheHelpFileComesBackAsTelixKind) {
   Viewer v;
   v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
-  frame::OpenDocument(v.P(), 'H');
+  frame::OpenDocument(v.P(), store::Kind::kHelpFile);
   const std::string help = v.P().paths.CurrentPath;
   std::filesystem::remove(v.tree.Path("data/qnet/VERT.in/NEWFILES.DAT"));
   v.t.backend.AddKeys(" ");  // for the message box
@@ -186,7 +186,7 @@ TEST(OpenDailyLog, RecordsThePathUnlessItIsToday) {
   const std::string today = v.Base() + "DATA/LOGS/031596.LOG";
   const std::string yesterday = v.Base() + "DATA/LOGS/031496.LOG";
   v.StartOn(today);
-  frame::OpenDocument(v.P(), 'E');
+  frame::OpenDocument(v.P(), store::Kind::kErrorLog);
   frame::OpenDailyLog(v.P(), 1, true);
   EXPECT_EQ(KindOf(v.P()), 'B');
   EXPECT_EQ(v.P().paths.CurrentPath, yesterday);
@@ -201,7 +201,7 @@ TEST(OpenDailyLog, FailedTodayAfterTRestoresThePathRecordedBefore) {
   const std::string yesterday = v.Base() + "DATA/LOGS/031496.LOG";
   std::filesystem::remove(v.tree.Path("data/logs/031596.log"));
   v.StartOn(yesterday);
-  frame::OpenDocument(v.P(), 'E');  // records yesterday's log
+  frame::OpenDocument(v.P(), store::Kind::kErrorLog);  // records yesterday's log
   v.t.backend.AddKeys(" ");
   frame::OpenDailyLog(v.P(), 0, false);
   EXPECT_EQ(v.P().paths.CurrentPath, yesterday);
@@ -218,9 +218,10 @@ TEST(OpenDocument, AFileThatCannotBeOpenedLeavesThePreviousDocumentShown) {
     std::function<void(frame::Program&)> open;
   };
   const Case cases[] = {
-      {"g, the guru log", "data/guru.log", [](frame::Program& p) { frame::OpenDocument(p, 'G'); }},
-      {"e, the error log", "data/error.log", [](frame::Program& p) { frame::OpenDocument(p, 'E'); }},
-      {"F2, the help file", "exec/lomvik.hlp", [](frame::Program& p) { frame::OpenDocument(p, 'H'); }},
+      {"g, the guru log", "data/guru.log", [](frame::Program& p) { frame::OpenDocument(p, store::Kind::kGuruLog); }},
+      {"e, the error log", "data/error.log", [](frame::Program& p) { frame::OpenDocument(p, store::Kind::kErrorLog); }},
+      {"F2, the help file", "exec/lomvik.hlp",
+       [](frame::Program& p) { frame::OpenDocument(p, store::Kind::kHelpFile); }},
       {"3, a day without a log", nullptr, [](frame::Program& p) { frame::OpenDailyLog(p, 3, true); }},
   };
   for (const Case& c : cases) {
@@ -297,7 +298,8 @@ TEST(LongPaths, OpenAsAnyOtherPath) {
       {"v", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, false); }, 'V', "data/" + name + ".log"},
       {"n", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, true); }, 'F',
        "data/qnet/" + name + ".in/newfiles.dat"},
-      {"o", [](frame::Program& q) { frame::OpenDocument(q, 'O'); }, 'O', "data/qnet/" + name + ".in/hello"},
+      {"o", [](frame::Program& q) { frame::OpenDocument(q, store::Kind::kQwkHello); }, 'O',
+       "data/qnet/" + name + ".in/hello"},
   };
   for (const auto& c : commands) {
     testing::internal::CaptureStderr();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "documents/doc_select.h"
+#include "tests/kind_print.h"
 #include "tests/line_colour_fixture.h"
 #include "tests/test_program.h"
 #include "tests/viewer_fixture.h"
@@ -40,21 +41,22 @@ TEST(DrawLine, RowsPastTheEndShowAnUnderscore) {
   EXPECT_EQ(codes.Shown(0, 3), "_  ");
 }
 
-// The viewer's line end: a break unless the command is a move that writes
-// its own, and only when one is asked for.
-TEST(DrawLine, LineEndOnlyOutsideMovesAndWhenAsked) {
+// The line end is the caller's: a break moves the cursor to the next row's
+// first column, none leaves it after the text, whatever command is running.
+TEST(DrawLine, LineEndIsTheCallers) {
   struct Case {
     uint16_t key;
-    uint8_t lineEnd;  // 1: the caller asks for the viewer's line end, 0: for none
+    colouring::LineEnd end;
     bool ended;
   };
-  for (const Case c : {Case{32, 1, true}, Case{72, 1, true}, Case{32, 0, false}, Case{80, 1, false}, Case{71, 1, false},
-                       Case{79, 1, false}, Case{81, 1, false}, Case{73, 1, false}, Case{81, 0, false}}) {
+  for (const Case c : {Case{32, colouring::LineEnd::kBreak, true}, Case{81, colouring::LineEnd::kBreak, true},
+                       Case{80, colouring::LineEnd::kBreak, true}, Case{32, colouring::LineEnd::kNone, false},
+                       Case{81, colouring::LineEnd::kNone, false}}) {
     LineDrawing d;
     d.view.KeyCode = c.key;
-    d.Draw("P+ Posted on MAIN", c.lineEnd == 1 ? colouring::LineEndDuring(c.key) : colouring::LineEnd::kNone);
-    EXPECT_EQ(d.con.WhereY(), c.ended ? 2 : 1) << c.key << "/" << int{c.lineEnd};
-    EXPECT_EQ(d.con.WhereX(), c.ended ? 1 : 18) << c.key << "/" << int{c.lineEnd};
+    d.Draw("P+ Posted on MAIN", c.end);
+    EXPECT_EQ(d.con.WhereY(), c.ended ? 2 : 1) << c.key << "/" << c.ended;
+    EXPECT_EQ(d.con.WhereX(), c.ended ? 1 : 18) << c.key << "/" << c.ended;
     // The normal colour is set again, whatever the line ended in.
     EXPECT_EQ(d.con.Screen().Attribute(), d.Normal()) << c.key;
   }
@@ -114,12 +116,12 @@ TEST(DrawLine, ColourCodes) {
       {"\x01UA\x01-B", "AB", "Gn"},
   };
   // clang-format on
-  for (char kind : std::string_view("BELOGFVHN")) {
+  for (store::Kind kind : store::kKinds) {
     for (const Case& c : cases) {
       LineDrawing d(kind);
       d.Draw(c.line);
       const int n = static_cast<int>(c.shown.size());
-      EXPECT_EQ(d.Shown(0, n + 1), c.shown + " ") << kind << ": " << testing::PrintToString(c.line);
+      EXPECT_EQ(d.Shown(0, n + 1), c.shown + " ") << static_cast<char>(kind) << ": " << testing::PrintToString(c.line);
       EXPECT_EQ(d.Letters(n, keys), c.colours) << kind << ": " << testing::PrintToString(c.line);
     }
   }
@@ -134,7 +136,7 @@ TEST(DrawLine, ColouredLogonListRecordShowsWhole) {
       "\x01n\x01m14:05 \x01hTelnet   \x01n\x01m  3";
   const std::string shown = "2  48213  Lady Ada                  London                   14:05 Telnet     3";
   ASSERT_EQ(shown.size(), 79u);
-  LineDrawing d('L');
+  LineDrawing d(store::Kind::kLogonList);
   d.Draw(record);
   EXPECT_EQ(d.Shown(0, 80), shown + " ");
   const std::vector<Key> keys = {{'M', 0x0D}, {'m', 0x05}, {'W', 0x0F}};
@@ -207,9 +209,11 @@ TEST(DrawLine, NodeMessageTakesTheUserTheme) {
   const Theme themes[] = {{config::DefaultUserTheme(), 0x0A, 0x02}, {{0x1E, 0x85}, 0x1E, 0x85}};
   for (const Theme& t : themes) {
     for (const store::LogDialect dialect : {store::LogDialect::kDos, store::LogDialect::kV3}) {
-      for (const char kind : std::string_view("BELOGFHN")) {
+      for (const store::Kind kind : store::kKinds) {
+        if (kind == store::Kind::kTelixLog) continue;
         for (const std::string& indent : {std::string("   "), std::string()}) {
-          const std::string what = std::string(1, kind) + (dialect == store::LogDialect::kV3 ? " v3" : " dos") +
+          const std::string what = std::string(1, static_cast<char>(kind)) +
+                                   (dialect == store::LogDialect::kV3 ? " v3" : " dos") +
                                    (indent.empty() ? " at the start" : " indented");
           const store::LogFormat format =
               dialect == store::LogDialect::kV3 ? store::LogFormat::kV3 : store::LogFormat::kDos;
@@ -246,13 +250,13 @@ TEST(DrawLine, NodeMessageTakesTheUserTheme) {
 // on top of a logon list.
 TEST(DrawLine, KindOrder) {
   const std::string telix = "88-05-29  00:13:06  Hangup";
-  LineDrawing daily('B');
-  daily.kind.Set('V');
+  LineDrawing daily(store::Kind::kDailyLog);
+  daily.kind.Set(store::Kind::kTelixLog);
   daily.Draw(telix);
   EXPECT_EQ(daily.AttrAt(20), console::MakeAttr(console::kLightRed, console::kBlack));
 
-  LineDrawing list('L');
-  list.kind.Set('V');
+  LineDrawing list(store::Kind::kLogonList);
+  list.kind.Set(store::Kind::kTelixLog);
   list.Draw(telix);
   EXPECT_EQ(list.AttrAt(1), list.A(&CS::LolTime));
 }
@@ -323,7 +327,7 @@ TEST(DrawLine, ACodeThePieceCutSplitsIsReadWithItsLetter) {
   frame::Program& p = v.P();
   p.paths.BaseDir = tree.Base();
   p.paths.LogsDir = tree.Base() + "data/logs/";
-  frame::SetDocKind(p, 'B');
+  frame::SetDocKind(p, store::Kind::kDailyLog);
   frame::LoadDayLog(p, 0);
   ASSERT_EQ(p.doc.FileLines, 9);
   // clang-format off

@@ -87,7 +87,7 @@ class V3Day : public ::testing::TestWithParam<DayParams> {
     v.backend.SetDate(today_);
     v.P().paths.BaseDir = tree_.Base();
     v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
-    v.P().kind.Set('B');
+    v.P().kind.Set(store::Kind::kDailyLog);
     v.Press('0');
   }
   // The figures Quick Stats shows for the day, opened in the viewer.

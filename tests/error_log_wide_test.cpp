@@ -125,7 +125,7 @@ TEST(ErrorLogWide, EveryFieldOfTheDetailLineInItsColourOverItsWholeLength) {
   ASSERT_GT(kLongObject.line.size(), 200u);
   for (const Shaped* s : {&kShort, &kAcross, &kPast, &kLongObject}) {
     Viewer v(25, 255);  // 253 characters shown
-    v.Load({kHeader, s->line, ""}, 'E');
+    v.Load({kHeader, s->line, ""}, store::Kind::kErrorLog);
     console::Console& con = v.Con();
     const int n = static_cast<int>(s->line.size());
     EXPECT_EQ(v.Row(5, 1, n), s->line);
@@ -143,7 +143,7 @@ TEST(ErrorLogWide, AtEightyAnd132ColumnsScrolledEachFieldInItsColour) {
   const int length = static_cast<int>(kPast.line.size());
   for (const int w : {80, 132}) {
     Viewer v(25, w);
-    v.Load({kHeader, kPast.line, ""}, 'E');
+    v.Load({kHeader, kPast.line, ""}, store::Kind::kErrorLog);
     console::Console& con = v.Con();
     int scrolls = 0;
     for (size_t column = 0;; column += 20) {
@@ -173,20 +173,20 @@ TEST(ErrorLogWide, TheOlderLayoutADosLogAndOtherKindsKeepTheirRulesPast78) {
   struct Case {
     const char* what;
     store::LogFormat format;
-    char kind;
+    store::Kind kind;
     std::string line;
     std::string colours;  // of the line's own characters
   };
   const std::string path(90, 'p');
   const std::vector<Case> cases = {
-      {"named dos, the current detail line is a header", store::LogFormat::kDos, 'E', kPast.line,
+      {"named dos, the current detail line is a header", store::LogFormat::kDos, store::Kind::kErrorLog, kPast.line,
        std::string(kPast.line.size(), 'w')},
       // The older layout's labels count only before position 11, past 78 too.
-      {"an older object line", store::LogFormat::kAuto, 'E', "    object: " + path + " action: x line: 5",
-       std::string(11, '.') + std::string(path.size() + 19, 'c')},
-      {"an older object line, named dos", store::LogFormat::kDos, 'E', "    object: " + path + " access: 5",
-       std::string(11, '.') + std::string(path.size() + 11, 'c')},
-      {"a long header", store::LogFormat::kAuto, 'E', kHeader + std::string(" ") + path,
+      {"an older object line", store::LogFormat::kAuto, store::Kind::kErrorLog,
+       "    object: " + path + " action: x line: 5", std::string(11, '.') + std::string(path.size() + 19, 'c')},
+      {"an older object line, named dos", store::LogFormat::kDos, store::Kind::kErrorLog,
+       "    object: " + path + " access: 5", std::string(11, '.') + std::string(path.size() + 11, 'c')},
+      {"a long header", store::LogFormat::kAuto, store::Kind::kErrorLog, kHeader + std::string(" ") + path,
        std::string(45 + path.size(), 'w')},
   };
   for (const Case& c : cases) {
@@ -202,7 +202,7 @@ TEST(ErrorLogWide, TheOlderLayoutADosLogAndOtherKindsKeepTheirRulesPast78) {
   // A DOS error number still adds its cause behind the whole line.
   Viewer v(25, 132);
   const std::string doserr = "  doserr: 2" + std::string(80, ' ') + "x";
-  v.Load({doserr}, 'E');
+  v.Load({doserr}, store::Kind::kErrorLog);
   const int n = static_cast<int>(doserr.size());
   EXPECT_EQ(v.Row(4, n + 1, n + 17), "  Possible cause:");
   EXPECT_EQ(RowColours(v.Con(), 4, 1, n + 18), std::string(9, '.') + std::string(n - 9, 'g') + "GGGGGGGGGGGGGGGGGr");
@@ -211,7 +211,7 @@ TEST(ErrorLogWide, TheOlderLayoutADosLogAndOtherKindsKeepTheirRulesPast78) {
   // only the first 78 characters: past them the record keeps its last colour.
   Viewer lol(25, 132);
   const std::string record = std::string(78, 'x') + " 9600 19:15 14400 ";
-  lol.Load({record}, 'L');
+  lol.Load({record}, store::Kind::kLogonList);
   const uint8_t last = testing_screen::Attr(lol.Con(), 78, 4);
   for (int x = 79; x <= static_cast<int>(record.size()); ++x)
     EXPECT_EQ(testing_screen::Attr(lol.Con(), x, 4), last) << x;

@@ -129,7 +129,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
     case Writer::kStartup: frame::ReadIniFileShown(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
     case Writer::kColourEditor: {
       store::PutLines(p.doc, std::vector<std::string>(std::begin(kEditorLines), std::end(kEditorLines)));
-      p.kind.Set('B');
+      p.kind.Set(store::Kind::kDailyLog);
       p.view.KeyCode = 46;  // Alt-C
       p.view.DocRows = 22;
       p.con.Window(1, 4, 80, 25);
@@ -143,8 +143,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
     case Writer::kUserWatch: {
       p.con.Window(1, 4, 80, 25);
       tp.backend.AddKeys("Jane Roe\rY");
-      store::Document empty;
-      stats::WatchUser(p.con, dialogs, p.scheme, empty, stats::WatchOptions{.edit = true}, p.paths.BaseDir, {});
+      stats::EditWatchName(p.con, dialogs, p.scheme, p.paths.BaseDir);
       return 0;
     }
     case Writer::kBuildWfc:

@@ -324,7 +324,7 @@ class FilterOverAFile : public ::testing::Test {
     tree_.Write(rel.replace(rel.size() - 3, 3, "lol"), lol);
     frame::Program& p = t_.P();
     p.paths.CurrentPath = tree_.Path(testing_program::TodaysLog());
-    p.kind.Set('B');
+    p.kind.Set(store::Kind::kDailyLog);
     frame::ReadFile(p);
   }
   testing_program::BbsTree tree_;
@@ -361,7 +361,7 @@ TEST_F(FilterOverAFile, ADocumentSwitchDropsTheFilterOnlyWhenItLoads) {
   tree_.Write("data/error.log", "Unknown modem result code: 'NO CARRIER'\r\n");
   frame::RunCommand(p, 'e');
   EXPECT_FALSE(p.filter.On());
-  EXPECT_TRUE(p.kind.Is('E'));
+  EXPECT_TRUE(p.kind.Is(store::Kind::kErrorLog));
   EXPECT_EQ(testing_screen::RowText(t_.Con(), 4, 1, 7), "Unknown");
 }
 

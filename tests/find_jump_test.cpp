@@ -325,7 +325,7 @@ struct LongFind : ::testing::Test {
     for (int i = 0; i < 200'000; ++i) lines.push_back(testing_viewer::Viewer::Numbered(i));
     lines[65'540] = "xx BOB xx";
     lines[150'000] = "yy Bob yy";
-    v.Load(lines, 'E');
+    v.Load(lines, store::Kind::kErrorLog);
   }
   int32_t Top() { return v.View().CurLine - 21; }
   // A numbered line as its row's first 11 columns show it.

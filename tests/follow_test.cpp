@@ -15,10 +15,10 @@
 #include "documents/doc_select.h"
 #include "documents/filter_view.h"
 #include "documents/follow.h"
-#include "documents/watch_notice.h"
 #include "program/filter_state.h"
 #include "stats/event_counts.h"
 #include "stats/hourly_counts.h"
+#include "stats/logoff_sums.h"
 #include "stats/user_watch.h"
 #include "store/quiet_load.h"
 #include "tests/document_shape.h"
@@ -56,16 +56,17 @@ struct Following : Viewer {
     tree.Write(kLol, LolLines(callers));
     P().paths.BaseDir = tree.Base();
     P().paths.LogsDir = tree.Base() + "data/logs/";
-    frame::SetDocKind(P(), 'B');
+    frame::SetDocKind(P(), store::Kind::kDailyLog);
     frame::LoadDayLog(P(), 0);
     frame::FollowShownDocument(P());
+    P().follow.takeChange = &frame::FollowChangesAndWatch;  // as the key loop installs it
   }
   void Append(const char* rel, const std::string& lines) const {
     std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << lines;
   }
   // The change reported now, then taken as the viewer's wait takes it: at
   // once, or, within a burst, when the reload falls due.
-  // With the user watch: as the viewer's wait takes it (FollowState::takeChange).
+  // With the user watch: as the viewer's wait takes it (FollowChangesAndWatch).
   bool Change(bool (*take)(frame::Program&) = &frame::FollowChanges) {
     backend.ScheduleFileChange(0);
     if (!backend.TakeFileChange()) return false;
@@ -214,8 +215,12 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
   const auto whole = [&f] {
     store::Document d;
     EXPECT_EQ(store::LoadQuietly(f.tree.Path(kLog), true, d), 0);
+    stats::LogoffSums logoffs;
+    store::ForEachFileLine(d, [&logoffs](std::string_view line) {
+      if (line.starts_with("@-")) stats::AddLogoffLine(line, logoffs);
+    });
     return stats::DayCounts{d.Dialect, stats::CountEvents(d), stats::CountHours(d),
-                            stats::CountWatchedCalls("John Doe", d)};
+                            stats::CountWatchedCalls("John Doe", d), logoffs};
   };
   // The load's pass and the first screen's groups: the watch's alert (the
   // load's last step) counted the calls without reading the 94 groups again.

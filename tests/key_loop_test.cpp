@@ -16,7 +16,7 @@ using testing_viewer::Viewer;
 // A viewer two pages into a 500-line daily log, so that every move can move.
 struct Midway : Viewer {
   Midway() {
-    LoadNumbered(500, 'B', {5, 30});
+    LoadNumbered(500, store::Kind::kDailyLog, {5, 30});
     backend.AddExtended(HeadlessBackend::kPgDn);
     backend.AddExtended(HeadlessBackend::kPgDn);
   }
@@ -85,7 +85,7 @@ TEST(KeyLoop, KeysWithoutACommandDoNothing) {
   }
   for (uint8_t key : std::string_view("q.\x10")) {
     Viewer v;
-    v.LoadNumbered(100, 'E');
+    v.LoadNumbered(100, store::Kind::kErrorLog);
     const auto shown = v.Window();
     v.backend.AddKey(key);
     v.backend.AddExtended(HeadlessBackend::kF10);
@@ -110,22 +110,22 @@ TEST(KeyLoop, DocumentCommandsSwitchKindAndPath) {
   tree.Write("data/logs/031496.log", "yesterday\n");
   struct Command {
     std::vector<uint8_t> keys;
-    char kind;
+    store::Kind kind;
     std::string pathEnd;
   };
   // clang-format off
   const Command commands[] = {
-      {{18}, 'E', "data/error.log"},            // Ctrl-R
-      {{0, 18}, 'E', "data/error.log"},         // Alt-E
-      {{0, 49}, 'B', "DATA/LOGS/031496.LOG"},   // Alt-N
-      {{'y'}, 'B', "DATA/LOGS/031496.LOG"},
+      {{18}, store::Kind::kErrorLog, "data/error.log"},            // Ctrl-R
+      {{0, 18}, store::Kind::kErrorLog, "data/error.log"},         // Alt-E
+      {{0, 49}, store::Kind::kDailyLog, "DATA/LOGS/031496.LOG"},   // Alt-N
+      {{'y'}, store::Kind::kDailyLog, "DATA/LOGS/031496.LOG"},
   };
   // clang-format on
   for (const Command& c : commands) {
     Viewer v;
     v.P().paths.BaseDir = tree.Base();
     v.P().paths.LogsDir = tree.Base() + "data/logs/";
-    v.LoadNumbered(100, 'G');
+    v.LoadNumbered(100, store::Kind::kGuruLog);
     for (uint8_t k : c.keys) v.backend.AddKey(k);
     v.backend.AddExtended(HeadlessBackend::kF10);
     frame::KeyLoop(v.P());
@@ -169,7 +169,7 @@ TEST(KeyLoop, IdleTimeOutEndsTheLoop) {
 
 struct StatusCase {
   const char* name;
-  char kind;
+  store::Kind kind;
   int32_t userLine;
   uint8_t errorLogFound;
   std::string row2;
@@ -195,14 +195,14 @@ std::string Pad(std::string s, size_t n = 80) {
 TEST(StatusRows, FirstRowShowsTheUserTheNoticeOrTheMemory) {
   const std::string bar = "│ F1: Help F10: Quit";
   const StatusCase cases[] = {
-      {"user", 'B', 5, 1, Pad("User:" + std::string(26, ' ') + "++ user 5" + bar),
+      {"user", store::Kind::kDailyLog, 5, 1, Pad("User:" + std::string(26, ' ') + "++ user 5" + bar),
        Attrs({{5, "30"}, {35, "3F"}, {40, "30"}})},
-      {"notice", 'B', 0, 1, Pad(Pad("Synchronet Error.Log found. Press 'E' to view.", 58) + bar),
+      {"notice", store::Kind::kDailyLog, 0, 1, Pad(Pad("Synchronet Error.Log found. Press 'E' to view.", 58) + bar),
        Attrs({{58, "BF"}, {22, "30"}})},
-      {"memory", 'B', 0, 0, Pad("Memory Free: Bytes at run time 1000, now 900       " + bar),
+      {"memory", store::Kind::kDailyLog, 0, 0, Pad("Memory Free: Bytes at run time 1000, now 900       " + bar),
        Attrs({{51, "3F"}, {29, "30"}})},
-      {"other kinds: memory", 'E', 5, 1, Pad("Memory Free: Bytes at run time 1000, now 900       " + bar),
-       Attrs({{51, "3F"}, {29, "30"}})},
+      {"other kinds: memory", store::Kind::kErrorLog, 5, 1,
+       Pad("Memory Free: Bytes at run time 1000, now 900       " + bar), Attrs({{51, "3F"}, {29, "30"}})},
   };
   for (const StatusCase& c : cases) {
     Viewer v;
@@ -246,7 +246,7 @@ TEST(StatusRows, AUserLineGivesWayToTheKeyReminder) {
     Viewer v;
     std::vector<std::string> lines(30, "x");
     lines[3] = c.line;
-    v.Load(lines, 'B');
+    v.Load(lines, store::Kind::kDailyLog);
     v.View().UserLine = 3;
     frame::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2), c.row2) << c.line;
@@ -260,7 +260,7 @@ TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
   v.Load({"x",
           "+ a\rb\x07"
           "c\bd"},
-         'B');
+         store::Kind::kDailyLog);
   v.P().paths.CurrentPath = "/SBBS/\r\x07.LOG";
   v.View().UserLine = 1;
   frame::DrawStatusRows(v.P());
@@ -271,7 +271,7 @@ TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
 
 TEST(StatusRows, SecondRowShowsLineWholeAndTheTruncation) {
   Viewer v;
-  v.LoadNumbered(100, 'L');
+  v.LoadNumbered(100, store::Kind::kLogonList);
   v.P().doc.Mem.FileLength = 4'000'000'000u;  // printed unsigned
   v.P().doc.LastLine = 40123;                 // more lines than the index holds: none is read
   v.View().CurLine = 40000;
@@ -301,7 +301,7 @@ TEST(StatusRows, WideFiguresTakeTheirRoomFromThePath) {
   };
   for (const auto& c : cases) {
     Viewer v;
-    v.LoadNumbered(100, 'E');
+    v.LoadNumbered(100, store::Kind::kErrorLog);
     v.P().paths.CurrentPath = "/srv/synchronet/sysop-owned/bbs/tree/sbbs/data/logs/031596.LOG";
     v.P().doc.LastLine = c.lastLine;  // more lines than the index holds: none is read
     v.P().doc.Mem.FileLength = c.length;
@@ -313,7 +313,7 @@ TEST(StatusRows, WideFiguresTakeTheirRoomFromThePath) {
   }
   // A document of 200,000 lines at its end.
   Viewer v;
-  v.LoadNumbered(200'000, 'E');
+  v.LoadNumbered(200'000, store::Kind::kErrorLog);
   v.Press(79);  // End
   frame::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 199999 of: 199999 Bytes: 2300000"));
@@ -322,7 +322,7 @@ TEST(StatusRows, WideFiguresTakeTheirRoomFromThePath) {
 TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {
   for (bool truncated : {false, true}) {
     Viewer v;
-    v.LoadNumbered(100, 'E');
+    v.LoadNumbered(100, store::Kind::kErrorLog);
     v.P().doc.Truncated = truncated;
     v.P().paths.CurrentPath = "/" + std::string(60, 'P') + "/DATA/ERROR.LOG";
     frame::DrawStatusRows(v.P());
@@ -357,7 +357,7 @@ TEST(StatusRows, TheColumnAndTheFiguresStayWholeAndThePathGivesWay) {
   };
   for (const auto& c : cases) {
     Viewer v;
-    v.LoadNumbered(100, 'E');
+    v.LoadNumbered(100, store::Kind::kErrorLog);
     v.P().paths.CurrentPath = c.path;
     v.P().doc.Truncated = c.truncated;
     v.P().doc.FileLines = 11999;
@@ -385,7 +385,7 @@ TEST(StatusRows, LineIsNeverAboveOf) {
   };
   for (const auto& c : cases) {
     Viewer v;
-    v.LoadNumbered(c.lines, 'B');
+    v.LoadNumbered(c.lines, store::Kind::kDailyLog);
     v.View().CurLine = c.curLine;
     frame::DrawStatusRows(v.P());
     EXPECT_NE(v.Row(3).find(c.figures), std::string::npos) << v.Row(3);
@@ -408,7 +408,7 @@ TEST(StatusRows, MemoryFiguresOfEveryWidthStayWithinTheRow) {
   };
   for (const auto& c : cases) {
     Viewer v;
-    v.LoadNumbered(100, 'E');
+    v.LoadNumbered(100, store::Kind::kErrorLog);
     v.P().doc.Mem.MemAtStart = c.figure;
     v.P().doc.Mem.MemFree = c.figure;
     frame::DrawStatusRows(v.P());

@@ -51,8 +51,8 @@ inline Key C(char letter, uint8_t fore, uint8_t back) { return {letter, console:
 constexpr int kRow = 4;  // the document window's first row
 
 struct LineDrawing {
-  explicit LineDrawing(char kindLetter = 'B') {
-    kind.Set(kindLetter);
+  explicit LineDrawing(store::Kind kindOfDocument = store::Kind::kDailyLog) {
+    kind.Set(kindOfDocument);
     doc.LastLine = 100;
     view.CurLine = 10;
     view.KeyCode = 32;
@@ -125,9 +125,9 @@ struct ColourCase {
 // Draws each case on a fresh screen and checks every character's colour, that
 // the line is shown as it stands, and that nothing is written after it.
 template <typename Setup>
-void ExpectCases(char kindLetter, const std::vector<ColourCase>& cases, Setup&& setup) {
+void ExpectCases(store::Kind kindOfDocument, const std::vector<ColourCase>& cases, Setup&& setup) {
   for (const ColourCase& c : cases) {
-    LineDrawing d(kindLetter);
+    LineDrawing d(kindOfDocument);
     setup(d);
     d.Draw(c.line);
     const std::string want = Expand(c.pattern, c.line.size());

@@ -3,6 +3,7 @@
 // a daily log.
 #include <gtest/gtest.h>
 
+#include "tests/kind_print.h"
 #include "tests/viewer_fixture.h"
 #include "viewer/moves.h"
 #include "viewer/status_rows.h"
@@ -74,7 +75,7 @@ class Moves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(Moves, MoveTheWindowAndCurLine) {
   const MoveCase& c = GetParam();
-  for (char kind : {'B', 'E'}) {
+  for (store::Kind kind : {store::Kind::kDailyLog, store::Kind::kErrorLog}) {
     Viewer v;
     v.LoadNumbered(c.lines, kind);
     for (uint16_t k : c.before) v.Press(k);
@@ -106,7 +107,7 @@ TEST(Moves, ADocumentNoLongerThanTheWindowStays) {
       {R, 21, kEnd, 21},   {R, 21, kPgDn, 21},  {R, 21, kPgUp, 21},  {R, 21, kDown, 21},
   };
   for (const auto& c : cases) {
-    for (char kind : {'B', 'E'}) {
+    for (store::Kind kind : {store::Kind::kDailyLog, store::Kind::kErrorLog}) {
       Viewer v;
       v.LoadNumbered(c.lines, kind);
       v.View().CurLine = c.start;
@@ -124,7 +125,7 @@ TEST(Moves, ADocumentNoLongerThanTheWindowStays) {
 // becomes the user line is one past the document, so a daily log's first
 // status row shows "User:" with no line.
 TEST(Moves, PgDnFromLineZeroOfAShortDocumentPutsItsLinesAtTheBottom) {
-  for (char kind : {'B', 'E'}) {
+  for (store::Kind kind : {store::Kind::kDailyLog, store::Kind::kErrorLog}) {
     Viewer v;
     v.LoadNumbered(10, kind, {3});
     v.Con().ClearWindow();
@@ -135,8 +136,8 @@ TEST(Moves, PgDnFromLineZeroOfAShortDocumentPutsItsLinesAtTheBottom) {
     for (int n = 0; n < 10; ++n) expected.push_back(n == 3 ? "++ user 3 " : Viewer::Numbered(n));
     EXPECT_EQ(v.Window(), expected) << kind;
     frame::DrawStatusRows(v.P());
-    EXPECT_EQ(v.Row(2, 1, 40),
-              kind == 'B' ? "User:" + std::string(35, ' ') : "Memory Free: Bytes at run time 0, now 0 ")
+    EXPECT_EQ(v.Row(2, 1, 40), kind == store::Kind::kDailyLog ? "User:" + std::string(35, ' ')
+                                                              : "Memory Free: Bytes at run time 0, now 0 ")
         << kind;
     EXPECT_EQ(v.Row(3, 33, 54), " Line: 9 of: 9 Bytes: ") << kind;
     // Up cannot move in so short a window; PgUp shows the first page again
@@ -156,7 +157,7 @@ TEST(Moves, PgDnFromLineZeroOfAShortDocumentPutsItsLinesAtTheBottom) {
 // (the zoom's 25 rows) lets Up move, it is looked for back from the end.
 TEST(Moves, AfterPgDnFromLineZeroUpLooksForTheUserFromTheEnd) {
   Viewer v(50);
-  v.LoadNumbered(30, 'B', {3});
+  v.LoadNumbered(30, store::Kind::kDailyLog, {3});
   v.Con().ClearWindow();
   v.View().CurLine = 0;
   v.Press(kPgDn);  // 47 rows: lines -16 to 29
@@ -182,6 +183,23 @@ TEST(Moves, OneLineMovesDrawOneLineAndPageMovesReset) {
   EXPECT_EQ(v.Window(), v.Expected(0, 99));
 }
 
+// A one-line move writes exactly one line break whatever key runs it: a
+// key bound to it later, or none, scrolls the window by one row as Down does.
+TEST(Moves, OneLineMovesScrollOneRowWhateverTheKey) {
+  for (const uint16_t key : {kDown, uint16_t{'j'}, uint16_t{0}, uint16_t{32}}) {
+    Viewer v;
+    v.LoadNumbered(100);
+    v.View().KeyCode = key;
+    frame::LineDown(v.P());
+    frame::LineDown(v.P());
+    EXPECT_EQ(v.Window(), v.Expected(2, 99)) << key;
+    EXPECT_EQ(v.Con().WhereY(), R) << key;
+    frame::LineUp(v.P());
+    EXPECT_EQ(v.Window(), v.Expected(1, 99)) << key;
+    EXPECT_EQ(v.Con().WhereY(), R) << key;
+  }
+}
+
 TEST(Moves, PageMovesUseTheScreensRows) {
   // A window left with DocRows from another mode is re-measured by page moves.
   Viewer v(50);
@@ -197,12 +215,12 @@ TEST(Moves, PageMovesUseTheScreensRows) {
 
 struct Tracked {
   Viewer v;
-  explicit Tracked(char kind) { v.LoadNumbered(500, kind, {5, 30, 100}); }
+  explicit Tracked(store::Kind kind) { v.LoadNumbered(500, kind, {5, 30, 100}); }
   int32_t U() { return v.View().UserLine; }
 };
 
 TEST(UserLine, FollowsTheLogonLineAboveTheWindowInADailyLog) {
-  Tracked t('B');
+  Tracked t(store::Kind::kDailyLog);
   for (int i = 0; i < 5; ++i) t.v.Press(kDown);  // C = 26: line 4 above the top
   EXPECT_EQ(t.U(), 0);
   t.v.Press(kDown);  // C = 27: line 5 has scrolled above the top
@@ -216,7 +234,7 @@ TEST(UserLine, FollowsTheLogonLineAboveTheWindowInADailyLog) {
 }
 
 TEST(UserLine, ScrollingBackOverOneBringsBackThePreviousOne) {
-  Tracked t('B');
+  Tracked t(store::Kind::kDailyLog);
   for (int i = 0; i < 32; ++i) t.v.Press(kDown);  // to C = 53: line 31 just above the top
   EXPECT_EQ(t.v.View().CurLine, 53);
   EXPECT_EQ(t.U(), 30);
@@ -227,7 +245,7 @@ TEST(UserLine, ScrollingBackOverOneBringsBackThePreviousOne) {
 }
 
 TEST(UserLine, PageMovesLookBackFromTheTopLine) {
-  Tracked t('B');
+  Tracked t(store::Kind::kDailyLog);
   t.v.Press(kPgDn);  // top 21
   EXPECT_EQ(t.U(), 5);
   t.v.Press(kPgDn);  // top 42
@@ -244,7 +262,7 @@ TEST(UserLine, PageMovesLookBackFromTheTopLine) {
 }
 
 TEST(UserLine, SearchBackStepsOverTheFloorAndStopsOnAPlusOrLineZero) {
-  Tracked t('B');
+  Tracked t(store::Kind::kDailyLog);
   struct Step {
     int32_t from, floor, to;
   };
@@ -257,7 +275,7 @@ TEST(UserLine, SearchBackStepsOverTheFloorAndStopsOnAPlusOrLineZero) {
 }
 
 TEST(UserLine, OtherKindsDoNotFollowTheLogonLines) {
-  Tracked t('E');
+  Tracked t(store::Kind::kErrorLog);
   for (int i = 0; i < 40; ++i) t.v.Press(kDown);
   EXPECT_EQ(t.U(), 0);
   for (int i = 0; i < 20; ++i) t.v.Press(kUp);
@@ -273,7 +291,7 @@ TEST(UserLine, OtherKindsDoNotFollowTheLogonLines) {
 // longest number's line.
 struct LongDocument : ::testing::Test {
   Viewer v;
-  void SetUp() override { v.LoadNumbered(200'000, 'B', {32'760, 65'530, 70'000}); }
+  void SetUp() override { v.LoadNumbered(200'000, store::Kind::kDailyLog, {32'760, 65'530, 70'000}); }
 
   // Whether the window shows the lines from `top` on, CurLine on its bottom row.
   ::testing::AssertionResult ShowsFrom(int32_t top) {

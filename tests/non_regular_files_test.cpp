@@ -109,7 +109,7 @@ TEST(NonRegularFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
         case Reader::kDayLog: {
           testing::internal::CaptureStderr();
           p.paths.CurrentPath = tree.Path(c.fifo);
-          frame::SetDocKind(p, 'B');
+          frame::SetDocKind(p, store::Kind::kDailyLog);
           frame::ReadFile(p);
           const std::string told = testing::internal::GetCapturedStderr();
           return told.find("not a regular file") != std::string::npos ? 0 : 3;

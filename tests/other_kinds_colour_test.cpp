@@ -17,7 +17,7 @@ const std::string kRecord =
 
 TEST(LogonListColour, ColumnsByPosition) {
   const Key name = K('N', &CS::LolName), time = K('T', &CS::LolTime), info = K('I', &CS::LolInfo);
-  ExpectCases('L',
+  ExpectCases(store::Kind::kLogonList,
               {
                   {kRecord,
                    std::string("N").append(9, 'T').append(22, 'N').append(28, 'I').append(6, 'T').append(12, 'R'),
@@ -58,13 +58,14 @@ TEST(LogonListColour, RatesAndTimesInTheTail) {
   std::vector<ColourCase> cases;
   cases.reserve(std::size(tails));
   for (const Tail& t : tails) cases.push_back({head + t.text, headColours + t.colours, keys});
-  ExpectCases('L', cases, Plain);
+  ExpectCases(store::Kind::kLogonList, cases, Plain);
 }
 
 TEST(OtherKindsColour, QwkHelloGuruLogAndNewFiles) {
   const Key colon = K('C', &CS::GuruColon), plain = K('P', &CS::GuruPlain), bracket = K('B', &CS::GuruBracket);
-  ExpectCases('O', {{"Welcome to the hub: have fun", "C*", {colon}}, {"plain", "C*", {colon}}}, Plain);
-  ExpectCases('G',
+  ExpectCases(store::Kind::kQwkHello, {{"Welcome to the hub: have fun", "C*", {colon}}, {"plain", "C*", {colon}}},
+              Plain);
+  ExpectCases(store::Kind::kGuruLog,
               {
                   {"[12:00] Node 1", "B*", {bracket, colon}},
                   {"[Multi] hello", "B*", {bracket, plain}},
@@ -72,7 +73,7 @@ TEST(OtherKindsColour, QwkHelloGuruLogAndNewFiles) {
                   {"GURU: What is it?", "C*", {colon}},
               },
               Plain);
-  ExpectCases('F',
+  ExpectCases(store::Kind::kNewFiles,
               {
                   {"New files since: 03/04/97", "g*", {C('g', console::kGreen, console::kBlack)}},
                   {"(1) MAIN (3) Uploads", "y*", {C('y', console::kYellow, console::kBlack)}},
@@ -86,7 +87,7 @@ TEST(OtherKindsColour, QwkHelloGuruLogAndNewFiles) {
 
 // The new-files colours change the foreground alone.
 TEST(OtherKindsColour, NewFilesKeepTheNormalBackground) {
-  LineDrawing d('F');
+  LineDrawing d(store::Kind::kNewFiles);
   d.scheme.BackGround = 1;
   d.Draw("(1) MAIN (3) Uploads");
   EXPECT_EQ(d.AttrAt(0), console::MakeAttr(console::kYellow, console::kBlue));
@@ -96,7 +97,7 @@ TEST(ErrorLogColour, FieldValuesTakeTheLabelsColour) {
   const Key header = C('W', console::kWhite, console::kBlack), grey = C('L', console::kLightGray, console::kBlack);
   const Key cyan = C('C', console::kCyan, console::kBlack), green = C('G', console::kGreen, console::kBlack),
             yellow = C('Y', console::kYellow, console::kBlack);
-  ExpectCases('E',
+  ExpectCases(store::Kind::kErrorLog,
               {
                   {"Tue Mar 04 1997 07:15 pm Node  1: JOHN DOE #12", "W*", {header}},
                   {"Unknown modem result code: 'NO CARRIER'", "W*", {header}},
@@ -131,7 +132,7 @@ TEST(ErrorLogColour, DosErrorNumbersAddAPossibleCause) {
            {" doserr: none", ""},
            {"  doserrno: 2", ""},  // not the label "doserr:"
        }) {
-    LineDrawing d('E');
+    LineDrawing d(store::Kind::kErrorLog);
     d.Draw(c.line);
     const int n = static_cast<int>(c.line.size());
     EXPECT_EQ(d.Shown(0, n), c.line);
@@ -190,7 +191,7 @@ TEST(TelixLogColour, TimeStampAndEventColours) {
                    "ggWggWgggWWWWWWgggggR*",
                    {grey, white, C('R', console::kLightRed, console::kBlack)}});
   cases.push_back({"88-05", "ggWgg", {grey, white}});
-  ExpectCases('V', cases, Plain);
+  ExpectCases(store::Kind::kTelixLog, cases, Plain);
 }
 
 // The event text starts 8 characters after the first colon; what lies between
@@ -210,7 +211,7 @@ TEST(TelixLogColour, EventTextStartsAfterTheTimeStamp) {
            // A colon so late that its text would start past the end.
            {"88-05-29  00-12-41  note: x", "88-05-29  00-12-41  "},
        }) {
-    LineDrawing d('V');
+    LineDrawing d(store::Kind::kTelixLog);
     d.Draw(c.line);
     EXPECT_EQ(d.Shown(0, 40), c.shown + std::string(40 - c.shown.size(), ' ')) << c.line;
     if (c.shown.size() > 20) {
@@ -220,7 +221,7 @@ TEST(TelixLogColour, EventTextStartsAfterTheTimeStamp) {
 }
 
 TEST(TelixLogColour, EmptyLineWritesNothing) {
-  LineDrawing d('V');
+  LineDrawing d(store::Kind::kTelixLog);
   d.Draw("");
   EXPECT_EQ(d.Shown(0, 10), std::string(10, ' '));
   EXPECT_EQ(d.con.WhereY(), 2);  // the line end is still written
@@ -230,7 +231,7 @@ TEST(HelpFileColour, HighlightsAndFrames) {
   const Key base = C('c', console::kCyan, console::kBlack), name = C('P', console::kLightMagenta, console::kBlack),
             alt = C('A', console::kLightGreen, console::kBlack), maker = C('M', console::kLightRed, console::kBlack);
   const Key frame = C('y', console::kYellow, console::kBlack), rule = C('b', console::kLightCyan, console::kBlack);
-  ExpectCases('H',
+  ExpectCases(store::Kind::kHelpFile,
               {
                   {"Lomvik is a viewer", "PPPPPPc*", {base, name}},
                   // Repeated at once: only the first is highlighted.

@@ -348,13 +348,15 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   EXPECT_EQ(row(10), " p          │ Problems, then logons, then the watched user, then all");
   EXPECT_EQ(row(11), " s          │ Search the last ten days' logs for a text");
   EXPECT_EQ(row(12), " a          │ Activity by hour beside nine days' mean (Tab: next)");
-  EXPECT_EQ(row(13), " @ F6       │ Jump to a time (3:10p, 15:10), a day (12-20), or both");
-  EXPECT_EQ(row(14), " r ] [      │ Pattern search (PCRE2); ] [: next, previous; / is Telix");
-  EXPECT_EQ(row(15), " Left Right │ 20 columns back, or on where lines go past (K, M)");
-  EXPECT_EQ(row(16), " ? F5       │ This help, as F1");
-  EXPECT_EQ(row(18), " Type the letters in lower case. In upper case E, T, L and Z do");
-  EXPECT_EQ(row(19), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
-  EXPECT_EQ(row(20), " End, Down and PgDn do. Upper-case D quits, as F10 does.");
+  EXPECT_EQ(row(13), " u          │ Who is on each node now, as node.dab changes");
+  EXPECT_EQ(row(14), " @ F6       │ Jump to a time (3:10p, 15:10), a day (12-20), or both");
+  EXPECT_EQ(row(15), " r ] [      │ Pattern search (PCRE2); ] [: next, previous; / is Telix");
+  EXPECT_EQ(row(16), " Left Right │ 20 columns back, or on where lines go past (K, M)");
+  EXPECT_EQ(row(17), " ? F5       │ This help, as F1");
+  EXPECT_EQ(row(18), " b          │ The BBS's counters beside the day; PgDn: its history");
+  EXPECT_EQ(row(19), " Type the letters in lower case. In upper case E, T, L and Z do");
+  EXPECT_EQ(row(20), " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,");
+  EXPECT_EQ(row(21), " End, Down and PgDn do. Upper-case D quits, as F10 does.");
   EXPECT_EQ(row(22), " PgUp goes back to the first page; any other key closes help.");
   EXPECT_EQ(second->Text(23, 5, 16), "│ Lomvik 1.2");
   EXPECT_EQ(second->Text(24, 5, 75), "└" + Repeat("─", 69) + "┘");
@@ -417,8 +419,7 @@ TEST(ShowHelp, TheSecondPageIsDrawnFromTheTableItIsHanded) {
   EXPECT_EQ(second.Text(5, 6, 27), " Keys Lomvik has added");
   EXPECT_EQ(second.Text(7, 6, 33), " k  K       │ Keep the line ");
   EXPECT_EQ(second.Text(8, 6, 24), " j          │ Join ");
-  EXPECT_EQ(second.Text(9, 6, 74), std::string(69, ' '));
-  EXPECT_EQ(second.Text(10, 6, 68), " Type the letters in lower case. In upper case E, T, L and Z do");
+  EXPECT_EQ(second.Text(9, 6, 68), " Type the letters in lower case. In upper case E, T, L and Z do");
 }
 
 // ? and F5 (whose scan code is the code of ?) open the help from the key
@@ -459,7 +460,7 @@ TEST(ShowHelp, TheKeyLoopHandsItTheCommandTable) {
   for (const RecordingBackend::Frame& g : v.backend.frames) {
     if (g.Text(5, 6, 27) != " Keys Lomvik has added") continue;
     EXPECT_EQ(g.Text(7, 6, 36), " f  x       │ Filter: the lines");
-    EXPECT_EQ(g.Text(16, 6, 35), " ? F5       │ This help, as F1");
+    EXPECT_EQ(g.Text(17, 6, 35), " ? F5       │ This help, as F1");
     ++rows;
   }
   EXPECT_GT(rows, 0);

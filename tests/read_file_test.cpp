@@ -32,7 +32,7 @@ using testing_screen::RowAttrs;
 using testing_screen::RowText;
 
 // Switches to a document of the given kind the way the viewer's commands do.
-void Open(frame::Program& p, const std::string& path, char kind, const std::function<void()>& panelDone = {}) {
+void Open(frame::Program& p, const std::string& path, store::Kind kind, const std::function<void()>& panelDone = {}) {
   frame::SaveScreen(p);
   p.paths.PreviousPath = p.paths.CurrentPath;
   p.paths.CurrentPath = path;
@@ -69,7 +69,7 @@ TEST(ReadFile, TheLoadingPanelTellsTheLogonListsRoom) {
   tree.Write("data/logs/010296.lol", list);
   std::string row;
   uint8_t attr = 0;
-  Open(p, tree.Path("data/logs/010296.log"), 'B', [&] {
+  Open(p, tree.Path("data/logs/010296.log"), store::Kind::kDailyLog, [&] {
     for (int y = 4; y <= 20; ++y) {
       const std::string text = RowText(p.con, y, 1, 80);
       if (text.find("Allocating memory for Lol") != std::string::npos) {
@@ -96,7 +96,7 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
   p.con.Window(1, 2, 80, 25);
 
   std::vector<std::string> panel;
-  Open(p, path, 'G', [&] {
+  Open(p, path, store::Kind::kGuruLog, [&] {
     for (int row = 4; row <= 17; ++row) panel.push_back(RowText(p.con, row, 3, 61));
     // The frame: light grey around a black inside.
     EXPECT_EQ(Attr(p.con, 3, 4), console::MakeAttr(console::kLightGray, console::kLightGray));
@@ -160,7 +160,7 @@ TEST(ReadFile, AShortDocumentEndsWithUnderscoresAndAnEmptyFileShowsOneBlankLine)
   t.UseTree(tree);
   frame::Program& p = t.P();
   tree.Write("data/guru.log", "one\r\n\r\nthree\r\n");
-  Open(p, tree.Path("data/guru.log"), 'G');
+  Open(p, tree.Path("data/guru.log"), store::Kind::kGuruLog);
   EXPECT_EQ(RowText(p.con, 4, 1, 5), "one  ");
   EXPECT_EQ(RowText(p.con, 5, 1, 5), "     ");
   EXPECT_EQ(RowText(p.con, 6, 1, 5), "three");
@@ -169,7 +169,7 @@ TEST(ReadFile, AShortDocumentEndsWithUnderscoresAndAnEmptyFileShowsOneBlankLine)
   EXPECT_EQ(p.view.CurLine, 3);  // LastLine + 1
 
   tree.Write("data/hungup.log", "");
-  Open(p, tree.Path("data/hungup.log"), 'N');
+  Open(p, tree.Path("data/hungup.log"), store::Kind::kHangUpLog);
   EXPECT_EQ(p.doc.LastLine, 0);
   EXPECT_EQ(p.doc.FileLines, 0);
   EXPECT_EQ(store::FetchLine(p.doc, 0), " ");
@@ -187,7 +187,7 @@ TEST(ReadFile, AFileLongerThanADocumentHoldsIsCutAndSaysSo) {
   p.doc.MostLines = 12000;
   tree.Write("data/guru.log", Lines(12500, "entry %05d"));
   std::string endRow, noteRow;
-  Open(p, tree.Path("data/guru.log"), 'G', [&] {
+  Open(p, tree.Path("data/guru.log"), store::Kind::kGuruLog, [&] {
     endRow = RowText(p.con, 14, 5, 60);
     noteRow = RowText(p.con, 15, 5, 60);
   });
@@ -214,7 +214,7 @@ TEST(ReadFile, TheConsistencyMessagesNeverReachTheScreen) {
     return false;
   };
   bool onPanel = true;
-  Open(p, tree.Path("data/guru.log"), 'G', [&] { onPanel = screenHolds("ReadFile Message"); });
+  Open(p, tree.Path("data/guru.log"), store::Kind::kGuruLog, [&] { onPanel = screenHolds("ReadFile Message"); });
   ASSERT_EQ(store::CheckIndex(p.doc).size(), 1u);  // the message exists
   EXPECT_FALSE(onPanel);
   EXPECT_FALSE(screenHolds("ReadFile Message"));
@@ -227,17 +227,18 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
     const char* target;   // below the tree; a folder when it ends in "/"
     size_t bytes;         // size of the target file
     uint64_t freeMemory;  // as the back end reports it
-    char kind;
+    store::Kind kind;
     const char* message;  // first row of the message box
   };
   const Case cases[] = {
-      {"missing", "data/nothing.log", 0, 512u << 20, 'E', "Can not open:"},
-      {"a directory", "data/adir/", 0, 512u << 20, 'E', "Can not open:"},
-      {"missing help file", "exec/lomvik.hlp", 0, 512u << 20, 'H', "ERROR: Failed to open:"},
-      {"larger than free memory", "data/big.log", 30000, 1000, 'E', "File size larger than free memory."},
+      {"missing", "data/nothing.log", 0, 512u << 20, store::Kind::kErrorLog, "Can not open:"},
+      {"a directory", "data/adir/", 0, 512u << 20, store::Kind::kErrorLog, "Can not open:"},
+      {"missing help file", "exec/lomvik.hlp", 0, 512u << 20, store::Kind::kHelpFile, "ERROR: Failed to open:"},
+      {"larger than free memory", "data/big.log", 30000, 1000, store::Kind::kErrorLog,
+       "File size larger than free memory."},
       // 10,000 lines of one character: the index of far more lines than the
       // check weighs (one a 16 bytes) does not fit beside the cache.
-      {"index not had", "data/mid.log", 30000, 95000, 'E', "Memory Class>SizeIndex:"},
+      {"index not had", "data/mid.log", 30000, 95000, store::Kind::kErrorLog, "Memory Class>SizeIndex:"},
   };
   for (const Case& c : cases) {
     BbsTree tree;
@@ -245,7 +246,7 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
     t.UseTree(tree);
     frame::Program& p = t.P();
     tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
-    Open(p, tree.Path("data/logs/031596.log"), 'B');
+    Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
     const std::string firstPath = p.paths.CurrentPath;
     ASSERT_EQ(store::LineText(p.doc, 0).substr(0, 2), "++") << c.what;
     const int32_t lastLine = p.doc.LastLine;
@@ -271,7 +272,7 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
 
     EXPECT_EQ(boxRow.substr(0, std::string_view(c.message).size()), c.message) << c.what;
     EXPECT_EQ(t.backend.KeysLeft(), 0u) << c.what;
-    EXPECT_TRUE(p.kind.Is('B')) << c.what;
+    EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog)) << c.what;
     EXPECT_FALSE(p.kind.Is(c.kind)) << c.what;
     EXPECT_EQ(p.paths.CurrentPath, firstPath) << c.what;
     EXPECT_EQ(p.doc.LastLine, lastLine) << c.what;
@@ -295,7 +296,7 @@ TEST(ReadFile, APathOfAnyLengthTheSystemAllowsIsOpened) {
     const std::string path = folder + "a.log";
     std::ofstream(path, std::ios::binary) << "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n   x\r\n";
     ASSERT_EQ(path.size(), length);
-    Open(p, path, 'B');
+    Open(p, path, store::Kind::kDailyLog);
     EXPECT_EQ(p.doc.FileLines, 2);
     EXPECT_TRUE(frame::ShownPath(p) == path) << "shown as " << frame::ShownPath(p).size() << " characters";
   }
@@ -303,14 +304,14 @@ TEST(ReadFile, APathOfAnyLengthTheSystemAllowsIsOpened) {
   frame::Program& p = t.P();
   const std::string log = tree.Path("first.log");
   tree.Write("first.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
-  Open(p, log, 'B');
+  Open(p, log, store::Kind::kDailyLog);
   std::string boxRows;
   t.backend.RequestBreak();
   p.con.SetBreakHandler([&] {
     for (int row = 9; row <= 17; ++row) boxRows += RowText(p.con, row, 1, 80) + "\n";
   });
   t.backend.AddKey('x');
-  Open(p, tree.Base() + std::string(5000, 'a') + ".log", 'E');
+  Open(p, tree.Base() + std::string(5000, 'a') + ".log", store::Kind::kErrorLog);
   EXPECT_NE(boxRows.find("Can not open:"), std::string::npos) << boxRows;
   EXPECT_NE(boxRows.find("File name too long"), std::string::npos) << boxRows;
   EXPECT_EQ(frame::ShownPath(p), log);
@@ -333,7 +334,7 @@ TEST(ReadFile, ASlowLoadShowsThePanelAndTheGrowingBarAtAPersonsPace) {
     p.con.Window(1, 2, 80, 25);
     backend.SetClockStepPerRead(msPerRead);
     const size_t before = backend.frames.size();
-    Open(p, tree.Path("data/guru.log"), 'G');
+    Open(p, tree.Path("data/guru.log"), store::Kind::kGuruLog);
     EXPECT_EQ(p.doc.LastLine, 1999);
     if (msPerRead == 0) {
       EXPECT_EQ(backend.frames.size(), before);
@@ -377,7 +378,7 @@ TEST(ReadFile, NamesTheFileAsItIsOnDisk) {
     frame::Program& p = t.P();
     t.backend.SetInteractive(false);  // messages to standard error
     testing::internal::CaptureStderr();
-    Open(p, tree.Path(c.asked), 'E');
+    Open(p, tree.Path(c.asked), store::Kind::kErrorLog);
     const std::string said = testing::internal::GetCapturedStderr();
     if (*c.first != '\0') {
       EXPECT_EQ(said, "");
@@ -413,16 +414,17 @@ TEST(ReadFile, MemoryRunningOutDuringALoadKeepsThePreviousDocumentPathAndKind) {
   struct Case {
     const char* what;
     int failFrom;  // 1: the memory check, 2: after the blocks, 3: the logon list
-    char kind;
+    store::Kind kind;
   };
-  for (const Case c : {Case{"after the blocks", 2, 'G'}, Case{"in the logon list", 3, 'B'}}) {
+  for (const Case c :
+       {Case{"after the blocks", 2, store::Kind::kGuruLog}, Case{"in the logon list", 3, store::Kind::kDailyLog}}) {
     BbsTree tree;
     MemoryFailingBackend backend;
     backend.SetAvailableRows(25);
     frame::Program p(backend);
     p.paths.BaseDir = tree.Base();
     tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
-    Open(p, tree.Path("data/logs/031596.log"), 'B');
+    Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
     const std::string firstPath = p.paths.CurrentPath;
     const int32_t lastLine = p.doc.LastLine;
     const auto before = p.con.Save(console::Rect{1, 1, 80, 25});
@@ -440,8 +442,8 @@ TEST(ReadFile, MemoryRunningOutDuringALoadKeepsThePreviousDocumentPathAndKind) {
 
     EXPECT_EQ(backend.calls, c.failFrom) << c.what;  // the failure came where it was meant to
     EXPECT_EQ(boxRow.substr(0, 34), "File size larger than free memory.") << c.what;
-    EXPECT_TRUE(p.kind.Is('B')) << c.what;
-    EXPECT_EQ(p.kind.Is('G'), false) << c.what;
+    EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog)) << c.what;
+    EXPECT_EQ(p.kind.Is(store::Kind::kGuruLog), false) << c.what;
     EXPECT_EQ(p.paths.CurrentPath, firstPath) << c.what;
     EXPECT_EQ(p.doc.LastLine, lastLine) << c.what;
     EXPECT_EQ(store::LineText(p.doc, 0).substr(0, 2), "++") << c.what;
@@ -456,7 +458,7 @@ TEST(ReadFile, TheLogonListBelowALongLogIsWhole) {
   frame::Program& p = t.P();
   tree.Write("data/logs/031596.log", Lines(30000, "@  line %05d"));
   tree.Write("data/logs/031596.lol", Lines(10, "JOHN DOE           1  14.4/ARQ 19:15 19:45  30 12  1  0  %d"));
-  Open(p, tree.Path("data/logs/031596.log"), 'B');
+  Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
   ASSERT_FALSE(p.doc.Truncated);
   EXPECT_EQ(p.doc.FileLines, 30000);
   EXPECT_EQ(store::LineText(p.doc, 0), "@  line 00000");
@@ -491,18 +493,18 @@ TEST(ReadFile, AFileThatCannotBeReadTellsTheReasonInTheBox) {
     TestProgram t;
     t.UseTree(tree);
     frame::Program& p = t.P();
-    Open(p, tree.Path("data/logs/031596.log"), 'B');
+    Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
     std::string box;
     t.backend.RequestBreak();  // lets the test look at the message box
     p.con.SetBreakHandler([&] {
       for (int row = 12; row <= 14; ++row) box += RowText(p.con, row, 23, 57) + "|";
     });
     t.backend.AddKey('x');
-    Open(p, tree.Path("data/guru.log"), 'G');
+    Open(p, tree.Path("data/guru.log"), store::Kind::kGuruLog);
     const std::string want = "Can not open:";
     const bool named = box.starts_with(want) && box.find("/data/guru.log") != std::string::npos;
     const bool reason = box.find("Permission denied") != std::string::npos;
-    ::_exit(named && reason && p.kind.Is('B') ? 0 : 1);
+    ::_exit(named && reason && p.kind.Is(store::Kind::kDailyLog) ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);

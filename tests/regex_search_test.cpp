@@ -329,7 +329,7 @@ TEST(MatchHighlight, TheTextFilterMarksItsLiteralTextUntilItIsCleared) {
 
 TEST(MatchHighlight, WhatTheColouringAddsBehindTheLineIsNeverMarked) {
   Viewer v;
-  v.Load({" doserr: 2"}, 'E');  // the error log adds "  Possible cause: The file ... not found."
+  v.Load({" doserr: 2"}, store::Kind::kErrorLog);  // the error log adds "  Possible cause: The file ... not found."
   ASSERT_EQ(v.Row(4, 11, 27), "  Possible cause:");
   const std::string cause = Attrs(v, 4, 11, 60);
   Search(v, "doserr|possible|found");
@@ -339,7 +339,7 @@ TEST(MatchHighlight, WhatTheColouringAddsBehindTheLineIsNeverMarked) {
   // With a Ctrl-A code in it the line's own text is the shorter one, the
   // code taken out: what follows it is still never marked.
   Viewer coded;
-  coded.Load({" doserr: \x01h2"}, 'E');
+  coded.Load({" doserr: \x01h2"}, store::Kind::kErrorLog);
   ASSERT_EQ(coded.Row(4, 11, 27), "  Possible cause:");
   const std::string codedCause = Attrs(coded, 4, 11, 60);
   Search(coded, "2 *");  // the blanks behind the 2 are the cause's, not the line's

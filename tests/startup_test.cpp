@@ -204,7 +204,7 @@ TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(p.paths.CurrentPath, upper);
   EXPECT_EQ(frame::ShownPath(p), tree.Path("data/some.log"));
-  EXPECT_TRUE(p.kind.Is('B'));  // any file given is shown as a daily log
+  EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog));  // any file given is shown as a daily log
   EXPECT_EQ(p.doc.FileLines, 1);
   EXPECT_TRUE(tree.Exists("exec/lomvik.ini"));
   // OnExit released the lines; the screen holds the wallpaper, cursor shown.

@@ -37,12 +37,12 @@
 
 namespace {
 
-// --- a small JSON reader: objects, strings, numbers, true and false ---
+// --- a small JSON reader: objects, strings, numbers, true, false and null ---
 struct Json;
 using JsonObject = std::map<std::string, Json>;
 using JsonArray = std::vector<Json>;
 struct Json {
-  std::variant<std::string, double, bool, JsonObject, JsonArray> v;
+  std::variant<std::string, double, bool, JsonObject, JsonArray, std::nullptr_t> v;
 };
 
 class JsonReader {
@@ -56,6 +56,7 @@ class JsonReader {
     if (c == '"') return {String()};
     if (s_.substr(at_).starts_with("true")) return at_ += 4, Json{true};
     if (s_.substr(at_).starts_with("false")) return at_ += 5, Json{false};
+    if (s_.substr(at_).starts_with("null")) return at_ += 4, Json{nullptr};
     size_t end = at_;
     while (end < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[end])) || s_[end] == '-')) ++end;
     if (end == at_) throw std::runtime_error("bad JSON at " + std::to_string(at_));
@@ -179,7 +180,7 @@ class StatsOverTenDays : public ::testing::Test {
     v.backend.SetDate(today_);
     v.P().paths.BaseDir = tree_.Base();
     v.P().paths.LogsDir = tree_.Base() + "DATA/LOGS/";
-    v.P().kind.Set('B');
+    v.P().kind.Set(store::Kind::kDailyLog);
     v.Press(static_cast<uint16_t>('0' + k));
     v.backend.record = true;
     v.backend.AddKeys(" ");
@@ -296,6 +297,11 @@ TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) 
     EXPECT_EQ(std::get<bool>(day.at("found").v), !Missing(k));
     EXPECT_EQ(std::get<std::string>(day.at("status").v), Missing(k) ? "missing" : "ok");
     EXPECT_EQ(std::get<std::string>(day.at("reason").v), Missing(k) ? "No such file or directory" : "");
+    // Today's object alone tells the BBS's counters: none in a tree without ctrl/dsts.ini.
+    EXPECT_EQ(day.contains("bbs_counters"), k == 0) << line;
+    if (k == 0) {
+      EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(day.at("bbs_counters").v)) << line;
+    }
     if (Missing(k)) {
       EXPECT_EQ(day.size(), 5u) << line;  // date, log, found, status, reason: no figures at all
       // A missing day is named in the real folder, in lower case.

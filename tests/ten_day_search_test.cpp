@@ -120,7 +120,7 @@ TEST_F(TenDays, ThePanelListsTheMatchesAndEnterOpensThatDayAtTheLine) {
   // Enter on the second match: that day's log, the line on the bottom row
   // in the colours the panel showed it in.
   frame::Program& p = v_.P();
-  EXPECT_TRUE(p.kind.Is('B'));
+  EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog));
   EXPECT_NE(p.paths.CurrentPath.find("030526.LOG"), std::string::npos) << p.paths.CurrentPath;
   EXPECT_EQ(p.paths.PreviousPath, "/SBBS/DATA/LOGS/SHOWN.LOG");
   EXPECT_EQ(p.view.CurLine, 40);

@@ -342,7 +342,7 @@ TEST(TimeJump, TheFilteredViewGoesToItsFirstShownLineAtOrAfterTheTime) {
 
 TEST(TimeJump, ADocumentThatIsNoDailyLogHasNoTimes) {
   testing_viewer::Viewer v;
-  v.Load(DayOfCalls(true), 'E');
+  v.Load(DayOfCalls(true), store::Kind::kErrorLog);
   v.P().view.CurLine = 21;
   v.backend.AddKeys("3:10a\r");
   v.Press('@');
@@ -394,7 +394,7 @@ struct Days : ::testing::Test {
     tree.Write("data/logs/110126.log", "@  08:00a  Sun Nov 01 2026            Node   1\r\nthe first of November\r\n");
     tree.Write("data/logs/122625.log", "@  08:00a  Fri Dec 26 2025            Node   1\r\nlast year\r\n");
     p.paths.CurrentPath = p.paths.LogsDir + "122526.LOG";
-    frame::SetDocKind(p, 'B');
+    frame::SetDocKind(p, store::Kind::kDailyLog);
     frame::ReadFile(p);
   }
   void Type(const std::string& keys) {
@@ -420,7 +420,7 @@ TEST_F(Days, ADayOpensItsLogAsTheDayKeysDo) {
     const std::string before = p.paths.CurrentPath;
     Type(c.typed);
     EXPECT_EQ(Shown(), c.log) << c.typed;
-    EXPECT_TRUE(p.kind.Is('B')) << c.typed;
+    EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog)) << c.typed;
     EXPECT_EQ(p.paths.PreviousPath, before) << c.typed;
     EXPECT_EQ(std::string(store::LineText(p.doc, 0)).substr(0, std::string(c.firstLine).size()), c.firstLine)
         << c.typed;
@@ -436,7 +436,7 @@ TEST_F(Days, ADayWithoutALogIsNamedAndTheShownDocumentStays) {
   EXPECT_EQ(p.paths.CurrentPath, before);
   EXPECT_EQ(p.doc.Text.get(), index);
   EXPECT_EQ(std::string(store::LineText(p.doc, 1)), "today");
-  EXPECT_TRUE(p.kind.Is('B'));
+  EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog));
   EXPECT_EQ(p.notice.text, "");  // no time was looked for in the document that stayed
 }
 

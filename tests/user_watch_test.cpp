@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_loop.h"
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "program/program.h"
@@ -41,10 +42,11 @@ struct Watch {
     p.paths.BaseDir = tree.Base();
     p.con.Window(1, 4, 80, 25);
   }
-  int Run(const store::Document& doc, bool edit, bool quiet) {
-    return stats::WatchUser(p.con, p.panels, p.scheme, doc, stats::WatchOptions{.edit = edit, .quiet = quiet},
-                            p.paths.BaseDir, [this] { ++searches; });
+  int Run(const store::Document& doc, bool quiet) {
+    return stats::WatchUser(p.con, p.panels, p.scheme, doc, stats::WatchOptions{.quiet = quiet},
+                            [this] { ++searches; });
   }
+  void Edit() { stats::EditWatchName(p.con, p.panels, p.scheme, p.paths.BaseDir); }
   // The last screen shown that holds the text at the given row.
   const console::CellBuffer* Shown(std::string_view text, int row) const {
     for (auto it = backend.shown.rbegin(); it != backend.shown.rend(); ++it)
@@ -72,7 +74,7 @@ TEST(UserWatch, CountsLogonLinesInCapitalsAndKeepsTheNameInCapitals) {
   w.p.scheme.UserWatchName = "john doe";
   HandDocument log = ThreeLogons();
   w.backend.AddKey('n');
-  EXPECT_EQ(w.Run(log.doc, false, false), 3);  // lines 0, 3 and 4
+  EXPECT_EQ(w.Run(log.doc, false), 3);  // lines 0, 3 and 4
   EXPECT_EQ(w.p.scheme.UserWatchName, "JOHN DOE");
   EXPECT_EQ(w.searches, 0);
 }
@@ -84,7 +86,7 @@ TEST(UserWatch, AlertShowsTheNameAndCountAndYRunsTheSearch) {
   w.backend.AddKey('y');
   std::vector<std::string> before;
   for (int y = 1; y <= 25; ++y) before.push_back(testing_screen::RowText(w.p.con, y));
-  EXPECT_EQ(w.Run(log.doc, false, false), 3);
+  EXPECT_EQ(w.Run(log.doc, false), 3);
   EXPECT_EQ(w.searches, 1);
 
   const console::CellBuffer* alert = w.Shown("User Watch Alert", 8);
@@ -111,9 +113,9 @@ TEST(UserWatch, NoAlertWithoutLogonsOrWithAnEmptyName) {
   Watch w;
   HandDocument log = ThreeLogons();
   w.p.scheme.UserWatchName = "JANE ROE";
-  EXPECT_EQ(w.Run(log.doc, false, false), 0);
+  EXPECT_EQ(w.Run(log.doc, false), 0);
   w.p.scheme.UserWatchName = "";
-  EXPECT_EQ(w.Run(log.doc, false, false), 0);
+  EXPECT_EQ(w.Run(log.doc, false), 0);
   EXPECT_EQ(w.Shown("User Watch Alert", 8), nullptr);  // no key was asked for either
 }
 
@@ -122,7 +124,7 @@ TEST(UserWatch, QuietAlertIsRemovedAtOnceAndAsksNothing) {
   w.p.scheme.UserWatchName = "JOHN DOE";
   HandDocument log = ThreeLogons();
   w.backend.AddKey('Y');
-  EXPECT_EQ(w.Run(log.doc, false, true), 3);
+  EXPECT_EQ(w.Run(log.doc, true), 3);
   EXPECT_EQ(w.searches, 0);
   EXPECT_EQ(w.backend.KeysLeft(), 1u);
   EXPECT_EQ(testing_screen::RowText(w.p.con, 8, 22, 57), std::string(36, ' '));
@@ -133,7 +135,7 @@ TEST(UserWatch, DefaultNameNeedsItsEightTrailingBlanks) {
   HandDocument log(
       {"++ (0001)  HARROWGATE SOFTCRAFTS        Logon 1 - 1", "++ (0001)  HARROWGATE SOFTCRAFTS  Logon 2 - 2", "   "});
   w.backend.AddKey('n');
-  EXPECT_EQ(w.Run(log.doc, false, false), 1);
+  EXPECT_EQ(w.Run(log.doc, false), 1);
 }
 
 struct EditCase {
@@ -157,8 +159,7 @@ TEST(UserWatchEdit, OnlyAConfirmedEntryChangesAndSavesTheName) {
     Watch w;
     w.p.scheme.UserWatchName = "JOHN DOE";
     w.backend.AddKeys(c.keys);
-    HandDocument log({});
-    EXPECT_EQ(w.Run(log.doc, true, false), 0);
+    w.Edit();
     EXPECT_EQ(w.p.scheme.UserWatchName, c.name) << c.keys;
     EXPECT_EQ(w.tree.Exists("exec/lomvik.ini"), c.saved) << c.keys;
     if (c.saved) {
@@ -169,12 +170,23 @@ TEST(UserWatchEdit, OnlyAConfirmedEntryChangesAndSavesTheName) {
   }
 }
 
+// Alt-W (code 17, also Ctrl-Q) in the viewer is the dialog, never the count.
+TEST(UserWatchEdit, AltWOpensTheDialog) {
+  Watch w;
+  w.p.scheme.UserWatchName = "JOHN DOE";
+  w.backend.AddKeys("Jane Roe\rY");
+  frame::RunCommand(w.p, 17);
+  EXPECT_EQ(w.p.scheme.UserWatchName, "Jane Roe");
+  EXPECT_NE(w.tree.Read("exec/lomvik.ini").find("UserWatchName=Jane Roe"), std::string::npos);
+  EXPECT_NE(w.Shown("Enter Name of User To Watch", 9), nullptr);
+  EXPECT_EQ(w.backend.KeysLeft(), 0u);
+}
+
 TEST(UserWatchEdit, DialogAndConfirmation) {
   Watch w;
   w.p.scheme.UserWatchName = "HARROWGATE SOFTCRAFTS        X";  // 30 characters, shown whole
   w.backend.AddKeys("Jane Roe\rn");
-  HandDocument log({});
-  w.Run(log.doc, true, false);
+  w.Edit();
 
   const console::CellBuffer* dialog = w.Shown("Enter Name of User To Watch", 9);
   ASSERT_NE(dialog, nullptr);
@@ -206,8 +218,7 @@ TEST(UserWatchEdit, DialogAndConfirmation) {
 TEST(UserWatchEdit, EntryHoldsAtMost28Characters) {
   Watch w;
   w.backend.AddKeys(std::string(35, 'a') + "\rY");
-  HandDocument log({});
-  w.Run(log.doc, true, false);
+  w.Edit();
   EXPECT_EQ(w.p.scheme.UserWatchName, std::string(28, 'a'));
 }
 
@@ -220,8 +231,7 @@ TEST(UserWatchEdit, ControlBytesInTheNameAreShownAsGlyphsAndNotStoredWhenTyped) 
   w.backend.AddKeys(
       "Jo\x02"
       "e\x07\rY");
-  HandDocument log({});
-  w.Run(log.doc, true, false);
+  w.Edit();
   const console::CellBuffer* dialog = w.Shown("Enter Name of User To Watch", 9);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(Row(*dialog, 12, 22, 57), "│ AB••◘◘←[2J♪Z" + std::string(21, ' ') + "│");

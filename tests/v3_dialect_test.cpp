@@ -126,8 +126,8 @@ TEST(V3Colour, NewCodesTakeTheirNearestKindsColours) {
       {"   Bob #12 Expired", "X*", {K('X', &CS::SbbsTextDefault)}},
   };
   // clang-format on
-  ExpectCases('B', v3, V3);
-  ExpectCases('B', dos, Dos);
+  ExpectCases(store::Kind::kDailyLog, v3, V3);
+  ExpectCases(store::Kind::kDailyLog, dos, Dos);
 }
 
 // --- counting ---
@@ -280,7 +280,7 @@ TEST(V3Colour, ErrorLogDetailLine) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    LineDrawing d('E');
+    LineDrawing d(store::Kind::kErrorLog);
     d.Draw(c.line);
     const std::string& want = c.colours;
     EXPECT_EQ(d.Shown(0, static_cast<int>(want.size())), c.line.substr(0, want.size()));
@@ -288,10 +288,10 @@ TEST(V3Colour, ErrorLogDetailLine) {
   }
 
   // The header stays white; named dos, the detail line is a header too.
-  LineDrawing header('E');
+  LineDrawing header(store::Kind::kErrorLog);
   header.Draw("Mon Jan  1 22:05:09 2024 master/1a2b3c4 vert");
   EXPECT_EQ(header.Letters(10, keys), "wwwwwwwwww");
-  LineDrawing dos('E');
+  LineDrawing dos(store::Kind::kErrorLog);
   dos.doc.Format = LogFormat::kDos;
   dos.Draw(cases[0].line);
   EXPECT_EQ(dos.Letters(40, keys), std::string(40, 'w'));

@@ -109,7 +109,7 @@ struct Viewer {
 
   // Gives the document the lines (an empty line reads as the loader's " ")
   // under the kind given and draws lines 0 on, CurLine on the bottom row.
-  void Load(const std::vector<std::string>& lines, char kind = 'B') {
+  void Load(const std::vector<std::string>& lines, store::Kind kind = store::Kind::kDailyLog) {
     frame::Program& p = P();
     p.kind.ClearAll();
     p.kind.Set(kind);
@@ -126,7 +126,7 @@ struct Viewer {
     colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, 0);
   }
   // Lines "line 00000" to "line <count - 1>"; those numbered in plus begin with "+".
-  void LoadNumbered(int count, char kind = 'B', const std::vector<int>& plus = {}) {
+  void LoadNumbered(int count, store::Kind kind = store::Kind::kDailyLog, const std::vector<int>& plus = {}) {
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) lines.push_back(Numbered(i));

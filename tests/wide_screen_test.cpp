@@ -32,7 +32,7 @@ std::string LongLine(std::string head, size_t n) {
 struct WideViewer : Viewer {
   WideViewer(int columns, int rows = 25) : Viewer(rows, columns) {
     Con().SetTextMode(console::kModeC80);
-    Load({long124, "short line", long200}, 'E');
+    Load({long124, "short line", long200}, store::Kind::kErrorLog);
   }
   std::string long124 = LongLine("!! 7348] a long detail ", 124);
   std::string long200 = LongLine("!! another ", 200);
@@ -134,7 +134,7 @@ TEST(Sideways, RightLooksAtTheWindowsLinesPastLine65535) {
   Viewer v;
   std::vector<std::string> lines(70'000, "short");
   lines[69'990] = LongLine("!! long ", 120);
-  v.Load(lines, 'E');
+  v.Load(lines, store::Kind::kErrorLog);
   v.Press(79);  // End: lines 69,978 to 69,999
   v.Press(kRight);
   EXPECT_EQ(v.View().Column, 20);
@@ -164,7 +164,7 @@ TEST(Sideways, AnotherDocumentStartsAtColumnOne) {
   t.UseTree(tree);
   frame::Program& p = t.P();
   p.paths.CurrentPath = tree.Path("data/logs/031596.log");
-  frame::SetDocKind(p, 'B');
+  frame::SetDocKind(p, store::Kind::kDailyLog);
   t.Con().Window(1, 2, 80, 25);  // as start-up leaves it before the first load
   frame::ReadFile(p);
   EXPECT_EQ(testing_screen::RowText(t.Con(), 4, 1, 99), LongLine("+ a caller ", 150).substr(0, 98) + "»");

@@ -192,7 +192,7 @@ TEST(CheckErrorLog, ADirectoryInItsPlaceIsNoErrorLog) {
 
 TEST(ErrorLogNotice, BlinksUntilALogonLineHasScrolledAboveTheWindow) {
   Viewer v;
-  v.LoadNumbered(200, 'B', {3});
+  v.LoadNumbered(200, store::Kind::kDailyLog, {3});
   v.P().run.ErrorLogFound = 1;
   for (int i = 0; i < 3; ++i) v.Press(80);
   frame::DrawStatusRows(v.P());
@@ -206,7 +206,7 @@ TEST(ErrorLogNotice, BlinksUntilALogonLineHasScrolledAboveTheWindow) {
   EXPECT_EQ(v.Row(2, 1, 27), "Synchronet Error.Log found.");
   // Another kind shows the memory line.
   v.P().kind.ClearAll();
-  v.P().kind.Set('E');
+  v.P().kind.Set(store::Kind::kErrorLog);
   frame::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");
 }

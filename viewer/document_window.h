@@ -24,12 +24,10 @@ inline const pattern::Finder* Highlighter(Program& p) {
 }
 
 inline colouring::LineContext LineCtx(Program& p) {
-  return colouring::LineContext{p.con,  p.scheme,        p.doc,          p.kind,
-                                p.view, p.con.Columns(), p.filter.marks, Highlighter(p)};
+  return colouring::LineContext{
+      p.con, p.scheme, p.doc, p.kind, p.view, colouring::WindowLine{p.con.Columns(), p.filter.marks, Highlighter(p)}};
 }
-inline void ShowLine(Program& p, int32_t n) {
-  colouring::ShowLine(LineCtx(p), p.doc, n, colouring::LineEndDuring(p.view.KeyCode));
-}
+inline void ShowLine(Program& p, int32_t n, colouring::LineEnd end) { colouring::ShowLine(LineCtx(p), p.doc, n, end); }
 inline void DrawWindowFrom(Program& p, int32_t top) { colouring::DrawWindowFrom(LineCtx(p), p.doc, top); }
 
 }  // namespace frame

@@ -50,7 +50,6 @@ constexpr std::string_view kLetterCase[] = {
     " Type the letters in lower case. In upper case E, T, L and Z do\n\r",
     " nothing, and G, H, I, O, P and Q move the view as Home, Up, PgUp,\n\r",
     " End, Down and PgDn do. Upper-case D quits, as F10 does.\n\r",
-    "\n\r",
     " PgUp goes back to the first page; any other key closes help.",
 };
 constexpr size_t kKeysWidth = 11;
@@ -109,7 +108,6 @@ void DrawSecondPage(console::Console& con, std::span<const Command> commands) {
     con.Text(k.does);
     con.Text("\n\r");
   }
-  con.Text("\n\r");
   for (std::string_view line : kLetterCase) con.Text(line);
 }
 

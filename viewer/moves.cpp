@@ -1,9 +1,8 @@
 // The moves of the viewer. C is CurLine (the bottom row's line), R is DocRows
 // and L is LastLine. A one-line move draws one line: Down writes a line end
 // on the bottom row, which scrolls the window up; Up inserts a row at the
-// top. Page moves, Home and End redraw every row. The line drawer writes no
-// line end while one of these moves is the command, so every line break
-// here is written by the move itself.
+// top. Page moves, Home and End redraw every row. A move draws its lines
+// without a line end: every line break here is written by the move itself.
 #include "viewer/moves.h"
 
 #include "program/program.h"
@@ -14,7 +13,7 @@ namespace {
 
 uint16_t ScreenDocRows(const Program& p) { return static_cast<uint16_t>(p.con.Rows() - 3); }
 
-bool DailyLog(const Program& p) { return p.kind.Is('B'); }
+bool DailyLog(const Program& p) { return p.kind.Is(store::Kind::kDailyLog); }
 
 bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc, n) == '+'; }
 
@@ -80,7 +79,7 @@ void LineDown(Program& p) {
   if (v.CurLine + 1 <= p.doc.LastLine) {
     ++v.CurLine;
     WriteLineBreak(p);
-    ShowLine(p, v.CurLine);
+    ShowLine(p, v.CurLine, colouring::LineEnd::kNone);
   }
   if (DailyLog(p) && v.CurLine >= v.DocRows) {
     const int32_t above = LineAboveTop(v);
@@ -95,7 +94,7 @@ void LineUp(Program& p) {
     const int row = p.con.WhereY();
     p.con.GotoXY(1, 1);
     p.con.InsertRow();
-    ShowLine(p, LineAboveTop(v));
+    ShowLine(p, LineAboveTop(v), colouring::LineEnd::kNone);
     --v.CurLine;
     p.con.GotoXY(1, row);
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,11 +213,18 @@ void Count(CountdownPanel& panel, const TimeOut& t, int32_t elapsed) {
 
 // Waits under the countdown panel until a key is waiting (true) or the time
 // runs out (false).
-bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bool follow) {
+bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bool follow,
+                         const std::function<void()>* watched = nullptr) {
   console::Console& con = p.con;
   if (follow) ReloadStaleDocument(p, panel);
   while (!con.KeyWaiting()) {
     if (follow) FollowUnderPanel(p, panel);
+    if (watched != nullptr && con.GetBackend().TakeFileChange()) {
+      panel.RedrawUnder([watched] {
+        (*watched)();
+        return false;
+      });
+    }
     if (!t.Off()) {
       const int32_t elapsed = t.Elapsed(con);
       Count(panel, t, elapsed);
@@ -239,7 +247,8 @@ uint16_t TakeKey(console::Console& con, console::WaitMode mode) {
 
 // WaitKey; with `follow` (the viewer's own wait) also the display's size and
 // the file shown are followed while it waits.
-uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow) {
+uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow,
+                         const std::function<void()>* watched = nullptr) {
   console::Console& con = p.con;
   if (!con.Interactive()) return 0;
   con.SetColors(console::kWhite, console::kBlue);
@@ -254,7 +263,7 @@ uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow) {
   ways.timeOutSecond = t.EndSecond();
   backend.SetWaysOut(ways);
   uint16_t result = store::kQuitCode;
-  const bool key = WaitForKeyOrTimeOut(p, panel, t, follow);
+  const bool key = WaitForKeyOrTimeOut(p, panel, t, follow, watched);
   backend.SetWaysOut(before);
   if (key) {
     result = TakeKey(con, mode);
@@ -320,5 +329,9 @@ void Panels::ShowFailure(std::string_view cp437Text, int error) {
 uint16_t Panels::WaitKey(console::WaitMode mode) { return WaitWithTimeOut(p_, mode, false); }
 
 uint16_t ViewerWaitKey(Program& p) { return WaitWithTimeOut(p, console::WaitMode::kPeek, true); }
+
+uint16_t WaitKeyWatching(Program& p, const std::function<void()>& changed) {
+  return WaitWithTimeOut(p, console::WaitMode::kPeek, false, &changed);
+}
 
 }  // namespace frame

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "program/program.h"
 
@@ -12,5 +13,11 @@ namespace frame {
 // display's size and of the file shown while it waits. Returns 68 on
 // time-out.
 uint16_t ViewerWaitKey(Program& p);
+
+// The wait of a panel that shows a file as it changes: WaitKey in mode 1,
+// under the idle time-out, that runs `changed` (which redraws the panel)
+// whenever the back end's file watch reports a change. The caller points
+// the watch at its file. Returns 68 on time-out.
+uint16_t WaitKeyWatching(Program& p, const std::function<void()>& changed);
 
 }  // namespace frame

@@ -58,7 +58,7 @@ std::string MemoryText(uint64_t atStart, uint64_t now) {
 
 void FirstRow(Program& p) {
   console::Console& con = p.con;
-  const bool dailyLog = p.kind.Is('B');
+  const bool dailyLog = p.kind.Is(store::Kind::kDailyLog);
   if (!p.notice.text.empty()) {
     con.TextColor(console::kWhite);
     con.Print("%-58.58s", p.notice.text.c_str());
