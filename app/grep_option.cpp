@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
@@ -24,6 +23,7 @@
 #include "app/stats_option.h"
 #include "console/charset.h"
 #include "console/cp437.h"
+#include "console/invariants.h"
 #include "console/shown_text.h"
 #include "documents/doc_select.h"
 #include "store/document.h"
@@ -196,7 +196,7 @@ class DayGrep {
         return;
       }
       const auto* lf = static_cast<const char*>(std::memchr(run.data() + hit.begin, '\n', run.size() - hit.begin));
-      assert(lf != nullptr);
+      LOMVIK_INVARIANT(lf != nullptr);
       const size_t lineEnd = static_cast<size_t>(lf - run.data());
       const auto* before = static_cast<const char*>(::memrchr(run.data() + from, '\n', hit.begin - from));
       const size_t lineStart = before == nullptr ? from : static_cast<size_t>(before - run.data()) + 1;
@@ -210,7 +210,7 @@ class DayGrep {
   void PassOver(std::string_view run, size_t from, size_t to) {
     while (from < to && !costly_) {
       const auto* lf = static_cast<const char*>(std::memchr(run.data() + from, '\n', to - from));
-      assert(lf != nullptr);
+      LOMVIK_INVARIANT(lf != nullptr);
       const size_t end = static_cast<size_t>(lf - run.data());
       const std::string_view line = run.substr(from, end - from);
       if (Judged(line)) {

@@ -1,7 +1,5 @@
 #include "console/cells.h"
 
-#include <cassert>
-
 namespace console {
 
 void CellBuffer::SetSize(int columns, int rows) {
@@ -17,14 +15,6 @@ std::vector<Cell> CellBuffer::Copy(const Rect& r) const {
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x) out.push_back(At(x, y));
   return out;
-}
-
-void CellBuffer::Paste(const Rect& r, std::span<const Cell> cells) {
-  if (r.Width() <= 0 || r.Height() <= 0) return;
-  assert(cells.size() >= static_cast<size_t>(r.Width() * r.Height()));
-  size_t i = 0;
-  for (int y = r.top; y <= r.bottom; ++y)
-    for (int x = r.left; x <= r.right; ++x) At(x, y) = cells[i++];
 }
 
 }  // namespace console

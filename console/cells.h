@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace console {
@@ -82,8 +81,6 @@ class CellBuffer {
 
   // Copies the cells of a rectangle out, row after row.
   std::vector<Cell> Copy(const Rect& r) const;
-  // Puts cells copied by Copy back into a rectangle of the same size.
-  void Paste(const Rect& r, std::span<const Cell> cells);
 
  private:
   size_t Index(int x, int y) const {

@@ -66,7 +66,6 @@ bool HeadlessBackend::TakeFileChange() {
   MakeDueChanges();
   if (watched_.empty() || !changePending_) return false;
   changePending_ = false;
-  ++changesTaken_;
   return true;
 }
 

@@ -74,7 +74,6 @@ class HeadlessBackend : public Backend {
   // or the next question takes it.
   void ScheduleFileChange(uint32_t atSecond = 0, std::function<void()> change = {});
   const std::string& WatchedPath() const { return watched_; }
-  int FileChangesTaken() const { return changesTaken_; }
   int Presents() const { return presents_; }
   // The cells of the screen as last presented: what a terminal showed while
   // the program waited for a key (also after the script ran out and the
@@ -117,7 +116,6 @@ class HeadlessBackend : public Backend {
   std::deque<Change> changes_;
   bool changePending_ = false;
   std::string watched_;
-  int changesTaken_ = 0;
   struct Key {
     uint8_t byte;
     uint32_t at;

@@ -12,10 +12,12 @@ void ScreenChanges::Reset(int rows, int columns) {
 
 void ScreenChanges::RowsChanged(int top, int bottom) {
   ++count_;
-  for (int y = top; y <= bottom; ++y) rowCount_[static_cast<size_t>(y - 1)] = count_;
+  for (int y = top; y <= bottom; ++y) rowCount_[Row(y)] = count_;
 }
 
 void ScreenChanges::Scrolled(int top, int bottom, int left, int right, bool up) {
+  LOMVIK_INVARIANT(top >= 1 && top <= bottom && static_cast<size_t>(bottom) <= rowCount_.size());
+  LOMVIK_INVARIANT(left >= 1 && left <= right && right <= columns_);
   if (left == 1 && right == columns_) {
     const auto first = rowCount_.begin() + (top - 1), last = rowCount_.begin() + bottom;
     if (up) {
@@ -31,6 +33,20 @@ void ScreenChanges::Scrolled(int top, int bottom, int left, int right, bool up) 
   if (marked_ >= kMarks) dropped_ = slot.count;
   slot = Mark{count_, top, bottom, left, right, up};
   ++marked_;
+  CheckWhole();
+}
+
+void ScreenChanges::CheckWhole() const {
+  if constexpr (kCheckWholeStructures) {
+    for (const uint64_t c : rowCount_) LOMVIK_INVARIANT(c <= count_);
+    const uint64_t kept = std::min<uint64_t>(marked_, kMarks);
+    uint64_t newer = count_;
+    for (uint64_t i = 1; i <= kept; ++i) {
+      const Mark& m = marks_[(marked_ - i) % kMarks];
+      LOMVIK_INVARIANT(m.count <= newer && m.count > dropped_);
+      newer = m.count;
+    }
+  }
 }
 
 std::optional<ScrollHint> ScreenChanges::ScrollsSince(uint64_t count) const {

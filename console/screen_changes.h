@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "console/invariants.h"
+
 namespace console {
 
 // Rows scrolled by a window's own scrolling (a line feed on its bottom row)
@@ -51,13 +53,13 @@ class ScreenChanges {
   void Reset(int rows, int columns);
   uint64_t Count() const { return count_; }
   const Identity& Id() const { return identity_; }
-  bool RowChangedSince(int row, uint64_t count) const { return rowCount_[static_cast<size_t>(row - 1)] > count; }
+  bool RowChangedSince(int row, uint64_t count) const { return rowCount_[Row(row)] > count; }
   // The scrolls since `count` as one hint (count 0 when there were none);
   // nothing when they were not all of one full-width region in one
   // direction, or are no longer all kept.
   std::optional<ScrollHint> ScrollsSince(uint64_t count) const;
 
-  void RowChanged(int row) { rowCount_[static_cast<size_t>(row - 1)] = ++count_; }
+  void RowChanged(int row) { rowCount_[Row(row)] = ++count_; }
   void RowsChanged(int top, int bottom);
   // Rows top to bottom, columns left to right, moved one row up or down (the
   // row that comes in is written after).
@@ -70,6 +72,16 @@ class ScreenChanges {
     bool up = true;
   };
   static constexpr size_t kMarks = 8;
+
+  // The place of screen row `row` (1 to the rows) in rowCount_.
+  size_t Row(int row) const {
+    LOMVIK_INVARIANT(row >= 1 && static_cast<size_t>(row) <= rowCount_.size());
+    return static_cast<size_t>(row - 1);
+  }
+  // Asserts that no row and no kept scroll is counted past the counter, and
+  // that the kept scrolls are in the order they were marked (a walk over
+  // every row: test and sanitizer builds only).
+  void CheckWhole() const;
 
   uint64_t count_ = 0;
   int columns_ = 0;

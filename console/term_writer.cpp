@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/invariants.h"
 #include "console/text_screen.h"
 
 namespace console {
@@ -515,7 +516,22 @@ std::string TermWriter::Update(const TextScreen& screen) {
   PlaceCursor(screen);
   seenScreen_ = changes.Id().Watch();
   seenCount_ = changes.Count();
+  CheckRecord(screen);
   return std::move(out_);
+}
+
+// The record holds a cell for each of its rows and columns, no more than the
+// terminal has. After an update every cell shows the screen's, but the
+// bottom-right one that is never written: a row the screen did not mark as
+// changed is one the terminal still shows right (a walk over every cell:
+// test and sanitizer builds only).
+void TermWriter::CheckRecord(const TextScreen& screen) const {
+  LOMVIK_INVARIANT(rows_ <= termRows_ && cols_ <= termCols_);
+  LOMVIK_INVARIANT(record_.size() == static_cast<size_t>(rows_) * static_cast<size_t>(cols_));
+  if constexpr (kCheckWholeStructures) {
+    for (int y = 0; y < rows_; ++y)
+      for (int x = 0; x < cols_; ++x) LOMVIK_INVARIANT(NeverWritten(x, y) || Same(At(x, y), screen.At(x + 1, y + 1)));
+  }
 }
 
 void TermWriter::UpdateAllRows(const TextScreen& screen) {

@@ -125,6 +125,8 @@ class TermWriter {
   bool Same(const Shown& s, Cell c) const;
   bool IsBlank(Cell c) const;
   void PlaceCursor(const TextScreen& screen);
+  // Asserts the record's shape, and after an update that it shows the screen.
+  void CheckRecord(const TextScreen& screen) const;
   Shown& At(int x, int y) { return record_[Index(x, y)]; }
   const Shown& At(int x, int y) const { return record_[Index(x, y)]; }
   size_t Index(int x, int y) const {

@@ -100,6 +100,7 @@ void ShowFiltered(Program& p, FilterKind kind, std::string_view text, std::vecto
   ShowLineAtBottom(p, bottom);
   TrackUser(p);
   NotePosition(p);
+  CheckFilter(f, p.doc);
 }
 
 // No filter any more; the context setting stays for the next.
@@ -189,6 +190,7 @@ void KeepFilterWithDocument(Program& p) {
     return;
   }
   NotePosition(p);
+  CheckFilter(p.filter, p.doc);
 }
 
 namespace {

@@ -201,7 +201,7 @@ bool QuietReload(Program& p) {
   std::optional<stats::DayCounter> counter = CounterFor(p);
   if (next.Mem.MemFree + old.MemAllocated < store::ModelBytesFor(reader.Length()) ||
       store::LoadOpened(reader, stamp.exists ? p.follow.logOnDisk : path, p.kind.Is(store::Kind::kDailyLog), next,
-                        CountingSink(counter)) < 0) {
+                        CountingSink(counter)) != 0) {
     p.follow.log = stamp;
     p.follow.lol = lolStamp;
     return false;

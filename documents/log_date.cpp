@@ -1,9 +1,9 @@
 #include "documents/log_date.h"
 
-#include <cassert>
 #include <chrono>
 #include <tuple>
 
+#include "console/invariants.h"
 #include "documents/doc_select.h"
 
 namespace frame {
@@ -29,7 +29,7 @@ bool EndsWithLog(std::string_view name) {
 }  // namespace
 
 std::optional<console::Date> TwoDigitYearDate(int month, int day, int yy, console::Date today) {
-  assert(yy >= 0 && yy < 100);
+  LOMVIK_INVARIANT(yy >= 0 && yy < 100);
   const console::Date latest = DaysBefore(today, -kDaysAheadTaken);
   int year = latest.year - latest.year % 100 + yy;
   if (std::tie(year, month, day) > std::tie(latest.year, latest.month, latest.day)) year -= 100;

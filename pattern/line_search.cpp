@@ -1,9 +1,9 @@
 #include "pattern/line_search.h"
 
-#include <cassert>
 #include <string>
 #include <utility>
 
+#include "console/invariants.h"
 #include "pattern/line_bound.h"
 
 namespace pattern {
@@ -29,7 +29,7 @@ std::variant<LineSearch, CompileError> LineSearch::Compile(std::string_view patt
 }
 
 LineSearch::Hit LineSearch::Next(std::string_view text, size_t from) {
-  assert(from <= text.size());
+  LOMVIK_INVARIANT(from <= text.size());
   if (!text_ || gaveUp_) return Hit{from, from, false};
   // RE2 and the backtracking matcher place the match (the first line that
   // holds one holds the leftmost); the DFA finds where the first one ends.

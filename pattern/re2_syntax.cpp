@@ -1,7 +1,6 @@
 #include "pattern/re2_syntax.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <vector>
 

@@ -5,9 +5,9 @@
 #include <re2/re2.h>
 
 #include <array>
-#include <cassert>
 #include <new>
 
+#include "console/invariants.h"
 #include "pattern/nested_repeat.h"
 #include "pattern/re2_syntax.h"
 #include "pattern/smart_case.h"
@@ -203,7 +203,7 @@ Regex::Outcome Regex::FirstEnd(std::string_view text, size_t from, size_t& end) 
 }
 
 Regex::Outcome Regex::Re2Search(std::string_view text, size_t from, Span* match) const {
-  assert(re2_ && from <= text.size());
+  LOMVIK_INVARIANT(re2_ && from <= text.size());
   re2::StringPiece found;
   // Asked for no place, RE2 stops at the first byte where a match ends.
   if (!re2_->Match(re2::StringPiece(text.data(), text.size()), from, text.size(), RE2::UNANCHORED,
@@ -253,7 +253,7 @@ Regex::Outcome Regex::Search(std::string_view text, size_t from, Span& match) co
   const int rc = Dfa(flat_.get(), text, from, 0);
   if (IsDfaRefusal(rc)) return Settle(text, from, match);
   if (rc < 0 && rc != PCRE2_ERROR_NOMATCH) return Outcome::kGaveUp;
-  assert(rc != PCRE2_ERROR_NOMATCH);
+  LOMVIK_INVARIANT(rc != PCRE2_ERROR_NOMATCH);
   if (rc == PCRE2_ERROR_NOMATCH) return Outcome::kNone;
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data_.get());
   const size_t begin = ovector[0], longest = ovector[1];

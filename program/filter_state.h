@@ -57,4 +57,11 @@ int32_t RealLine(const Program& p, int32_t n);
 // The whole document's number of the line on the bottom row.
 int32_t RealLineAtBottom(const Program& p);
 
+// Asserts the filtered view's rules over `shown`, the document the viewer
+// shows: with no filter on, nothing kept; with one on, `shown` is the view
+// over `whole`'s lines picking exactly `real` (one mark a line, where marks
+// are kept), and `real` are lines of `whole` in rising order (a walk over
+// every kept line: test and sanitizer builds only).
+void CheckFilter(const LineFilter& f, const store::Document& shown);
+
 }  // namespace frame

@@ -73,10 +73,11 @@ if [ ${#files[@]} -eq 0 ]; then echo "tidy.sh: no source file to check"; exit 0;
 
 echo "clang-tidy over ${#files[@]} files" >&2
 cd "$here"
-# Findings in the tree's own headers count too; system and library headers not.
+# Findings in the tree's own headers count too (.clang-tidy's header filter
+# names its folders); system and library headers not. LOMVIK_TIDY_JOBS: the
+# files checked at once (default: one per processor).
 if printf '%s\0' "${files[@]}" |
-   xargs -0 -n1 -P"$(nproc)" clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-     --header-filter="^$here/(console|store|colouring|config|stats|program|viewer|documents|search|app|tests|fuzz|bench)/" 2>/dev/null; then
+   xargs -0 -n1 -P"${LOMVIK_TIDY_JOBS:-$(nproc)}" clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null; then
   echo "clang-tidy: no findings" >&2
 else
   echo "clang-tidy: findings above" >&2

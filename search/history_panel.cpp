@@ -199,7 +199,7 @@ class HistoryPanel {
   }
 
   std::string PeriodLabel(const PeriodFigures& pf) const {
-    const std::string day = stats::IsoDay(pf.first);
+    std::string day = stats::IsoDay(pf.first);
     switch (ShownPeriod()) {
       case Period::kDay: return day;
       case Period::kWeek: return "week of " + day;
@@ -282,11 +282,12 @@ class HistoryPanel {
     const int shown = std::min<int>(kBarColumns, static_cast<int>(ps.size()) - first);
     double most = 0;
     for (int i = 0; i < shown; ++i)
-      most = std::max(most, static_cast<double>(ps[static_cast<size_t>(first + i)].totals[Figure()]));
+      most =
+          std::max(most, static_cast<double>(ps[static_cast<size_t>(first) + static_cast<size_t>(i)].totals[Figure()]));
     DrawScale(most);
     const int cursor = Cursor();
     for (int i = 0; i < shown; ++i) {
-      const PeriodFigures& pf = ps[static_cast<size_t>(first + i)];
+      const PeriodFigures& pf = ps[static_cast<size_t>(first) + static_cast<size_t>(i)];
       const int x = kFirstBar + i;
       const bool here = first + i == cursor;
       if (!pf.HasFigures()) {

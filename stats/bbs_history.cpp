@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/invariants.h"
+#include "console/invariants.h"
 
 namespace stats {
 namespace {

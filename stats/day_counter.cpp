@@ -1,8 +1,8 @@
 #include "stats/day_counter.h"
 
-#include <cassert>
 #include <utility>
 
+#include "console/invariants.h"
 #include "stats/line_view.h"
 #include "store/file_loader.h"
 
@@ -62,7 +62,7 @@ DayCounts DayCounter::Counts() const {
   DayCounts c;
   c.dialect = store::ChooseDialect(format_, v3CodeSeen_);
   const bool v3 = c.dialect == store::LogDialect::kV3;
-  assert(v3 ? countV3_ : countDos_);
+  LOMVIK_INVARIANT(v3 ? countV3_ : countDos_);
   // Finishing ends the call being read: a copy is finished, so the counter
   // goes on with the call where it is.
   EventCounter events = v3 ? v3Events_ : dosEvents_;

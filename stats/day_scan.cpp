@@ -1,8 +1,8 @@
 #include "stats/day_scan.h"
 
-#include <cassert>
 #include <utility>
 
+#include "console/invariants.h"
 #include "store/quiet_load.h"
 
 namespace stats {
@@ -27,7 +27,7 @@ DayScan ScanDay(std::string_view path, store::LogFormat format, std::string watc
   if (scan.reason != 0) return scan;
   scan.lastLine = doc.LastLine;
   scan.counts = counter.Counts();
-  assert(scan.counts.dialect == doc.Dialect);  // both decided by the same lines
+  LOMVIK_INVARIANT(scan.counts.dialect == doc.Dialect);  // both decided by the same lines
   return scan;
 }
 

@@ -1,9 +1,9 @@
 #include "stats/hourly_counts.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "colouring/daily_log.h"
+#include "console/invariants.h"
 #include "stats/clock_time.h"
 #include "stats/line_view.h"
 
@@ -71,7 +71,7 @@ void HourCounter::Add(std::string_view line) {
 
 HourlyCounts HourCounter::CountsAs(store::LogDialect dialect) const {
   if (dialect == dialect_) return counts_;
-  assert(other_ == dialect);
+  LOMVIK_INVARIANT(other_ == dialect);
   HourlyCounts c = counts_;
   c[HourSeries::kErrors] = otherErrors_;
   return c;

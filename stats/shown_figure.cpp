@@ -1,6 +1,6 @@
 #include "stats/shown_figure.h"
 
-#include <cassert>
+#include "console/invariants.h"
 
 namespace stats {
 namespace {
@@ -27,7 +27,7 @@ std::string ShownFigure(uint32_t count) {
       break;
     }
   }
-  assert(!text.empty() && text.size() <= kMostFigureChars);
+  LOMVIK_INVARIANT(!text.empty() && text.size() <= kMostFigureChars);
   return text;
 }
 

@@ -1,13 +1,13 @@
 #include "stats/stats_report.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/invariants.h"
 #include "stats/history_report.h"
 #include "stats/stat_rows.h"
 #include "store/text_file.h"
@@ -68,7 +68,7 @@ std::string MeanCell(uint64_t sum, size_t daysRead) {
 // Total and Mean: the sums over the days that had a log, and their mean
 // over those days alone (a missing day is no quiet day).
 std::array<Column, 2> TotalAndMean(std::span<const DayFigures> days, size_t daysRead) {
-  assert(daysRead > 0);
+  LOMVIK_INVARIANT(daysRead > 0);
   std::array<Column, 2> tm{Column{"Total"}, Column{"Mean"}};
   for (const uint64_t sum : SumsOfDaysRead(days)) {
     tm[0].push_back(std::to_string(sum));
@@ -102,7 +102,7 @@ std::string Block(std::span<const std::string_view> labels, std::span<const Colu
 // together where a block has room for both, join the last block where they
 // fit and open one of their own where not.
 std::vector<std::vector<Column>> Blocks(std::vector<Column> days, std::vector<Column> closing, size_t perBlock) {
-  assert(perBlock > 0);
+  LOMVIK_INVARIANT(perBlock > 0);
   std::vector<std::vector<Column>> blocks;
   const auto add = [&blocks, perBlock](Column& c) {
     if (blocks.empty() || blocks.back().size() == perBlock) blocks.emplace_back();

@@ -14,7 +14,7 @@
 #include <new>
 #include <string_view>
 
-#include "store/invariants.h"
+#include "console/invariants.h"
 #include "store/log_dialect.h"
 
 namespace store {

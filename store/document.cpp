@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "store/invariants.h"
+#include "console/invariants.h"
 #include "store/list_frame.h"
 
 namespace store {
@@ -136,7 +136,8 @@ void CheckDocument(const Document& doc) {
   if (doc.Picking) {
     LOMVIK_INVARIANT(doc.Picked.empty() ? doc.LastLine == 0
                                         : doc.LastLine + 1 == static_cast<int32_t>(doc.Picked.size()));
-    if constexpr (kCheckWholeStructures) LOMVIK_INVARIANT(std::is_sorted(doc.Picked.begin(), doc.Picked.end()));
+    if constexpr (console::kCheckWholeStructures)
+      LOMVIK_INVARIANT(std::is_sorted(doc.Picked.begin(), doc.Picked.end()));
     return;
   }
   if (!t.file) return;

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <span>
 
-#include "store/invariants.h"
+#include "console/invariants.h"
 
 namespace store {
 namespace {

@@ -1,9 +1,10 @@
 #include "store/line_runs.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <span>
+
+#include "console/invariants.h"
 
 namespace store {
 
@@ -47,7 +48,7 @@ LineRun LineRuns::Next() {
   }
   // The buffer is full and holds no line feed: the line's pieces that are
   // sure to be whole, each with a byte after it that is no line feed.
-  assert(held_ == capacity_);
+  LOMVIK_INVARIANT(held_ == capacity_);
   given_ = (held_ - 1) / kPieceChars * kPieceChars;
   return {{buf, given_}, false};
 }

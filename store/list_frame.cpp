@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "store/invariants.h"
+#include "console/invariants.h"
 
 namespace store {
 namespace {

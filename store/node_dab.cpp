@@ -1,8 +1,8 @@
 #include "store/node_dab.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "console/invariants.h"
 #include "store/small_file.h"
 #include "store/text_file.h"
 #include "store/text_reader.h"
@@ -44,7 +44,7 @@ NodeDab ReadNodeDab(std::string_view path, PathResolver& paths) {
   dab.partialBytes = static_cast<size_t>(file.length % kNodeRecordSize);
   dab.beyondMost = whole > kMostNodes ? whole - kMostNodes : 0;
   const size_t read = std::min(whole, kMostNodes);
-  assert(file.bytes.size() >= read * kNodeRecordSize);
+  LOMVIK_INVARIANT(file.bytes.size() >= read * kNodeRecordSize);
   dab.nodes.reserve(read);
   for (size_t n = 0; n < read; ++n)
     dab.nodes.push_back(ParseNodeRecord(

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "store/invariants.h"
+#include "console/invariants.h"
 
 namespace store {
 
@@ -52,7 +52,7 @@ uint64_t PieceIndex::Begin(int32_t n) const {
 uint64_t PieceIndex::GroupEnd(int32_t g) const { return g + 1 < Groups() ? marks_[static_cast<size_t>(g) + 1] : end_; }
 
 void PieceIndex::CheckWhole() const {
-  if constexpr (kCheckWholeStructures) {
+  if constexpr (console::kCheckWholeStructures) {
     uint64_t at = 0;
     for (int32_t n = 0; n < count_; ++n) {
       if (n % kGroup == 0) LOMVIK_INVARIANT(marks_[static_cast<size_t>(n / kGroup)] == at);

@@ -20,7 +20,7 @@ int LoadQuietly(std::string_view path, bool dailyLog, Document& doc) {
     TextReader reader(kLoadChunk);
     if (!reader.Open(path)) return reader.Error() != 0 ? reader.Error() : ENOENT;
     doc.Mem.MemFree = console::MeasureFreeMemory();
-    return LoadOpened(reader, path, dailyLog, doc) == 0 ? 0 : ENOMEM;
+    return LoadOpened(reader, path, dailyLog, doc);
   } catch (const std::bad_alloc&) {
     return ENOMEM;  // not even the reader's buffer
   }
@@ -86,12 +86,12 @@ int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Docu
     doc.Mem.HeapLimit = std::min(doc.Mem.HeapLimit, doc.Mem.MemFree);
     if (LoadLines(
             reader, doc, [] {}, sink) < 0)
-      return -1;
+      return ENOMEM;
     reader.Close();
     if (dailyLog) AppendLogonList(doc, logPath);
     return 0;
   } catch (const std::bad_alloc&) {
-    return -1;
+    return ENOMEM;
   }
 }
 

@@ -3,6 +3,8 @@
 // day's logon list appended below it, so line numbers and counts are those
 // the viewer shows for that file. Used where a log is read without being
 // shown: the search over the last days and the figures printed for scripts.
+// Each routine returns 0, or why it failed as an errno value
+// (store::ReadReason words it).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +18,9 @@
 namespace store {
 
 // Loads the file at path into doc (which should be empty); dailyLog appends
-// the logon list as the viewer does for a daily log. Returns 0, or the
-// reason it could not be loaded (an errno value: ENOENT, EACCES, EINVAL for a
-// FIFO, device or folder, ENOMEM when its blocks or any memory cannot be
-// had; store::ReadReason words it).
+// the logon list as the viewer does for a daily log. Fails with ENOENT,
+// EACCES, EINVAL for a FIFO, device or folder, ENOMEM when its index or any
+// memory cannot be had.
 [[nodiscard]] int LoadQuietly(std::string_view path, bool dailyLog, Document& doc);
 
 // A daily log read as LoadQuietly loads it, line by line, without an index:
@@ -28,9 +29,10 @@ namespace store {
 // appended as LoadQuietly appends it and its lines handed on the same way.
 // doc (which should be empty; its Format set) then has the loaded
 // document's LastLine, FileLines, Truncated, Dialect and logon-list figures
-// (the list's own lines are reached by AppendedLine). Returns what
-// LoadQuietly returns (ENOMEM only when a reader, the list or what `line`
-// keeps cannot be had: nothing is indexed for the file).
+// (the list's own lines are reached by AppendedLine). Fails as LoadQuietly
+// does (ENOMEM only when a reader, the list or what `line` keeps cannot be
+// had: nothing is indexed for the file), or with EFBIG for a file of more
+// lines than a document holds.
 // `paths` (none: one of its own) finds the logon list: the runs over many
 // days give one that lists their folder once.
 [[nodiscard]] int ScanQuietly(std::string_view path, Document& doc,
@@ -43,7 +45,7 @@ class PathResolver;
 // The same from a file already open: doc's MemFree and HeapLimit are the
 // caller's to set; for a daily log the logon list is looked for beside
 // logPath; the file's lines are told to `sink` as LoadLines tells them.
-// Returns 0, or -1 when the index or any memory cannot be had (doc then
+// Fails with ENOMEM when the index or any memory cannot be had (doc then
 // holds nothing to show).
 [[nodiscard]] int LoadOpened(TextReader& reader, std::string_view logPath, bool dailyLog, Document& doc,
                              const LineSink& sink = {});

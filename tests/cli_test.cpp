@@ -518,6 +518,20 @@ TEST(StatsOption, OnATerminalTheBlocksFitItsWidth) {
   }
 }
 
+// A logs folder that is a file holds no log: the day is missing, not
+// unreadable.
+TEST(StatsOption, ALogsFolderThatIsAFileIsMissingNotUnreadable) {
+  testing_program::BbsTree tree;
+  fs::remove(tree.Path("data/logs"));
+  tree.Write("data/logs", "not a folder\r\n");
+  const std::string node = "SBBSNODE=" + tree.Node();
+  const Outcome r = RunLomvikArgs({"--stats"}, tree.Path("node1"), {node});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Lomvik: " + tree.Path(testing_program::TodaysLog()) + " missing.\nLomvik: no daily log found in " +
+                       tree.Path("data/logs/") + "; nothing printed.\n");
+}
+
 // Today's log the user may not read (root's, mode 0000, the run another
 // user's): each mode tells the system's reason. --stats says "cannot read"
 // and "unread" (the JSON "unreadable"), never "missing"; BUILD.WFC names

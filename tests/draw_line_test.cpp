@@ -70,8 +70,8 @@ TEST(DrawLine, LineEndIsTheCallers) {
 TEST(DrawLine, ColourCodes) {
   // Attributes written out: foreground | background << 4 | blink 0x80.
   const std::vector<Key> keys = {
-      {'g', 0x02}, {'G', 0x0A}, {'n', 0x07}, {'W', 0x0F}, {'M', 0x0D}, {'m', 0x05}, {'c', 0x03},
-      {'y', 0x06}, {'b', 0x47}, {'B', 0xCF}, {'r', 0x14}, {'Y', 0x0E}, {'k', 0x00}, {'L', 0x1A},
+      {'g', 0x02}, {'G', 0x0A}, {'n', 0x07}, {'W', 0x0F}, {'M', 0x0D}, {'m', 0x05}, {'c', 0x03}, {'y', 0x06},
+      {'b', 0x47}, {'B', 0xCF}, {'r', 0x14}, {'Y', 0x0E}, {'k', 0x00}, {'L', 0x1A}, {'C', 0x0B},
   };
   struct Case {
     std::string line;
@@ -101,6 +101,8 @@ TEST(DrawLine, ColourCodes) {
       // normal after a bright colour.
       {"\x01y\x01+\x01hA\x01-B", "AB", "Yy"},
       {"\x01hA\x01-B", "AB", "Gn"},
+      // Saved colours are taken back last saved first: two "+" and two "-".
+      {"\x01y\x01+\x01" "c\x01+\x01hA\x01-B\x01-C", "ABC", "Ccy"},
       // A bell is dropped, the text on either side kept.
       {"\x01k\aA\aB", "AB", "kk"},
       // hungup.log: the names bright, the words between them normal.

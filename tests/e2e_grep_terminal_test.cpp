@@ -60,6 +60,7 @@ Ran RunOnPty(const std::vector<std::string>& args, std::vector<std::string> env,
     if (::chdir("/") != 0) ::_exit(126);
     ::alarm(60);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string binary = LOMVIK_BINARY;

@@ -131,12 +131,14 @@ TEST(FilterRules, ProblemLinesAreTheColouringsErrorLines) {
 }
 
 // A watched user's call ends at its log-off, or where another call or
-// another user's logon begins when the log-off is missing.
+// another user's logon begins when the log-off is missing; back from the
+// logon it reaches its connection line, but never past another's logon.
 TEST(FilterRules, AWatchedCallNeverReachesIntoAnothersLogon) {
   Viewer v;
   v.Load({"@  07:15p  Node 1", "++ (0012)  JOHN DOE  Logon 1 - 1", "D- Downloaded X.ZIP",
           "++ (0057)  JANE ROE  Logon 2 - 1", "E  Read mail", "@- 07:45p  T: 30"});
   EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "john doe"), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "jane roe"), (std::vector<int32_t>{3, 4, 5}));
 }
 
 TEST(FilterRules, TextIsComparedOverTheWholeLineCaseBlindAsFindComparesLetters) {
@@ -146,6 +148,8 @@ TEST(FilterRules, TextIsComparedOverTheWholeLineCaseBlindAsFindComparesLetters) 
   Viewer v;
   v.Load({"bob", "Bob was here", beyond, "BO B", straddling, last});
   EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kText, "bOb"), (std::vector<int32_t>{0, 1, 2, 4, 5}));
+  // x leaves out the same lines, those with the text only past column 78 too.
+  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kExcluded, "bOb"), (std::vector<int32_t>{3}));
 }
 
 TEST(FilterView, TextFilterShowsTheLinesInTheirColoursAndSaysSoOnTheStatusRow) {

@@ -465,6 +465,19 @@ TEST(Follow, AFailedReloadKeepsWhatIsShown) {
   EXPECT_EQ(f.Status(), status);
   EXPECT_EQ(f.P().doc.FileLines, 100);
   EXPECT_EQ(std::string(store::LineText(f.P().doc, 99)), "line 00099");
+  // A log of short lines whose index outgrows the memory left, though the
+  // figure for a log of its size fits: its load fails, and the same.
+  std::filesystem::remove(f.tree.Path(kLog));
+  std::string shortLines;
+  for (int i = 0; i < 200000; ++i) shortLines += "x\r\n";
+  f.tree.Write(kLog, shortLines);
+  const uint64_t plenty = f.backend.FreeMemory();
+  f.backend.SetFreeMemory(store::ModelBytesFor(shortLines.size()));
+  EXPECT_FALSE(f.Change());
+  EXPECT_EQ(f.Window(), window);
+  EXPECT_EQ(f.P().doc.FileLines, 100);
+  EXPECT_EQ(std::string(store::LineText(f.P().doc, 99)), "line 00099");
+  f.backend.SetFreeMemory(plenty);
   // An unchanged file is not reloaded at all.
   std::filesystem::remove(f.tree.Path(kLog));
   f.tree.Write(kLog, Lines(0, 100));

@@ -84,6 +84,24 @@ TEST(RegexSearch, RBringsTheNextMatchToTheBottomRowAndBracketsGoOnAndBack) {
   }
 }
 
+// Line 0 is a match like any other: ] wraps to it, and goes on after it.
+TEST(RegexSearch, BracketWrapsToAMatchOnTheFirstLine) {
+  std::vector<std::string> lines = Logons();
+  lines[0] += " Logon JANE";
+  Viewer v;
+  v.Load(lines);
+  Search(v, "jane|290");
+  ASSERT_EQ(v.View().CurLine, 290);
+  v.Press(']');
+  EXPECT_EQ(v.View().CurLine, 21);  // line 0 on the top row of the first page
+  EXPECT_EQ(v.P().search.at, 0);
+  EXPECT_EQ(FirstStatusRow(v).substr(0, frame::kWrappedToFirst.size()), frame::kWrappedToFirst);
+  v.P().notice.text.clear();
+  v.Press(']');
+  EXPECT_EQ(v.View().CurLine, 290);  // after 0, not after the bottom row's 21
+  EXPECT_EQ(FirstStatusRow(v).find("Search wrapped"), std::string::npos);
+}
+
 TEST(RegexSearch, TheMatchFromTheBottomRowOnAndNoMatchSaysSo) {
   Viewer v;
   v.Load(Logons());
@@ -248,6 +266,7 @@ TEST(MatchHighlight, EveryLineKindShowsItsMatch) {
   for (const auto& c : cases) {
     Viewer v;
     std::vector<std::string> lines;
+    lines.reserve(30);
     for (int i = 0; i < 30; ++i) lines.push_back(Viewer::Numbered(i));
     lines.push_back(c.line);
     v.Load(lines);

@@ -538,7 +538,7 @@ TEST(WriterLines, RowsKeepTheirGlyphsAndPcColoursInEachEncoding) {
     const std::string row2 = "\x1b[0;37;40m" + std::string(80, ' ') + "\x1b(B\x1b[m\r\n";
     // xterm has an alternate screen: the lines begin in the first column of
     // the row the shell left the cursor on.
-    EXPECT_EQ(w.Lines(s, 2), "\r" + row1 + row2) << console::CharsetName(c.charset);
+    EXPECT_EQ(w.Lines(s, 2), std::string("\r").append(row1).append(row2)) << console::CharsetName(c.charset);
   }
 }
 

@@ -178,6 +178,11 @@ TEST(LineMinutes, LinesTakeTheLastStampAndACallFromBeforeMidnightComesFirst) {
   // A call without its log-off (a crash) keeps its own time.
   Lines crashed({"@  11:50p  Tue Mar 04 1997            Node   1", "   E", "L! 11:58p  Tue Mar 04 1997  End"});
   EXPECT_EQ(stats::LineMinutes(crashed.doc), (std::vector<int16_t>{1430, 1430, 1438}));
+
+  // A call within one minute, its "@ " and "@-" times the same, is of the
+  // log's own day.
+  Lines oneMinute({"@  11:30p  Wed Mar 05 1997            Node   1  Local", "   Hung up", "@- 11:30p  T:  12 sec"});
+  EXPECT_EQ(stats::LineMinutes(oneMinute.doc), (std::vector<int16_t>{1410, 1410, 1410}));
 }
 
 // Runs a script of the tree's to write a day.

@@ -8,10 +8,10 @@
 
 #include <string_view>
 
+#include "console/invariants.h"
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "program/program.h"
-#include "store/invariants.h"
 
 namespace frame {
 namespace {

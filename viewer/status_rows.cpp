@@ -7,7 +7,6 @@
 #include "viewer/status_rows.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +16,7 @@
 
 #include "console/cells.h"
 #include "console/cp437.h"
+#include "console/invariants.h"
 #include "program/filter_state.h"
 #include "program/program.h"
 #include "viewer/shown_path.h"
@@ -142,7 +142,7 @@ void DrawStatusRows(Program& p) {
   con.GotoXY(1, 2);
   // The column note keeps its place at the row's end; the path gives way.
   const std::string note = ColumnNote(p);
-  assert(note.size() < kRowRoom);
+  LOMVIK_INVARIANT(note.size() < kRowRoom);
   const size_t room = kRowRoom - note.size();
   if (p.filter.On()) {
     DrawFilterStatusRow(p, room);

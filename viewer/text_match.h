@@ -83,9 +83,5 @@ constexpr bool TextHolds(std::string_view line, std::string_view wantedUpper) {
 inline bool LineHolds(const store::Document& doc, int32_t n, std::string_view wantedUpper) {
   return TextHolds(store::LineText(doc, n), wantedUpper);
 }
-// Whether the whole of line n holds the (upper-case) text.
-inline bool WholeLineHolds(const store::Document& doc, int32_t n, std::string_view wantedUpper) {
-  return WholeTextHolds(store::LineText(doc, n), wantedUpper);
-}
 
 }  // namespace frame

@@ -8,8 +8,10 @@
 //   build/lomvik_engine_table [RUNS]     (default 5; the median is shown)
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -90,10 +92,8 @@ std::string Cell(std::string_view p) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+// The table for `runs` timings of each pattern (their median shown).
+int PrintTable(int runs) {
   const std::vector<std::string> lines = LongLines();
   std::printf("| pattern | what it shows | engine | caseless | 9,000 long lines (ms) | lines matched / given up |\n");
   std::printf("|---|---|---|---|---|---|\n");
@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
     }
     const pattern::Regex& r = std::get<pattern::Regex>(compiled);
     std::vector<Timing> timings;
+    timings.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < runs; ++i) timings.push_back(TimeOnce(r, lines));
     std::sort(timings.begin(), timings.end(), [](const Timing& a, const Timing& b) { return a.ms < b.ms; });
     const Timing& median = timings[timings.size() / 2];
@@ -115,4 +116,16 @@ int main(int argc, char** argv) {
                 r.Caseless() ? "yes" : "no", median.ms, median.found, median.gaveUp);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 5;
+  try {
+    return PrintTable(static_cast<int>(std::clamp<long>(runs, 1, INT32_MAX)));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "engine_table: %s\n", e.what());
+    return 1;
+  }
 }

@@ -4,10 +4,11 @@
 // figure or a wrong line can reach the screen or a file. The cheap checks
 // run in every build; the walks over a whole structure (every entry of an
 // index) only where kCheckWholeStructures is set: the test and sanitizer
-// builds, so that the installed program pays nothing for them.
+// builds, so that the installed program pays nothing for them. It lives in
+// the lowest folder, so that every folder may assert.
 #pragma once
 
-namespace store {
+namespace console {
 
 #ifdef LOMVIK_CHECK_WHOLE
 inline constexpr bool kCheckWholeStructures = true;
@@ -17,7 +18,7 @@ inline constexpr bool kCheckWholeStructures = false;
 
 [[noreturn]] void InvariantBroken(const char* what, const char* file, int line);
 
-}  // namespace store
+}  // namespace console
 
 #define LOMVIK_INVARIANT(condition) \
-  ((condition) ? static_cast<void>(0) : ::store::InvariantBroken(#condition, __FILE__, __LINE__))
+  ((condition) ? static_cast<void>(0) : ::console::InvariantBroken(#condition, __FILE__, __LINE__))
