@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console/invariants.h"
 #include "report/html_text.h"
 #include "report/svg_chart.h"
 #include "stats/bbs_counters.h"
 #include "stats/history_report.h"
-#include "store/invariants.h"
 #include "store/text_file.h"
 
 namespace report {
