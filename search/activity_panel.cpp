@@ -1,11 +1,11 @@
 #include "search/activity_panel.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "console/invariants.h"
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 #include "documents/day_figures.h"
@@ -85,11 +85,11 @@ class ActivityPanel {
   }
   // The hours' series shown (never asked on a list page).
   const stats::HourRow& Day() const {
-    assert(series_ < stats::kSeriesCount);
+    LOMVIK_INVARIANT(series_ < stats::kSeriesCount);
     return f_.day.n[series_];
   }
   const std::array<double, stats::kHoursInDay>& Mean() const {
-    assert(series_ < stats::kSeriesCount);
+    LOMVIK_INVARIANT(series_ < stats::kSeriesCount);
     return f_.mean[series_];
   }
   // The event's name for n of them: "1 call", "3 calls".

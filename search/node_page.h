@@ -5,13 +5,13 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/invariants.h"
 #include "stats/node_means.h"
 
 namespace frame {
@@ -31,7 +31,7 @@ class NodePage {
   // The page stands on rows top to bottom inside the panel's frame (the
   // screen's height may have changed since it was drawn).
   void Place(int top, int bottom) {
-    assert(bottom - top >= 3);  // the legend, the heading, a row of the list and the whole day's
+    LOMVIK_INVARIANT(bottom - top >= 3);  // the legend, the heading, a row of the list and the whole day's
     top_ = top;
     bottom_ = bottom;
     first_ = std::min(first_, LastFirst());
