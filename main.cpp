@@ -99,7 +99,7 @@ int PrintUsage() {
 }
 
 int PrintVersion() {
-  std::printf("Lomvik %s\n", frame::kVersion);
+  std::printf("Lomvik %s\n", program::kVersion);
   return 0;
 }
 
@@ -143,9 +143,9 @@ void TellTooSmall(int columns, int rows) {
 
 int RunWithoutTerminal(std::optional<std::string_view> argument, const char* sbbsnode, store::LogFormat format) {
   console::BatchBackend batch;
-  auto program = std::make_unique<frame::Program>(batch);
+  auto program = std::make_unique<program::Program>(batch);
   program->run.LogFormat = format;
-  return frame::RunLomvik(*program, argument, sbbsnode);
+  return app::RunLomvik(*program, argument, sbbsnode);
 }
 
 int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode, store::LogFormat format, bool atEnd) {
@@ -162,10 +162,10 @@ int RunOnTerminal(std::optional<std::string_view> argument, const char* sbbsnode
   }
   // The program lives on the heap and is never destroyed by std::exit (the
   // break path), so the terminal can still show its last screen then.
-  auto program = std::make_unique<frame::Program>(terminal);
+  auto program = std::make_unique<program::Program>(terminal);
   program->run.LogFormat = format;
   program->run.StartAtEnd = atEnd;
-  const int code = frame::RunLomvik(*program, argument, sbbsnode);
+  const int code = app::RunLomvik(*program, argument, sbbsnode);
   terminal.LeaveShowing(program->con.Screen());
   return code;
 }
@@ -183,30 +183,28 @@ int main(int argc, char** argv) {
   if (argc > 1) argument = argv[1];
   if (argument == "--stats") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunStatsOption(rest, std::getenv("SBBSNODE"),
-                                 frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
+    return app::RunStatsOption(rest, std::getenv("SBBSNODE"), app::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
   if (argument == "--history") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunHistoryOption(rest, std::getenv("SBBSNODE"));
+    return app::RunHistoryOption(rest, std::getenv("SBBSNODE"));
   }
   if (argument == "--grep") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunGrepOption(rest, std::getenv("SBBSNODE"));
+    return app::RunGrepOption(rest, std::getenv("SBBSNODE"));
   }
   if (argument == "--nodes") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunNodesOption(rest, std::getenv("SBBSNODE"));
+    return app::RunNodesOption(rest, std::getenv("SBBSNODE"));
   }
   if (argument == "--report") {
     const std::vector<std::string_view> rest(argv + 2, argv + argc);
-    return frame::RunReportOption(rest, std::getenv("SBBSNODE"),
-                                  frame::LogFormatSetting(std::getenv(kLogFormatVariable)));
+    return app::RunReportOption(rest, std::getenv("SBBSNODE"), app::LogFormatSetting(std::getenv(kLogFormatVariable)));
   }
   const bool atEnd = argument == kAtEndOption;
   if (atEnd) argument = argc > 2 ? std::optional<std::string_view>(argv[2]) : std::nullopt;
   if (const std::optional<int> code = AnswerOption(argument)) return std::fflush(stdout) == 0 ? *code : 1;
-  const store::LogFormat format = frame::LogFormatSetting(std::getenv(kLogFormatVariable));
+  const store::LogFormat format = app::LogFormatSetting(std::getenv(kLogFormatVariable));
   const char* sbbsnode = std::getenv("SBBSNODE");
   try {
     const std::optional<std::string_view> missing = NotATerminal();

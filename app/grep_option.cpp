@@ -31,7 +31,7 @@
 #include "store/parallel_jobs.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 constexpr std::string_view kGrepUsage = "usage: lomvik --grep PATTERN [--days N] [--raw]   (N from 1)\n";
@@ -71,7 +71,7 @@ std::optional<GrepRequest> ParseGrepArguments(std::span<const std::string_view> 
 
 // "MMDDYY" of the day `back` days before today.
 std::string DayStamp(console::Date today, int back) {
-  const console::Date d = DaysBefore(today, back);
+  const console::Date d = documents::DaysBefore(today, back);
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", d.month % 100, d.day % 100, d.year % 100);
   return stamp;
@@ -411,7 +411,7 @@ GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsD
   std::vector<GrepResult> runs(static_cast<size_t>(std::max(days, 0)));
   std::vector<std::string> paths;
   paths.reserve(runs.size());
-  for (int back = 0; back < days; ++back) paths.push_back(DayLogOnDisk(folder, today, back));
+  for (int back = 0; back < days; ++back) paths.push_back(documents::DayLogOnDisk(folder, today, back));
   store::RunJobs(days, GrepThreads(paths), [&](int back) {
     const DoneAtEnd done{order, back};
     // A copy: match data of its own over the one compiled code, as the days
@@ -464,4 +464,4 @@ int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode) 
   return r.matched ? 0 : 1;
 }
 
-}  // namespace frame
+}  // namespace app

@@ -20,7 +20,7 @@
 #include "console/backend.h"
 #include "pattern/line_search.h"
 
-namespace frame {
+namespace app {
 
 // What the days' logs gave.
 struct GrepResult {
@@ -49,4 +49,4 @@ GrepResult GrepDayLogs(const pattern::LineSearch& search, std::string_view logsD
 // Runs the option over the arguments that follow "--grep"; returns the exit code.
 int RunGrepOption(std::span<const std::string_view> args, const char* sbbsnode);
 
-}  // namespace frame
+}  // namespace app

@@ -10,7 +10,7 @@
 #include "store/bbs_stats.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 constexpr std::string_view kHistoryUsage =
@@ -90,4 +90,4 @@ int RunHistoryOption(std::span<const std::string_view> args, const char* sbbsnod
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace frame
+}  // namespace app

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace frame {
+namespace app {
 
 // The folder that holds a tree's dsts.ini and csts.tab: ctrl/, or node N's
 // folder (N from 1).
@@ -19,4 +19,4 @@ std::string StatsFolder(std::string_view baseDir, int node);
 // read (or SBBSNODE is unusable), 2 for an argument it does not know.
 int RunHistoryOption(std::span<const std::string_view> args, const char* sbbsnode);
 
-}  // namespace frame
+}  // namespace app

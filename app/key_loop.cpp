@@ -34,40 +34,40 @@
 #include "viewer/status_rows.h"
 #include "viewer/zoom.h"
 
-namespace frame {
+namespace app {
 namespace {
 
-void QuickStats(Program& p) {
+void QuickStats(program::Program& p) {
   if (p.kind.Is(store::Kind::kDailyLog))
-    stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), DayFigures(p).events);
+    stats::ShowQuickStats(p.con, p.panels, p.scheme, DayDocument(p), documents::DayFigures(p).events);
 }
-void EditWatch(Program& p) { stats::EditWatchName(p.con, p.panels, p.scheme, p.paths.BaseDir); }
-void Colors(Program& p) {
+void EditWatch(program::Program& p) { stats::EditWatchName(p.con, p.panels, p.scheme, p.paths.BaseDir); }
+void Colors(program::Program& p) {
   if (p.kind.Is(store::Kind::kDailyLog)) {
-    IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
-    colouring::LineContext ctx = LineCtx(p);
+    viewer::IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
+    colouring::LineContext ctx = viewer::LineCtx(p);
     ctx.window->matches = nullptr;  // the preview shows the kinds' colours only
     colouring::EditColors(ctx, p.panels, p.scheme, p.doc, keeper);
   }
 }
 template <int DaysBack>
-void DayLog(Program& p) {
-  OpenDailyLog(p, DaysBack, true);
+void DayLog(program::Program& p) {
+  documents::OpenDailyLog(p, DaysBack, true);
 }
-void TodayKeepPrevious(Program& p) { OpenDailyLog(p, 0, false); }
+void TodayKeepPrevious(program::Program& p) { documents::OpenDailyLog(p, 0, false); }
 template <store::Kind K>
-void Open(Program& p) {
-  OpenDocument(p, K);
+void Open(program::Program& p) {
+  documents::OpenDocument(p, K);
 }
-void TelixToggle(Program& p) { OpenTelixOrNewFiles(p, false); }
-void NewFiles(Program& p) { OpenTelixOrNewFiles(p, true); }
-void Find(Program& p) { FindText(p, FindMode::kAsk); }
-void Help(Program& p);  // the panel is handed the table below
+void TelixToggle(program::Program& p) { documents::OpenTelixOrNewFiles(p, false); }
+void NewFiles(program::Program& p) { documents::OpenTelixOrNewFiles(p, true); }
+void Find(program::Program& p) { viewer::FindText(p, viewer::FindMode::kAsk); }
+void Help(program::Program& p);  // the panel is handed the table below
 
 // Where an Alt scan code and a plain key share a code, either key runs the
 // command: Alt-Q is also Ctrl-P, Alt-B the digit 0, Home the letter G.
 // clang-format off
-constexpr Command kCommands[] = {
+constexpr viewer::Command kCommands[] = {
     {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
     {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
     {console::AltScanCode('E'), Open<store::Kind::kErrorLog>},   {'e', Open<store::Kind::kErrorLog>},          // Alt-E: Ctrl-R
@@ -86,76 +86,76 @@ constexpr Command kCommands[] = {
     {console::kScanF2, Open<store::Kind::kHelpFile>},                                       // F2: <
     {console::kScanF1, Help},                                            // F1: ;
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
-    {console::AltScanCode('J'), JumpToLine},                             // Alt-J: $
-    {console::AltScanCode('Z'), ToggleZoom},  {'z', ToggleZoom},         // Alt-Z: comma
+    {console::AltScanCode('J'), viewer::JumpToLine},                             // Alt-J: $
+    {console::AltScanCode('Z'), viewer::ToggleZoom},  {'z', viewer::ToggleZoom},         // Alt-Z: comma
     {console::AltScanCode('C'), Colors},                                 // Alt-C: full stop
-    {console::kScanHome, FirstPage},                                     // Home: G
-    {console::kScanUp, LineUp},                                          // Up: H
-    {console::kScanPgUp, PageUp},                                        // PgUp: I
-    {console::kScanEnd, LastPage},                                       // End: O
-    {console::kScanDown, LineDown},                                      // Down: P
-    {console::kScanPgDn, PageDown},                                      // PgDn: Q
+    {console::kScanHome, viewer::FirstPage},                                     // Home: G
+    {console::kScanUp, viewer::LineUp},                                          // Up: H
+    {console::kScanPgUp, viewer::PageUp},                                        // PgUp: I
+    {console::kScanEnd, viewer::LastPage},                                       // End: O
+    {console::kScanDown, viewer::LineDown},                                      // Down: P
+    {console::kScanPgDn, viewer::PageDown},                                      // PgDn: Q
     // Lomvik's own commands, on lower-case letters and signs that give no
     // other code, each with its line of the help's second page, in the
     // page's order.
-    {'f', FilterByText, "f  x", "Filter: the lines holding (f), not holding (x) a text"},
-    {'x', ExcludeByText},
-    {'c', SetFilterContext, "c", "Context: N lines around filter and r matches (0: none)"},
-    {'w', WriteShownLines, "w", "Write the filtered lines to a file"},
-    {'p', CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
-    {'s', SearchTenDays, "s", "Search the last ten days' logs for a text"},
-    {'a', ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
-    {'u', ShowNodes, "u", "Who is on each node now, as node.dab changes"},
-    {'@', JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
-    {'r', SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
-    {']', NextMatch},                                                    // ]: Shift-F10
-    {'[', PreviousMatch},                                                // [: Shift-F8
-    {console::kScanLeft, ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},  // Left: K
-    {console::kScanRight, ScrollRight},                                  // Right: M
+    {'f', documents::FilterByText, "f  x", "Filter: the lines holding (f), not holding (x) a text"},
+    {'x', documents::ExcludeByText},
+    {'c', documents::SetFilterContext, "c", "Context: N lines around filter and r matches (0: none)"},
+    {'w', documents::WriteShownLines, "w", "Write the filtered lines to a file"},
+    {'p', documents::CycleQuickFilter, "p", "Problems, then logons, then the watched user, then all"},
+    {'s', search::SearchTenDays, "s", "Search the last ten days' logs for a text"},
+    {'a', search::ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
+    {'u', viewer::ShowNodes, "u", "Who is on each node now, as node.dab changes"},
+    {'@', documents::JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
+    {'r', documents::SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
+    {']', documents::NextMatch},                                                    // ]: Shift-F10
+    {'[', documents::PreviousMatch},                                                // [: Shift-F8
+    {console::kScanLeft, viewer::ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},  // Left: K
+    {console::kScanRight, viewer::ScrollRight},                                  // Right: M
     {'?', Help, "? F5", "This help, as F1"},                             // ?: F5
-    {'b', ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
+    {'b', search::ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
 };
 // clang-format on
 
-void Help(Program& p) { ShowHelp(p, kCommands); }
+void Help(program::Program& p) { ShowHelp(p, kCommands); }
 
 }  // namespace
 
-std::span<const Command> Commands() { return kCommands; }
+std::span<const viewer::Command> Commands() { return kCommands; }
 
 uint16_t ReadKeyCode(console::Console& con, uint8_t first) { return first != 0 ? first : con.ReadKey(); }
 
-void RunCommand(Program& p, uint16_t code) {
-  for (const Command& c : kCommands) {
+void RunCommand(program::Program& p, uint16_t code) {
+  for (const viewer::Command& c : kCommands) {
     if (c.code == code) {
       c.run(p);
-      KeepFilterWithDocument(p);
+      documents::KeepFilterWithDocument(p);
       return;
     }
   }
 }
 
-bool FollowChangesAndWatch(Program& p) {
-  const bool changed = FollowChanges(p);
-  NoticeNewCalls(p);
-  DrawWatchNotice(p);
+bool FollowChangesAndWatch(program::Program& p) {
+  const bool changed = documents::FollowChanges(p);
+  documents::NoticeNewCalls(p);
+  documents::DrawWatchNotice(p);
   return changed;
 }
 
 // Ends when KeyCode is 68; start-up runs the end-of-program handlers after it.
-void KeyLoop(Program& p) {
+void KeyLoop(program::Program& p) {
   store::Viewport& v = p.view;
   p.follow.takeChange = &FollowChangesAndWatch;
   while (v.KeyCode != store::kQuitCode) {
     RunCommand(p, v.KeyCode);
-    DrawStatusRows(p);
+    viewer::DrawStatusRows(p);
     if (v.KeyCode == store::kQuitCode) break;  // a panel timed out
-    FollowShownDocument(p);
+    documents::FollowShownDocument(p);
     // Until the next command begins, D waiting first ends the program even
     // on a display that has stopped taking output.
     const console::Backend::WaysOut before =
         p.con.GetBackend().SetWaysOut({static_cast<uint8_t>(store::kQuitCode), {}});
-    if (ViewerWaitKey(p) == store::kQuitCode) break;
+    if (viewer::ViewerWaitKey(p) == store::kQuitCode) break;
     p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
     p.notice.text.clear();
     v.RawKey = p.con.ReadKey();
@@ -166,4 +166,4 @@ void KeyLoop(Program& p) {
   p.con.GetBackend().BeginEnding();
 }
 
-}  // namespace frame
+}  // namespace app

@@ -11,7 +11,7 @@
 #include "documents/log_date.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 std::string Capitals(std::string_view s) {
@@ -35,8 +35,8 @@ int DaysWithLogs(std::string_view logsDir, console::Date today, int asked) {
   const std::unordered_set<std::string> names = NamesIn(store::ResolvePath(logsDir));
   const std::string upperDir = Capitals(logsDir);
   int reach = std::min(asked, kAlwaysListedDays);
-  for (int k = reach; k < asked && NameReadsAsItsDate(DaysBefore(today, k), today); ++k) {
-    const std::string name = DayLogName(upperDir, today, k).substr(upperDir.size());
+  for (int k = reach; k < asked && documents::NameReadsAsItsDate(documents::DaysBefore(today, k), today); ++k) {
+    const std::string name = documents::DayLogName(upperDir, today, k).substr(upperDir.size());
     if (names.contains(name)) reach = k + 1;
   }
   return reach;
@@ -53,4 +53,4 @@ std::optional<int> DayCountArgument(std::string_view s) {
   return n;
 }
 
-}  // namespace frame
+}  // namespace app

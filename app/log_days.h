@@ -9,7 +9,7 @@
 
 #include "console/backend.h"
 
-namespace frame {
+namespace app {
 
 // The ten days the viewer's day keys reach are always listed (a missing one
 // is reported as missing); further back, the days go as far as the oldest
@@ -28,4 +28,4 @@ constexpr size_t kMaxStatsDigits = 5;
 // The N of an option's "--days N": 1 to kMaxStatsDays in digits, else nothing.
 std::optional<int> DayCountArgument(std::string_view s);
 
-}  // namespace frame
+}  // namespace app

@@ -5,7 +5,7 @@
 
 #include "console/shown_text.h"
 
-namespace frame {
+namespace app {
 
 store::LogFormat LogFormatSetting(const char* value) {
   if (value == nullptr || *value == '\0') return store::LogFormat::kAuto;
@@ -14,4 +14,4 @@ store::LogFormat LogFormatSetting(const char* value) {
   return store::LogFormat::kAuto;
 }
 
-}  // namespace frame
+}  // namespace app

@@ -4,10 +4,10 @@
 
 #include "store/log_dialect.h"
 
-namespace frame {
+namespace app {
 
 // The setting for the variable's value (null: not set): "dos", "v3" or
 // "auto". Any other value is told on standard error and auto is used.
 store::LogFormat LogFormatSetting(const char* value);
 
-}  // namespace frame
+}  // namespace app

@@ -9,7 +9,7 @@
 #include "stats/nodes_report.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 constexpr std::string_view kNodesUsage = "usage: lomvik --nodes [--json]\n";
@@ -39,4 +39,4 @@ int RunNodesOption(std::span<const std::string_view> args, const char* sbbsnode)
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace frame
+}  // namespace app

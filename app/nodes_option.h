@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-namespace frame {
+namespace app {
 
 // Runs the option over the arguments that follow "--nodes". Returns the exit
 // code: 0 when node.dab was read (what is wrong with it or the other files
@@ -14,4 +14,4 @@ namespace frame {
 // standard error) or SBBSNODE is unusable, 2 for an argument it does not know.
 int RunNodesOption(std::span<const std::string_view> args, const char* sbbsnode);
 
-}  // namespace frame
+}  // namespace app

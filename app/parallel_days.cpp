@@ -8,7 +8,7 @@
 #include "documents/doc_select.h"
 #include "store/parallel_jobs.h"
 
-namespace frame {
+namespace app {
 
 std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, console::Date today, int days,
                                                     store::LogFormat format, stats::TopCounter* top) {
@@ -25,7 +25,8 @@ std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, co
       const int first = days * t / threads, count = days * (t + 1) / threads - first;
       workers.emplace_back([&, t, first, count] {
         const auto i = static_cast<size_t>(t);
-        runs[i] = GatherDayFigures(dir, DaysBefore(today, first), count, format, top != nullptr ? &tops[i] : nullptr);
+        runs[i] = GatherDayFigures(dir, documents::DaysBefore(today, first), count, format,
+                                   top != nullptr ? &tops[i] : nullptr);
       });
     }
   }  // the workers are joined here
@@ -38,4 +39,4 @@ std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, co
   return out;
 }
 
-}  // namespace frame
+}  // namespace app

@@ -12,7 +12,7 @@
 #include "stats/top_lists.h"
 #include "store/log_dialect.h"
 
-namespace frame {
+namespace app {
 
 // Up to this many threads, and no thread for fewer days than this a run.
 inline constexpr unsigned kMostDayThreads = 8;
@@ -22,4 +22,4 @@ std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, co
                                                     store::LogFormat format = store::LogFormat::kAuto,
                                                     stats::TopCounter* top = nullptr);
 
-}  // namespace frame
+}  // namespace app

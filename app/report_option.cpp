@@ -21,7 +21,7 @@
 #include "store/text_file.h"
 #include "store/whole_write.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 constexpr std::string_view kReportUsage = "usage: lomvik --report html [--days N] [-o FILE]   (N from 1)\n";
@@ -110,4 +110,4 @@ int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode
   return Emit(report::HtmlReport(data), request->out, base);
 }
 
-}  // namespace frame
+}  // namespace app

@@ -9,7 +9,7 @@
 
 #include "store/log_dialect.h"
 
-namespace frame {
+namespace app {
 
 inline constexpr int kReportDefaultDays = 10;
 
@@ -20,4 +20,4 @@ inline constexpr int kReportDefaultDays = 10;
 int RunReportOption(std::span<const std::string_view> args, const char* sbbsnode,
                     store::LogFormat format = store::LogFormat::kAuto);
 
-}  // namespace frame
+}  // namespace app

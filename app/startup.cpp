@@ -30,7 +30,7 @@
 #include "viewer/find_jump.h"
 #include "viewer/ini_panel.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 constexpr std::string_view kPlaceholderLog = "data/logs/000000.log";
@@ -60,7 +60,7 @@ void EndOnBreak(console::Console& con, std::string_view message) {
 // (left unread) or the time-out; the run then ends with exit code 1.
 // Without a terminal (a BUILD.WFC run from a timed event) nothing is shown,
 // so the text goes to standard error, where the BBS's event log keeps it.
-int FailStart(Program& p, std::string_view text) {
+int FailStart(program::Program& p, std::string_view text) {
   if (!p.con.Interactive()) {
     std::string plain;
     for (char c : text)
@@ -77,7 +77,7 @@ int FailStart(Program& p, std::string_view text) {
 
 // The value is shown as it was set, so that it can be compared with the
 // BBS's configuration.
-int FailNoNode(Program& p, std::string_view sbbsnode) {
+int FailNoNode(program::Program& p, std::string_view sbbsnode) {
   const std::string found(sbbsnode);
   std::string text = "\n\rSBBSNODE environment variable Error.\n\r";
   text += "Could not find NODE in variable.\n\r";
@@ -101,7 +101,7 @@ void ClearWholeScreen(console::Console& con) {
 }
 
 // Steps 9 to 15 of a viewer run: banner, first document, user watch, keys.
-void ViewerRun(Program& p, const AbortRun& abort) {
+void ViewerRun(program::Program& p, const AbortRun& abort) {
   console::Console& con = p.con;
   con.SetColors(console::kBlack, console::kBlack);
   ClearWholeScreen(con);
@@ -109,18 +109,18 @@ void ViewerRun(Program& p, const AbortRun& abort) {
   con.SetBreakHandler([&p, abort] { OnBreak(p, abort); });
 
   con.GotoXY(1, 1);
-  DrawBanner(con);
+  viewer::DrawBanner(con);
   con.Window(1, 2, console::kScreenWidth, con.Rows());
-  SetDocKind(p, store::Kind::kDailyLog);
-  if (p.scheme.DispErrorLog == 1) CheckErrorLog(p);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
+  if (p.scheme.DispErrorLog == 1) documents::CheckErrorLog(p);
   if (!p.run.ArgumentGiven) {
     p.paths.CurrentPath = p.paths.BaseDir + std::string(kPlaceholderLog);
     p.paths.LogsDir = p.paths.BaseDir + "data/logs/";
-    LoadDayLog(p, 0);
+    documents::LoadDayLog(p, 0);
   } else {
-    ReadFile(p);
+    documents::ReadFile(p);
   }
-  WatchDayLog(p);
+  documents::WatchDayLog(p);
   // The key loop's first command: End, unless a start-up wait timed out.
   if (p.run.StartAtEnd && p.view.KeyCode != store::kQuitCode) p.view.KeyCode = console::kScanEnd;
   KeyLoop(p);
@@ -173,23 +173,24 @@ std::optional<std::string> MissingTree(const std::string& base, std::string_view
   return "No BBS tree at " + base + " (SBBSNODE=" + std::string(sbbsnode) + "): " + std::strerror(reason) + ".";
 }
 
-void OnExit(Program& p) {
+void OnExit(program::Program& p) {
   store::FreeLines(p.doc);
   p.con.Text("----= DONE! =----");
   p.con.SetCursorShape(console::CursorShape::kNormal);
 }
 
-void OnBreak(Program& p, const AbortRun& abort) {
+void OnBreak(program::Program& p, const AbortRun& abort) {
   store::FreeLines(p.doc);
   p.con.SetCursorShape(console::CursorShape::kNormal);
   abort(kBreakMessage);
 }
 
-int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode) {
+int RunLomvik(program::Program& p, std::optional<std::string_view> argument, const char* sbbsnode) {
   return RunLomvik(p, argument, sbbsnode, [&p](std::string_view message) { EndOnBreak(p.con, message); });
 }
 
-int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, const AbortRun& abort) {
+int RunLomvik(program::Program& p, std::optional<std::string_view> argument, const char* sbbsnode,
+              const AbortRun& abort) {
   console::Console& con = p.con;
   if (argument) {
     p.paths.CurrentPath = std::string(*argument);
@@ -210,9 +211,9 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
   con.SetCursorShape(console::CursorShape::kHidden);
   p.doc.Mem.LolLoaded = 0;
   ClearWholeScreen(con);
-  DrawWallpaper(con);
+  viewer::DrawWallpaper(con);
 
-  frame::ReadIniFileShown(con, p.panels, p.scheme, p.paths.BaseDir);
+  viewer::ReadIniFileShown(con, p.panels, p.scheme, p.paths.BaseDir);
   p.scheme.Theme = config::ReadAttrIni(p.paths.BaseDir, p.files);
   if (p.scheme.StartUpMode == 1) con.SetTextMode(console::kModeC80);
   if (p.scheme.StartUpMode == 2) con.SetTextMode(console::kModeC4350);
@@ -235,9 +236,9 @@ int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* 
 
   con.SetTextMode(p.run.StartTextMode);
   ClearWholeScreen(con);
-  DrawWallpaper(con);
+  viewer::DrawWallpaper(con);
   con.SetCursorShape(console::CursorShape::kNormal);
   return 0;
 }
 
-}  // namespace frame
+}  // namespace app

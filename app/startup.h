@@ -14,7 +14,7 @@
 #include "program/program.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 
 using AbortRun = std::function<void(std::string_view message)>;
 
@@ -23,9 +23,10 @@ inline constexpr std::string_view kBreakMessage = "\nUser Abort: Shuting Down...
 
 // The whole run: the argument (if any) and the value of SBBSNODE (null when
 // unset). Returns the exit code.
-int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode);
+int RunLomvik(program::Program& p, std::optional<std::string_view> argument, const char* sbbsnode);
 // RunLomvik with the way a break request ends the process.
-int RunLomvik(Program& p, std::optional<std::string_view> argument, const char* sbbsnode, const AbortRun& abort);
+int RunLomvik(program::Program& p, std::optional<std::string_view> argument, const char* sbbsnode,
+              const AbortRun& abort);
 
 // BaseDir from SBBSNODE: a relative value made absolute against cwd, the
 // node directory cut off (found in upper case, the text keeps its case),
@@ -43,9 +44,9 @@ std::optional<std::string> MissingTree(const std::string& base, std::string_view
 
 // Releases the blocks, writes "----= DONE! =----" at the cursor and shows the
 // normal cursor: the end of every ordinary run.
-void OnExit(Program& p);
+void OnExit(program::Program& p);
 // Releases the blocks, shows the normal cursor and calls abort with the
 // break text.
-void OnBreak(Program& p, const AbortRun& abort);
+void OnBreak(program::Program& p, const AbortRun& abort);
 
-}  // namespace frame
+}  // namespace app

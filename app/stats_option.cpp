@@ -22,7 +22,7 @@
 #include "store/bbs_stats.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 constexpr std::string_view kStatsUsage = "usage: lomvik --stats [--days N] [--json]   (N from 1)\n";
@@ -78,8 +78,8 @@ std::vector<stats::DayFigures> GatherDayFigures(std::string_view logsDir, consol
   paths.Settle();
   for (int k = 0; k < days; ++k) {
     stats::DayFigures f;
-    f.date = DaysBefore(today, k);
-    const std::string path = DayLogOnDisk(folder, today, k);
+    f.date = documents::DaysBefore(today, k);
+    const std::string path = documents::DayLogOnDisk(folder, today, k);
     f.log = paths.Resolve(path, store::Unmatched::kLowerCase);
     // A day's lists count only once the whole day has been read.
     stats::TopCounter dayTop;
@@ -164,4 +164,4 @@ int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
   return 1;
 }
 
-}  // namespace frame
+}  // namespace app

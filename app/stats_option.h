@@ -15,7 +15,7 @@
 #include "stats/top_lists.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 
 // Reads each day's log once through, every line of it, and counts it as
 // Quick Stats counts it (its Total Lines those of the viewer's document,
@@ -51,4 +51,4 @@ stats::TodayCounters CountersOfToday(std::string_view baseDir, console::Date tod
 int RunStatsOption(std::span<const std::string_view> args, const char* sbbsnode,
                    store::LogFormat format = store::LogFormat::kAuto);
 
-}  // namespace frame
+}  // namespace app

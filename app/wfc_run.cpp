@@ -24,7 +24,7 @@
 #include "stats/wfc_builder.h"
 #include "store/text_file.h"
 
-namespace frame {
+namespace app {
 namespace {
 
 // Today's counts, or why the screen is kept as it was.
@@ -42,11 +42,11 @@ int LogsFolderReason(const std::string& onDisk) {
 
 // A log that cannot be read is told as the viewer's load tells it; one that
 // is not there yet counts nothing.
-TodaysCounts CountTodaysLog(Program& p) {
+TodaysCounts CountTodaysLog(program::Program& p) {
   const std::string folder = p.files.Resolve(p.paths.LogsDir, store::Unmatched::kLowerCase);
   if (const int reason = LogsFolderReason(folder); reason != 0)
     return {{}, "no logs folder " + folder + " (" + store::ReadReason(reason) + ")"};
-  const std::string disk = DayLogOnDisk(p, 0);
+  const std::string disk = documents::DayLogOnDisk(p, 0);
   const stats::DayScan scan = stats::ScanDay(disk, p.run.LogFormat, p.scheme.UserWatchName);
   if (scan.reason != 0) p.panels.ShowFailure("Can not open:\n\r" + disk, scan.reason);
   if (scan.reason != 0 && scan.reason != ENOENT) return {{}, "today's log " + disk + " cannot be read"};
@@ -63,7 +63,7 @@ void TellKept(console::Console& con, const std::string& why) {
 
 }  // namespace
 
-int WfcRun(Program& p) {
+int WfcRun(program::Program& p) {
   p.run.WfcRun = true;
   p.con.SetCursorShape(console::CursorShape::kNormal);
   p.scheme.TimeOut = 10;
@@ -79,4 +79,4 @@ int WfcRun(Program& p) {
   return stats::BuildWfcScreen(p.con, p.panels, p.scheme, today.counts, p.paths.BaseDir) == 0 ? 0 : 1;
 }
 
-}  // namespace frame
+}  // namespace app

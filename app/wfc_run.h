@@ -3,9 +3,9 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace app {
 
 // Returns the exit code: 0 when WFC.ANS was written, 1 when it was not.
-int WfcRun(Program& p);
+int WfcRun(program::Program& p);
 
-}  // namespace frame
+}  // namespace app

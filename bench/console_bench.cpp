@@ -22,7 +22,7 @@ void BM_HeadlessTimeOut180s(benchmark::State& state) {
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     console::HeadlessBackend backend;
     backend.SetAvailableRows(25);
-    auto program = std::make_unique<frame::Program>(backend);
+    auto program = std::make_unique<program::Program>(backend);
     program->scheme.TimeOut = 180;
     const uint32_t start = backend.Clock();
     const uint16_t code = program->panels.WaitKey(console::WaitMode::kRead);

@@ -43,8 +43,8 @@ std::string FullDay(int seed) {
 // Ten full days below a tree, today being 5 March 2026.
 struct TenFullDays {
   TenFullDays() {
-    for (int k = 0; k < frame::kSearchDays; ++k) {
-      std::string name = frame::DayLogName("data/logs/", kToday, k);
+    for (int k = 0; k < search::kSearchDays; ++k) {
+      std::string name = documents::DayLogName("data/logs/", kToday, k);
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       tree.Write(name, FullDay(k));
     }
@@ -56,10 +56,10 @@ struct TenFullDays {
 void LoadToday(testing_program::TestProgram& t, const testing_program::BbsTree& tree) {
   t.UseTree(tree);
   t.backend.SetDate(TenFullDays::kToday);
-  frame::Program& p = t.P();
-  p.paths.CurrentPath = frame::DayLogName(p.paths.LogsDir, TenFullDays::kToday, 0);
+  program::Program& p = t.P();
+  p.paths.CurrentPath = documents::DayLogName(p.paths.LogsDir, TenFullDays::kToday, 0);
   p.kind.Set(store::Kind::kDailyLog);
-  frame::ReadFile(p);
+  documents::ReadFile(p);
 }
 
 // A text filter on, the window redrawn, and off again (the window redrawn).
@@ -68,8 +68,8 @@ void BM_FilterText12000Lines(benchmark::State& state) {
   testing_program::TestProgram t;
   LoadToday(t, days.tree);
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    frame::ApplyFilter(t.P(), frame::FilterKind::kText, "john doe");
-    frame::ClearFilter(t.P());
+    documents::ApplyFilter(t.P(), program::FilterKind::kText, "john doe");
+    documents::ClearFilter(t.P());
   }
   state.counters["lines"] = t.P().doc.LastLine + 1;
 }
@@ -80,8 +80,8 @@ void BM_FilterProblems12000Lines(benchmark::State& state) {
   testing_program::TestProgram t;
   LoadToday(t, days.tree);
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    frame::ApplyFilter(t.P(), frame::FilterKind::kProblems, "");
-    frame::ClearFilter(t.P());
+    documents::ApplyFilter(t.P(), program::FilterKind::kProblems, "");
+    documents::ClearFilter(t.P());
   }
 }
 BENCHMARK(BM_FilterProblems12000Lines)->Unit(benchmark::kMillisecond);
@@ -94,10 +94,10 @@ void BM_SearchTenDays(benchmark::State& state) {
   const auto threads = static_cast<unsigned>(state.range(0));
   size_t hits = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    hits = frame::SearchDays(logs, TenFullDays::kToday, "hung up", store::LogFormat::kAuto, threads).hits.size();
+    hits = search::SearchDays(logs, TenFullDays::kToday, "hung up", store::LogFormat::kAuto, threads).hits.size();
   }
   state.counters["hits"] = static_cast<double>(hits);
-  state.counters["threads"] = threads == 0 ? frame::SearchThreads() : threads;
+  state.counters["threads"] = threads == 0 ? search::SearchThreads() : threads;
 }
 BENCHMARK(BM_SearchTenDays)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -106,7 +106,7 @@ void BM_StatsTenDays(benchmark::State& state) {
   TenFullDays days;
   const std::string logs = days.tree.Base() + "DATA/LOGS/";
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-    const auto figures = frame::GatherDayFigures(logs, TenFullDays::kToday, 10);
+    const auto figures = app::GatherDayFigures(logs, TenFullDays::kToday, 10);
     benchmark::DoNotOptimize(stats::StatsTable(figures));
   }
 }

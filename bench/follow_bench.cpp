@@ -38,13 +38,13 @@ void BM_QuietReload(benchmark::State& state) {
   tree.Write("data/logs/031596.lol", lol);
   testing_program::TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   p.paths.CurrentPath = tree.Path("data/logs/031596.log");
-  frame::SetDocKind(p, store::Kind::kDailyLog);
-  frame::ReadFile(p);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
+  documents::ReadFile(p);
   p.view.CurLine = p.doc.LastLine;  // following the end
   for (auto _ : state) {            // NOLINT(clang-analyzer-deadcode.DeadStores)
-    frame::QuietReload(p);
+    documents::QuietReload(p);
     benchmark::DoNotOptimize(p.doc.LastLine);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));
@@ -60,17 +60,17 @@ void BM_QuietAppend(benchmark::State& state) {
   tree.Write("data/logs/031596.lol", lol);
   testing_program::TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
-  frame::SetDocKind(p, store::Kind::kDailyLog);
-  frame::LoadDayLog(p, 0);  // today's log on the test clock: it keeps its newest lines
-  frame::FollowShownDocument(p);
+  program::Program& p = t.P();
+  documents::SetDocKind(p, store::Kind::kDailyLog);
+  documents::LoadDayLog(p, 0);  // today's log on the test clock: it keeps its newest lines
+  documents::FollowShownDocument(p);
   p.view.CurLine = p.doc.FileLines - 1;  // following the end
   const std::string path = tree.Path("data/logs/031596.log");
   std::ofstream log(path, std::ios::binary | std::ios::app);
   const std::string line = "   Appended line of the caller's activity, as the BBS writes it\r\n";
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     log << line << std::flush;
-    if (!frame::QuietAppend(p, frame::StampOf(p.follow.logOnDisk, path), p.follow.lol)) {
+    if (!documents::QuietAppend(p, documents::StampOf(p.follow.logOnDisk, path), p.follow.lol)) {
       state.SkipWithError("not read on");
       break;
     }

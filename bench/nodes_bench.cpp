@@ -55,11 +55,11 @@ void BM_NodesPanel64(benchmark::State& state) {
   const NodesTree tree;
   console::HeadlessBackend backend;
   backend.SetAvailableRows(25);
-  auto program = std::make_unique<frame::Program>(backend);
+  auto program = std::make_unique<program::Program>(backend);
   program->paths.BaseDir = tree.Base();
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     backend.AddKey('x');
-    frame::RunCommand(*program, 'u');
+    app::RunCommand(*program, 'u');
   }
   if (backend.KeysLeft() != 0) state.SkipWithError("the panel did not take its key");
 }

@@ -40,12 +40,12 @@ void BM_ReadFile(benchmark::State& state) {
   tree.Write("data/logs/031596.log", log);
   testing_program::TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   p.con.Window(1, 2, 80, p.con.Rows());
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
     p.paths.CurrentPath = tree.Path("data/logs/031596.log");
-    frame::SetDocKind(p, store::Kind::kDailyLog);
-    frame::ReadFile(p);
+    documents::SetDocKind(p, store::Kind::kDailyLog);
+    documents::ReadFile(p);
     benchmark::DoNotOptimize(p.doc.LastLine);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.size()));

@@ -1,5 +1,5 @@
 // The two shared panels that every layer may need: the message box and the
-// wait with the idle time-out. The program frame implements them; lower
+// wait with the idle time-out. program::Panels implements them; lower
 // layers reach them through this interface, so nothing points back up.
 #pragma once
 

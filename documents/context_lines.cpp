@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace frame {
+namespace documents {
 
 ContextView WithContext(int32_t lastLine, const LineMatches& matches, int32_t around) {
   ContextView out;
@@ -37,4 +37,4 @@ ContextView WithContext(int32_t lastLine, const LineMatches& matches, int32_t ar
   return out;
 }
 
-}  // namespace frame
+}  // namespace documents

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace frame {
+namespace documents {
 
 // The margin marks: a matching line, a line of context, and the first line
 // of a group that does not follow the line before it in the file (where grep
@@ -34,4 +34,4 @@ struct ContextView {
 // asked once for each line.
 ContextView WithContext(int32_t lastLine, const LineMatches& matches, int32_t around);
 
-}  // namespace frame
+}  // namespace documents

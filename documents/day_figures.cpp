@@ -6,9 +6,9 @@
 #include "stats/user_watch.h"
 #include "store/document.h"
 
-namespace frame {
+namespace documents {
 
-std::optional<stats::DayCounter> CounterFor(const Program& p) {
+std::optional<stats::DayCounter> CounterFor(const program::Program& p) {
   if (!p.kind.Is(store::Kind::kDailyLog)) return std::nullopt;
   return stats::DayCounter(p.run.LogFormat, p.scheme.UserWatchName);
 }
@@ -18,7 +18,7 @@ store::LineSink CountingSink(std::optional<stats::DayCounter>& counter) {
   return [&counter](int32_t, std::string_view text) { counter->Add(text); };
 }
 
-void KeepTally(Program& p, const store::Document& doc, std::optional<stats::DayCounter> counter) {
+void KeepTally(program::Program& p, const store::Document& doc, std::optional<stats::DayCounter> counter) {
   p.tally.serial = counter ? doc.Serial : 0;
   p.tally.counter = std::move(counter);
   p.tally.watched = p.scheme.UserWatchName;
@@ -26,11 +26,11 @@ void KeepTally(Program& p, const store::Document& doc, std::optional<stats::DayC
   // The watch's count of the lines told, as its own count would give it.
   const int32_t ended = doc.FileLines - (doc.End.open ? 1 : 0);
   p.watch.counted =
-      WatchState::Counted{doc.Serial, p.scheme.UserWatchName, ended, p.tally.counter->Counts().watchedCalls};
+      program::WatchState::Counted{doc.Serial, p.scheme.UserWatchName, ended, p.tally.counter->Counts().watchedCalls};
 }
 
-stats::DayCounts DayFigures(const Program& p) {
-  const store::Document& doc = DayDocument(p);
+stats::DayCounts DayFigures(const program::Program& p) {
+  const store::Document& doc = program::DayDocument(p);
   const std::string& name = p.scheme.UserWatchName;
   if (p.tally.counter && p.tally.serial == doc.Serial) {
     stats::DayCounter day = *p.tally.counter;
@@ -45,4 +45,4 @@ stats::DayCounts DayFigures(const Program& p) {
   return day.Counts();
 }
 
-}  // namespace frame
+}  // namespace documents

@@ -10,17 +10,17 @@
 #include "stats/day_counter.h"
 #include "store/file_loader.h"
 
-namespace frame {
+namespace documents {
 
 // A counter for a load of the shown kind: daily logs are counted, other
 // documents not (none).
-std::optional<stats::DayCounter> CounterFor(const Program& p);
+std::optional<stats::DayCounter> CounterFor(const program::Program& p);
 // The sink that tells a load's lines to `counter` (empty for none).
 store::LineSink CountingSink(std::optional<stats::DayCounter>& counter);
 // Keeps the counter of `doc`, the load just put in place, and the user
 // watch's count of it.
-void KeepTally(Program& p, const store::Document& doc, std::optional<stats::DayCounter> counter);
+void KeepTally(program::Program& p, const store::Document& doc, std::optional<stats::DayCounter> counter);
 // The figures of the day loaded (DayDocument: the whole day under a filter).
-stats::DayCounts DayFigures(const Program& p);
+stats::DayCounts DayFigures(const program::Program& p);
 
-}  // namespace frame
+}  // namespace documents

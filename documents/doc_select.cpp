@@ -20,7 +20,7 @@
 #include "viewer/shown_path.h"
 #include "viewer/snapshot.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 // The file each kind's command opens, below BaseDir; the Telix stem, when
@@ -45,7 +45,7 @@ constexpr KindFile kKindFiles[] = {
 // clang-format on
 
 // The path of a kind's file, or nothing for a letter without one.
-std::optional<std::string> KindPath(const Program& p, store::Kind kind) {
+std::optional<std::string> KindPath(const program::Program& p, store::Kind kind) {
   for (const KindFile& f : kKindFiles) {
     if (f.kind != kind) continue;
     std::string path = p.paths.BaseDir;
@@ -58,13 +58,13 @@ std::optional<std::string> KindPath(const Program& p, store::Kind kind) {
 }
 
 // A path longer than the program's path buffers is refused, and said so.
-void ClearDocumentWindow(Program& p) {
+void ClearDocumentWindow(program::Program& p) {
   p.con.DocumentWindow();
   p.con.ClearWindow();
 }
 
 // Records the path in force, switches to the kind and loads its file.
-void SwitchTo(Program& p, store::Kind kind, const std::string& path) {
+void SwitchTo(program::Program& p, store::Kind kind, const std::string& path) {
   p.paths.PreviousPath = p.paths.CurrentPath;
   p.paths.CurrentPath = path;
   if (kind == store::Kind::kGuruLog) {  // the guru log starts on a cleared window
@@ -77,7 +77,7 @@ void SwitchTo(Program& p, store::Kind kind, const std::string& path) {
 
 }  // namespace
 
-void SetDocKind(Program& p, store::Kind kind) {
+void SetDocKind(program::Program& p, store::Kind kind) {
   p.view.UserLine = 0;
   if (kind == store::Kind::kNone) {
     p.paths.CurrentPath = p.paths.PreviousPath;
@@ -120,7 +120,7 @@ std::string DayLogName(std::string_view logsDir, console::Date today, int daysBa
   return path;
 }
 
-std::string DayLogOnDisk(Program& p, int daysBack) {
+std::string DayLogOnDisk(program::Program& p, int daysBack) {
   // The log is looked for by the name the BBS gives it, in the logs folder
   // as Synchronet spells it.
   std::string logsDir = p.paths.LogsDir;
@@ -138,11 +138,11 @@ std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int
   return folder + name;
 }
 
-void LoadDayLog(Program& p, int daysBack) {
+void LoadDayLog(program::Program& p, int daysBack) {
   const std::string path = DayLogName(p.paths.LogsDir, p.con.Today(), daysBack);
   p.paths.CurrentPath = path;  // in upper case; the file is found as the BBS names it
   const std::string disk = DayLogOnDisk(p, daysBack);
-  RememberShownPath(p, disk);
+  viewer::RememberShownPath(p, disk);
   // Only a log that is there clears the window first; asked without reading
   // it, as ReadFile reads it next.
   if (store::ProbeRegularFile(disk) == 0) {
@@ -152,14 +152,14 @@ void LoadDayLog(Program& p, int daysBack) {
   ReadFile(p);
 }
 
-void OpenDocument(Program& p, store::Kind kind) {
+void OpenDocument(program::Program& p, store::Kind kind) {
   const std::optional<std::string> path = KindPath(p, kind);
   if (!path) return;
-  SaveScreen(p);
+  viewer::SaveScreen(p);
   SwitchTo(p, kind, *path);
 }
 
-void OpenTelixOrNewFiles(Program& p, bool newFiles) {
+void OpenTelixOrNewFiles(program::Program& p, bool newFiles) {
   const store::Kind kind =
       (newFiles || p.kind.Is(store::Kind::kTelixLog)) ? store::Kind::kNewFiles : store::Kind::kTelixLog;
   const std::optional<std::string> path = KindPath(p, kind);
@@ -167,16 +167,16 @@ void OpenTelixOrNewFiles(Program& p, bool newFiles) {
   // n raises V on top of the kind in force, so V is the kind a failed load
   // of the new-files list goes back to.
   if (newFiles) p.kind.Set(store::Kind::kTelixLog);
-  SaveScreen(p);
+  viewer::SaveScreen(p);
   SwitchTo(p, kind, *path);
 }
 
-void OpenDailyLog(Program& p, int daysBack, bool recordPrevious) {
-  SaveScreen(p);
+void OpenDailyLog(program::Program& p, int daysBack, bool recordPrevious) {
+  viewer::SaveScreen(p);
   if (recordPrevious) p.paths.PreviousPath = p.paths.CurrentPath;
   SetDocKind(p, store::Kind::kDailyLog);
   LoadDayLog(p, daysBack);
   WatchDayLog(p);
 }
 
-}  // namespace frame
+}  // namespace documents

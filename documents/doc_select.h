@@ -8,10 +8,10 @@
 #include "console/backend.h"
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // Switches to the kind; kNone puts the previous kind and path back.
-void SetDocKind(Program& p, store::Kind kind);
+void SetDocKind(program::Program& p, store::Kind kind);
 // The date `back` days before today, over months, years and leap days.
 console::Date DaysBefore(console::Date today, int back);
 // The daily log's path for today's date minus daysBack (0-9), upper case.
@@ -22,11 +22,11 @@ std::string DayLogName(std::string_view logsDir, console::Date today, int daysBa
 std::string DayLogOnDisk(std::string_view folderOnDisk, console::Date today, int daysBack);
 // The day's log as the viewer loads it: by the BBS's name for it, in the
 // logs folder as Synchronet spells it, found on disk.
-std::string DayLogOnDisk(Program& p, int daysBack);
-void LoadDayLog(Program& p, int daysBack);
+std::string DayLogOnDisk(program::Program& p, int daysBack);
+void LoadDayLog(program::Program& p, int daysBack);
 // The key loop's document commands.
-void OpenDocument(Program& p, store::Kind kind);      // e, g, h, l, o and F2
-void OpenTelixOrNewFiles(Program& p, bool newFiles);  // v (false) and n (true)
-void OpenDailyLog(Program& p, int daysBack, bool recordPrevious);
+void OpenDocument(program::Program& p, store::Kind kind);      // e, g, h, l, o and F2
+void OpenTelixOrNewFiles(program::Program& p, bool newFiles);  // v (false) and n (true)
+void OpenDailyLog(program::Program& p, int daysBack, bool recordPrevious);
 
-}  // namespace frame
+}  // namespace documents

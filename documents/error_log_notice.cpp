@@ -6,9 +6,9 @@
 
 #include "store/text_file.h"
 
-namespace frame {
+namespace documents {
 
-void CheckErrorLog(Program& p) {
+void CheckErrorLog(program::Program& p) {
   const std::string path = p.paths.BaseDir + "data/error.log";
   p.run.ErrorLogFound = 0;
   if (store::ProbeRegularFile(p.files.Resolve(path)) != 0) return;
@@ -16,4 +16,4 @@ void CheckErrorLog(Program& p) {
   p.panels.ShowMessage("Synchronet:  ..SBBS\\DATA\\ERROR.LOG found. Press the 'E' key at anytimeto view it.");
 }
 
-}  // namespace frame
+}  // namespace documents

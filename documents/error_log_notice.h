@@ -3,11 +3,11 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // Looks once for Synchronet's error log (BaseDir/data/error.log) and tells
 // the operator when it is there; the status row then keeps the notice up
 // (ErrorLogFound).
-void CheckErrorLog(Program& p);
+void CheckErrorLog(program::Program& p);
 
-}  // namespace frame
+}  // namespace documents

@@ -21,7 +21,7 @@
 #include "viewer/moves.h"
 #include "viewer/text_prompt.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 // The view of the kept lines of `whole`.
@@ -58,7 +58,7 @@ int32_t ShownLineFor(const std::vector<int32_t>& kept, int32_t n) {
 
 }  // namespace
 
-void ShowLineAtBottom(Program& p, int32_t n) {
+void ShowLineAtBottom(program::Program& p, int32_t n) {
   console::Console& con = p.con;
   store::Viewport& v = p.view;
   con.DocumentWindow();
@@ -66,13 +66,13 @@ void ShowLineAtBottom(Program& p, int32_t n) {
   con.ClearWindow();
   v.DocRows = static_cast<uint16_t>(con.Rows() - 3);
   const int32_t above = v.DocRows - 1;
-  DrawWindowFrom(p, n >= above ? n - above : 0);
+  viewer::DrawWindowFrom(p, n >= above ? n - above : 0);
 }
 
 namespace {
 
-void NotePosition(Program& p) {
-  LineFilter& f = p.filter;
+void NotePosition(program::Program& p) {
+  program::LineFilter& f = p.filter;
   f.bottomReal = RealLineAtBottom(p);
   f.atEnd = !f.real.empty() && p.view.CurLine >= p.doc.LastLine;
 }
@@ -80,9 +80,9 @@ void NotePosition(Program& p) {
 // Puts the shown document for the filter over f.whole in place and draws it
 // with the kept line nearest to wholeBottom (or the last, atEnd) at the bottom.
 // `kept` are the lines of f.whole the filter keeps.
-void ShowFiltered(Program& p, FilterKind kind, std::string_view text, std::vector<int32_t> kept, int32_t wholeBottom,
-                  bool atEnd) {
-  LineFilter& f = p.filter;
+void ShowFiltered(program::Program& p, program::FilterKind kind, std::string_view text, std::vector<int32_t> kept,
+                  int32_t wholeBottom, bool atEnd) {
+  program::LineFilter& f = p.filter;
   f.kind = kind;
   f.text = std::string(text);
   f.real = std::move(kept);
@@ -98,38 +98,39 @@ void ShowFiltered(Program& p, FilterKind kind, std::string_view text, std::vecto
   p.doc = ShownDocument(f.whole, f.real);
   const int32_t bottom = atEnd ? p.doc.LastLine : ShownLineFor(f.real, wholeBottom);
   ShowLineAtBottom(p, bottom);
-  TrackUser(p);
+  viewer::TrackUser(p);
   NotePosition(p);
-  CheckFilter(f, p.doc);
+  program::CheckFilter(f, p.doc);
 }
 
 // No filter any more; the context setting stays for the next.
-void Forget(LineFilter& f) {
+void Forget(program::LineFilter& f) {
   const int32_t context = f.context;
-  f = LineFilter{};
+  f = program::LineFilter{};
   f.context = context;
 }
 
 // The shown document is no longer the filter's view over `whole` (another was loaded).
-bool Replaced(const Program& p) { return !p.doc.Picking || p.doc.Text != p.filter.whole.Text; }
+bool Replaced(const program::Program& p) { return !p.doc.Picking || p.doc.Text != p.filter.whole.Text; }
 
-FilterKind NextQuickFilter(FilterKind k, bool haveWatchedUser) {
+program::FilterKind NextQuickFilter(program::FilterKind k, bool haveWatchedUser) {
   switch (k) {
-    case FilterKind::kProblems: return FilterKind::kLogons;
-    case FilterKind::kLogons: return haveWatchedUser ? FilterKind::kWatchedUser : FilterKind::kOff;
-    case FilterKind::kWatchedUser: return FilterKind::kOff;
-    case FilterKind::kOff:
-    case FilterKind::kText:
-    case FilterKind::kExcluded:
-    case FilterKind::kPattern: break;
+    case program::FilterKind::kProblems: return program::FilterKind::kLogons;
+    case program::FilterKind::kLogons:
+      return haveWatchedUser ? program::FilterKind::kWatchedUser : program::FilterKind::kOff;
+    case program::FilterKind::kWatchedUser: return program::FilterKind::kOff;
+    case program::FilterKind::kOff:
+    case program::FilterKind::kText:
+    case program::FilterKind::kExcluded:
+    case program::FilterKind::kPattern: break;
   }
-  return FilterKind::kProblems;
+  return program::FilterKind::kProblems;
 }
 
 }  // namespace
 
-bool ApplyFilter(Program& p, FilterKind kind, std::string_view text) {
-  if (kind == FilterKind::kOff) {
+bool ApplyFilter(program::Program& p, program::FilterKind kind, std::string_view text) {
+  if (kind == program::FilterKind::kOff) {
     ClearFilter(p);
     return true;
   }
@@ -148,7 +149,7 @@ bool ApplyFilter(Program& p, FilterKind kind, std::string_view text) {
   return true;
 }
 
-void ClearFilter(Program& p) {
+void ClearFilter(program::Program& p) {
   KeepFilterWithDocument(p);
   if (!p.filter.On()) return;
   const int32_t bottom = RealLineAtBottom(p);
@@ -157,17 +158,17 @@ void ClearFilter(Program& p) {
   p.doc.Mem.MemFree = memFree;
   Forget(p.filter);
   ShowLineAtBottom(p, bottom);
-  TrackUser(p);
+  viewer::TrackUser(p);
 }
 
-void RefilterAfterLoad(Program& p) {
-  LineFilter& f = p.filter;
+void RefilterAfterLoad(program::Program& p) {
+  program::LineFilter& f = p.filter;
   if (!f.On()) return;
   if (Replaced(p)) {
     f.whole = std::move(p.doc);
     f.costlyTold = -1;  // another document: its lines are told afresh
   }
-  const FilterKind kind = f.kind;
+  const program::FilterKind kind = f.kind;
   const std::string text = f.text;
   // Nothing gives the refilter up: the document it filters is in place
   // already. A line the pattern gives up on is not kept, and the lines after
@@ -183,7 +184,7 @@ void RefilterAfterLoad(Program& p) {
   ShowFiltered(p, kind, text, std::move(kept.lines), f.bottomReal, f.atEnd);
 }
 
-void KeepFilterWithDocument(Program& p) {
+void KeepFilterWithDocument(program::Program& p) {
   if (!p.filter.On()) return;
   if (Replaced(p)) {
     Forget(p.filter);
@@ -197,13 +198,13 @@ namespace {
 
 // f and x: the same key again clears the filter; otherwise a text is asked
 // for, Esc clearing whatever filter is on and an empty text changing nothing.
-void FilterByTyped(Program& p, FilterKind kind, std::string_view title) {
+void FilterByTyped(program::Program& p, program::FilterKind kind, std::string_view title) {
   KeepFilterWithDocument(p);
   if (p.filter.kind == kind) {
     ClearFilter(p);
     return;
   }
-  const std::optional<std::string> text = AskText(p.con, title);
+  const std::optional<std::string> text = viewer::AskText(p.con, title);
   if (!text) {
     ClearFilter(p);
   } else if (!text->empty()) {
@@ -224,13 +225,15 @@ std::optional<int32_t> ContextCount(std::string_view typed) {
 
 }  // namespace
 
-void FilterByText(Program& p) { FilterByTyped(p, FilterKind::kText, "Show the lines holding"); }
+void FilterByText(program::Program& p) { FilterByTyped(p, program::FilterKind::kText, "Show the lines holding"); }
 
-void ExcludeByText(Program& p) { FilterByTyped(p, FilterKind::kExcluded, "Show the lines not holding"); }
+void ExcludeByText(program::Program& p) {
+  FilterByTyped(p, program::FilterKind::kExcluded, "Show the lines not holding");
+}
 
-void SetFilterContext(Program& p) {
+void SetFilterContext(program::Program& p) {
   KeepFilterWithDocument(p);
-  const std::optional<std::string> typed = AskText(p.con, "Lines of context (0: none)");
+  const std::optional<std::string> typed = viewer::AskText(p.con, "Lines of context (0: none)");
   if (!typed || typed->empty()) return;
   const std::optional<int32_t> n = ContextCount(*typed);
   if (!n) {
@@ -242,21 +245,21 @@ void SetFilterContext(Program& p) {
   // With no filter but a search on, the context is shown around the
   // search's matches: a filter of its own, which 0 takes off again.
   bool shown = true;
-  if (p.filter.kind == FilterKind::kPattern && *n == 0) {
+  if (p.filter.kind == program::FilterKind::kPattern && *n == 0) {
     ClearFilter(p);
   } else if (p.filter.On()) {
     shown = ApplyFilter(p, p.filter.kind, std::string(p.filter.text));
   } else if (*n > 0 && p.search.On()) {
-    shown = ApplyFilter(p, FilterKind::kPattern, p.search.text);
+    shown = ApplyFilter(p, program::FilterKind::kPattern, p.search.text);
   }
   if (!shown) p.filter.context = before;  // a pattern too costly: the view as it was
 }
 
-void CycleQuickFilter(Program& p) {
+void CycleQuickFilter(program::Program& p) {
   KeepFilterWithDocument(p);
   const std::string& name = p.scheme.UserWatchName;
-  const FilterKind next = NextQuickFilter(p.filter.kind, !name.empty());
-  ApplyFilter(p, next, next == FilterKind::kWatchedUser ? std::string_view(name) : std::string_view{});
+  const program::FilterKind next = NextQuickFilter(p.filter.kind, !name.empty());
+  ApplyFilter(p, next, next == program::FilterKind::kWatchedUser ? std::string_view(name) : std::string_view{});
 }
 
-}  // namespace frame
+}  // namespace documents

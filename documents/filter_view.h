@@ -10,20 +10,20 @@
 #include "documents/line_filter.h"
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // f: with a text filter on, clears it; otherwise asks for a text and shows
 // only the lines holding it. Esc at the prompt clears a quick filter.
-void FilterByText(Program& p);
+void FilterByText(program::Program& p);
 // x: as f, for the lines that do not hold the text. One filter is on at a
 // time: f, x and p each put theirs in place of the one before.
-void ExcludeByText(Program& p);
+void ExcludeByText(program::Program& p);
 // c: asks for the lines of context (0 to 99; 0: none) to show around each
 // line the filter keeps, marked in the window's left margin. The number
 // stays for later filters; a filter that is on is shown again with it.
-void SetFilterContext(Program& p);
+void SetFilterContext(program::Program& p);
 // p: problems, then logons and log-offs, then the watched user, then off.
-void CycleQuickFilter(Program& p);
+void CycleQuickFilter(program::Program& p);
 
 // Shows only the lines the filter keeps, the line at the bottom (or the
 // nearest kept line above it) staying at the bottom. A pattern that gives up
@@ -31,21 +31,21 @@ void CycleQuickFilter(Program& p);
 // stays as it was: false. So it does when Esc, F10 or a break gives the
 // filter up before its end (console::KeyGiveUp; F10 and the break then do
 // what they always do).
-bool ApplyFilter(Program& p, FilterKind kind, std::string_view text);
+bool ApplyFilter(program::Program& p, program::FilterKind kind, std::string_view text);
 // Shows the whole document again with the bottom row's line still at the bottom.
-void ClearFilter(Program& p);
+void ClearFilter(program::Program& p);
 
 // After the loaded document was read again: filters the new one the same
 // way, the bottom row's line kept, or the last matching line when the view
 // was at the end. A line the pattern gives up on is left out and told on the
 // first status row, once. Without a filter it does nothing.
-void RefilterAfterLoad(Program& p);
+void RefilterAfterLoad(program::Program& p);
 // Run after every command: a filter whose document was replaced by another
 // load goes; otherwise the bottom row's line is noted for RefilterAfterLoad.
-void KeepFilterWithDocument(Program& p);
+void KeepFilterWithDocument(program::Program& p);
 
 // The window redrawn so that line n is on the bottom row (the first page
 // when there are fewer lines above it).
-void ShowLineAtBottom(Program& p, int32_t n);
+void ShowLineAtBottom(program::Program& p, int32_t n);
 
-}  // namespace frame
+}  // namespace documents

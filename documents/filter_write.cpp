@@ -14,7 +14,7 @@
 #include "store/whole_write.h"
 #include "viewer/text_prompt.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 // The line between two groups of context lines.
@@ -71,7 +71,7 @@ bool SameEntry(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // Whether the walked target is one of the BBS's own files: the document
 // shown, or a name in one of OwnPlaces (the folders found as the BBS finds
 // them, without regard to case; a name compared the same way).
-bool IsBbsOwnFile(const Program& p, const store::WriteTarget& t) {
+bool IsBbsOwnFile(const program::Program& p, const store::WriteTarget& t) {
   struct stat folder {
   }, entry{}, shown{};
   if (::fstat(t.folder.get(), &folder) != 0) return true;
@@ -104,7 +104,7 @@ std::string DefaultWriteName(std::string_view path, console::Date today) {
   return "lomvik-" + *stem + "-filter.txt";
 }
 
-std::string ShownLinesText(const Program& p) {
+std::string ShownLinesText(const program::Program& p) {
   std::string out;
   if (!p.filter.On() || p.filter.real.empty()) return out;
   const std::vector<uint8_t>& marks = p.filter.marks;
@@ -119,13 +119,13 @@ std::string ShownLinesText(const Program& p) {
   return out;
 }
 
-void WriteShownLines(Program& p) {
+void WriteShownLines(program::Program& p) {
   if (!p.filter.On()) {
     p.notice.text = "Nothing is filtered: w writes the lines of a filter.";
     return;
   }
   const std::optional<std::string> typed =
-      AskLongText(p.con, "Write the shown lines to", DefaultWriteName(p.paths.CurrentPath, p.con.Today()));
+      viewer::AskLongText(p.con, "Write the shown lines to", DefaultWriteName(p.paths.CurrentPath, p.con.Today()));
   if (!typed || typed->empty()) return;
   std::error_code ec;
   std::string folder = std::filesystem::current_path(ec).string();
@@ -144,7 +144,7 @@ void WriteShownLines(Program& p) {
     p.panels.ShowMessage("Not written: a file of the BBS\n\r" + *typed);
     return;
   }
-  if (chosen.exists && !AskYesNo(p.con, "Overwrite? (Y/N)", *typed)) return;
+  if (chosen.exists && !viewer::AskYesNo(p.con, "Overwrite? (Y/N)", *typed)) return;
   const store::FileResult written =
       store::WriteFileWhole(folder, target, ShownLinesText(p), {store::WriteKind::kUserFile, chosen.exists});
   if (!written) {
@@ -157,4 +157,4 @@ void WriteShownLines(Program& p) {
   p.panels.ShowMessage(counted + *typed);
 }
 
-}  // namespace frame
+}  // namespace documents

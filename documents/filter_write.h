@@ -13,18 +13,18 @@
 #include "console/backend.h"
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // "lomvik-MMDDYY-filter.txt": MMDDYY of the daily log at path (its name's
 // six digits), or today's for any other document.
 std::string DefaultWriteName(std::string_view path, console::Date today);
 
 // The bytes written for the shown lines of a filtered view.
-std::string ShownLinesText(const Program& p);
+std::string ShownLinesText(const program::Program& p);
 
 // In a filtered view, asks for the file's name (the default given) and
 // writes the shown lines, telling in a message box how many or why not.
 // Without a filter, a notice on the status row says there is nothing to write.
-void WriteShownLines(Program& p);
+void WriteShownLines(program::Program& p);
 
-}  // namespace frame
+}  // namespace documents

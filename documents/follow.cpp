@@ -31,30 +31,31 @@
 #include "viewer/shown_path.h"
 #include "viewer/status_rows.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
-bool IsTodaysLog(Program& p, const std::string& path) {
+bool IsTodaysLog(program::Program& p, const std::string& path) {
   return p.kind.Is(store::Kind::kDailyLog) && !path.empty() && path == DayLogName(p.paths.LogsDir, p.con.Today(), 0);
 }
 
 // The window shows the last line the file itself supplied, or a line after it.
-bool WindowAtFileEnd(const Program& p) { return p.view.CurLine >= p.doc.FileLines - 1; }
+bool WindowAtFileEnd(const program::Program& p) { return p.view.CurLine >= p.doc.FileLines - 1; }
 
-FileStamp LogStamp(Program& p) { return StampOf(p.follow.logOnDisk, KnownSpelling(p)); }
-FileStamp LolStamp(Program& p) {
-  return p.kind.Is(store::Kind::kDailyLog) ? StampOf(p.follow.lolOnDisk, store::LogonListPathOf(KnownSpelling(p)))
-                                           : FileStamp{};
+program::FileStamp LogStamp(program::Program& p) { return StampOf(p.follow.logOnDisk, viewer::KnownSpelling(p)); }
+program::FileStamp LolStamp(program::Program& p) {
+  return p.kind.Is(store::Kind::kDailyLog)
+             ? StampOf(p.follow.lolOnDisk, store::LogonListPathOf(viewer::KnownSpelling(p)))
+             : program::FileStamp{};
 }
 
-void RecordStamps(Program& p) {
+void RecordStamps(program::Program& p) {
   p.follow.log = LogStamp(p);
   p.follow.lol = LolStamp(p);
 }
 
 // Today's daily log was left behind by midnight: the new day's log, once the
 // BBS has created it, takes its place; 1 then shows the log just left.
-bool MoveToNewDay(Program& p) {
+bool MoveToNewDay(program::Program& p) {
   if (!p.follow.today || !p.kind.Is(store::Kind::kDailyLog) || !WindowAtFileEnd(p)) return false;
   const std::string next = DayLogName(p.paths.LogsDir, p.con.Today(), 0);
   if (next == p.paths.CurrentPath || !store::IsRegularFile(next)) return false;
@@ -77,10 +78,10 @@ bool MoveToNewDay(Program& p) {
 // Shows the document a reload or a read-on left: a filter is put back over
 // it, its bottom line kept (or the last matching line, when the view was at
 // the end); else the window as AfterReload draws it.
-void ShowReloaded(Program& p, bool filtered) {
+void ShowReloaded(program::Program& p, bool filtered) {
   if (filtered) {
     RefilterAfterLoad(p);
-    DrawStatusRows(p);
+    viewer::DrawStatusRows(p);
   } else {
     AfterReload(p);
   }
@@ -88,8 +89,8 @@ void ShowReloaded(Program& p, bool filtered) {
 
 }  // namespace
 
-FileStamp StampOf(std::string& onDisk, const std::string& path) {
-  FileStamp s;
+program::FileStamp StampOf(std::string& onDisk, const std::string& path) {
+  program::FileStamp s;
   if (path.empty()) return s;
   struct stat st {};
   if (onDisk.empty() || ::stat(onDisk.c_str(), &st) != 0) {
@@ -104,8 +105,8 @@ FileStamp StampOf(std::string& onDisk, const std::string& path) {
   return s;
 }
 
-void FollowShownDocument(Program& p) {
-  FollowState& f = p.follow;
+void FollowShownDocument(program::Program& p) {
+  program::FollowState& f = p.follow;
   if (f.watched == p.paths.CurrentPath) return;
   f.watched = p.paths.CurrentPath;
   f.today = IsTodaysLog(p, f.watched);
@@ -115,9 +116,9 @@ void FollowShownDocument(Program& p) {
   p.con.GetBackend().WatchFile(f.watched.empty() ? std::string() : f.logOnDisk);
 }
 
-bool FollowChanges(Program& p) {
+bool FollowChanges(program::Program& p) {
   console::Backend& backend = p.con.GetBackend();
-  FollowState& f = p.follow;
+  program::FollowState& f = p.follow;
   const uint64_t now = backend.NowMs();
   if (f.lastReloadMs != 0 && now < f.lastReloadMs + kReloadGapMs) {
     // Within a burst: the writes until the gap is over go into one reload,
@@ -131,8 +132,8 @@ bool FollowChanges(Program& p) {
   bool redrawn = MoveToNewDay(p);
   bool reloaded = redrawn;
   if (!redrawn) {
-    const FileStamp log = LogStamp(p);
-    const FileStamp lol = LolStamp(p);
+    const program::FileStamp log = LogStamp(p);
+    const program::FileStamp lol = LolStamp(p);
     if (!(log == f.log && lol == f.lol)) {
       reloaded = true;
       // A log that only grew is read on from where it ended; anything else
@@ -146,8 +147,8 @@ bool FollowChanges(Program& p) {
   return redrawn;
 }
 
-bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
-  FollowState& f = p.follow;
+bool QuietAppend(program::Program& p, const program::FileStamp& log, const program::FileStamp& lol) {
+  program::FollowState& f = p.follow;
   const std::string& path = p.paths.CurrentPath;
   if (path.empty() || !log.exists || f.logOnDisk.empty()) return false;
   if (log.device != f.log.device || log.inode != f.log.inode || !(lol == f.lol)) return false;
@@ -180,12 +181,12 @@ bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol) {
   return true;
 }
 
-bool QuietReload(Program& p) {
+bool QuietReload(program::Program& p) {
   const std::string& path = p.paths.CurrentPath;
   if (path.empty()) return false;
   // Taken before reading: a write during the reload is a change still to come.
-  const FileStamp stamp = LogStamp(p);
-  const FileStamp lolStamp = LolStamp(p);
+  const program::FileStamp stamp = LogStamp(p);
+  const program::FileStamp lolStamp = LolStamp(p);
   store::TextReader reader(store::kLoadChunk);
   if (!reader.Open(stamp.exists ? p.follow.logOnDisk : path)) {
     p.follow.log = stamp;  // the same absence is not tried again until it changes
@@ -218,7 +219,7 @@ bool QuietReload(Program& p) {
   return true;
 }
 
-void AfterReload(Program& p) {
+void AfterReload(program::Program& p) {
   store::Viewport& v = p.view;
   const int32_t rows = v.DocRows;
   const int32_t oldTop = std::max(0, v.CurLine - (rows - 1));
@@ -231,12 +232,12 @@ void AfterReload(Program& p) {
   p.con.DocumentWindow();
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   p.con.ClearWindow();
-  DrawWindowFrom(p, top);
+  viewer::DrawWindowFrom(p, top);
   if (top != oldTop || p.follow.fromStart || v.UserLine > p.doc.LastLine) {
     // A window moved: the logon line of the caller in view is looked for.
-    TrackUser(p);
+    viewer::TrackUser(p);
   }
-  DrawStatusRows(p);
+  viewer::DrawStatusRows(p);
 }
 
-}  // namespace frame
+}  // namespace documents

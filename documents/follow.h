@@ -12,9 +12,11 @@
 #include "console/backend.h"
 #include "program/follow_state.h"
 
-namespace frame {
-
+namespace program {
 struct Program;
+}  // namespace program
+
+namespace documents {
 
 // The least time between two reloads: a change after a quiet spell is shown
 // at once, the writes of a burst that follow it are gathered into the next
@@ -23,13 +25,13 @@ constexpr uint32_t kReloadGapMs = 250;
 
 // Points the back end's watch at the document shown, when that changed since
 // the last call (the key loop calls it before every wait).
-void FollowShownDocument(Program& p);
+void FollowShownDocument(program::Program& p);
 
 // A change was reported (or a reload fell due): reloads the document, or at
 // midnight moves on to the new day's log; within the gap after the last
 // reload it only notes when the next falls due (FollowState::reloadDueMs),
 // and returns at once. True when the screen was redrawn.
-bool FollowChanges(Program& p);
+bool FollowChanges(program::Program& p);
 
 // The file shown only grew since it was loaded (log is its stamp now, lol
 // its logon list's): its new lines are read on into the document (the whole
@@ -37,18 +39,18 @@ bool FollowChanges(Program& p);
 // as after a reload. False, with nothing changed, when it is not the same
 // file grown at its end, or its logon list changed: it is then to be
 // reloaded whole.
-bool QuietAppend(Program& p, const FileStamp& log, const FileStamp& lol);
+bool QuietAppend(program::Program& p, const program::FileStamp& log, const program::FileStamp& lol);
 // Reloads CurrentPath without the loading panel; true when it was loaded.
 // A reload that fails keeps the document, the screen and the paths shown.
-bool QuietReload(Program& p);
+bool QuietReload(program::Program& p);
 
 // Run after every quiet reload, the new document in place: places the
 // window (at the file's new end when it followed the end, else where it
 // was), redraws it and the status rows.
-void AfterReload(Program& p);
+void AfterReload(program::Program& p);
 
 // The stat of a path; onDisk holds the path as found on disk, resolved
 // (without regard to case) again only when it no longer names a file.
-FileStamp StampOf(std::string& onDisk, const std::string& path);
+program::FileStamp StampOf(std::string& onDisk, const std::string& path);
 
-}  // namespace frame
+}  // namespace documents

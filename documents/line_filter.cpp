@@ -12,7 +12,7 @@
 #include "pattern/regex.h"
 #include "viewer/text_match.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 bool StartsCall(std::string_view line) { return line.starts_with("@ "); }
@@ -42,11 +42,11 @@ void MarkCall(const store::Document& doc, int32_t n, std::vector<bool>& keep) {
 KeptLines WatchedUserLines(const store::Document& doc, std::string_view name, console::GiveUp& giveUp) {
   KeptLines out;
   if (name.empty()) return out;
-  const std::string wanted = UpperCase(name);
+  const std::string wanted = viewer::UpperCase(name);
   std::vector<bool> keep(static_cast<size_t>(doc.LastLine) + 1, false);
   for (int32_t n = 0; n <= doc.LastLine; ++n) {
     if (giveUp.Asked()) return KeptLines{.lines = {}, .costly = {}, .givenUp = true};
-    if (!LineHolds(doc, n, wanted)) continue;
+    if (!viewer::LineHolds(doc, n, wanted)) continue;
     if (IsLogon(store::LineText(doc, n))) MarkCall(doc, n, keep);
     keep[static_cast<size_t>(n)] = true;
   }
@@ -97,32 +97,33 @@ bool IsProblemLine(std::string_view line, store::LogDialect dialect) { return co
 
 bool IsLogonLine(std::string_view line) { return IsLogon(line) || EndsCall(line); }
 
-std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text) {
+std::vector<int32_t> MatchingLines(const store::Document& doc, program::FilterKind kind, std::string_view text) {
   console::NeverGiveUp never;
   return FilterLines(doc, kind, text, never, AtCostly::kGoOn).lines;
 }
 
-KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text, console::GiveUp& giveUp,
-                      AtCostly atCostly) {
+KeptLines FilterLines(const store::Document& doc, program::FilterKind kind, std::string_view text,
+                      console::GiveUp& giveUp, AtCostly atCostly) {
   switch (kind) {
-    case FilterKind::kText: {
+    case program::FilterKind::kText: {
       if (text.empty()) return {};
-      const std::string wanted = UpperCase(text);
-      return LinesWhere(doc, giveUp, [&wanted](std::string_view line) { return WholeTextHolds(line, wanted); });
+      const std::string wanted = viewer::UpperCase(text);
+      return LinesWhere(doc, giveUp, [&wanted](std::string_view line) { return viewer::WholeTextHolds(line, wanted); });
     }
-    case FilterKind::kExcluded: {
+    case program::FilterKind::kExcluded: {
       if (text.empty()) return {};
-      const std::string unwanted = UpperCase(text);
-      return LinesWhere(doc, giveUp, [&unwanted](std::string_view line) { return !WholeTextHolds(line, unwanted); });
+      const std::string unwanted = viewer::UpperCase(text);
+      return LinesWhere(doc, giveUp,
+                        [&unwanted](std::string_view line) { return !viewer::WholeTextHolds(line, unwanted); });
     }
-    case FilterKind::kProblems:
+    case program::FilterKind::kProblems:
       return LinesWhere(doc, giveUp, [&doc](std::string_view line) { return IsProblemLine(line, doc.Dialect); });
-    case FilterKind::kLogons: return LinesWhere(doc, giveUp, IsLogonLine);
-    case FilterKind::kWatchedUser: return WatchedUserLines(doc, text, giveUp);
-    case FilterKind::kPattern: return PatternLines(doc, text, giveUp, atCostly);
-    case FilterKind::kOff: break;
+    case program::FilterKind::kLogons: return LinesWhere(doc, giveUp, IsLogonLine);
+    case program::FilterKind::kWatchedUser: return WatchedUserLines(doc, text, giveUp);
+    case program::FilterKind::kPattern: return PatternLines(doc, text, giveUp, atCostly);
+    case program::FilterKind::kOff: break;
   }
   return {};
 }
 
-}  // namespace frame
+}  // namespace documents

@@ -16,7 +16,7 @@
 #include "program/filter_state.h"
 #include "store/document.h"
 
-namespace frame {
+namespace documents {
 
 // A daily-log line the colouring shows as an error or a hang-up: the "!"
 // forms of every prefix, node errors ("!!", "!*", "L!", "L*"), the error
@@ -29,7 +29,7 @@ bool IsLogonLine(std::string_view line);
 
 // The numbers of the lines of doc (0 to LastLine) that the filter keeps; a
 // line its pattern gives up on is not one of them.
-std::vector<int32_t> MatchingLines(const store::Document& doc, FilterKind kind, std::string_view text);
+std::vector<int32_t> MatchingLines(const store::Document& doc, program::FilterKind kind, std::string_view text);
 
 // What a filter keeps, and the lines where its pattern gave up: lines whose
 // match ran past the backtracking matcher's limit, which is no answer.
@@ -44,7 +44,7 @@ struct KeptLines {
 // those before it), or go on without it.
 enum class AtCostly : uint8_t { kStop, kGoOn };
 // The lines the filter keeps, giveUp asked before each line.
-KeptLines FilterLines(const store::Document& doc, FilterKind kind, std::string_view text, console::GiveUp& giveUp,
-                      AtCostly atCostly = AtCostly::kStop);
+KeptLines FilterLines(const store::Document& doc, program::FilterKind kind, std::string_view text,
+                      console::GiveUp& giveUp, AtCostly atCostly = AtCostly::kStop);
 
-}  // namespace frame
+}  // namespace documents

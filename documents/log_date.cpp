@@ -6,7 +6,7 @@
 #include "console/invariants.h"
 #include "documents/doc_select.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 int Digits(std::string_view s) {
@@ -54,4 +54,4 @@ bool NameReadsAsItsDate(console::Date date, console::Date today) {
   return read && read->year == date.year;
 }
 
-}  // namespace frame
+}  // namespace documents

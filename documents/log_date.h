@@ -12,7 +12,7 @@
 
 #include "console/backend.h"
 
-namespace frame {
+namespace documents {
 
 inline constexpr int kDaysAheadTaken = 7;
 
@@ -28,4 +28,4 @@ std::optional<console::Date> LogDate(std::string_view path, console::Date today)
 // later).
 bool NameReadsAsItsDate(console::Date date, console::Date today);
 
-}  // namespace frame
+}  // namespace documents

@@ -26,7 +26,7 @@
 #include "viewer/shown_path.h"
 #include "viewer/snapshot.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 constexpr console::Rect kPanelFrame{3, 4, 61, 17};
@@ -46,11 +46,11 @@ struct PanelState {
 // After a file that could not be opened: the document still loaded is shown
 // again as it was before the switch (a switch may have cleared the window
 // first), from the snapshot taken of it.
-void ShowPreviousDocument(Program& p) {
-  if (SnapshotShowsDocument(p)) RestoreScreen(p);
+void ShowPreviousDocument(program::Program& p) {
+  if (viewer::SnapshotShowsDocument(p)) viewer::RestoreScreen(p);
 }
 
-void Fail(Program& p, std::string_view message, int reason = 0) {
+void Fail(program::Program& p, std::string_view message, int reason = 0) {
   p.panels.ShowFailure(message, reason);
   p.doc.Mem.MemFree = p.con.FreeMemory();
   SetDocKind(p, store::Kind::kNone);
@@ -58,15 +58,15 @@ void Fail(Program& p, std::string_view message, int reason = 0) {
 }
 
 // Takes the panel away and puts the screen of the snapshot back.
-void AbandonLoad(Program& p, const PanelState& panel) {
+void AbandonLoad(program::Program& p, const PanelState& panel) {
   p.con.Restore(kPanelFrame, panel.under);
   p.con.Window(panel.window);
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
-  RestoreScreen(p);
+  viewer::RestoreScreen(p);
   SetDocKind(p, store::Kind::kNone);
 }
 
-void OpenPanel(Program& p, PanelState& panel) {
+void OpenPanel(program::Program& p, PanelState& panel) {
   console::Console& con = p.con;
   const console::TextInfo info = con.Info();
   panel.window = console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom};
@@ -80,12 +80,12 @@ void OpenPanel(Program& p, PanelState& panel) {
   con.Window(kPanelText);
 }
 
-void DrawBarFrame(Program& p) {
+void DrawBarFrame(program::Program& p) {
   console::Console& con = p.con;
   con.SetColors(console::kBlink | console::kGreen, console::kBlack);
   con.Text("\n\rLoading ");
   con.SetColors(console::kWhite, console::kBlack);
-  con.Print("  %s\n\r", ShownPath(p).c_str());
+  con.Print("  %s\n\r", viewer::ShownPath(p).c_str());
   con.SetColors(console::kLightGreen, console::kBlack);
   con.Text("[");
   con.Repeat(" ", store::kBarCells);
@@ -123,7 +123,7 @@ void ReportIndex(const store::Document& doc) {
 
 // The first screen: the document window filled from line 0. CurLine ends
 // on the bottom row's line, or at LastLine + 1 for a shorter document.
-void DrawFirstScreen(Program& p, const PanelState& panel) {
+void DrawFirstScreen(program::Program& p, const PanelState& panel) {
   console::Console& con = p.con;
   con.GotoXY(1, 1);
   p.view.DocRows = static_cast<uint16_t>(con.Rows() - 3);
@@ -132,7 +132,7 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
   con.Window(1, 4, con.Columns(), panel.window.bottom);  // the document window spans the screen
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   con.ClearWindow();
-  DrawWindowFrom(p, p.view.CurLine);
+  viewer::DrawWindowFrom(p, p.view.CurLine);
   // A shorter document leaves CurLine just past its last line.
   if (p.view.CurLine > p.doc.LastLine + 1) p.view.CurLine = p.doc.LastLine + 1;
 }
@@ -140,7 +140,7 @@ void DrawFirstScreen(Program& p, const PanelState& panel) {
 // Everything of a load from the memory check to the first screen: the new
 // document is built in `next` and put in place once it is complete. False
 // when the load was abandoned (the previous document stays).
-bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, const PanelState& panel,
+bool LoadBeside(program::Program& p, store::TextReader& reader, const std::string& disk, const PanelState& panel,
                 const std::function<void()>& panelDone) {
   console::Console& con = p.con;
   const uint64_t length = reader.Length();
@@ -217,7 +217,7 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
   }
   p.view.CurLine = 0;
   p.view.Column = 0;  // another document starts at column 1
-  RememberShownPath(p, disk);
+  viewer::RememberShownPath(p, disk);
   ReportIndex(p.doc);
   if (panelDone) panelDone();
   DrawFirstScreen(p, panel);
@@ -226,9 +226,9 @@ bool LoadBeside(Program& p, store::TextReader& reader, const std::string& disk, 
 
 }  // namespace
 
-void ReadFile(Program& p) { ReadFile(p, {}); }
+void ReadFile(program::Program& p) { ReadFile(p, {}); }
 
-void ReadFile(Program& p, const std::function<void()>& panelDone) {
+void ReadFile(program::Program& p, const std::function<void()>& panelDone) {
   console::Console& con = p.con;
   const std::string& path = p.paths.CurrentPath;
   con.SetColors(console::kLightGray, console::kBlack);
@@ -236,8 +236,8 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   // (the daily log's real name), else by the path itself; messages name it
   // as found on disk. A failed load puts the previous document's back.
   const std::string shownBefore = p.paths.Shown, shownForBefore = p.paths.ShownFor;
-  const std::string disk = p.files.Resolve(KnownSpelling(p));
-  RememberShownPath(p, disk);
+  const std::string disk = p.files.Resolve(viewer::KnownSpelling(p));
+  viewer::RememberShownPath(p, disk);
   const auto restoreShown = [&p, &shownBefore, &shownForBefore] {
     p.paths.Shown = shownBefore;
     p.paths.ShownFor = shownForBefore;
@@ -282,4 +282,4 @@ void ReadFile(Program& p, const std::function<void()>& panelDone) {
   if (!loaded) restoreShown();
 }
 
-}  // namespace frame
+}  // namespace documents

@@ -7,14 +7,14 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // Loads CurrentPath: the loading panel, the new document beside the shown
 // one, then its first screen.
-void ReadFile(Program& p);
-void ReadFile(Program& p, const std::function<void()>& panelDone);
+void ReadFile(program::Program& p);
+void ReadFile(program::Program& p, const std::function<void()>& panelDone);
 
 // Puts a complete new document in place of the one shown, whose blocks go.
 void PutInPlace(store::Document& doc, store::Document& next);
 
-}  // namespace frame
+}  // namespace documents

@@ -14,7 +14,7 @@
 #include "viewer/moves.h"
 #include "viewer/text_prompt.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 // The message box's rows are 35 characters wide.
@@ -26,7 +26,7 @@ std::string AtLine(int64_t line) { return "at line " + std::to_string(line) + ".
 enum class Direction : uint8_t { kForward, kBackward };
 
 // The bottom row's line, within the document.
-int32_t BottomLine(const Program& p) { return std::min<int32_t>(p.view.CurLine, p.doc.LastLine); }
+int32_t BottomLine(const program::Program& p) { return std::min<int32_t>(p.view.CurLine, p.doc.LastLine); }
 
 // The first matching line from `from` on in the direction, as far as `to`
 // (both included): its number, none, the first line where the pattern
@@ -36,7 +36,7 @@ struct ScanEnd {
   std::optional<int32_t> costly;
   bool givenUp = false;
 };
-ScanEnd Scan(const Program& p, const pattern::Regex& regex, int32_t from, int32_t to, Direction d,
+ScanEnd Scan(const program::Program& p, const pattern::Regex& regex, int32_t from, int32_t to, Direction d,
              console::GiveUp& giveUp) {
   const int32_t step = d == Direction::kForward ? 1 : -1;
   for (int32_t n = from; d == Direction::kForward ? n <= to : n >= to; n += step) {
@@ -50,14 +50,14 @@ ScanEnd Scan(const Program& p, const pattern::Regex& regex, int32_t from, int32_
   return ScanEnd{};
 }
 
-void Show(Program& p, int32_t n) {
+void Show(program::Program& p, int32_t n) {
   ShowLineAtBottom(p, n);
-  TrackUser(p);
+  viewer::TrackUser(p);
 }
 
 // Where ] and [ go on from: the match last gone to while it is in the window
 // (near the start it may stand above the bottom row), else the bottom row's line.
-int32_t CurrentMatch(const Program& p) {
+int32_t CurrentMatch(const program::Program& p) {
   const int32_t bottom = BottomLine(p);
   const int32_t top = std::max(0, bottom - (p.view.DocRows - 1));
   const int32_t at = p.search.at;
@@ -70,7 +70,8 @@ struct Found {
   ScanEnd end;
   bool wrapped = false;
 };
-Found FindMatch(const Program& p, const pattern::Regex& regex, int32_t from, Direction d, console::GiveUp& giveUp) {
+Found FindMatch(const program::Program& p, const pattern::Regex& regex, int32_t from, Direction d,
+                console::GiveUp& giveUp) {
   const int32_t last = p.doc.LastLine;
   const bool forward = d == Direction::kForward;
   Found f{forward ? Scan(p, regex, from, last, d, giveUp) : Scan(p, regex, from, 0, d, giveUp)};
@@ -82,10 +83,12 @@ Found FindMatch(const Program& p, const pattern::Regex& regex, int32_t from, Dir
 }
 
 // Tells a line the pattern gave up on (shown line n), the view left alone.
-void TellCostly(Program& p, int32_t n) { p.panels.ShowMessage(console::Cp437(CostlyPatternText(RealLine(p, n)))); }
+void TellCostly(program::Program& p, int32_t n) {
+  p.panels.ShowMessage(console::Cp437(CostlyPatternText(RealLine(p, n))));
+}
 
 // Goes to where a search that did not give up ended, with its notice.
-void GoTo(Program& p, const Found& f, Direction d) {
+void GoTo(program::Program& p, const Found& f, Direction d) {
   if (!f.end.hit) {
     p.notice.text = kNoMatch;
     p.search.at = -1;
@@ -98,7 +101,7 @@ void GoTo(Program& p, const Found& f, Direction d) {
 }
 
 // The match from `from` on in the direction, with the search that is on.
-void GoToMatch(Program& p, int32_t from, Direction d) {
+void GoToMatch(program::Program& p, int32_t from, Direction d) {
   if (!p.search.On()) return;
   console::KeyGiveUp giveUp(p.con.GetBackend());
   const Found f = FindMatch(p, *p.search.regex, from, d, giveUp);
@@ -136,8 +139,8 @@ std::string BadPatternText(std::string_view message, size_t offset) {
   return text;
 }
 
-void ClearSearch(Program& p) {
-  if (p.filter.kind == FilterKind::kPattern) ClearFilter(p);
+void ClearSearch(program::Program& p) {
+  if (p.filter.kind == program::FilterKind::kPattern) ClearFilter(p);
   const bool was = p.search.On();
   p.search.regex.reset();
   p.search.text.clear();
@@ -145,8 +148,8 @@ void ClearSearch(Program& p) {
   if (was) Show(p, BottomLine(p));
 }
 
-void SearchPattern(Program& p) {
-  const std::optional<std::string> text = AskLongText(p.con, "Search for the pattern (PCRE2)");
+void SearchPattern(program::Program& p) {
+  const std::optional<std::string> text = viewer::AskLongText(p.con, "Search for the pattern (PCRE2)");
   if (!text || text->empty()) {
     ClearSearch(p);
     return;
@@ -159,8 +162,8 @@ void SearchPattern(Program& p) {
   // The context shown around the search's matches follows the new pattern;
   // a line it gives up on there, or on the way to its first match, leaves
   // the view and the search before it.
-  const bool filtered = p.filter.kind == FilterKind::kPattern;
-  if (filtered && !ApplyFilter(p, FilterKind::kPattern, *text)) return;
+  const bool filtered = p.filter.kind == program::FilterKind::kPattern;
+  if (filtered && !ApplyFilter(p, program::FilterKind::kPattern, *text)) return;
   // In the new filter's view a match lies within its context of every line,
   // so the way to it is short: once that view is shown, nothing gives it up.
   console::KeyGiveUp keys(p.con.GetBackend());
@@ -178,7 +181,7 @@ void SearchPattern(Program& p) {
   GoTo(p, f, Direction::kForward);
 }
 
-void NextMatch(Program& p) { GoToMatch(p, CurrentMatch(p) + 1, Direction::kForward); }
-void PreviousMatch(Program& p) { GoToMatch(p, CurrentMatch(p) - 1, Direction::kBackward); }
+void NextMatch(program::Program& p) { GoToMatch(p, CurrentMatch(p) + 1, Direction::kForward); }
+void PreviousMatch(program::Program& p) { GoToMatch(p, CurrentMatch(p) - 1, Direction::kBackward); }
 
-}  // namespace frame
+}  // namespace documents

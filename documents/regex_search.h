@@ -12,7 +12,7 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // r: asks for a pattern (60 characters). A pattern that compiles becomes the
 // search and its first match from the bottom row's line on is shown; a bad
@@ -23,14 +23,14 @@ namespace frame {
 // during the search gives it up with the same result (F10 and the break
 // then do what they always do). Esc at the prompt, or an empty pattern,
 // clears the search.
-void SearchPattern(Program& p);
+void SearchPattern(program::Program& p);
 // ] and [: the next match after the one last gone to, the previous before
 // it; when that one is no longer in the window, after or before the bottom
 // row's line. Given up as r is.
-void NextMatch(Program& p);
-void PreviousMatch(Program& p);
+void NextMatch(program::Program& p);
+void PreviousMatch(program::Program& p);
 // Takes the search away and redraws the window without its highlight.
-void ClearSearch(Program& p);
+void ClearSearch(program::Program& p);
 
 // The notices of the first status row.
 inline constexpr std::string_view kWrappedToFirst = "Search wrapped past the end to the first match";
@@ -48,4 +48,4 @@ std::string CostlyPatternNotice(int64_t line);
 // then PCRE2's message broken at spaces into the box's rows.
 std::string BadPatternText(std::string_view message, size_t offset);
 
-}  // namespace frame
+}  // namespace documents

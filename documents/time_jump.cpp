@@ -17,7 +17,7 @@
 #include "viewer/moves.h"
 #include "viewer/text_prompt.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 constexpr int kNoon = 12;
@@ -59,10 +59,10 @@ bool ValidDate(int y, int m, int d) {
   return year_month_day{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}}.ok();
 }
 
-void Notice(Program& p, std::string text) { p.notice.text = std::move(text); }
+void Notice(program::Program& p, std::string text) { p.notice.text = std::move(text); }
 
 // Opens the day's log; false when it could not be loaded (ReadFile said why).
-bool OpenDay(Program& p, MonthDay md) {
+bool OpenDay(program::Program& p, MonthDay md) {
   const console::Date today = p.con.Today();
   const store::DocumentText* const before = p.doc.Text.get();
   OpenDailyLog(p, DaysBack(LatestDateOf(md, today), today), true);
@@ -77,7 +77,7 @@ std::string ClockText(int minute) {
   return text;
 }
 
-void JumpToMinute(Program& p, int minute) {
+void JumpToMinute(program::Program& p, int minute) {
   if (!p.kind.Is(store::Kind::kDailyLog)) {
     Notice(p, "This document has no times: @ jumps in daily logs");
     return;
@@ -88,7 +88,7 @@ void JumpToMinute(Program& p, int minute) {
     return;
   }
   ShowLineAtBottom(p, line);
-  TrackUser(p);
+  viewer::TrackUser(p);
 }
 
 }  // namespace
@@ -155,11 +155,11 @@ int DaysBack(console::Date date, console::Date today) {
   return static_cast<int>((days(today) - days(date)).count());
 }
 
-int32_t FirstShownLineAt(const Program& p, int minute) {
-  const store::Document& day = DayDocument(p);
+int32_t FirstShownLineAt(const program::Program& p, int minute) {
+  const store::Document& day = program::DayDocument(p);
   const std::vector<int16_t> minutes = stats::LineMinutes(day);
   for (int32_t i = 0; i <= p.doc.LastLine; ++i) {
-    const int32_t real = RealLine(p, i);
+    const int32_t real = program::RealLine(p, i);
     if (real >= static_cast<int32_t>(minutes.size())) break;  // the logon list below the log
     const int16_t at = minutes[static_cast<size_t>(real)];
     if (at != stats::kNoTime && at >= minute) return i;
@@ -167,8 +167,8 @@ int32_t FirstShownLineAt(const Program& p, int minute) {
   return -1;
 }
 
-void JumpToTimeOrDay(Program& p) {
-  const std::optional<std::string> text = AskText(p.con, "Time 3:10p, day 12-20, both");
+void JumpToTimeOrDay(program::Program& p) {
+  const std::optional<std::string> text = viewer::AskText(p.con, "Time 3:10p, day 12-20, both");
   if (!text || text->empty()) return;
   const std::optional<TimeJump> jump = ParseTimeJump(*text);
   if (!jump) {
@@ -180,4 +180,4 @@ void JumpToTimeOrDay(Program& p) {
   if (jump->minute) JumpToMinute(p, *jump->minute);
 }
 
-}  // namespace frame
+}  // namespace documents

@@ -8,7 +8,7 @@
 #include "console/backend.h"
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 struct MonthDay {
   int month = 0;
@@ -39,9 +39,9 @@ int DaysBack(console::Date date, console::Date today);
 
 // The first line shown at or after the minute in the daily log's times, or
 // -1 when none is.
-int32_t FirstShownLineAt(const Program& p, int minute);
+int32_t FirstShownLineAt(const program::Program& p, int minute);
 
 // The command: asks, then opens the day and moves to the time.
-void JumpToTimeOrDay(Program& p);
+void JumpToTimeOrDay(program::Program& p);
 
-}  // namespace frame
+}  // namespace documents

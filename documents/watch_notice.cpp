@@ -7,21 +7,21 @@
 #include "stats/user_watch.h"
 #include "viewer/find_jump.h"
 
-namespace frame {
+namespace documents {
 namespace {
 
 // The calls of the watched user in the document shown, counted as the
 // alert counts them, with nothing drawn. The lines counted the last time
 // are counted again only when the document is another load or the name
 // another; a line the file had not ended yet is always counted afresh.
-int CountCalls(Program& p) {
+int CountCalls(program::Program& p) {
   const store::Document& doc = DayDocument(p);
-  WatchState::Counted& c = p.watch.counted;
+  program::WatchState::Counted& c = p.watch.counted;
   const std::string& name = p.scheme.UserWatchName;
   const int32_t lines = doc.FileLines;
   const int32_t ended = lines - (doc.End.open ? 1 : 0);
   if (c.lines < 0 || c.serial != doc.Serial || c.name != name || c.lines > ended) {
-    c = WatchState::Counted{doc.Serial, name, 0, 0};
+    c = program::WatchState::Counted{doc.Serial, name, 0, 0};
   }
   c.calls += stats::CountWatchedCalls(name, doc, c.lines, ended);
   c.lines = ended;
@@ -30,17 +30,17 @@ int CountCalls(Program& p) {
 
 }  // namespace
 
-void WatchDayLog(Program& p) {
+void WatchDayLog(program::Program& p) {
   const int before = p.watch.log == p.paths.CurrentPath ? p.watch.told : 0;
   // Counted as the load counted it: only what came since is read.
   const int count = p.scheme.UserWatchName.empty() ? 0 : CountCalls(p);
   stats::AlertWatchedCalls(p.con, p.panels, p.scheme, count, stats::WatchOptions{.toldBefore = before},
-                           [&p] { FindText(p, FindMode::kWatchedUser); });
+                           [&p] { viewer::FindText(p, viewer::FindMode::kWatchedUser); });
   p.watch.log = p.paths.CurrentPath;
   p.watch.told = count;
 }
 
-void NoticeNewCalls(Program& p) {
+void NoticeNewCalls(program::Program& p) {
   if (!p.kind.Is(store::Kind::kDailyLog) || p.scheme.UserWatchName.empty()) return;
   const int count = CountCalls(p);
   if (p.watch.log != p.paths.CurrentPath) {
@@ -56,7 +56,7 @@ void NoticeNewCalls(Program& p) {
 
 // "<name> has called N times" across the first status row: the name and
 // the count in light red, the words in yellow, on blue, as in the alert.
-void DrawWatchNotice(Program& p) {
+void DrawWatchNotice(program::Program& p) {
   if (!p.watch.notice) return;
   console::Console& con = p.con;
   const console::TextInfo saved = con.Info();
@@ -78,4 +78,4 @@ void DrawWatchNotice(Program& p) {
   con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
 }
 
-}  // namespace frame
+}  // namespace documents

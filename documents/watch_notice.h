@@ -8,17 +8,17 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace documents {
 
 // The alert for the daily log just loaded, as above.
-void WatchDayLog(Program& p);
+void WatchDayLog(program::Program& p);
 
 // After a quiet reload of a followed daily log: the bell, and the notice
 // set to stand, when the watched user has called since last told.
-void NoticeNewCalls(Program& p);
+void NoticeNewCalls(program::Program& p);
 
 // The notice again, while it stands (a redraw of the status rows put the
 // usual first row back).
-void DrawWatchNotice(Program& p);
+void DrawWatchNotice(program::Program& p);
 
-}  // namespace frame
+}  // namespace documents

@@ -56,13 +56,13 @@ inline void RemoveFile(const std::string& rel) {
 struct FuzzProgram {
   FuzzProgram() {
     backend.SetAvailableRows(25);
-    program = std::make_unique<frame::Program>(backend);
+    program = std::make_unique<program::Program>(backend);
     program->paths.BaseDir = TreeRoot();
     program->paths.LogsDir = TreeRoot() + "data/logs/";
     program->scheme.TimeOut = 1;  // every wait ends after a second of the test clock
   }
   console::HeadlessBackend backend;
-  std::unique_ptr<frame::Program> program;
+  std::unique_ptr<program::Program> program;
 };
 
 }  // namespace fuzzing

@@ -8,10 +8,10 @@ namespace {
 
 // The kinds a byte picks: each of the nine alone, none, and V over F.
 void SetKind(store::DocKind& kind, uint8_t pick) {
-  const size_t n = pick % (store::kKindLetters.size() + 2);
-  if (n < store::kKindLetters.size()) {
-    kind.Set(store::kKindLetters[n]);
-  } else if (n == store::kKindLetters.size() + 1) {
+  const size_t n = pick % (store::kKinds.size() + 2);
+  if (n < store::kKinds.size()) {
+    kind.Set(store::kKinds[n]);
+  } else if (n == store::kKinds.size() + 1) {
     kind.Set(store::Kind::kNewFiles);
     kind.Set(store::Kind::kTelixLog);
   }

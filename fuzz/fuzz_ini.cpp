@@ -28,12 +28,12 @@ bool SameAfterWriting(const config::ColorScheme& a, const config::ColorScheme& b
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteFile("exec/lomvik.ini", std::string_view(reinterpret_cast<const char*>(data), size));
   fuzzing::FuzzProgram f;
-  frame::Program& p = *f.program;
-  frame::ReadIniFileShown(p.con, p.panels, p.scheme, p.paths.BaseDir);
+  program::Program& p = *f.program;
+  viewer::ReadIniFileShown(p.con, p.panels, p.scheme, p.paths.BaseDir);
   const config::ColorScheme first = p.scheme;
   if (config::WriteIniFile(p.scheme, p.paths.BaseDir).outcome != config::IniOutcome::kWritten) std::abort();
   config::ColorScheme again;
-  frame::ReadIniFileShown(p.con, p.panels, again, p.paths.BaseDir);
+  viewer::ReadIniFileShown(p.con, p.panels, again, p.paths.BaseDir);
   if (!SameAfterWriting(first, again)) std::abort();
   return 0;
 }

@@ -47,12 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::WriteFile("data/logs/010296.lol", in.substr(cut + 1));
   }
   fuzzing::FuzzProgram f;
-  frame::Program& p = *f.program;
+  program::Program& p = *f.program;
   p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
-  frame::SetDocKind(p, store::Kind::kDailyLog);
-  frame::ReadFile(p);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
+  documents::ReadFile(p);
   if (p.kind.Is(store::Kind::kDailyLog) && !LoadedWhole(p.doc, log)) std::abort();  // unless the load was refused
-  for (int32_t n = 0; n <= p.doc.LastLine + 1; ++n) frame::ShowLine(p, n, colouring::LineEnd::kBreak);
+  for (int32_t n = 0; n <= p.doc.LastLine + 1; ++n) viewer::ShowLine(p, n, colouring::LineEnd::kBreak);
   stats::CountEvents(p.doc);
   return 0;
 }

@@ -8,10 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::WriteFile("data/logs/010296.log", std::string_view(reinterpret_cast<const char*>(data), size));
   fuzzing::FuzzProgram f;
-  frame::Program& p = *f.program;
+  program::Program& p = *f.program;
   p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
   p.scheme.UserWatchName = "JOHN DOE";  // a user the seeds call in
-  frame::ReadFile(p);                   // no kind set: nothing is appended, as in a BUILD.WFC run
+  documents::ReadFile(p);               // no kind set: nothing is appended, as in a BUILD.WFC run
   stats::CountEvents(p.doc);
   static_cast<void>(stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir));  // either result is fine
   return 0;

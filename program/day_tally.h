@@ -9,7 +9,7 @@
 
 #include "stats/day_counter.h"
 
-namespace frame {
+namespace program {
 
 struct DayTally {
   uint32_t serial = 0;                       // the document (Document::Serial) counted; 0: none
@@ -17,4 +17,4 @@ struct DayTally {
   std::string watched;                       // the watched user's name it counts
 };
 
-}  // namespace frame
+}  // namespace program

@@ -5,7 +5,7 @@
 #include "console/invariants.h"
 #include "program/program.h"
 
-namespace frame {
+namespace program {
 
 std::string FilterName(FilterKind kind, std::string_view text) {
   switch (kind) {
@@ -49,4 +49,4 @@ int32_t RealLineAtBottom(const Program& p) {
   return RealLine(p, std::min<int32_t>(p.view.CurLine, p.doc.LastLine));
 }
 
-}  // namespace frame
+}  // namespace program

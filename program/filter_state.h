@@ -13,7 +13,7 @@
 
 #include "store/document.h"
 
-namespace frame {
+namespace program {
 
 struct Program;
 
@@ -64,4 +64,4 @@ int32_t RealLineAtBottom(const Program& p);
 // every kept line: test and sanitizer builds only).
 void CheckFilter(const LineFilter& f, const store::Document& shown);
 
-}  // namespace frame
+}  // namespace program

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace program {
 
 struct Program;
 
@@ -36,4 +36,4 @@ struct FollowState {
   bool (*takeChange)(Program&) = nullptr;
 };
 
-}  // namespace frame
+}  // namespace program

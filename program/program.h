@@ -1,6 +1,6 @@
 // The program object: every piece of program-wide state, one plain struct per
 // concern, owned here and created afresh for each run and each test. Routines
-// of the frame take the Program; routines of the lower layers take only the
+// of program/ and the folders above it take the Program; those below take only the
 // structs they use.
 #pragma once
 
@@ -20,7 +20,7 @@
 #include "store/text_file.h"
 #include "store/viewport.h"
 
-namespace frame {
+namespace program {
 
 constexpr const char* kVersion = LOMVIK_VERSION;  // from project() in CMakeLists.txt
 
@@ -111,4 +111,4 @@ struct Program {
   Panels panels;
 };
 
-}  // namespace frame
+}  // namespace program

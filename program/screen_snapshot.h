@@ -6,7 +6,7 @@
 
 #include "console/cells.h"
 
-namespace frame {
+namespace program {
 
 struct ScreenSnapshot {
   int32_t line = 0;                  // CurLine then
@@ -19,4 +19,4 @@ struct ScreenSnapshot {
   console::Rect window{};
 };
 
-}  // namespace frame
+}  // namespace program

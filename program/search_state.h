@@ -12,7 +12,7 @@
 #include "pattern/literal.h"
 #include "pattern/regex.h"
 
-namespace frame {
+namespace program {
 
 struct SearchState {
   std::string text;                     // the pattern as typed
@@ -27,4 +27,4 @@ struct SearchState {
   bool On() const { return regex.has_value(); }
 };
 
-}  // namespace frame
+}  // namespace program

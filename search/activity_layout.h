@@ -8,7 +8,7 @@
 #include "console/cells.h"
 #include "console/console.h"
 
-namespace frame {
+namespace search {
 
 inline constexpr int kActivityTop = 4;  // the panel covers the document window
 // The frame's right border is column 79: a glyph in the last column of the
@@ -31,4 +31,4 @@ inline void ActivityRow(console::Console& con, int y, uint8_t fore, uint8_t back
   con.WriteGlyphs(text.substr(0, kActivityInside - 1));
 }
 
-}  // namespace frame
+}  // namespace search

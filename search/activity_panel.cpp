@@ -17,7 +17,7 @@
 #include "stats/day_scan.h"
 #include "viewer/panel_frame.h"
 
-namespace frame {
+namespace search {
 namespace {
 
 // Layout: hour h's day bar at column kFirstBar + 3h, its mean bar beside it,
@@ -55,7 +55,7 @@ std::string Lower(std::string_view s) {
 
 class ActivityPanel {
  public:
-  ActivityPanel(Program& p, const ActivityFigures& f)
+  ActivityPanel(program::Program& p, const ActivityFigures& f)
       : p_(p), f_(f), nodes_(f.byNode, NodeGroup::kNode), connections_(f.byNode, NodeGroup::kConnection) {}
 
   // Draws the series and waits; returns the key that ends the panel (0 and
@@ -116,7 +116,7 @@ class ActivityPanel {
   void DrawFrame() {
     const std::string title =
         List() == nullptr ? "Activity by hour: " + PageName(series_) : "Activity " + Lower(PageName(series_));
-    DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, title);
+    viewer::DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, title);
   }
 
   void DrawLegend() {
@@ -212,15 +212,15 @@ class ActivityPanel {
     DrawScale(top);
     for (size_t h = 0; h < stats::kHoursInDay; ++h) {
       const int x = kFirstBar + kHourWidth * static_cast<int>(h);
-      DrawBar(x, BarEighths(Day()[h], top, BarRows()), false);
-      if (f_.meanDays > 0) DrawBar(x + 1, BarEighths(Mean()[h], top, BarRows()), true);
+      DrawBar(x, viewer::BarEighths(Day()[h], top, BarRows()), false);
+      if (f_.meanDays > 0) DrawBar(x + 1, viewer::BarEighths(Mean()[h], top, BarRows()), true);
     }
     DrawHours();
     DrawBusiest();
     DrawKeys();
   }
 
-  Program& p_;
+  program::Program& p_;
   const ActivityFigures& f_;
   size_t series_ = 0;  // the page shown: a series of hours, or a list
   NodePage nodes_, connections_;
@@ -228,15 +228,15 @@ class ActivityPanel {
 
 }  // namespace
 
-ActivityFigures GatherActivity(Program& p) {
+ActivityFigures GatherActivity(program::Program& p) {
   ActivityFigures f;
-  const stats::DayCounts day = DayFigures(p);
+  const stats::DayCounts day = documents::DayFigures(p);
   f.day = day.hours;
-  f.date = LogDate(p.paths.CurrentPath, p.con.Today());
+  f.date = documents::LogDate(p.paths.CurrentPath, p.con.Today());
   std::vector<stats::NodeCounts> nodesBefore;  // the by-node means are those of the nearer days
   HourMeans sum{};
   for (int k = 1; f.date && k <= kActivityDaysBefore; ++k) {
-    stats::DayScan scan = stats::ScanDay(DayLogName(p.paths.LogsDir, *f.date, k), p.run.LogFormat, {});
+    stats::DayScan scan = stats::ScanDay(documents::DayLogName(p.paths.LogsDir, *f.date, k), p.run.LogFormat, {});
     if (scan.reason != 0) continue;
     if (k <= stats::kNodeMeanDays) nodesBefore.push_back(std::move(scan.counts.byNode));
     const stats::HourlyCounts& h = scan.counts.hours;
@@ -258,7 +258,7 @@ uint8_t BarGlyph(int eighths, bool mean) {
   return full ? kFullBlock : kHalfBlock;
 }
 
-void ShowActivity(Program& p) {
+void ShowActivity(program::Program& p) {
   if (!p.kind.Is(store::Kind::kDailyLog)) return;
   const ActivityFigures figures = GatherActivity(p);
   std::optional<std::pair<uint8_t, uint8_t>> key;
@@ -270,4 +270,4 @@ void ShowActivity(Program& p) {
   if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
 }
 
-}  // namespace frame
+}  // namespace search

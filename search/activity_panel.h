@@ -17,7 +17,7 @@
 #include "stats/hourly_counts.h"
 #include "stats/node_means.h"
 
-namespace frame {
+namespace search {
 
 inline constexpr int kActivityDaysBefore = 9;
 
@@ -33,13 +33,13 @@ struct ActivityFigures {
   stats::NodeComparison byNode;       // by node and by connection, beside the means of the days before
 };
 
-ActivityFigures GatherActivity(Program& p);
+ActivityFigures GatherActivity(program::Program& p);
 
 // The CP437 form of a bar's cell filled `eighths` eighths from the bottom:
 // the half block or the full block for the day, the light or the medium
 // shade for the mean; a blank for none.
 uint8_t BarGlyph(int eighths, bool mean);
 
-void ShowActivity(Program& p);
+void ShowActivity(program::Program& p);
 
-}  // namespace frame
+}  // namespace search

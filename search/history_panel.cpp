@@ -13,7 +13,7 @@
 #include "store/text_file.h"
 #include "viewer/panel_frame.h"
 
-namespace frame {
+namespace search {
 namespace {
 
 using stats::Period;
@@ -58,7 +58,7 @@ std::string_view Fit(std::string_view utf8, int most) {
 
 class HistoryPanel {
  public:
-  HistoryPanel(Program& p, HistoryFigures& f) : p_(p), f_(f) { cursor_.fill(-1); }
+  HistoryPanel(program::Program& p, HistoryFigures& f) : p_(p), f_(f) { cursor_.fill(-1); }
 
   // Draws a page and waits; returns the key that ends the panel (0 and the
   // scan code for an extended key), or nothing on a time-out.
@@ -126,7 +126,7 @@ class HistoryPanel {
   }
 
   void DrawFrame(const std::string& title) {
-    DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, title);
+    viewer::DrawPanelFrame(Con(), kPanelTop, Bottom(), kRight, kFrameFore, kBack, title);
     for (int y = kPanelTop + 1; y < Bottom(); ++y) Row(y, kTextFore, kBack, "");
   }
 
@@ -295,7 +295,7 @@ class HistoryPanel {
         continue;
       }
       const uint8_t fore = here ? kCursorFore : pf.longestSpan > 1 ? kSpanFore : kBarFore;
-      const int e = BarEighths(static_cast<double>(pf.totals[Figure()]), most, BarRows());
+      const int e = viewer::BarEighths(static_cast<double>(pf.totals[Figure()]), most, BarRows());
       if (e == 0) {
         DrawFoot(x, fore);  // zero: no bar, but a row
         Con().Window(x, BarTop() + BarRows() - 1, x + 1, BarTop() + BarRows() - 1);
@@ -381,7 +381,7 @@ class HistoryPanel {
     Con().SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
   }
 
-  Program& p_;
+  program::Program& p_;
   HistoryFigures& f_;
   int page_ = 0;
   size_t figure_ = 0;
@@ -390,14 +390,14 @@ class HistoryPanel {
 
 }  // namespace
 
-HistoryFigures GatherHistory(Program& p) {
+HistoryFigures GatherHistory(program::Program& p) {
   HistoryFigures f;
   if (p.kind.Is(store::Kind::kDailyLog)) {
-    if (const std::optional<console::Date> d = LogDate(p.paths.CurrentPath, p.con.Today()))
+    if (const std::optional<console::Date> d = documents::LogDate(p.paths.CurrentPath, p.con.Today()))
       f.logDay =
           std::chrono::year_month_day{std::chrono::year(d->year), std::chrono::month(static_cast<unsigned>(d->month)),
                                       std::chrono::day(static_cast<unsigned>(d->day))};
-    f.day = DayFigures(p);
+    f.day = documents::DayFigures(p);
   }
   const std::string ctrl = p.paths.BaseDir + "CTRL/";
   f.dailyPath = p.files.Resolve(ctrl + "DSTS.INI", store::Unmatched::kLowerCase);
@@ -417,7 +417,7 @@ const std::vector<stats::PeriodFigures>& HistoryFigures::PeriodsBy(stats::Period
   return *ps;
 }
 
-void ShowHistory(Program& p) {
+void ShowHistory(program::Program& p) {
   HistoryFigures figures = GatherHistory(p);
   std::optional<std::pair<uint8_t, uint8_t>> key;
   {
@@ -428,4 +428,4 @@ void ShowHistory(Program& p) {
   if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
 }
 
-}  // namespace frame
+}  // namespace search

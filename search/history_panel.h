@@ -23,7 +23,7 @@
 #include "stats/day_counter.h"
 #include "store/bbs_stats.h"
 
-namespace frame {
+namespace search {
 
 struct HistoryFigures {
   // The shown day: its date (none when the document is no daily log of a
@@ -44,8 +44,8 @@ struct HistoryFigures {
 };
 
 // The shown day and dsts.ini; csts.tab is left for PeriodsBy.
-HistoryFigures GatherHistory(Program& p);
+HistoryFigures GatherHistory(program::Program& p);
 
-void ShowHistory(Program& p);
+void ShowHistory(program::Program& p);
 
-}  // namespace frame
+}  // namespace search

@@ -6,7 +6,7 @@
 #include "console/pc_keys.h"
 #include "search/activity_layout.h"
 
-namespace frame {
+namespace search {
 namespace {
 
 constexpr int kNameColumns = 12;
@@ -127,4 +127,4 @@ void NodePage::Draw(console::Console& con, std::string_view date) const {
   DrawEntry(con, bottom_, "All", c_.dayTotal, c_.meanTotal, true);
 }
 
-}  // namespace frame
+}  // namespace search

@@ -14,7 +14,7 @@
 #include "console/invariants.h"
 #include "stats/node_means.h"
 
-namespace frame {
+namespace search {
 
 enum class NodeGroup : uint8_t { kNode, kConnection };
 
@@ -57,4 +57,4 @@ class NodePage {
   size_t first_ = 0;  // the entry on the list's first row
 };
 
-}  // namespace frame
+}  // namespace search

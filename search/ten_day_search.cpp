@@ -32,7 +32,7 @@
 #include "viewer/text_match.h"
 #include "viewer/text_prompt.h"
 
-namespace frame {
+namespace search {
 namespace {
 
 constexpr int kLineColumn = 16;   // where a match's text starts
@@ -91,7 +91,7 @@ void RowText(console::Console& con, std::string text) {
 
 class SearchPanel {
  public:
-  SearchPanel(Program& p, DaySearch& search) : p_(p), s_(search) {}
+  SearchPanel(program::Program& p, DaySearch& search) : p_(p), s_(search) {}
 
   // Runs the panel; returns the chosen match, or nothing for Esc, F10 (which
   // ends the program too) or a time-out.
@@ -192,7 +192,7 @@ class SearchPanel {
     day_.Dialect = read.dialect;
   }
 
-  Program& p_;
+  program::Program& p_;
   DaySearch& s_;
   store::Document day_;  // its index stays empty: no line is fetched from it
   int chosen_ = 0;
@@ -201,16 +201,16 @@ class SearchPanel {
 
 // Loads the day as its day key does (without the user watch: the operator
 // asked for this line) and puts the line on the bottom row.
-void OpenDayAt(Program& p, const DayHit& hit) {
-  SaveScreen(p);
+void OpenDayAt(program::Program& p, const DayHit& hit) {
+  viewer::SaveScreen(p);
   const store::DocumentText* const before = p.doc.Text.get();
   const std::string previous = p.paths.CurrentPath;
   p.paths.PreviousPath = previous;
-  SetDocKind(p, store::Kind::kDailyLog);
-  LoadDayLog(p, hit.daysBack);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
+  documents::LoadDayLog(p, hit.daysBack);
   if (p.doc.Text.get() == before) return;  // not loaded; ReadFile said why
-  ShowLineAtBottom(p, hit.line);
-  TrackUser(p);
+  documents::ShowLineAtBottom(p, hit.line);
+  viewer::TrackUser(p);
 }
 
 // A day read and searched on one of the search's threads: why it was not
@@ -246,7 +246,7 @@ DayOutcome SearchDay(const std::string& path, int daysBack, store::LogFormat for
     store::Document day;  // scanned: its file's lines are never indexed
     day.Format = format;
     out.reason = store::ScanQuietly(path, day, [&](int32_t n, std::string_view line) {
-      if (stop.Now() || !WholeTextHolds(line, wanted)) return;
+      if (stop.Now() || !viewer::WholeTextHolds(line, wanted)) return;
       const std::string_view kept = line.substr(0, std::min(line.size(), kKeptLineChars));
       out.hits.push_back(
           {daysBack, n, static_cast<uint32_t>(out.read.shown.size()), static_cast<uint32_t>(kept.size())});
@@ -302,14 +302,14 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
                      unsigned threads, console::GiveUp* giveUp) {
   DaySearch s;
   s.text = std::string(text);
-  const std::string wanted = UpperCase(text);
+  const std::string wanted = viewer::UpperCase(text);
   // The folder found on disk once, so that each day is one look by the
   // BBS's own spelling (any other case is still found).
   const std::string folder = store::ResolvePath(logsDir);
   std::vector<std::string> paths;
   for (int k = 0; k < kSearchDays; ++k) {
-    s.dates[static_cast<size_t>(k)] = DaysBefore(today, k);
-    paths.push_back(DayLogOnDisk(folder, today, k));
+    s.dates[static_cast<size_t>(k)] = documents::DaysBefore(today, k);
+    paths.push_back(documents::DayLogOnDisk(folder, today, k));
   }
   std::vector<DayOutcome> outcomes(kSearchDays);
   const unsigned used = threads == 0 ? SearchThreads() : threads;
@@ -347,8 +347,8 @@ DaySearch SearchDays(std::string_view logsDir, console::Date today, std::string_
   return s;
 }
 
-void SearchTenDays(Program& p) {
-  const std::optional<std::string> text = AskText(p.con, "Search the last ten days");
+void SearchTenDays(program::Program& p) {
+  const std::optional<std::string> text = viewer::AskText(p.con, "Search the last ten days");
   if (!text || text->empty()) return;
   std::optional<DaySearch> found;
   try {
@@ -371,4 +371,4 @@ void SearchTenDays(Program& p) {
   if (chosen) OpenDayAt(p, *chosen);
 }
 
-}  // namespace frame
+}  // namespace search

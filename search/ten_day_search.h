@@ -15,7 +15,7 @@
 #include "store/document.h"
 #include "store/log_dialect.h"
 
-namespace frame {
+namespace search {
 
 constexpr int kSearchDays = 10;
 // The most threads that read days at once. Each holds a reader (16 KiB) and
@@ -81,6 +81,6 @@ constexpr unsigned kGiveUpPollMs = 5;
 // s: asks for a text, searches the ten days and shows the panel of matches.
 // Esc, F10 or a break during the search gives it up, the view as it was
 // (F10 and the break then do what they always do).
-void SearchTenDays(Program& p);
+void SearchTenDays(program::Program& p);
 
-}  // namespace frame
+}  // namespace search

@@ -63,13 +63,13 @@ class ActivityPanel : public ::testing::Test {
   void SetUp() override {
     backend_.SetDate(kToday);
     backend_.SetAvailableRows(25);
-    program_ = std::make_unique<frame::Program>(backend_);
+    program_ = std::make_unique<program::Program>(backend_);
     P().paths.BaseDir = tree_.Base();
     P().paths.LogsDir = tree_.Base() + "data/logs/";
   }
-  frame::Program& P() { return *program_; }
+  program::Program& P() { return *program_; }
   void WriteDay(int back, const std::string& log) {
-    std::string name = frame::DayLogName("data/logs/", kToday, back);
+    std::string name = documents::DayLogName("data/logs/", kToday, back);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     tree_.Write(name, log);
   }
@@ -77,17 +77,17 @@ class ActivityPanel : public ::testing::Test {
   void OpenToday() {
     P().kind.Set(store::Kind::kDailyLog);
     P().view.KeyCode = '0';
-    frame::RunCommand(P(), '0');
+    app::RunCommand(P(), '0');
   }
   void PressA() {
     P().view.KeyCode = 'a';
-    frame::RunCommand(P(), 'a');
+    app::RunCommand(P(), 'a');
   }
 
   static constexpr console::Date kToday{2024, 3, 10};
   testing_program::BbsTree tree_;
   CellsRecorder backend_;
-  std::unique_ptr<frame::Program> program_;
+  std::unique_ptr<program::Program> program_;
 };
 
 // 25 rows: the panel's frame on rows 4 and 25, the bars on rows 6 to 21,
@@ -155,7 +155,7 @@ TEST_F(ActivityPanel, TheDaysBeforeAreCountedToTheirLastLine) {
   for (int i = 0; i < 12500; ++i) busy += "E  Read mail\r\n";
   WriteDay(1, busy + Call("10:05p") + Call("11:15p"));
   OpenToday();
-  const frame::ActivityFigures f = frame::GatherActivity(P());
+  const search::ActivityFigures f = search::GatherActivity(P());
   ASSERT_EQ(f.meanDays, 1);
   EXPECT_EQ(f.mean[static_cast<size_t>(stats::HourSeries::kCalls)][22], 1.0);
   EXPECT_EQ(f.mean[static_cast<size_t>(stats::HourSeries::kCalls)][23], 1.0);
@@ -368,7 +368,7 @@ TEST(BarGlyph, HalfAndFullBlocksForTheDayShadesForTheMean) {
   };
   const Case cases[] = {{0, false, ' '}, {1, false, 0xDC}, {5, false, 0xDC}, {6, false, 0xDB}, {8, false, 0xDB},
                         {0, true, ' '},  {1, true, 0xB0},  {5, true, 0xB0},  {6, true, 0xB1},  {8, true, 0xB1}};
-  for (const Case& c : cases) EXPECT_EQ(frame::BarGlyph(c.eighths, c.mean), c.glyph) << c.eighths << c.mean;
+  for (const Case& c : cases) EXPECT_EQ(search::BarGlyph(c.eighths, c.mean), c.glyph) << c.eighths << c.mean;
 }
 
 }  // namespace

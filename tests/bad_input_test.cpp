@@ -89,14 +89,14 @@ void ScrollThrough(TestProgram& t) {
   for (uint8_t k : {B::kEnd, B::kHome, B::kPgDn, B::kPgDn, B::kDown, B::kUp, B::kPgUp, B::kEnd, B::kUp, B::kDown})
     t.backend.AddExtended(k);
   t.backend.AddExtended(B::kF10);
-  frame::KeyLoop(t.P());
+  app::KeyLoop(t.P());
 }
 
 void LoadAs(TestProgram& t, const BbsTree& tree, const std::string& rel, store::Kind kind) {
   t.UseTree(tree);
   t.P().paths.CurrentPath = tree.Path(rel);
-  frame::SetDocKind(t.P(), kind);
-  frame::ReadFile(t.P());
+  documents::SetDocKind(t.P(), kind);
+  documents::ReadFile(t.P());
 }
 
 // The document window's cells, rows 4 to the last, as CP437 bytes.
@@ -219,12 +219,12 @@ TEST(BadInput, NonRegularFilesAreRefusedAndThePreviousDocumentStays) {
     ASSERT_EQ(store::FetchLine(t.P().doc, 0), "E  Read mail");
     const std::string shown = t.P().paths.CurrentPath;
     const std::string window = WindowBytes(t.Con());
-    frame::SaveScreen(t.P());
+    viewer::SaveScreen(t.P());
     t.P().paths.PreviousPath = t.P().paths.CurrentPath;
     t.P().paths.CurrentPath = path;
-    frame::SetDocKind(t.P(), store::Kind::kErrorLog);
+    documents::SetDocKind(t.P(), store::Kind::kErrorLog);
     t.backend.AddKey(' ');  // closes the message box
-    frame::ReadFile(t.P());
+    documents::ReadFile(t.P());
     EXPECT_EQ(store::FetchLine(t.P().doc, 0), "E  Read mail");
     EXPECT_EQ(t.P().doc.FileLines, 2);
     EXPECT_EQ(t.P().paths.CurrentPath, shown);
@@ -246,8 +246,8 @@ TEST(BadInput, ANonRegularArgumentIsToldAndTheRunEnds) {
     testing_viewer::RecordingBackend backend;
     backend.SetAvailableRows(25);
     backend.record = true;
-    frame::Program p(backend);
-    EXPECT_EQ(frame::RunLomvik(p, path, tree.Node().c_str()), 0);
+    program::Program p(backend);
+    EXPECT_EQ(app::RunLomvik(p, path, tree.Node().c_str()), 0);
     bool told = false;
     for (const auto& f : backend.frames)
       for (int row = 1; row <= 25 && !told; ++row) told = f.Text(row).find("Can not open:") != std::string::npos;

@@ -143,7 +143,7 @@ struct EditorFixture {
   TestProgram t{25};
   BbsTree tree;
   std::vector<std::string> lines;
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
 
   explicit EditorFixture(std::vector<std::string> first, int count = 40, uint16_t top = 0) {
     t.UseTree(tree);
@@ -163,20 +163,20 @@ struct EditorFixture {
     p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
     p.view.DocRows = 22;
     p.con.ClearWindow();
-    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, top);
+    colouring::DrawWindowFrom(viewer::LineCtx(p), p.doc, top);
   }
   void Keys(const std::vector<uint8_t>& keys) {
     for (uint8_t k : keys) t.backend.AddKey(k);
   }
   void Edit() {
-    frame::IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
-    colouring::EditColors(frame::LineCtx(p), p.panels, p.scheme, p.doc, keeper);
+    viewer::IniSchemeKeeper keeper(p.con, p.panels, p.paths.BaseDir);
+    colouring::EditColors(viewer::LineCtx(p), p.panels, p.scheme, p.doc, keeper);
   }
   // Runs the editor until its keys run out, leaving it on the screen.
   void EditUntilKeysRunOut() {
     StopWhenKeysRunOut dialogs(p.panels, t.backend);
-    frame::IniSchemeKeeper keeper(p.con, dialogs, p.paths.BaseDir);
-    EXPECT_THROW(colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, keeper), Stop);
+    viewer::IniSchemeKeeper keeper(p.con, dialogs, p.paths.BaseDir);
+    EXPECT_THROW(colouring::EditColors(viewer::LineCtx(p), dialogs, p.scheme, p.doc, keeper), Stop);
   }
   std::string Screen() const {
     std::string s;
@@ -354,7 +354,7 @@ TEST(EditColors, EnterSavesTheSchemeAndEscReadsTheFileBack) {
   EXPECT_EQ(f.p.scheme.Chat, (ColorPair{6, 2}));
   ASSERT_TRUE(f.tree.Exists("exec/lomvik.ini"));
   f.p.scheme.Chat = {1, 1};
-  frame::ReadIniFileShown(f.p.con, f.p.panels, f.p.scheme, f.p.paths.BaseDir);
+  viewer::ReadIniFileShown(f.p.con, f.p.panels, f.p.scheme, f.p.paths.BaseDir);
   EXPECT_EQ(f.p.scheme.Chat, (ColorPair{6, 2}));
 
   // Esc: every colour goes back to what the file holds.

@@ -33,7 +33,7 @@ std::string Upper(std::string s) {
 }
 
 // The one kind flag set, or '-' for none and '+' for more than one.
-char KindOf(const frame::Program& p) {
+char KindOf(const program::Program& p) {
   char found = '-';
   for (store::Kind k : store::kKinds) {
     if (!p.kind.Is(k)) continue;
@@ -65,41 +65,41 @@ TEST(DayLogName, CountsBackOverMonthYearAndLeapDay) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(frame::DayLogName("/sbbs/data/logs/", c.today, c.back), std::string("/SBBS/DATA/LOGS/") + c.name)
+    EXPECT_EQ(documents::DayLogName("/sbbs/data/logs/", c.today, c.back), std::string("/SBBS/DATA/LOGS/") + c.name)
         << c.today.year << "-" << c.today.month << "-" << c.today.day << " minus " << c.back;
   }
 }
 
 TEST(SetDocKind, RecordsTheKindInForceAndPutsItBack) {
   TestProgram t;
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   p.paths.CurrentPath = "/BBS/DATA/LOGS/031596.LOG";
   p.paths.PreviousPath = "/BBS/DATA/ERROR.LOG";
   p.view.UserLine = 7;
-  frame::SetDocKind(p, store::Kind::kDailyLog);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
   EXPECT_EQ(p.paths.PreviousKind, store::Kind::kNone);  // nothing was set: no kind to record
-  frame::SetDocKind(p, store::Kind::kErrorLog);
+  documents::SetDocKind(p, store::Kind::kErrorLog);
   EXPECT_EQ(KindOf(p), 'E');
   EXPECT_EQ(p.paths.PreviousKind, store::Kind::kDailyLog);
   EXPECT_EQ(p.view.UserLine, 0);
 
-  frame::SetDocKind(p, store::Kind::kNone);
+  documents::SetDocKind(p, store::Kind::kNone);
   EXPECT_EQ(KindOf(p), 'B');
   EXPECT_EQ(p.paths.CurrentPath, "/BBS/DATA/ERROR.LOG");
 
   // With two flags set, the first in the order E G B L O V F H N is recorded.
   p.kind.Set(store::Kind::kHelpFile);
   p.kind.Set(store::Kind::kTelixLog);
-  frame::SetDocKind(p, store::Kind::kNewFiles);
+  documents::SetDocKind(p, store::Kind::kNewFiles);
   EXPECT_EQ(p.paths.PreviousKind, store::Kind::kDailyLog);
   p.kind.ClearAll();
   p.kind.Set(store::Kind::kHelpFile);
   p.kind.Set(store::Kind::kTelixLog);
-  frame::SetDocKind(p, store::Kind::kNewFiles);
+  documents::SetDocKind(p, store::Kind::kNewFiles);
   EXPECT_EQ(p.paths.PreviousKind, store::Kind::kTelixLog);
 
   p.paths.PreviousKind = store::Kind::kNone;  // the very first load failed: no kind at all
-  frame::SetDocKind(p, store::Kind::kNone);
+  documents::SetDocKind(p, store::Kind::kNone);
   EXPECT_EQ(KindOf(p), '-');
 }
 
@@ -115,13 +115,13 @@ struct Viewer {
                           "data/vert.log", "exec/lomvik.hlp", "data/hungup.log"})
       tree.Write(f, std::string("a line of ") + f + "\r\nand another\r\n");
   }
-  frame::Program& P() { return t.P(); }
+  program::Program& P() { return t.P(); }
   std::string Base() { return P().paths.BaseDir; }
   // Starts on a daily log, as start-up leaves the viewer.
   void StartOn(const std::string& path) {
     P().paths.CurrentPath = path;
-    frame::SetDocKind(P(), store::Kind::kDailyLog);
-    frame::ReadFile(P());
+    documents::SetDocKind(P(), store::Kind::kDailyLog);
+    documents::ReadFile(P());
   }
 
   BbsTree tree;
@@ -143,7 +143,7 @@ TEST(OpenDocument, EachKindOpensItsFileAndRecordsThePathBefore) {
     Viewer v;
     const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
     v.StartOn(log);
-    frame::OpenDocument(v.P(), c.kind);
+    documents::OpenDocument(v.P(), c.kind);
     EXPECT_EQ(KindOf(v.P()), static_cast<char>(c.kind));
     EXPECT_EQ(v.P().paths.CurrentPath, v.Base() + c.file);
     EXPECT_EQ(v.P().paths.PreviousPath, log) << static_cast<char>(c.kind);
@@ -163,7 +163,7 @@ TEST(OpenTelixOrNewFiles, VAlternatesAndNAlwaysOpensTheNewFiles) {
   } steps[] = {
       {false, 'V', telix}, {false, 'F', newFiles}, {false, 'V', telix}, {true, 'F', newFiles}, {true, 'F', newFiles}};
   for (const auto& s : steps) {
-    frame::OpenTelixOrNewFiles(v.P(), s.n);
+    documents::OpenTelixOrNewFiles(v.P(), s.n);
     EXPECT_EQ(KindOf(v.P()), s.kind);
     EXPECT_EQ(v.P().paths.CurrentPath, s.path);
   }
@@ -172,11 +172,11 @@ TEST(OpenTelixOrNewFiles, VAlternatesAndNAlwaysOpensTheNewFiles) {
 TEST(OpenTelixOrNewFiles, FailedNewFilesFromTheHelpFileComesBackAsTelixKind) {
   Viewer v;
   v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
-  frame::OpenDocument(v.P(), store::Kind::kHelpFile);
+  documents::OpenDocument(v.P(), store::Kind::kHelpFile);
   const std::string help = v.P().paths.CurrentPath;
   std::filesystem::remove(v.tree.Path("data/qnet/VERT.in/NEWFILES.DAT"));
   v.t.backend.AddKeys(" ");  // for the message box
-  frame::OpenTelixOrNewFiles(v.P(), true);
+  documents::OpenTelixOrNewFiles(v.P(), true);
   EXPECT_EQ(v.P().paths.CurrentPath, help);
   EXPECT_EQ(KindOf(v.P()), 'V');
 }
@@ -186,12 +186,12 @@ TEST(OpenDailyLog, RecordsThePathUnlessItIsToday) {
   const std::string today = v.Base() + "DATA/LOGS/031596.LOG";
   const std::string yesterday = v.Base() + "DATA/LOGS/031496.LOG";
   v.StartOn(today);
-  frame::OpenDocument(v.P(), store::Kind::kErrorLog);
-  frame::OpenDailyLog(v.P(), 1, true);
+  documents::OpenDocument(v.P(), store::Kind::kErrorLog);
+  documents::OpenDailyLog(v.P(), 1, true);
   EXPECT_EQ(KindOf(v.P()), 'B');
   EXPECT_EQ(v.P().paths.CurrentPath, yesterday);
   EXPECT_EQ(v.P().paths.PreviousPath, v.Base() + "data/error.log");
-  frame::OpenDailyLog(v.P(), 0, false);
+  documents::OpenDailyLog(v.P(), 0, false);
   EXPECT_EQ(v.P().paths.CurrentPath, today);
   EXPECT_EQ(v.P().paths.PreviousPath, v.Base() + "data/error.log");
 }
@@ -201,9 +201,9 @@ TEST(OpenDailyLog, FailedTodayAfterTRestoresThePathRecordedBefore) {
   const std::string yesterday = v.Base() + "DATA/LOGS/031496.LOG";
   std::filesystem::remove(v.tree.Path("data/logs/031596.log"));
   v.StartOn(yesterday);
-  frame::OpenDocument(v.P(), store::Kind::kErrorLog);  // records yesterday's log
+  documents::OpenDocument(v.P(), store::Kind::kErrorLog);  // records yesterday's log
   v.t.backend.AddKeys(" ");
-  frame::OpenDailyLog(v.P(), 0, false);
+  documents::OpenDailyLog(v.P(), 0, false);
   EXPECT_EQ(v.P().paths.CurrentPath, yesterday);
   EXPECT_EQ(KindOf(v.P()), 'E');
 }
@@ -215,14 +215,16 @@ TEST(OpenDocument, AFileThatCannotBeOpenedLeavesThePreviousDocumentShown) {
   struct Case {
     const char* name;
     const char* missing;  // the file taken away, if any
-    std::function<void(frame::Program&)> open;
+    std::function<void(program::Program&)> open;
   };
   const Case cases[] = {
-      {"g, the guru log", "data/guru.log", [](frame::Program& p) { frame::OpenDocument(p, store::Kind::kGuruLog); }},
-      {"e, the error log", "data/error.log", [](frame::Program& p) { frame::OpenDocument(p, store::Kind::kErrorLog); }},
+      {"g, the guru log", "data/guru.log",
+       [](program::Program& p) { documents::OpenDocument(p, store::Kind::kGuruLog); }},
+      {"e, the error log", "data/error.log",
+       [](program::Program& p) { documents::OpenDocument(p, store::Kind::kErrorLog); }},
       {"F2, the help file", "exec/lomvik.hlp",
-       [](frame::Program& p) { frame::OpenDocument(p, store::Kind::kHelpFile); }},
-      {"3, a day without a log", nullptr, [](frame::Program& p) { frame::OpenDailyLog(p, 3, true); }},
+       [](program::Program& p) { documents::OpenDocument(p, store::Kind::kHelpFile); }},
+      {"3, a day without a log", nullptr, [](program::Program& p) { documents::OpenDailyLog(p, 3, true); }},
   };
   for (const Case& c : cases) {
     Viewer v;
@@ -230,12 +232,12 @@ TEST(OpenDocument, AFileThatCannotBeOpenedLeavesThePreviousDocumentShown) {
     for (int i = 0; i < 40; ++i) log += "a line numbered " + std::to_string(i) + "\r\n";
     v.tree.Write("data/logs/031596.log", log);
     v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
-    frame::Program& p = v.P();
+    program::Program& p = v.P();
     for (int i = 0; i < 5; ++i) {  // Down: the bottom line is 26
       p.view.KeyCode = 80;
-      frame::RunCommand(p, 80);
+      app::RunCommand(p, 80);
     }
-    frame::DrawStatusRows(p);
+    viewer::DrawStatusRows(p);
     std::vector<std::string> before;
     for (int row = 3; row <= 25; ++row) before.push_back(testing_screen::RowText(p.con, row));
     ASSERT_EQ(testing_screen::RowText(p.con, 25, 1, 20), "a line numbered 26  ");
@@ -245,7 +247,7 @@ TEST(OpenDocument, AFileThatCannotBeOpenedLeavesThePreviousDocumentShown) {
     EXPECT_EQ(KindOf(p), 'B') << c.name;
     EXPECT_EQ(p.paths.CurrentPath, v.Base() + "DATA/LOGS/031596.LOG") << c.name;
     EXPECT_EQ(p.view.CurLine, 26) << c.name;
-    frame::DrawStatusRows(p);
+    viewer::DrawStatusRows(p);
     for (int row = 3; row <= 25; ++row)
       EXPECT_EQ(testing_screen::RowText(p.con, row), before[static_cast<size_t>(row - 3)]) << c.name << " row " << row;
     EXPECT_NE(testing_screen::RowText(p.con, 3).find("031596.log Line: 26 of: 40 "), std::string::npos)
@@ -258,7 +260,7 @@ TEST(LoadDayLog, NamesTheLogFromTheConsoleDate) {
   v.t.backend.SetDate({1996, 3, 1});
   v.tree.Write("data/logs/022996.log", "@  07:15p  Fri Feb 29 1996            Node   1  14400bps (14.4/ARQ)\r\n");
   v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
-  frame::LoadDayLog(v.P(), 1);
+  documents::LoadDayLog(v.P(), 1);
   EXPECT_EQ(v.P().paths.CurrentPath, v.Base() + "DATA/LOGS/022996.LOG");
 }
 
@@ -268,7 +270,7 @@ TEST(OpenDailyLog, AppendsTheDaysLogonList) {
   for (int i = 0; i < 10; ++i) calls += "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
   v.tree.Write("data/logs/031496.lol", calls);
   v.StartOn(v.Base() + "DATA/LOGS/031596.LOG");
-  frame::OpenDailyLog(v.P(), 1, true);
+  documents::OpenDailyLog(v.P(), 1, true);
   EXPECT_EQ(v.P().doc.LastLine, 1 + 18);  // two lines of the log, then the list
   EXPECT_EQ(v.P().doc.Mem.LolStart, 2);
   EXPECT_EQ(v.P().doc.Mem.LolLoaded, 1);
@@ -281,7 +283,7 @@ TEST(LongPaths, OpenAsAnyOtherPath) {
   Viewer v;
   const std::string log = v.Base() + "DATA/LOGS/031596.LOG";
   v.StartOn(log);
-  frame::Program& p = v.P();
+  program::Program& p = v.P();
   p.scheme.TelixLog = std::string(80 - (p.paths.BaseDir.size() + std::string("data/.log").size()), 'X');
   const std::string name = p.scheme.TelixLog;
   for (const std::string& f :
@@ -291,14 +293,14 @@ TEST(LongPaths, OpenAsAnyOtherPath) {
 
   const struct {
     const char* what;
-    void (*command)(frame::Program&);
+    void (*command)(program::Program&);
     char kind;
     std::string file;
   } commands[] = {
-      {"v", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, false); }, 'V', "data/" + name + ".log"},
-      {"n", [](frame::Program& q) { frame::OpenTelixOrNewFiles(q, true); }, 'F',
+      {"v", [](program::Program& q) { documents::OpenTelixOrNewFiles(q, false); }, 'V', "data/" + name + ".log"},
+      {"n", [](program::Program& q) { documents::OpenTelixOrNewFiles(q, true); }, 'F',
        "data/qnet/" + name + ".in/newfiles.dat"},
-      {"o", [](frame::Program& q) { frame::OpenDocument(q, store::Kind::kQwkHello); }, 'O',
+      {"o", [](program::Program& q) { documents::OpenDocument(q, store::Kind::kQwkHello); }, 'O',
        "data/qnet/" + name + ".in/hello"},
   };
   for (const auto& c : commands) {
@@ -306,7 +308,7 @@ TEST(LongPaths, OpenAsAnyOtherPath) {
     c.command(p);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
     EXPECT_EQ(KindOf(p), c.kind) << c.what;
-    EXPECT_EQ(frame::ShownPath(p), v.tree.Path(c.file)) << c.what;
+    EXPECT_EQ(viewer::ShownPath(p), v.tree.Path(c.file)) << c.what;
     EXPECT_EQ(store::LineText(p.doc, 0), "a line of " + c.file) << c.what;
   }
 
@@ -315,10 +317,10 @@ TEST(LongPaths, OpenAsAnyOtherPath) {
   v.tree.Write(logs.substr(v.tree.Base().size()) + "031496.log", "++ (0012)  JOHN DOE                   Logon\r\n");
   p.paths.LogsDir = logs;
   testing::internal::CaptureStderr();
-  frame::OpenDailyLog(p, 1, true);
+  documents::OpenDailyLog(p, 1, true);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(KindOf(p), 'B');
-  EXPECT_EQ(frame::ShownPath(p), logs + "031496.log");
+  EXPECT_EQ(viewer::ShownPath(p), logs + "031496.log");
 }
 
 // The help file as shipped: CP437 with CR LF line ends, every line within

@@ -324,11 +324,11 @@ TEST(DrawLine, ACodeThePieceCutSplitsIsReadWithItsLetter) {
   tree.Write("data/logs/031596.lol",
              "JOHN DOE                  1  28800  10:00  10:15\r\n" + std::string(254, 'L') + "\x01" + "yYELLOW\r\n");
   testing_viewer::Viewer v;
-  frame::Program& p = v.P();
+  program::Program& p = v.P();
   p.paths.BaseDir = tree.Base();
   p.paths.LogsDir = tree.Base() + "data/logs/";
-  frame::SetDocKind(p, store::Kind::kDailyLog);
-  frame::LoadDayLog(p, 0);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
+  documents::LoadDayLog(p, 0);
   ASSERT_EQ(p.doc.FileLines, 9);
   // clang-format off
   const CutCode cases[] = {

@@ -119,7 +119,7 @@ TEST_F(ReportInBrowserEndToEnd, TheBrowserShowsTheFiguresOfTheTenDaysAndMarkupAs
   // The figures the counting gives for the same days.
   stats::TopCounter top;
   const std::vector<stats::DayFigures> days =
-      frame::GatherDayFigures(tree_.Base() + "DATA/LOGS/", today_, 10, store::LogFormat::kAuto, &top);
+      app::GatherDayFigures(tree_.Base() + "DATA/LOGS/", today_, 10, store::LogFormat::kAuto, &top);
   ASSERT_EQ(days.size(), 10u);
   for (const stats::DayFigures& day : days) {
     ASSERT_TRUE(day.found) << Iso(day.date);

@@ -268,7 +268,7 @@ TEST_P(V3Day, EveryLineOfTheDayIsReachedAndFound) {
   v.backend.AddKeys("Logon\r");
   v.Press('f');
   EXPECT_EQ(v.P().filter.real.size(), holding);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_NE(v.Row(3).find(" " + std::to_string(holding) + " lines"), std::string::npos) << v.Row(3);
 }
 

@@ -123,21 +123,21 @@ const char* const kEditorLines[] = {"C  Paged SYSOP", "line 1", "line 2"};
 int RunWriter(const BbsTree& tree, Writer w) {
   TestProgram tp;
   tp.UseTree(tree);
-  frame::Program& p = tp.P();
+  program::Program& p = tp.P();
   RecordingDialogs dialogs(p.panels);
   switch (w) {
-    case Writer::kStartup: frame::ReadIniFileShown(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
+    case Writer::kStartup: viewer::ReadIniFileShown(p.con, dialogs, p.scheme, p.paths.BaseDir); return 0;
     case Writer::kColourEditor: {
       store::PutLines(p.doc, std::vector<std::string>(std::begin(kEditorLines), std::end(kEditorLines)));
       p.kind.Set(store::Kind::kDailyLog);
       p.view.KeyCode = 46;  // Alt-C
       p.view.DocRows = 22;
       p.con.Window(1, 4, 80, 25);
-      colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, p.view.CurLine);
+      colouring::DrawWindowFrom(viewer::LineCtx(p), p.doc, p.view.CurLine);
       for (const uint8_t k : {uint8_t{0}, uint8_t{77}, uint8_t{13}})
         tp.backend.AddKey(k);  // Right changes a colour, Enter saves
-      frame::IniSchemeKeeper keeper(p.con, dialogs, p.paths.BaseDir);
-      colouring::EditColors(frame::LineCtx(p), dialogs, p.scheme, p.doc, keeper);
+      viewer::IniSchemeKeeper keeper(p.con, dialogs, p.paths.BaseDir);
+      colouring::EditColors(viewer::LineCtx(p), dialogs, p.scheme, p.doc, keeper);
       return 0;
     }
     case Writer::kUserWatch: {
@@ -148,7 +148,7 @@ int RunWriter(const BbsTree& tree, Writer w) {
     }
     case Writer::kBuildWfc:
       tp.backend.SetInteractive(false);  // as the BBS's timed event runs it
-      return frame::WfcRun(p);
+      return app::WfcRun(p);
   }
   return 99;
 }

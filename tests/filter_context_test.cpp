@@ -33,7 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using frame::FilterKind;
+using program::FilterKind;
 using testing_viewer::Viewer;
 
 // clang-format off
@@ -85,7 +85,7 @@ TEST(ContextRules, LinesAroundEachMatchShownOnceAndMarked) {
   // clang-format on
   for (const ContextCase& c : cases) {
     int asked = 0;
-    const frame::ContextView view = frame::WithContext(
+    const documents::ContextView view = documents::WithContext(
         c.last,
         [&](int32_t n) {
           ++asked;
@@ -116,12 +116,12 @@ TEST(ExcludeFilter, KeepsTheLinesWithoutTheTextComparedAsFCompares) {
       {FilterKind::kExcluded, "", {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(frame::MatchingLines(v.P().doc, c.kind, c.text), c.lines) << frame::FilterName(c.kind, c.text);
+    EXPECT_EQ(documents::MatchingLines(v.P().doc, c.kind, c.text), c.lines) << program::FilterName(c.kind, c.text);
 }
 
 // Row 3 of a filtered view, without the file's name behind it.
 std::string FilterRow(Viewer& v) {
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   const std::string row = v.Row(3);
   return row.substr(0, row.find("  File: "));
 }
@@ -368,7 +368,7 @@ TEST(WriteName, TheShownDaysLogGivesTheDateElseToday) {
       {"/sbbs/data/logs/12202a.log", "lomvik-120526-filter.txt"},
       {"/sbbs/data/logs/122026.lol", "lomvik-120526-filter.txt"},
   };
-  for (const Case& c : cases) EXPECT_EQ(frame::DefaultWriteName(c.path, today), c.name) << c.path;
+  for (const Case& c : cases) EXPECT_EQ(documents::DefaultWriteName(c.path, today), c.name) << c.path;
 }
 
 TEST_F(WriteShown, OutsideAFilterANoticeSaysThereIsNothingToWrite) {
@@ -376,7 +376,7 @@ TEST_F(WriteShown, OutsideAFilterANoticeSaysThereIsNothingToWrite) {
   v_.LoadNumbered(10);
   const int32_t before = v_.View().CurLine;
   v_.Press('w');
-  frame::DrawStatusRows(v_.P());
+  viewer::DrawStatusRows(v_.P());
   EXPECT_EQ(v_.Row(2, 1, 52), "Nothing is filtered: w writes the lines of a filter.");
   EXPECT_TRUE(fs::is_empty(dir_.Path("")));
   EXPECT_EQ(v_.View().CurLine, before);  // and the window as it was
@@ -410,7 +410,7 @@ TEST_F(WriteShown, TheNoticeGoesAtTheNextKey) {
   v_.backend.AddKey('w');
   v_.backend.AddExtended(console::HeadlessBackend::kDown);
   v_.backend.AddExtended(console::HeadlessBackend::kF10);
-  frame::KeyLoop(v_.P());
+  app::KeyLoop(v_.P());
   // The notice's presence frame by frame, repeats taken as one.
   std::vector<bool> shown;
   for (const auto& f : v_.backend.frames) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-using frame::FilterKind;
+using program::FilterKind;
 using testing_viewer::Viewer;
 
 // Two calls, a failed logon and a node error: every quick filter has lines.
@@ -89,7 +89,7 @@ TEST(FilterRules, EachFilterKeepsItsLines) {
       {FilterKind::kWatchedUser, "", {}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(frame::MatchingLines(v.P().doc, c.kind, c.text), c.lines) << frame::FilterName(c.kind, c.text);
+    EXPECT_EQ(documents::MatchingLines(v.P().doc, c.kind, c.text), c.lines) << program::FilterName(c.kind, c.text);
 }
 
 // The problem filter keeps the lines the colouring draws as errors,
@@ -125,8 +125,8 @@ TEST(FilterRules, ProblemLinesAreTheColouringsErrorLines) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(frame::IsProblemLine(c.line, store::LogDialect::kDos), c.dos) << c.line;
-    EXPECT_EQ(frame::IsProblemLine(c.line, store::LogDialect::kV3), c.v3) << c.line;
+    EXPECT_EQ(documents::IsProblemLine(c.line, store::LogDialect::kDos), c.dos) << c.line;
+    EXPECT_EQ(documents::IsProblemLine(c.line, store::LogDialect::kV3), c.v3) << c.line;
   }
 }
 
@@ -137,8 +137,8 @@ TEST(FilterRules, AWatchedCallNeverReachesIntoAnothersLogon) {
   Viewer v;
   v.Load({"@  07:15p  Node 1", "++ (0012)  JOHN DOE  Logon 1 - 1", "D- Downloaded X.ZIP",
           "++ (0057)  JANE ROE  Logon 2 - 1", "E  Read mail", "@- 07:45p  T: 30"});
-  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "john doe"), (std::vector<int32_t>{0, 1, 2}));
-  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "jane roe"), (std::vector<int32_t>{3, 4, 5}));
+  EXPECT_EQ(documents::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "john doe"), (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_EQ(documents::MatchingLines(v.P().doc, FilterKind::kWatchedUser, "jane roe"), (std::vector<int32_t>{3, 4, 5}));
 }
 
 TEST(FilterRules, TextIsComparedOverTheWholeLineCaseBlindAsFindComparesLetters) {
@@ -147,9 +147,9 @@ TEST(FilterRules, TextIsComparedOverTheWholeLineCaseBlindAsFindComparesLetters) 
   const std::string last = std::string(252, '-') + "bOb";       // a whole piece of 255
   Viewer v;
   v.Load({"bob", "Bob was here", beyond, "BO B", straddling, last});
-  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kText, "bOb"), (std::vector<int32_t>{0, 1, 2, 4, 5}));
+  EXPECT_EQ(documents::MatchingLines(v.P().doc, FilterKind::kText, "bOb"), (std::vector<int32_t>{0, 1, 2, 4, 5}));
   // x leaves out the same lines, those with the text only past column 78 too.
-  EXPECT_EQ(frame::MatchingLines(v.P().doc, FilterKind::kExcluded, "bOb"), (std::vector<int32_t>{3}));
+  EXPECT_EQ(documents::MatchingLines(v.P().doc, FilterKind::kExcluded, "bOb"), (std::vector<int32_t>{3}));
 }
 
 TEST(FilterView, TextFilterShowsTheLinesInTheirColoursAndSaysSoOnTheStatusRow) {
@@ -158,7 +158,7 @@ TEST(FilterView, TextFilterShowsTheLinesInTheirColoursAndSaysSoOnTheStatusRow) {
   const Drawn whole = DrawnUnfiltered(v);
   v.backend.AddKeys("john doe\r");
   v.Press('f');
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   // The filter's text is marked in the match pair (black on light grey),
   // swapped (light grey on black) where the text is in that pair already
   // (a logon line's name field); the rest of each line keeps its colours.
@@ -193,12 +193,12 @@ TEST(FilterView, QuickFiltersCycleThroughProblemsLogonsAndTheWatchedUser) {
   };
   for (const auto& [status, lines] : steps) {
     v.Press('p');
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(3).rfind(status, 0), 0u) << v.Row(3);
     ExpectWindowShows(v, whole, lines);
   }
   v.Press('p');  // and off again: the whole log, the status row as ever
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_FALSE(v.P().filter.On());
   // The window reaches past the end: "Line:" is the last line.
   EXPECT_EQ(v.Row(3).rfind("File: /SBBS/DATA/LOGS/031596.LOG Line: 17 of: 17", 0), 0u) << v.Row(3);
@@ -214,7 +214,7 @@ TEST(FilterView, TheStatusRowDropsControlBytesOfTheWatchedName) {
   v.Press('p');
   v.Press('p');
   v.Press('p');
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(3).rfind("Filter user John Doe ", 0), 0u) << v.Row(3);
   for (int x = 1; x <= 80; ++x) EXPECT_GE(v.P().con.Screen().At(x, 3).ch, 32) << x;
 }
@@ -248,14 +248,14 @@ TEST(FilterView, MovesWorkOnTheFilteredLinesAndClearingKeepsTheBottomLine) {
   EXPECT_EQ(v.P().doc.LastLine, 99);
   v.Press(console::kScanPgDn);
   v.Press(console::kScanDown);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.View().CurLine, 43);
   EXPECT_EQ(v.Row(25, 1, 16), "line 00129 MATCH");
   EXPECT_EQ(v.Row(4, 1, 16), "line 00066 MATCH");
   EXPECT_NE(v.Row(3).find("Line: 129 of: 299"), std::string::npos) << v.Row(3);
 
   v.Press('f');  // the same key again
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_FALSE(v.P().filter.On());
   EXPECT_EQ(v.View().CurLine, 129);
   EXPECT_EQ(v.Row(25, 1, 10), "line 00129");
@@ -266,7 +266,7 @@ TEST(FilterView, MovesWorkOnTheFilteredLinesAndClearingKeepsTheBottomLine) {
   v.Press('f');
   v.Press(console::kScanEnd);
   EXPECT_EQ(v.Row(25, 1, 16), "line 00297 MATCH");
-  EXPECT_EQ(frame::RealLineAtBottom(v.P()), 297);
+  EXPECT_EQ(program::RealLineAtBottom(v.P()), 297);
 }
 
 TEST(FilterView, FindSearchesTheFilteredLinesAndNamesTheWholeDocumentsLine) {
@@ -304,8 +304,8 @@ TEST(FilterView, QuickStatsCountsTheWholeDayUnderAFilter) {
   Viewer v;
   v.Load(kDayLog);
   v.Press('p');
-  EXPECT_EQ(&frame::DayDocument(v.P()), &v.P().filter.whole);
-  EXPECT_EQ(frame::DayDocument(v.P()).LastLine, 17);
+  EXPECT_EQ(&program::DayDocument(v.P()), &v.P().filter.whole);
+  EXPECT_EQ(program::DayDocument(v.P()).LastLine, 17);
 }
 
 // A log read from a tree: its growth is read again through ReadFile.
@@ -322,10 +322,10 @@ class FilterOverAFile : public ::testing::Test {
     std::string lol = "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
     std::string rel = testing_program::TodaysLog();
     tree_.Write(rel.replace(rel.size() - 3, 3, "lol"), lol);
-    frame::Program& p = t_.P();
+    program::Program& p = t_.P();
     p.paths.CurrentPath = tree_.Path(testing_program::TodaysLog());
     p.kind.Set(store::Kind::kDailyLog);
-    frame::ReadFile(p);
+    documents::ReadFile(p);
   }
   testing_program::BbsTree tree_;
   testing_program::TestProgram t_;
@@ -333,15 +333,15 @@ class FilterOverAFile : public ::testing::Test {
 };
 
 TEST_F(FilterOverAFile, FollowKeepsTheFilterOverTheGrownLog) {
-  frame::Program& p = t_.P();
-  frame::ApplyFilter(p, FilterKind::kProblems, "");
+  program::Program& p = t_.P();
+  documents::ApplyFilter(p, FilterKind::kProblems, "");
   ASSERT_EQ(p.filter.real, (std::vector<int32_t>{2}));
-  frame::KeepFilterWithDocument(p);  // as after the command
+  documents::KeepFilterWithDocument(p);  // as after the command
 
   tree_.Write(testing_program::TodaysLog(), log_ + "U! Attempted to upload A.ZIP (Not received)\r\n   Hung up\r\n");
-  frame::ReadFile(p);
-  frame::RefilterAfterLoad(p);
-  frame::DrawStatusRows(p);
+  documents::ReadFile(p);
+  documents::RefilterAfterLoad(p);
+  viewer::DrawStatusRows(p);
   EXPECT_EQ(p.filter.real, (std::vector<int32_t>{2, 43, 44}));
   EXPECT_EQ(testing_screen::RowText(t_.Con(), 6, 1, 10), "   Hung up");  // the view was at the end: it follows
   EXPECT_EQ(testing_screen::RowText(t_.Con(), 3).rfind("Filter problems 3 lines  Line: 44 of: ", 0), 0u)
@@ -349,17 +349,17 @@ TEST_F(FilterOverAFile, FollowKeepsTheFilterOverTheGrownLog) {
 }
 
 TEST_F(FilterOverAFile, ADocumentSwitchDropsTheFilterOnlyWhenItLoads) {
-  frame::Program& p = t_.P();
+  program::Program& p = t_.P();
   p.view.KeyCode = 'p';
-  frame::RunCommand(p, 'p');
+  app::RunCommand(p, 'p');
   p.view.KeyCode = 'e';
   t_.backend.AddKeys(" ");  // the message box of the missing error log
-  frame::RunCommand(p, 'e');
+  app::RunCommand(p, 'e');
   EXPECT_TRUE(p.filter.On());
   EXPECT_EQ(p.doc.LastLine, 0);  // still the one problem line
 
   tree_.Write("data/error.log", "Unknown modem result code: 'NO CARRIER'\r\n");
-  frame::RunCommand(p, 'e');
+  app::RunCommand(p, 'e');
   EXPECT_FALSE(p.filter.On());
   EXPECT_TRUE(p.kind.Is(store::Kind::kErrorLog));
   EXPECT_EQ(testing_screen::RowText(t_.Con(), 4, 1, 7), "Unknown");

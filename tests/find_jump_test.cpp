@@ -32,23 +32,23 @@ struct HandDoc {
       lines.emplace_back(buf);
     }
   }
-  void Into(frame::Program& p) const { store::PutLines(p.doc, lines); }
+  void Into(program::Program& p) const { store::PutLines(p.doc, lines); }
 };
 
 // The document window drawn from line `top`, as the viewer leaves it.
-void ShowFrom(frame::Program& p, uint16_t top) {
+void ShowFrom(program::Program& p, uint16_t top) {
   p.con.Window(1, 4, 80, p.con.Rows());
   p.con.SetColors(p.scheme.ForeGround, p.scheme.BackGround);
   p.view.DocRows = static_cast<uint16_t>(p.con.Rows() - 3);
   p.con.ClearWindow();
-  colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, top);
+  colouring::DrawWindowFrom(viewer::LineCtx(p), p.doc, top);
 }
 
-uint16_t TopLine(const frame::Program& p) { return static_cast<uint16_t>(p.view.CurLine - (p.view.DocRows - 1)); }
+uint16_t TopLine(const program::Program& p) { return static_cast<uint16_t>(p.view.CurLine - (p.view.DocRows - 1)); }
 
 // Whether the document window holds the characters of a plain view of the
 // same document from line `top`, with the cursor where that view leaves it.
-::testing::AssertionResult ShowsViewFrom(const frame::Program& p, const HandDoc& doc, uint16_t top) {
+::testing::AssertionResult ShowsViewFrom(const program::Program& p, const HandDoc& doc, uint16_t top) {
   TestProgram ref{p.con.Rows()};
   doc.Into(ref.P());
   ShowFrom(ref.P(), top);
@@ -68,7 +68,7 @@ uint16_t TopLine(const frame::Program& p) { return static_cast<uint16_t>(p.view.
 struct FindFixture : ::testing::Test {
   TestProgram t{25};
   HandDoc doc{60};
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
 
   void SetUp() override {
     doc.lines[30] = "xx BOB xx";
@@ -107,7 +107,7 @@ TEST_F(FindFixture, SearchesStartAndStopWhereTheKeysSay) {
     SCOPED_TRACE(c.name);
     ShowFrom(p, c.startTop);
     Keys(c.keys);
-    frame::FindText(p, frame::FindMode::kAsk);
+    viewer::FindText(p, viewer::FindMode::kAsk);
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
     EXPECT_EQ(TopLine(p), c.top);
     EXPECT_EQ(p.view.CurLine, c.top + 21);
@@ -126,7 +126,7 @@ TEST_F(FindFixture, SearchesStartAndStopWhereTheKeysSay) {
 // does for a break; what it showed is the screen last presented.
 TEST_F(FindFixture, InputPanelAndStartPrompt) {
   Keys("bob");
-  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(p, viewer::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_TRUE(ShowsViewFrom(p, doc, 0));  // left early: the cells, window and cursor back
   EXPECT_EQ(RowText(t.backend.LastShown(), 9, 25, 54), "┌────────────────────────────┐");
   EXPECT_EQ(RowText(t.backend.LastShown(), 10, 25, 54), "│     Enter text to find     │");
@@ -143,7 +143,7 @@ TEST_F(FindFixture, InputPanelAndStartPrompt) {
   doc.Into(t2.P());
   ShowFrom(t2.P(), 0);
   t2.backend.AddKeys("bob\r");
-  EXPECT_THROW(frame::FindText(t2.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(t2.P(), viewer::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t2.backend.LastShown(), 12, 25, 54), "│C - Search from current line│");
   EXPECT_EQ(RowText(t2.backend.LastShown(), 14, 25, 54), "│Any key - To search global  │");
   EXPECT_EQ(RowAttrs(t2.backend.LastShown(), 12, 26, 27), "1F 1F");
@@ -152,7 +152,7 @@ TEST_F(FindFixture, InputPanelAndStartPrompt) {
 
 TEST_F(FindFixture, FoundPanelOverTheMatchOnTheTopRow) {
   Keys("bob\rx");
-  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(p, viewer::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 4, 1, 12), "xx BOB xx   ");
   EXPECT_EQ(RowText(t.backend.LastShown(), 9, 25, 54), "┌────────────────────────────┐");
   EXPECT_EQ(RowText(t.backend.LastShown(), 10, 25, 54), "│ Text found at line 30.     │");
@@ -168,7 +168,7 @@ TEST_F(FindFixture, FoundPanelOverTheMatchOnTheTopRow) {
 
 TEST_F(FindFixture, NotFoundTextsOverEitherPanel) {
   Keys("zzz\rx");
-  EXPECT_THROW(frame::FindText(p, frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(p, viewer::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 54), "│ Searching...               │");
   EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
   EXPECT_EQ(RowAttrs(t.backend.LastShown(), 12, 27, 28), "1F 1F");  // steady again
@@ -178,7 +178,7 @@ TEST_F(FindFixture, NotFoundTextsOverEitherPanel) {
   doc.Into(t2.P());
   ShowFrom(t2.P(), 0);
   t2.backend.AddKeys("bob\rx\r\r");
-  EXPECT_THROW(frame::FindText(t2.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(t2.P(), viewer::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t2.backend.LastShown(), 10, 25, 54), "│ Text found at line 50.     │");
   EXPECT_EQ(RowText(t2.backend.LastShown(), 12, 25, 54), "│ Searching...               │");
   EXPECT_EQ(RowText(t2.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
@@ -194,7 +194,7 @@ TEST(FindText, ExtendedKeyAtThePromptIsReadWhole) {
   t.backend.AddKeys("q\r");
   t.backend.AddKey(0);
   t.backend.AddKey(HeadlessBackend::kDown);
-  EXPECT_THROW(frame::FindText(t.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(t.P(), viewer::FindMode::kAsk), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 14, 25, 54), "│       Text Not Found       │");
 }
 
@@ -202,14 +202,14 @@ TEST_F(FindFixture, WatchedUserIsSoughtFromTheFirstLineWithoutInput) {
   p.scheme.UserWatchName = "bob";
   ShowFrom(p, 40);
   Keys("q");
-  frame::FindText(p, frame::FindMode::kWatchedUser);
+  viewer::FindText(p, viewer::FindMode::kWatchedUser);
   EXPECT_EQ(TopLine(p), 30);
   EXPECT_EQ(t.backend.KeysLeft(), 0u);
 
   // Not found: the texts stand on the document without a frame.
   p.scheme.UserWatchName = "nobody";
   ShowFrom(p, 0);
-  EXPECT_THROW(frame::FindText(p, frame::FindMode::kWatchedUser), console::ScriptExhausted);
+  EXPECT_THROW(viewer::FindText(p, viewer::FindMode::kWatchedUser), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.backend.LastShown(), 9, 1, 54), "line 00005" + std::string(44, ' '));
   EXPECT_EQ(RowText(t.backend.LastShown(), 12, 25, 41), "  Searching...   ");
   EXPECT_EQ(RowText(t.backend.LastShown(), 14, 32, 48), " Text Not Found  ");
@@ -250,12 +250,12 @@ TEST(JumpToLine, TypedNumbersAndTheTopLineTheyGive) {
   for (const JumpCase& c : cases) {
     SCOPED_TRACE(c.name);
     TestProgram t{25};
-    frame::Program& p = t.P();
+    program::Program& p = t.P();
     doc.Into(p);
     ShowFrom(p, 200);
     p.view.UserLine = 9;
     for (uint8_t k : c.keys) t.backend.AddKey(k);
-    frame::JumpToLine(p);
+    viewer::JumpToLine(p);
     EXPECT_EQ(t.backend.KeysLeft(), 0u);
     EXPECT_EQ(p.view.CurLine, c.top + 21);
     EXPECT_EQ(RowText(p.con, 4, 1, 10), doc.lines[c.top]);
@@ -276,7 +276,7 @@ TEST(JumpToLine, PanelAndBlockField) {
   doc.Into(t.P());
   ShowFrom(t.P(), 100);
   t.backend.AddKeys("123456");
-  EXPECT_THROW(frame::JumpToLine(t.P()), console::ScriptExhausted);
+  EXPECT_THROW(viewer::JumpToLine(t.P()), console::ScriptExhausted);
   const console::Console& con = t.Con();
   EXPECT_EQ(RowText(con, 9, 30, 51), "┌───────────────────┐ ");
   EXPECT_EQ(RowText(con, 10, 30, 51), "│                   │ ");
@@ -292,7 +292,7 @@ TEST(JumpToLine, PanelAndBlockField) {
   doc.Into(t2.P());
   ShowFrom(t2.P(), 100);
   t2.backend.AddKeys("12\b");
-  EXPECT_THROW(frame::JumpToLine(t2.P()), console::ScriptExhausted);
+  EXPECT_THROW(viewer::JumpToLine(t2.P()), console::ScriptExhausted);
   EXPECT_EQ(RowText(t2.Con(), 11, 30, 51), "│      1█████       │ ");
   EXPECT_EQ(RowAttrs(t2.Con(), 11, 37, 38), "1F 1F");
   EXPECT_EQ(t2.Con().WhereX(), 9);  // the cursor waits on the removed digit's block
@@ -304,13 +304,13 @@ TEST(JumpToLine, SameFixedPlaceOnFiftyRows) {
   doc.Into(t.P());
   ShowFrom(t.P(), 0);
   t.backend.AddKeys("200\r");
-  frame::JumpToLine(t.P());
+  viewer::JumpToLine(t.P());
   EXPECT_EQ(t.P().view.CurLine, 200);
   EXPECT_EQ(RowText(t.Con(), 4, 1, 10), "line 00154");  // 47 rows: 154 to 200
   EXPECT_EQ(RowText(t.Con(), 50, 1, 10), "line 00200");
 
   t.backend.AddKeys("12");
-  EXPECT_THROW(frame::JumpToLine(t.P()), console::ScriptExhausted);
+  EXPECT_THROW(viewer::JumpToLine(t.P()), console::ScriptExhausted);
   EXPECT_EQ(RowText(t.Con(), 9, 30, 50), "┌───────────────────┐");
 }
 
@@ -352,9 +352,9 @@ TEST_F(LongFind, JumpTakesLinesPastTheSixteenBitBound) {
   };
   for (const auto& c : cases) {
     v.Con().ClearWindow();
-    frame::DrawWindowFrom(v.P(), c.from);
+    viewer::DrawWindowFrom(v.P(), c.from);
     v.backend.AddKeys(c.keys);
-    frame::JumpToLine(v.P());
+    viewer::JumpToLine(v.P());
     EXPECT_EQ(Top(), c.top) << c.keys;
     EXPECT_EQ(v.Row(4, 1, 11), Shown(c.top)) << c.keys;
     EXPECT_EQ(v.Row(25, 1, 11), Shown(c.top + 21)) << c.keys;
@@ -376,9 +376,9 @@ TEST_F(LongFind, FindReachesAndNamesLinesPastTheSixteenBitBound) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     v.Con().ClearWindow();
-    frame::DrawWindowFrom(v.P(), c.from);
+    viewer::DrawWindowFrom(v.P(), c.from);
     v.backend.AddKeys(c.keys);
-    EXPECT_THROW(frame::FindText(v.P(), frame::FindMode::kAsk), console::ScriptExhausted);
+    EXPECT_THROW(viewer::FindText(v.P(), viewer::FindMode::kAsk), console::ScriptExhausted);
     EXPECT_EQ(Top(), c.top);
     const console::CellBuffer& shown = v.backend.LastShown();
     if (c.panel != nullptr) {
@@ -401,7 +401,7 @@ TEST(FoundText, TheNumberStaysWholeWithinThePanel) {
       {123'456'789, "Text found at line 123456789"},
       {2'147'483'647, "Found at line 2147483647"},
   };
-  for (const auto& c : cases) EXPECT_EQ(frame::FoundText(c.line), c.text) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(viewer::FoundText(c.line), c.text) << c.line;
 }
 
 }  // namespace

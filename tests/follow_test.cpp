@@ -57,10 +57,10 @@ struct Following : Viewer {
     tree.Write(kLol, LolLines(callers));
     P().paths.BaseDir = tree.Base();
     P().paths.LogsDir = tree.Base() + "data/logs/";
-    frame::SetDocKind(P(), store::Kind::kDailyLog);
-    frame::LoadDayLog(P(), 0);
-    frame::FollowShownDocument(P());
-    P().follow.takeChange = &frame::FollowChangesAndWatch;  // as the key loop installs it
+    documents::SetDocKind(P(), store::Kind::kDailyLog);
+    documents::LoadDayLog(P(), 0);
+    documents::FollowShownDocument(P());
+    P().follow.takeChange = &app::FollowChangesAndWatch;  // as the key loop installs it
   }
   void Append(const char* rel, const std::string& lines) const {
     std::ofstream(tree.Path(rel), std::ios::binary | std::ios::app) << lines;
@@ -68,7 +68,7 @@ struct Following : Viewer {
   // The change reported now, then taken as the viewer's wait takes it: at
   // once, or, within a burst, when the reload falls due.
   // With the user watch: as the viewer's wait takes it (FollowChangesAndWatch).
-  bool Change(bool (*take)(frame::Program&) = &frame::FollowChanges) {
+  bool Change(bool (*take)(program::Program&) = &documents::FollowChanges) {
     backend.ScheduleFileChange(0);
     if (!backend.TakeFileChange()) return false;
     const bool redrawn = take(P());
@@ -82,11 +82,11 @@ struct Following : Viewer {
   std::string FromWhole() {
     store::Document whole;
     if (store::LoadQuietly(tree.Path(kLog), true, whole) != 0) return "no whole load";
-    return testing_shape::Difference(testing_shape::ShapeOf(frame::DayDocument(P())), testing_shape::ShapeOf(whole));
+    return testing_shape::Difference(testing_shape::ShapeOf(program::DayDocument(P())), testing_shape::ShapeOf(whole));
   }
   // The lines the document reads: a reload reads new ones, reading on grows
   // the same.
-  const store::DocumentText* FirstText() { return frame::DayDocument(P()).Text.get(); }
+  const store::DocumentText* FirstText() { return program::DayDocument(P()).Text.get(); }
 
   testing_program::BbsTree tree;
 };
@@ -192,7 +192,7 @@ TEST(Follow, AFileCutUnderTheDocumentIsLoadedAgainBeforeTheNextKey) {
   EXPECT_TRUE(store::FileChanged(f.P().doc));
   EXPECT_EQ(f.P().doc.FileLines, 5000);
   f.backend.AddKey(' ');
-  frame::ViewerWaitKey(f.P());
+  viewer::ViewerWaitKey(f.P());
   EXPECT_FALSE(store::FileChanged(f.P().doc));
   EXPECT_EQ(f.P().doc.FileLines, 100);
   EXPECT_EQ(f.FromWhole(), "");
@@ -204,7 +204,7 @@ TEST(Follow, AFileCutUnderTheDocumentIsLoadedAgainBeforeTheNextKey) {
 // included once, and showing them reads no line of the file again.
 TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
   Following f(10);
-  frame::Program& p = f.P();
+  program::Program& p = f.P();
   p.scheme.UserWatchName = "John Doe";
   std::string log;
   for (int i = 0; i < 3000; ++i)
@@ -212,7 +212,7 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
         "@  07:15p  Tue Mar 04 1997            Node   1  14400bps (14.4/ARQ)\r\n"
         "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n";
   f.tree.Write(kLog, log);
-  frame::LoadDayLog(p, 0);
+  documents::LoadDayLog(p, 0);
   const auto whole = [&f] {
     store::Document d;
     EXPECT_EQ(store::LoadQuietly(f.tree.Path(kLog), true, d), 0);
@@ -230,7 +230,7 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
   // load's last step) counted the calls without reading the 94 groups again.
   const uint64_t reads = p.doc.Text->cache.GroupsRead();
   EXPECT_LE(reads, 3u);
-  stats::DayCounts day = frame::DayFigures(p);
+  stats::DayCounts day = documents::DayFigures(p);
   EXPECT_EQ(day.events[stats::Event::UserLogons], 3000);
   EXPECT_EQ(day.events[stats::Event::Connection14400], 3000);
   EXPECT_EQ(day.watchedCalls, 3000);
@@ -242,13 +242,13 @@ TEST(Follow, TheDaysFiguresComeFromTheLoadAndGrowWithTheFile) {
   f.Press(79);
   f.Append(kLog, "++ (0012)  JOHN");  // a line the file has not ended
   ASSERT_TRUE(f.Change());
-  day = frame::DayFigures(p);
+  day = documents::DayFigures(p);
   EXPECT_EQ(day.events[stats::Event::UserLogons], 3001);
   EXPECT_EQ(day.watchedCalls, 3000);
   EXPECT_TRUE(day == whole());
   f.Append(kLog, " DOE                   Logon 1235 - 1\r\n@- 07:45p  T: 30\r\n");
   ASSERT_TRUE(f.Change());
-  day = frame::DayFigures(p);
+  day = documents::DayFigures(p);
   EXPECT_EQ(day.events[stats::Event::UserLogons], 3001) << "the line completed is counted once";
   EXPECT_EQ(day.events[stats::Event::ModemConnectionTerminated], 1);
   EXPECT_EQ(day.watchedCalls, 3001);
@@ -406,7 +406,7 @@ TEST(Follow, ABurstOfWritesGivesFourReloadsASecondAtMost) {
     f.Append(kLog, Lines(i, i + 1));
     ASSERT_TRUE(f.Change());
   }
-  EXPECT_GE(f.backend.ClockMs() - before, 8u * frame::kReloadGapMs);
+  EXPECT_GE(f.backend.ClockMs() - before, 8u * documents::kReloadGapMs);
   EXPECT_EQ(f.Row(25, 1, 10), "line 00108");
 }
 
@@ -423,9 +423,9 @@ TEST(Follow, ABurstHoldsNoKey) {
   f.Append(kLog, Lines(101, 102));
   f.backend.ScheduleFileChange(0);
   ASSERT_TRUE(f.backend.TakeFileChange());
-  EXPECT_FALSE(frame::FollowChanges(f.P()));  // within the gap: nothing yet, and no time spent
+  EXPECT_FALSE(documents::FollowChanges(f.P()));  // within the gap: nothing yet, and no time spent
   EXPECT_EQ(f.backend.ClockMs(), reloaded);
-  EXPECT_EQ(f.P().follow.reloadDueMs, reloaded + frame::kReloadGapMs);
+  EXPECT_EQ(f.P().follow.reloadDueMs, reloaded + documents::kReloadGapMs);
   f.Press(71);  // Home, answered now
   EXPECT_EQ(f.Row(4, 1, 10), "line 00000");
   EXPECT_EQ(f.backend.ClockMs(), reloaded);
@@ -434,10 +434,10 @@ TEST(Follow, ABurstHoldsNoKey) {
   const uint32_t second = f.backend.Clock();
   f.backend.AddExtended(HeadlessBackend::kF10, second + 1);
   f.View().KeyCode = 32;
-  frame::KeyLoop(f.P());
+  app::KeyLoop(f.P());
   EXPECT_EQ(f.P().doc.FileLines, 102);
   EXPECT_EQ(f.P().follow.reloadDueMs, 0u);
-  EXPECT_EQ(f.P().follow.lastReloadMs, reloaded + frame::kReloadGapMs);  // woken when it fell due
+  EXPECT_EQ(f.P().follow.lastReloadMs, reloaded + documents::kReloadGapMs);  // woken when it fell due
 }
 
 // A change that changed nothing starts no gap: the next real one is
@@ -494,7 +494,7 @@ TEST(Follow, APanelOpenDuringAChangeIsNotDrawnOver) {
   f.backend.ScheduleFileChange(start + 2, [&f] { f.Append(kLog, Lines(100, 110)); });
   f.backend.AddKey(' ', start + 4);  // closes it
   f.backend.AddExtended(HeadlessBackend::kF10, start + 6);
-  frame::KeyLoop(f.P());
+  app::KeyLoop(f.P());
   const auto* during = f.backend.LastAt(start + 3);
   ASSERT_NE(during, nullptr);
   EXPECT_EQ(during->Text(4, 5, 6), "┌─");
@@ -513,7 +513,7 @@ TEST(Follow, NewLinesAreNotKeysTheTimeOutStillEnds) {
   for (uint32_t s = 1; s <= 40; ++s)
     f.backend.ScheduleFileChange(start + s, [&f, s] { f.Append(kLog, Lines(100 + s, 101 + s)); });
   f.View().KeyCode = 32;
-  frame::KeyLoop(f.P());  // no key at all: the time-out ends it
+  app::KeyLoop(f.P());  // no key at all: the time-out ends it
   EXPECT_EQ(f.View().KeyCode, 68);
   EXPECT_EQ(f.backend.Clock(), start + 30);
   EXPECT_GE(f.P().doc.FileLines, 125);
@@ -527,7 +527,7 @@ TEST(Follow, AReloadDuringTheCountdownKeepsThePanelAndItsSteps) {
   const uint32_t start = f.backend.Clock();
   f.backend.ScheduleFileChange(start + 13, [&f] { f.Append(kLog, Lines(100, 105)); });  // "1∙2∙3∙" are up
   f.backend.AddExtended(HeadlessBackend::kF10, start + 16);
-  frame::KeyLoop(f.P());
+  app::KeyLoop(f.P());
   const auto* after = f.backend.LastAt(start + 15);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->Text(10, 25, 53), "│ Ten seconds to Synchronet │");
@@ -551,7 +551,7 @@ TEST(Follow, AtMidnightTheNewDaysLogIsOpenedOnlyWhileFollowing) {
       EXPECT_EQ(f.P().doc.FileLines, 100);
       continue;
     }
-    EXPECT_EQ(f.P().paths.CurrentPath, frame::DayLogName(f.P().paths.LogsDir, {1996, 3, 16}, 0));
+    EXPECT_EQ(f.P().paths.CurrentPath, documents::DayLogName(f.P().paths.LogsDir, {1996, 3, 16}, 0));
     EXPECT_EQ(f.P().doc.FileLines, 3);
     EXPECT_EQ(f.P().paths.PreviousPath, before);
     EXPECT_EQ(f.backend.WatchedPath(), f.tree.Path("data/logs/031696.log"));
@@ -636,11 +636,11 @@ TEST(FollowWithAFilter, TheUserRowIsAFreshViewersAfterTheLogGrows) {
     filtered(followed);
     followed.Append(kLog, CallsAndErrors(200, 260));
     ASSERT_TRUE(followed.Change()) << c.what;
-    frame::DrawStatusRows(followed.P());
+    viewer::DrawStatusRows(followed.P());
 
     Following fresh(CallsAndErrors(0, 260));
     filtered(fresh);
-    frame::DrawStatusRows(fresh.P());
+    viewer::DrawStatusRows(fresh.P());
     EXPECT_EQ(followed.Window(), fresh.Window()) << c.what;
     EXPECT_EQ(followed.Row(2, 1, 40), c.userRow) << c.what;
     EXPECT_EQ(fresh.Row(2, 1, 40), c.userRow) << c.what;
@@ -658,8 +658,8 @@ struct Watching : Following {
     Append(kLog, kJohnsCall);
     P().scheme.UserWatchName = "JOHN DOE";
     backend.AddKey('n');
-    frame::OpenDailyLog(P(), 0, false);
-    frame::FollowShownDocument(P());
+    documents::OpenDailyLog(P(), 0, false);
+    documents::FollowShownDocument(P());
   }
   int Alerts() const {
     int n = 0;
@@ -678,7 +678,7 @@ struct Watching : Following {
 TEST(FollowWithAFilter, ALineThePatternGivesUpOnIsToldOnceAndTheLinesAfterItStay) {
   const std::string costly = std::string(40, 'a') + "cb\r\n";  // (a|a)*\1b gives up on it
   Following f(300);
-  ASSERT_TRUE(frame::ApplyFilter(f.P(), frame::FilterKind::kPattern, "^(a|a)*\\1b|7$"));
+  ASSERT_TRUE(documents::ApplyFilter(f.P(), program::FilterKind::kPattern, "^(a|a)*\\1b|7$"));
   f.Press(79);  // End
   EXPECT_EQ(f.Row(25, 1, 10), "line 00297");
   f.Append(kLog, Lines(300, 310) + costly + Lines(311, 330));
@@ -711,7 +711,7 @@ TEST(FollowWatch, ACallThatArrivesGivesOneBellAndANoticeUntilTheNextKey) {
   f.backend.AddExtended(HeadlessBackend::kHome, start + 5);
   f.backend.ScheduleFileChange(start + 6, [&f] { f.Append(kLog, Lines(201, 202)); });  // after the key
   f.backend.AddExtended(HeadlessBackend::kF10, start + 8);
-  frame::KeyLoop(f.P());
+  app::KeyLoop(f.P());
   EXPECT_EQ(f.backend.bellSeconds.size(), bells + 1);
   for (const uint32_t s : {start + 2, start + 4}) {
     const auto* during = f.backend.LastAt(s);
@@ -758,7 +758,7 @@ TEST(FollowWatch, EachCallIsCountedOnceAsTheLogGrowsAndAfreshAfterAReload) {
     } else {
       f.Append(kLog, s.bytes);
     }
-    ASSERT_TRUE(f.Change(&frame::FollowChangesAndWatch));
+    ASSERT_TRUE(f.Change(&app::FollowChangesAndWatch));
     EXPECT_EQ(f.P().watch.told, s.told);
     EXPECT_EQ(f.FromWhole(), "");
   }

@@ -119,21 +119,21 @@ TEST(GiveUpFilters, EveryFilterStopsAtTheLineItWasGivenUpAt) {
     lines.push_back(i % 2 == 0 ? "!! error " + std::to_string(i) : "++ JOHN " + std::to_string(i));
   v.Load(lines);
   struct Case {
-    frame::FilterKind kind;
+    program::FilterKind kind;
     const char* text;
   };
   const Case cases[] = {
-      {frame::FilterKind::kText, "JOHN"},        {frame::FilterKind::kExcluded, "error"},
-      {frame::FilterKind::kProblems, ""},        {frame::FilterKind::kLogons, ""},
-      {frame::FilterKind::kWatchedUser, "JOHN"}, {frame::FilterKind::kPattern, "^.. (JOHN|error)"},
+      {program::FilterKind::kText, "JOHN"},        {program::FilterKind::kExcluded, "error"},
+      {program::FilterKind::kProblems, ""},        {program::FilterKind::kLogons, ""},
+      {program::FilterKind::kWatchedUser, "JOHN"}, {program::FilterKind::kPattern, "^.. (JOHN|error)"},
   };
   for (const Case& c : cases) {
     GiveUpAt at(101);  // before line 100
-    const frame::KeptLines kept = frame::FilterLines(v.P().doc, c.kind, c.text, at);
-    EXPECT_TRUE(kept.givenUp) << frame::FilterName(c.kind, c.text);
-    for (int32_t n : kept.lines) EXPECT_LT(n, 100) << frame::FilterName(c.kind, c.text);
+    const documents::KeptLines kept = documents::FilterLines(v.P().doc, c.kind, c.text, at);
+    EXPECT_TRUE(kept.givenUp) << program::FilterName(c.kind, c.text);
+    for (int32_t n : kept.lines) EXPECT_LT(n, 100) << program::FilterName(c.kind, c.text);
     console::NeverGiveUp never;
-    EXPECT_FALSE(frame::FilterLines(v.P().doc, c.kind, c.text, never).givenUp);
+    EXPECT_FALSE(documents::FilterLines(v.P().doc, c.kind, c.text, never).givenUp);
   }
 }
 
@@ -149,7 +149,7 @@ std::vector<std::string> LongLog() {
 struct ViewState {
   std::vector<std::string> rows;
   int32_t curLine, userLine, context, searchAt;
-  frame::FilterKind filter;
+  program::FilterKind filter;
   std::string filterText, searchText;
   size_t marks;
   bool operator==(const ViewState&) const = default;
@@ -157,7 +157,7 @@ struct ViewState {
 ViewState StateOf(Viewer& v) {
   std::vector<std::string> rows;
   for (int r = 1; r <= 25; ++r) rows.push_back(v.Row(r));
-  frame::Program& p = v.P();
+  program::Program& p = v.P();
   return ViewState{rows,          p.view.CurLine, p.view.UserLine, p.filter.context,     p.search.at,
                    p.filter.kind, p.filter.text,  p.search.text,   p.filter.marks.size()};
 }
@@ -181,8 +181,8 @@ Viewer& Before(Viewer& v) {
   v.Load(LongLog());
   v.backend.AddKeys("line 00000$|JOHN\r");
   v.Press('r');
-  frame::ShowLineAtBottom(v.P(), 1500);
-  frame::TrackUser(v.P());
+  documents::ShowLineAtBottom(v.P(), 1500);
+  viewer::TrackUser(v.P());
   return v;
 }
 void RunGivenUp(Viewer& v, const CommandCase& c, GiveUpKey way) {
@@ -234,7 +234,7 @@ TEST(GiveUpCommands, F10DuringTheFilterQuitsTheKeyLoop) {
   v.backend.AddExtended(console::kScanF10, v.backend.Clock() + 1);
   v.backend.SetClockStepPerRead(1);
   v.View().KeyCode = 'f';
-  frame::KeyLoop(v.P());  // returns: F10 ended it
+  app::KeyLoop(v.P());  // returns: F10 ended it
   EXPECT_EQ(v.View().KeyCode, store::kQuitCode);
   EXPECT_FALSE(v.P().filter.On());
 }
@@ -264,8 +264,8 @@ TEST(GiveUpCommands, TheTenDaySearchIsGivenUpBeforeItsPanel) {
   tree.Write("data/logs/031496.log", day);
   for (unsigned threads : {1u, 3u}) {
     GiveUpAt at(threads == 1 ? 100 : 1);
-    const frame::DaySearch s =
-        frame::SearchDays(tree.Base() + "data/logs/", console::Date{1996, 3, 15}, "baron", {}, threads, &at);
+    const search::DaySearch s =
+        search::SearchDays(tree.Base() + "data/logs/", console::Date{1996, 3, 15}, "baron", {}, threads, &at);
     EXPECT_TRUE(s.givenUp) << threads;
     EXPECT_TRUE(s.hits.empty()) << threads;
   }

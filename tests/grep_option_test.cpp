@@ -29,7 +29,7 @@ pattern::LineSearch Compiled(std::string_view p) {
 // The log of a day at its name in lower case, as the BBS writes it.
 void WriteDay(const testing_program::BbsTree& tree, console::Date today, int back, std::string_view text,
               std::string_view ext = "log") {
-  std::string name = frame::DayLogName("data/logs/", today, back);
+  std::string name = documents::DayLogName("data/logs/", today, back);
   for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   tree.Write(name.substr(0, name.size() - 3) + std::string(ext), text);
 }
@@ -42,7 +42,7 @@ TEST(GrepDays, TodayFirstThenEachDayBackWithTheViewersLineNumbers) {
   // Yesterday is missing; the day before crosses into February.
   WriteDay(tree, kToday, 2, "++ (0057)  JANE ROE  Logon\n\n++ (0012)  John Doe  Logon\r\n");
   WriteDay(tree, kToday, 0, "JOHN DOE 14.4 logon list\n", "lol");  // logon lists are not searched
-  const frame::GrepResult r = frame::GrepDayLogs(Compiled("john doe"), tree.Base() + "DATA/LOGS/", kToday, 3);
+  const app::GrepResult r = app::GrepDayLogs(Compiled("john doe"), tree.Base() + "DATA/LOGS/", kToday, 3);
   EXPECT_EQ(r.out,
             "030126:1:++ (0012)  JOHN DOE  Logon\n"
             "022726:2:++ (0012)  John Doe  Logon\n");  // the line's bytes as stored: the loader took the CR
@@ -50,10 +50,10 @@ TEST(GrepDays, TodayFirstThenEachDayBackWithTheViewersLineNumbers) {
   EXPECT_TRUE(r.anyRead);
   EXPECT_EQ(r.problems, "");
 
-  const frame::GrepResult none = frame::GrepDayLogs(Compiled("JOHN DOE"), tree.Base() + "DATA/LOGS/", kToday, 3);
+  const app::GrepResult none = app::GrepDayLogs(Compiled("JOHN DOE"), tree.Base() + "DATA/LOGS/", kToday, 3);
   EXPECT_EQ(none.out, "030126:1:++ (0012)  JOHN DOE  Logon\n");  // a capital: case counts
 
-  const frame::GrepResult nothing = frame::GrepDayLogs(Compiled("^S!"), tree.Base() + "DATA/LOGS/", kToday, 3);
+  const app::GrepResult nothing = app::GrepDayLogs(Compiled("^S!"), tree.Base() + "DATA/LOGS/", kToday, 3);
   EXPECT_EQ(nothing.out, "");
   EXPECT_FALSE(nothing.matched);
   EXPECT_TRUE(nothing.anyRead);
@@ -64,17 +64,17 @@ TEST(GrepDays, EveryLineOfALogLongerThanTheIndexIsSearched) {
   std::string log;
   for (int i = 0; i < 12500; ++i) log += (i == 3 || i == 12400 ? "hit " : "line ") + std::to_string(i) + "\n";
   WriteDay(tree, kToday, 0, log);
-  const frame::GrepResult r = frame::GrepDayLogs(Compiled("^hit"), tree.Base() + "DATA/LOGS/", kToday, 1);
+  const app::GrepResult r = app::GrepDayLogs(Compiled("^hit"), tree.Base() + "DATA/LOGS/", kToday, 1);
   EXPECT_EQ(r.out, "030126:3:hit 3\n030126:12400:hit 12400\n");
 }
 
 TEST(GrepDays, ManyDaysComeOutInDayOrder) {
   const testing_program::BbsTree tree;
   for (int k = 0; k < 20; ++k) WriteDay(tree, kToday, k, "day " + std::to_string(k) + "\n");
-  const frame::GrepResult r = frame::GrepDayLogs(Compiled("^day"), tree.Base() + "DATA/LOGS/", kToday, 20);
+  const app::GrepResult r = app::GrepDayLogs(Compiled("^day"), tree.Base() + "DATA/LOGS/", kToday, 20);
   std::string want;
   for (int k = 0; k < 20; ++k) {
-    const console::Date d = frame::DaysBefore(kToday, k);
+    const console::Date d = documents::DaysBefore(kToday, k);
     char stamp[8];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", d.month, d.day, d.year % 100);
     want += std::string(stamp) + ":0:day " + std::to_string(k) + "\n";
@@ -102,7 +102,7 @@ TEST(GrepDays, EachPieceOfALongLineIsALineOfItsOwn) {
   const testing_program::BbsTree tree;
   WriteDay(tree, kToday, 0, EdgeDay());
   const auto grep = [&tree](std::string_view p) {
-    return frame::GrepDayLogs(Compiled(p), tree.Base() + "DATA/LOGS/", kToday, 1).out;
+    return app::GrepDayLogs(Compiled(p), tree.Base() + "DATA/LOGS/", kToday, 1).out;
   };
   const std::string a(255, 'A'), b(255, 'B'), c(254, 'C'), d(255, 'D'), d45(45, 'D'), e(255, 'E');
   EXPECT_EQ(grep("^"),
@@ -188,7 +188,7 @@ TEST_P(GrepAsLineByLine, PrintsWhatMatchingEachLineAlonePrints) {
   for (int i = 0; i < 40000; ++i) big += "xyz LOG\r"[i % 8];
   big += "\r\nlast\r\n";
   WriteDay(tree, kToday, 1, big);
-  const frame::GrepResult r = frame::GrepDayLogs(search, tree.Base() + "DATA/LOGS/", kToday, 2);
+  const app::GrepResult r = app::GrepDayLogs(search, tree.Base() + "DATA/LOGS/", kToday, 2);
   EXPECT_EQ(FirstDifference(r.out, LineByLine(EdgeDay(), "030126", c.pattern) + LineByLine(big, "022826", c.pattern)),
             "");
 }
@@ -215,7 +215,7 @@ TEST(GrepDays, DaysPassedOnInPartsWhileOthersAreReadComeOutInDayOrder) {
   std::string want;
   for (int k = 0; k < kDays; ++k) {
     std::string log;
-    const console::Date d = frame::DaysBefore(kToday, k);
+    const console::Date d = documents::DaysBefore(kToday, k);
     char stamp[8];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d", d.month, d.day, d.year % 100);
     for (int i = 0; i < 60000; ++i) {
@@ -227,8 +227,8 @@ TEST(GrepDays, DaysPassedOnInPartsWhileOthersAreReadComeOutInDayOrder) {
   }
   std::string got;
   int parts = 0;
-  const frame::GrepResult r =
-      frame::GrepDayLogs(Compiled("^day"), tree.Base() + "DATA/LOGS/", kToday, kDays, [&](std::string_view text) {
+  const app::GrepResult r =
+      app::GrepDayLogs(Compiled("^day"), tree.Base() + "DATA/LOGS/", kToday, kDays, [&](std::string_view text) {
         got += text;
         ++parts;
       });
@@ -275,8 +275,8 @@ TEST(GrepDays, ALineThePatternGivesUpOnStopsTheRunAfterTheLinesBeforeIt) {
   for (const CostlyCase& c : cases) {
     const testing_program::BbsTree tree;
     for (size_t k = 0; k < c.days.size(); ++k) WriteDay(tree, kToday, static_cast<int>(k), c.days[k]);
-    const frame::GrepResult r =
-        frame::GrepDayLogs(Compiled(c.pattern), tree.Base() + "DATA/LOGS/", kToday, static_cast<int>(c.days.size()));
+    const app::GrepResult r =
+        app::GrepDayLogs(Compiled(c.pattern), tree.Base() + "DATA/LOGS/", kToday, static_cast<int>(c.days.size()));
     EXPECT_EQ(r.out, c.out) << c.pattern;
     EXPECT_EQ(r.costly, c.costly) << c.pattern;
   }

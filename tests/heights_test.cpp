@@ -36,7 +36,7 @@ TEST(Heights, EveryHeightIsUsedWholeAndTheZoomKeepsTheBottomLine) {
     const int bottom = 2 * (h - 3) - 2;
     EXPECT_EQ(v.View().CurLine, bottom);
     EXPECT_EQ(v.Window(), v.Expected(bottom - (h - 4), 999));
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2).find("F1: Help F10: Quit") != std::string::npos, true);
     EXPECT_EQ(v.Row(3).rfind("File: /SBBS/DATA/LOGS/031596.LOG Line: " + std::to_string(bottom) + " of: 999", 0), 0u);
     EXPECT_EQ(v.Row(h, 1, 10), testing_viewer::Viewer::Numbered(bottom));
@@ -71,7 +71,7 @@ TEST(Heights, PanelsStandAsAt25RowsAndPutEveryCellBack) {
 
     v.backend.record = true;
     v.backend.AddKey('x');
-    frame::ShowHelp(v.P(), frame::Commands());
+    viewer::ShowHelp(v.P(), app::Commands());
     const auto& help = v.backend.frames.back();
     EXPECT_EQ(help.Text(4, 5, 6), "┌─");
     EXPECT_EQ(help.Text(24, 5, 6), "└─");
@@ -118,11 +118,11 @@ TEST(Heights, TheSnapshotPutsTheWholeScreenBack) {
     v.Press(81);
     const auto before = WholeScreen(v.Con());
     const int32_t line = v.View().CurLine;
-    frame::SaveScreen(v.P());
+    viewer::SaveScreen(v.P());
     EXPECT_EQ(v.P().snapshot.cells.size(), static_cast<size_t>(80 * h));
     v.Press(71);  // Home: every row of the window changes
     ASSERT_NE(WholeScreen(v.Con()), before);
-    frame::RestoreScreen(v.P());
+    viewer::RestoreScreen(v.P());
     EXPECT_EQ(WholeScreen(v.Con()), before);
     EXPECT_EQ(v.View().CurLine, line);
   }
@@ -138,7 +138,7 @@ TEST(Heights, AResizeRefitsAndTheTallModeComesBack) {
   for (const int rows : {24, 60, 25, 30}) {
     SCOPED_TRACE("to " + std::to_string(rows));
     v.backend.SetAvailableRows(rows);
-    frame::RefitScreen(v.P());
+    viewer::RefitScreen(v.P());
     EXPECT_EQ(v.Con().Rows(), rows);
     EXPECT_EQ(v.View().CurLine, bottom);
     EXPECT_EQ(v.Row(rows, 1, 10), testing_viewer::Viewer::Numbered(bottom));
@@ -146,7 +146,7 @@ TEST(Heights, AResizeRefitsAndTheTallModeComesBack) {
   // After the zoom to mode 3, a resize keeps mode 3.
   v.Press(44);
   v.backend.SetAvailableRows(40);
-  frame::RefitScreen(v.P());
+  viewer::RefitScreen(v.P());
   EXPECT_EQ(v.Con().Rows(), 25);
 }
 

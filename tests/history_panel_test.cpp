@@ -81,17 +81,17 @@ class HistoryPanel : public ::testing::Test {
   void SetUp() override {
     backend_.SetDate(kToday);
     backend_.SetAvailableRows(25);
-    program_ = std::make_unique<frame::Program>(backend_);
+    program_ = std::make_unique<program::Program>(backend_);
     P().paths.BaseDir = tree_.Base();
     P().paths.LogsDir = tree_.Base() + "data/logs/";
     tree_.Write("data/logs/031024.log", kLog);
     tree_.Write("ctrl/csts.tab", Csts());
   }
-  frame::Program& P() { return *program_; }
+  program::Program& P() { return *program_; }
   void OpenToday() {
     P().kind.Set(store::Kind::kDailyLog);
     P().view.KeyCode = '0';
-    frame::RunCommand(P(), '0');
+    app::RunCommand(P(), '0');
   }
   // Opens the panel with the keys given waiting; the screens it showed.
   std::vector<console::CellBuffer> PressB(const std::vector<std::pair<uint8_t, uint8_t>>& keys) {
@@ -104,14 +104,14 @@ class HistoryPanel : public ::testing::Test {
     }
     backend_.frames.clear();
     P().view.KeyCode = 'b';
-    frame::RunCommand(P(), 'b');
+    app::RunCommand(P(), 'b');
     return backend_.frames;
   }
 
   static constexpr console::Date kToday{2024, 3, 10};
   testing_program::BbsTree tree_;
   CellsRecorder backend_;
-  std::unique_ptr<frame::Program> program_;
+  std::unique_ptr<program::Program> program_;
 };
 
 constexpr uint8_t kBlueBack = console::kBlue << 4;

@@ -120,7 +120,7 @@ void ExpectSumsMatchTheDay(const std::string& log) {
   EXPECT_EQ(Sum(h[HourSeries::kLogons]), c[stats::Event::UserLogons]);
   EXPECT_EQ(Sum(h[HourSeries::kDownloads]), c[stats::Event::Download]);
   EXPECT_EQ(Sum(h[HourSeries::kUploads]), c[stats::Event::Upload]);
-  EXPECT_EQ(Sum(h[HourSeries::kErrors]), frame::MatchingLines(doc, frame::FilterKind::kProblems, "").size());
+  EXPECT_EQ(Sum(h[HourSeries::kErrors]), documents::MatchingLines(doc, program::FilterKind::kProblems, "").size());
   EXPECT_GT(Sum(h[HourSeries::kCalls]), 10u);
   EXPECT_GT(Sum(h[HourSeries::kErrors]), 0u);
 }

@@ -185,7 +185,7 @@ TEST(IniFile, WriteThenReadReproducesEveryValue) {
     read.TelixLog = "zzz";
     read.ForeGround = read.BackGround = 77;
     for (const config::PairKey& p : config::kPairKeys) read.*p.pair = {77, 77};
-    frame::ReadIniFileShown(*screen.con, dialogs, read, tree.Base());
+    viewer::ReadIniFileShown(*screen.con, dialogs, read, tree.Base());
     ExpectSameConfig(read, ReadBackScheme(written));
     EXPECT_EQ(read.GuruColon, ColorScheme{}.GuruColon);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -200,7 +200,7 @@ TEST(IniWriter, ATimeOutReadAsZeroIsWrittenBackAsZero) {
     RecordingDialogs dialogs;
     tree.Write("exec/lomvik.ini", std::string("TimeOut=") + value + "\r\n");
     ColorScheme s;
-    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(s.TimeOut, 0) << value;
     ASSERT_TRUE(Written(config::WriteIniFile(s, tree.Base())));
     EXPECT_NE(tree.Read("exec/lomvik.ini").find("\r\nTimeOut=0\r\n"), std::string::npos) << value;
@@ -304,7 +304,7 @@ TEST(IniReader, LinesAndTheirEffects) {
     Screen screen;
     RecordingDialogs dialogs;
     ColorScheme s;
-    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(c.get(s), c.want);
     EXPECT_TRUE(dialogs.messages.empty());
   }
@@ -316,7 +316,7 @@ TEST(IniReader, TitleLinesAndOtherTextChangeNothing) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+  viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   ExpectSameConfig(s, ColorScheme{});
 }
 
@@ -330,7 +330,7 @@ TEST(IniReader, ShowsTheLoadingPanelCentredAndEndsInTheNormalColour) {
     ASSERT_EQ(con.Rows(), rows);
     RecordingDialogs dialogs;
     ColorScheme s;
-    frame::ReadIniFileShown(con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(con, dialogs, s, tree.Base());
 
     const int top = rows / 2 - 3;
     EXPECT_EQ(testing_screen::RowText(con, top - 1, 25, 55), std::string(31, ' '));
@@ -369,7 +369,7 @@ TEST(IniReader, AnEmptyFileChangesNothingButShowsThePanel) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+  viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   ExpectSameConfig(s, ColorScheme{});
   EXPECT_EQ(testing_screen::RowText(*screen.con, 10, 25, 53), "│    Loading INI file..     │");
   EXPECT_TRUE(dialogs.messages.empty());
@@ -381,7 +381,7 @@ TEST(IniReader, AMissingFileIsCreatedFromTheValuesInMemory) {
     Screen screen;
     RecordingDialogs dialogs;
     ColorScheme s;
-    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{CannotOpen(config::IniPath(tree.Base()))});
     EXPECT_EQ(tree.Read("exec/lomvik.ini"), Fixture("default_lomvik.ini"));
     ExpectSameConfig(s, ColorScheme{});
@@ -396,7 +396,7 @@ TEST(IniReader, AMissingFileIsCreatedFromTheValuesInMemory) {
     ColorScheme s;
     s.TimeOut = 99;
     s.Chat = {14, 4};
-    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     const std::string file = tree.Read("exec/lomvik.ini");
     EXPECT_NE(file.find("\r\nTimeOut=99\r\n"), std::string::npos);
     EXPECT_NE(file.find("\r\nChatFore=YELLOW\r\nChatBack=RED\r\n"), std::string::npos);
@@ -422,7 +422,7 @@ TEST(IniReader, AFileThatCannotBeCreatedShowsBothMessagesAndKeepsTheValues) {
     RecordingDialogs dialogs;
     ColorScheme s;
     s.TimeOut = 77;
-    frame::ReadIniFileShown(*screen.con, dialogs, s, base);
+    viewer::ReadIniFileShown(*screen.con, dialogs, s, base);
     const std::string path = config::IniPath(base);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{CannotOpen(path), CannotCreate(path)}));
     EXPECT_EQ(dialogs.reasons, c.reasons);
@@ -454,7 +454,7 @@ TEST(IniReader, AFileLongerThan64KiBIsRefusedUnreadAndLeftAsItIs) {
     RecordingDialogs dialogs;
     ColorScheme s;
     s.TimeOut = 77;
-    frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
     EXPECT_EQ(s.TimeOut, c.read ? 99 : 77);
     if (c.read) {
       EXPECT_TRUE(dialogs.messages.empty());
@@ -548,7 +548,7 @@ TEST(IniWriter, AWriteThatFailsPartWayLeavesThePreviousFile) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+  viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   EXPECT_EQ(s.TimeOut, 99);
   EXPECT_EQ(s.Chat.Fore, 4);
 }
@@ -559,7 +559,7 @@ TEST(IniFile, IsFoundAndReplacedWithoutRegardToCase) {
   Screen screen;
   RecordingDialogs dialogs;
   ColorScheme s;
-  frame::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
+  viewer::ReadIniFileShown(*screen.con, dialogs, s, tree.Base());
   EXPECT_EQ(s.TimeOut, 42);
   EXPECT_TRUE(dialogs.messages.empty());
   const config::IniReport r = config::WriteIniFile(s, tree.Base());
@@ -586,7 +586,7 @@ TEST(IniReader, ASlowReadingShowsTheLoadingPanelAtAPersonsPace) {
     RecordingDialogs dialogs;
     ColorScheme s;
     backend.SetClockStepPerRead(msPerRead);
-    frame::ReadIniFileShown(con, dialogs, s, tree.Base());
+    viewer::ReadIniFileShown(con, dialogs, s, tree.Base());
     ExpectSameConfig(s, ColorScheme{});
     if (msPerRead == 0) {
       EXPECT_TRUE(backend.frames.empty());

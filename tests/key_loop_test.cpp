@@ -20,7 +20,7 @@ struct Midway : Viewer {
     backend.AddExtended(HeadlessBackend::kPgDn);
     backend.AddExtended(HeadlessBackend::kPgDn);
   }
-  void Run() { frame::KeyLoop(P()); }
+  void Run() { app::KeyLoop(P()); }
   std::vector<std::string> Screen() {
     std::vector<std::string> rows;
     for (int r = 1; r <= Con().Rows(); ++r) rows.push_back(Row(r));
@@ -89,7 +89,7 @@ TEST(KeyLoop, KeysWithoutACommandDoNothing) {
     const auto shown = v.Window();
     v.backend.AddKey(key);
     v.backend.AddExtended(HeadlessBackend::kF10);
-    frame::KeyLoop(v.P());
+    app::KeyLoop(v.P());
     EXPECT_EQ(v.Window(), shown) << int(key);
     EXPECT_EQ(v.backend.KeysLeft(), 0u);
   }
@@ -99,9 +99,9 @@ TEST(KeyLoop, ExtendedKeysGiveTheirScanCode) {
   HeadlessBackend b;
   console::Console con(b);
   b.AddKey(68);
-  EXPECT_EQ(frame::ReadKeyCode(con, 0), 68);
-  EXPECT_EQ(frame::ReadKeyCode(con, 'D'), 68);
-  EXPECT_EQ(frame::ReadKeyCode(con, 'd'), 'd');
+  EXPECT_EQ(app::ReadKeyCode(con, 0), 68);
+  EXPECT_EQ(app::ReadKeyCode(con, 'D'), 68);
+  EXPECT_EQ(app::ReadKeyCode(con, 'd'), 'd');
 }
 
 TEST(KeyLoop, DocumentCommandsSwitchKindAndPath) {
@@ -128,7 +128,7 @@ TEST(KeyLoop, DocumentCommandsSwitchKindAndPath) {
     v.LoadNumbered(100, store::Kind::kGuruLog);
     for (uint8_t k : c.keys) v.backend.AddKey(k);
     v.backend.AddExtended(HeadlessBackend::kF10);
-    frame::KeyLoop(v.P());
+    app::KeyLoop(v.P());
     EXPECT_TRUE(v.P().kind.Is(c.kind)) << c.pathEnd;
     EXPECT_TRUE(v.P().paths.CurrentPath.ends_with(c.pathEnd)) << v.P().paths.CurrentPath;
     EXPECT_EQ(v.P().paths.PreviousPath, "/SBBS/DATA/LOGS/031596.LOG");
@@ -144,7 +144,7 @@ TEST(KeyLoop, TimeOutZeroStaysUntilF10) {
   const uint32_t start = v.backend.Clock();
   v.backend.AddExtended(HeadlessBackend::kDown, start + 1'000);
   v.backend.AddExtended(HeadlessBackend::kF10, start + 90'000);
-  frame::KeyLoop(v.P());
+  app::KeyLoop(v.P());
   EXPECT_EQ(v.View().KeyCode, 68);
   EXPECT_EQ(v.backend.Clock(), start + 90'000);
   EXPECT_EQ(v.View().CurLine, 22);
@@ -158,7 +158,7 @@ TEST(KeyLoop, IdleTimeOutEndsTheLoop) {
   v.P().scheme.TimeOut = 30;
   const uint32_t start = v.backend.Clock();
   v.backend.AddExtended(HeadlessBackend::kDown, start + 10);
-  frame::KeyLoop(v.P());
+  app::KeyLoop(v.P());
   // Counted afresh from the Down key at 10 s.
   EXPECT_EQ(v.backend.Clock(), start + 40);
   EXPECT_EQ(v.View().CurLine, 22);
@@ -212,7 +212,7 @@ TEST(StatusRows, FirstRowShowsTheUserTheNoticeOrTheMemory) {
     v.View().UserLine = c.userLine;
     v.P().run.ErrorLogFound = c.errorLogFound;
     v.Con().GotoXY(7, 9);
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2), c.row2) << c.name;
     EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 2), c.attrs2) << c.name;
     EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 21 of: 99 Bytes: " +
@@ -248,7 +248,7 @@ TEST(StatusRows, AUserLineGivesWayToTheKeyReminder) {
     lines[3] = c.line;
     v.Load(lines, store::Kind::kDailyLog);
     v.View().UserLine = 3;
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2), c.row2) << c.line;
     EXPECT_EQ(v.Row(3, 1, 22), "File: /SBBS/DATA/LOGS/") << c.line;
     EXPECT_EQ(v.Row(1), std::string(80, ' ')) << c.line;  // the status window never scrolled
@@ -263,7 +263,7 @@ TEST(StatusRows, ControlBytesOfTheUserLineAndThePathShowAsGlyphs) {
          store::Kind::kDailyLog);
   v.P().paths.CurrentPath = "/SBBS/\r\x07.LOG";
   v.View().UserLine = 1;
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 40), "User:" + std::string(26, ' ') + "+ a♪b•c◘d");
   EXPECT_EQ(v.Row(3, 1, 18), "File: /SBBS/♪•.LOG");
   EXPECT_EQ(v.Con().Screen().TakeBells(), 0);
@@ -275,14 +275,14 @@ TEST(StatusRows, SecondRowShowsLineWholeAndTheTruncation) {
   v.P().doc.Mem.FileLength = 4'000'000'000u;  // printed unsigned
   v.P().doc.LastLine = 40123;                 // more lines than the index holds: none is read
   v.View().CurLine = 40000;
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 40000 of: 40123 Bytes: 4000000000"));
 
   v.P().doc.Truncated = true;
   v.P().doc.FileLines = 11999;  // the lines a cut document kept
   v.P().doc.LastLine = 11998;
   v.View().CurLine = 11998;
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 11998 of: 11998, first 11,999 lines only"));
 }
 
@@ -306,7 +306,7 @@ TEST(StatusRows, WideFiguresTakeTheirRoomFromThePath) {
     v.P().doc.LastLine = c.lastLine;  // more lines than the index holds: none is read
     v.P().doc.Mem.FileLength = c.length;
     v.View().CurLine = c.curLine;
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(3), c.row);
     EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 3), Attrs({{80, "30"}}));
     EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");  // the status window never scrolled
@@ -315,7 +315,7 @@ TEST(StatusRows, WideFiguresTakeTheirRoomFromThePath) {
   Viewer v;
   v.LoadNumbered(200'000, store::Kind::kErrorLog);
   v.Press(79);  // End
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(3), Pad("File: /SBBS/DATA/LOGS/031596.LOG Line: 199999 of: 199999 Bytes: 2300000"));
 }
 
@@ -325,7 +325,7 @@ TEST(StatusRows, APathTooLongForTheRowKeepsItsEndAndTheRowNeverScrolls) {
     v.LoadNumbered(100, store::Kind::kErrorLog);
     v.P().doc.Truncated = truncated;
     v.P().paths.CurrentPath = "/" + std::string(60, 'P') + "/DATA/ERROR.LOG";
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     const std::string row = v.Row(3);
     EXPECT_EQ(row.substr(0, 9), "File: ...");
     EXPECT_NE(row.find("/DATA/ERROR.LOG Line: 21 of: 99"), std::string::npos) << row;
@@ -362,7 +362,7 @@ TEST(StatusRows, TheColumnAndTheFiguresStayWholeAndThePathGivesWay) {
     v.P().doc.Truncated = c.truncated;
     v.P().doc.FileLines = 11999;
     v.View().Column = c.column;
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(3), c.row) << c.path.size() << " " << c.column;
     EXPECT_EQ(testing_screen::RowAttrs(v.Con(), 3), Attrs({{80, "30"}})) << c.path.size();
     EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");  // the status window never scrolled
@@ -387,7 +387,7 @@ TEST(StatusRows, LineIsNeverAboveOf) {
     Viewer v;
     v.LoadNumbered(c.lines, store::Kind::kDailyLog);
     v.View().CurLine = c.curLine;
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_NE(v.Row(3).find(c.figures), std::string::npos) << v.Row(3);
   }
 }
@@ -411,7 +411,7 @@ TEST(StatusRows, MemoryFiguresOfEveryWidthStayWithinTheRow) {
     v.LoadNumbered(100, store::Kind::kErrorLog);
     v.P().doc.Mem.MemAtStart = c.figure;
     v.P().doc.Mem.MemFree = c.figure;
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2), Pad(c.row)) << c.figure;
     EXPECT_EQ(v.Row(3).substr(0, 6), "File: ") << c.figure;
     EXPECT_EQ(v.Row(1), std::string(80, ' ')) << c.figure;

@@ -46,18 +46,18 @@ TEST(LogDate, TwoDigitYearsUpToAWeekAheadOfToday) {
   };
   // clang-format on
   for (const YearCase& c : cases) {
-    EXPECT_EQ(Shown(frame::LogDate(c.name, c.today)), Shown(c.read)) << c.what;
-    EXPECT_EQ(Shown(frame::LogDate(std::string("/SBBS/DATA/LOGS/") + c.name, c.today)), Shown(c.read)) << c.what;
+    EXPECT_EQ(Shown(documents::LogDate(c.name, c.today)), Shown(c.read)) << c.what;
+    EXPECT_EQ(Shown(documents::LogDate(std::string("/SBBS/DATA/LOGS/") + c.name, c.today)), Shown(c.read)) << c.what;
   }
 }
 
 TEST(LogDate, ANameReadsAsItsDateBackToACenturyLessAWeek) {
   const console::Date today{2027, 1, 3};
-  EXPECT_TRUE(frame::NameReadsAsItsDate({2027, 1, 3}, today));
-  EXPECT_TRUE(frame::NameReadsAsItsDate({2027, 1, 10}, today));
-  EXPECT_TRUE(frame::NameReadsAsItsDate({1927, 1, 11}, today));
-  EXPECT_FALSE(frame::NameReadsAsItsDate({1927, 1, 10}, today));  // read as 2027-01-10
-  EXPECT_FALSE(frame::NameReadsAsItsDate({1927, 1, 4}, today));
+  EXPECT_TRUE(documents::NameReadsAsItsDate({2027, 1, 3}, today));
+  EXPECT_TRUE(documents::NameReadsAsItsDate({2027, 1, 10}, today));
+  EXPECT_TRUE(documents::NameReadsAsItsDate({1927, 1, 11}, today));
+  EXPECT_FALSE(documents::NameReadsAsItsDate({1927, 1, 10}, today));  // read as 2027-01-10
+  EXPECT_FALSE(documents::NameReadsAsItsDate({1927, 1, 4}, today));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(Moves, PgDnFromLineZeroOfAShortDocumentPutsItsLinesAtTheBottom) {
     std::vector<std::string> expected(R - 10, "_" + std::string(9, ' '));
     for (int n = 0; n < 10; ++n) expected.push_back(n == 3 ? "++ user 3 " : Viewer::Numbered(n));
     EXPECT_EQ(v.Window(), expected) << kind;
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2, 1, 40), kind == store::Kind::kDailyLog ? "User:" + std::string(35, ' ')
                                                               : "Memory Free: Bytes at run time 0, now 0 ")
         << kind;
@@ -167,7 +167,7 @@ TEST(Moves, AfterPgDnFromLineZeroUpLooksForTheUserFromTheEnd) {
   v.Press(kUp);
   EXPECT_EQ(v.Window(), v.Expected(7, 29));
   EXPECT_EQ(v.View().UserLine, 3);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 40), "User:" + std::string(26, ' ') + "++ user 3");
 }
 
@@ -190,11 +190,11 @@ TEST(Moves, OneLineMovesScrollOneRowWhateverTheKey) {
     Viewer v;
     v.LoadNumbered(100);
     v.View().KeyCode = key;
-    frame::LineDown(v.P());
-    frame::LineDown(v.P());
+    viewer::LineDown(v.P());
+    viewer::LineDown(v.P());
     EXPECT_EQ(v.Window(), v.Expected(2, 99)) << key;
     EXPECT_EQ(v.Con().WhereY(), R) << key;
-    frame::LineUp(v.P());
+    viewer::LineUp(v.P());
     EXPECT_EQ(v.Window(), v.Expected(1, 99)) << key;
     EXPECT_EQ(v.Con().WhereY(), R) << key;
   }
@@ -269,7 +269,7 @@ TEST(UserLine, SearchBackStepsOverTheFloorAndStopsOnAPlusOrLineZero) {
   const Step steps[] = {{31, 0, 30}, {30, 0, 5}, {30, 2, 5}, {6, 2, 5}, {5, 2, 0}, {2, 2, 0}, {101, 2, 100}, {4, 0, 0}};
   for (const Step& s : steps) {
     t.v.View().UserLine = s.from;
-    frame::UserSearchBack(t.v.P(), s.floor);
+    viewer::UserSearchBack(t.v.P(), s.floor);
     EXPECT_EQ(t.U(), s.to) << s.from << " floor " << s.floor;
   }
 }

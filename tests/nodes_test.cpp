@@ -461,7 +461,7 @@ TEST_F(NodesPanel, FollowsNodeDabAndMarksTheWatchedUser) {
                                      Pack({.status = 3, .action = 2, .useron = 3, .connection = kSsh}));
   });
   v_.backend.AddKey('x', t + 9);
-  frame::RunCommand(v_.P(), 'u');
+  app::RunCommand(v_.P(), 'u');
   const testing_viewer::RecordingBackend::Frame* early = v_.backend.LastAt(t + 2);
   const testing_viewer::RecordingBackend::Frame* late = v_.backend.LastAt(t + 7);
   ASSERT_NE(early, nullptr);
@@ -493,7 +493,7 @@ TEST_F(NodesPanel, MovesAlongAListLongerThanThePanel) {
   v_.backend.AddExtended(console::kScanUp, t + 4);
   v_.backend.AddExtended(console::kScanHome, t + 6);
   v_.backend.AddKey('x', t + 8);
-  frame::RunCommand(v_.P(), 'u');
+  app::RunCommand(v_.P(), 'u');
   // 18 rows of the list on 25 rows: rows 6 to 23.
   const auto first = v_.backend.LastAt(t + 1), end = v_.backend.LastAt(t + 3), up = v_.backend.LastAt(t + 5),
              home = v_.backend.LastAt(t + 7);
@@ -513,7 +513,7 @@ TEST_F(NodesPanel, TellsAMissingNodeDabAndF10Quits) {
   v_.backend.record = true;
   const uint32_t t = v_.backend.Clock();
   v_.backend.AddExtended(console::kScanF10, t + 1);
-  frame::RunCommand(v_.P(), 'u');
+  app::RunCommand(v_.P(), 'u');
   const testing_viewer::RecordingBackend::Frame* shown = v_.backend.LastAt(t);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->Text(5, 2, 60).substr(0, tree_.Path("ctrl/node.dab").size() + 3),

@@ -102,15 +102,15 @@ TEST(NonRegularFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
       TestProgram t;
       t.UseTree(tree);
       t.backend.SetInteractive(false);
-      frame::Program& p = t.P();
+      program::Program& p = t.P();
       switch (c.reader) {
-        case Reader::kErrorLogNotice: frame::CheckErrorLog(p); return p.run.ErrorLogFound == 0 ? 0 : 2;
-        case Reader::kWfcErrorLog: return frame::WfcRun(p) == 0 && !tree.Read("text/menu/WFC.ANS").empty() ? 0 : 2;
+        case Reader::kErrorLogNotice: documents::CheckErrorLog(p); return p.run.ErrorLogFound == 0 ? 0 : 2;
+        case Reader::kWfcErrorLog: return app::WfcRun(p) == 0 && !tree.Read("text/menu/WFC.ANS").empty() ? 0 : 2;
         case Reader::kDayLog: {
           testing::internal::CaptureStderr();
           p.paths.CurrentPath = tree.Path(c.fifo);
-          frame::SetDocKind(p, store::Kind::kDailyLog);
-          frame::ReadFile(p);
+          documents::SetDocKind(p, store::Kind::kDailyLog);
+          documents::ReadFile(p);
           const std::string told = testing::internal::GetCapturedStderr();
           return told.find("not a regular file") != std::string::npos ? 0 : 3;
         }
@@ -118,7 +118,7 @@ TEST(NonRegularFiles, AFifoInAFilesPlaceHoldsUpNoReader) {
           store::Document doc;
           return store::LoadQuietly(tree.Path(c.fifo), true, doc) != 0 ? 0 : 2;
         }
-        case Reader::kIni: frame::ReadIniFileShown(p.con, p.panels, p.scheme, tree.Base()); return 0;
+        case Reader::kIni: viewer::ReadIniFileShown(p.con, p.panels, p.scheme, tree.Base()); return 0;
         case Reader::kLogonList: {
           store::Document doc;
           return store::LoadQuietly(tree.Path("data/logs/031596.log"), true, doc) == 0 && doc.LastLine >= 0 ? 0 : 2;

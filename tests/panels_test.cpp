@@ -256,7 +256,7 @@ TEST(ShowMessage, ATimeOutInTheBoxEndsTheProgramAtTheKeyLoop) {
   LoadWide(v);
   v.P().panels.ShowMessage("Start-up trouble");
   EXPECT_EQ(v.View().KeyCode, 68);
-  frame::KeyLoop(v.P());  // ends at once, no key read
+  app::KeyLoop(v.P());  // ends at once, no key read
   EXPECT_EQ(v.Row(12, 20, 60), std::string(41, '.'));
 }
 
@@ -269,7 +269,7 @@ TEST(ShowHelp, DrawsTheFrameAndTheCommandsCellByCell) {
   const auto before = WholeScreen(v.Con());
   v.backend.record = true;
   v.backend.AddKey('x');
-  frame::ShowHelp(v.P(), frame::Commands());
+  viewer::ShowHelp(v.P(), app::Commands());
   const RecordingBackend::Frame& f = v.backend.frames.front();
   const std::string side = "│" + std::string(69, ' ') + "│";
   EXPECT_EQ(f.Text(4, 5, 76), "┌" + Repeat("─", 69) + "┐.");  // column 76 keeps what was there
@@ -310,7 +310,7 @@ TEST(ShowHelp, ATimeOutInThePanelEndsTheProgramAfterItCloses) {
   const auto before = WholeScreen(v.Con());
   v.backend.AddKey(';');  // opens the help panel
   const uint32_t start = v.backend.Clock();
-  frame::KeyLoop(v.P());  // no further key: a wait for one would throw
+  app::KeyLoop(v.P());  // no further key: a wait for one would throw
   EXPECT_EQ(v.View().KeyCode, 68);
   EXPECT_EQ(v.backend.Clock(), start + 180);
   const auto after = WholeScreen(v.Con());
@@ -328,7 +328,7 @@ TEST(ShowHelp, PgDnTurnsToTheAddedKeysAndTheNextKeyCloses) {
   v.backend.record = true;
   v.backend.AddExtended(console::kScanPgDn);
   v.backend.AddKey('x');
-  frame::ShowHelp(v.P(), frame::Commands());
+  viewer::ShowHelp(v.P(), app::Commands());
   const RecordingBackend::Frame* second = nullptr;
   for (const RecordingBackend::Frame& g : v.backend.frames)
     if (g.Text(5, 6, 27) == " Keys Lomvik has added") second = &g;
@@ -392,7 +392,7 @@ TEST(ShowHelp, PgUpOnTheSecondPageGoesBackToTheFirst) {
         v.backend.AddExtended(k);
       }
     }
-    frame::ShowHelp(v.P(), frame::Commands());
+    viewer::ShowHelp(v.P(), app::Commands());
     std::string pages;
     for (const RecordingBackend::Frame& g : v.backend.frames) {
       const char page = g.Text(5, 6, 27) == " Keys Lomvik has added" ? '2' : g.Text(5, 6, 13) == " 0-9   │" ? '1' : '-';
@@ -412,9 +412,9 @@ TEST(ShowHelp, TheSecondPageIsDrawnFromTheTableItIsHanded) {
   v.backend.record = true;
   v.backend.AddExtended(console::kScanPgDn);
   v.backend.AddKey('x');
-  const auto none = [](frame::Program&) {};
-  const frame::Command table[] = {{'k', none, "k  K", "Keep the line"}, {'K', none}, {'j', none, "j", "Join"}};
-  frame::ShowHelp(v.P(), table);
+  const auto none = [](program::Program&) {};
+  const viewer::Command table[] = {{'k', none, "k  K", "Keep the line"}, {'K', none}, {'j', none, "j", "Join"}};
+  viewer::ShowHelp(v.P(), table);
   const RecordingBackend::Frame& second = v.backend.frames.back();
   EXPECT_EQ(second.Text(5, 6, 27), " Keys Lomvik has added");
   EXPECT_EQ(second.Text(7, 6, 33), " k  K       │ Keep the line ");
@@ -437,7 +437,7 @@ TEST(ShowHelp, QuestionMarkAndF5OpenIt) {
     }
     v.backend.AddKey('x');
     v.backend.AddExtended(console::kScanF10);
-    frame::KeyLoop(v.P());
+    app::KeyLoop(v.P());
     int shown = 0;
     for (const RecordingBackend::Frame& g : v.backend.frames) shown += g.Text(5, 6, 13) == " 0-9   │" ? 1 : 0;
     EXPECT_GT(shown, 0);
@@ -455,7 +455,7 @@ TEST(ShowHelp, TheKeyLoopHandsItTheCommandTable) {
   v.backend.AddExtended(console::kScanPgDn);
   v.backend.AddKey('x');
   v.backend.AddExtended(console::kScanF10);
-  frame::KeyLoop(v.P());
+  app::KeyLoop(v.P());
   int rows = 0;
   for (const RecordingBackend::Frame& g : v.backend.frames) {
     if (g.Text(5, 6, 27) != " Keys Lomvik has added") continue;
@@ -472,7 +472,7 @@ TEST(ShowHelp, CoversTheFirst25RowsInTheTallMode) {
   const auto before = WholeScreen(v.Con());
   v.backend.record = true;
   v.backend.AddKey('x');
-  frame::ShowHelp(v.P(), frame::Commands());
+  viewer::ShowHelp(v.P(), app::Commands());
   const RecordingBackend::Frame& f = v.backend.frames.front();
   EXPECT_EQ(f.Text(24, 5, 6), "└─");
   EXPECT_EQ(f.Text(26, 1, 10), "line 00022");

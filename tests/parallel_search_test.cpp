@@ -78,7 +78,7 @@ TEST(DayJobs, OneCoreInTheMaskGivesOneThread) {
     CPU_ZERO(&one);
     CPU_SET(static_cast<int>(::sched_getcpu()), &one);
     if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(2);
-    ::_exit(store::UsableCores() == 1 && frame::SearchThreads() == 1 ? 0 : 1);
+    ::_exit(store::UsableCores() == 1 && search::SearchThreads() == 1 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -87,7 +87,7 @@ TEST(DayJobs, OneCoreInTheMaskGivesOneThread) {
   cpu_set_t mask;
   ASSERT_EQ(::sched_getaffinity(0, sizeof mask, &mask), 0);
   EXPECT_EQ(store::UsableCores(), static_cast<unsigned>(CPU_COUNT(&mask)));
-  EXPECT_EQ(frame::SearchThreads(), std::min(3u, store::UsableCores()));
+  EXPECT_EQ(search::SearchThreads(), std::min(3u, store::UsableCores()));
 }
 
 constexpr console::Date kToday{2026, 3, 5};
@@ -150,22 +150,22 @@ std::vector<std::string> LinesOf(const store::Document& doc) {
 // compared, today's last line first.
 std::vector<Hit> LoadedDaysHits(const std::string& logs, const std::string& text) {
   std::vector<Hit> hits;
-  const std::string wanted = frame::UpperCase(text);
-  for (int k = 0; k < frame::kSearchDays; ++k) {
+  const std::string wanted = viewer::UpperCase(text);
+  for (int k = 0; k < search::kSearchDays; ++k) {
     store::Document doc;
-    if (LoadWhole(frame::DayLogName(logs, kToday, k), doc) != 0) continue;
+    if (LoadWhole(documents::DayLogName(logs, kToday, k), doc) != 0) continue;
     const std::vector<std::string> lines = LinesOf(doc);
     for (auto n = static_cast<int32_t>(lines.size()) - 1; n >= 0; --n) {
       const std::string& line = lines[static_cast<size_t>(n)];
-      if (frame::WholeTextHolds(line, wanted)) hits.emplace_back(k, n, std::string(line.substr(0, 64)));
+      if (viewer::WholeTextHolds(line, wanted)) hits.emplace_back(k, n, std::string(line.substr(0, 64)));
     }
   }
   return hits;
 }
 
-std::vector<Hit> Found(const frame::DaySearch& s) {
+std::vector<Hit> Found(const search::DaySearch& s) {
   std::vector<Hit> hits;
-  for (const frame::DayHit& h : s.hits) hits.emplace_back(h.daysBack, h.line, std::string(frame::HitText(s, h)));
+  for (const search::DayHit& h : s.hits) hits.emplace_back(h.daysBack, h.line, std::string(search::HitText(s, h)));
   return hits;
 }
 
@@ -189,9 +189,9 @@ TEST_F(TenDaysOnThreads, TheHitsAreTheLoadedDaysOnOneThreadAndOnMany) {
     EXPECT_EQ(expected.empty(), !anywhere);
     for (const unsigned threads : {1u, 2u, 4u, 10u}) {
       SCOPED_TRACE(testing::Message() << threads << " threads");
-      const frame::DaySearch s = frame::SearchDays(Logs(), kToday, text, store::LogFormat::kAuto, threads);
+      const search::DaySearch s = search::SearchDays(Logs(), kToday, text, store::LogFormat::kAuto, threads);
       EXPECT_EQ(Found(s), expected);
-      for (int k = 0; k < frame::kSearchDays; ++k) {
+      for (int k = 0; k < search::kSearchDays; ++k) {
         EXPECT_EQ(s.reason[static_cast<size_t>(k)], reasons[k]) << k;
         EXPECT_EQ(s.found[static_cast<size_t>(k)], reasons[k] == 0) << k;
       }
@@ -202,13 +202,13 @@ TEST_F(TenDaysOnThreads, TheHitsAreTheLoadedDaysOnOneThreadAndOnMany) {
 // The day as the panel keeps it: what the line drawer reads of the loaded
 // document, so the rows are coloured as the viewer colours the day.
 TEST_F(TenDaysOnThreads, EachDayKeepsWhatTheLineDrawerReadsOfItsDocument) {
-  const frame::DaySearch s = frame::SearchDays(Logs(), kToday, "logon", store::LogFormat::kAuto, 4);
+  const search::DaySearch s = search::SearchDays(Logs(), kToday, "logon", store::LogFormat::kAuto, 4);
   int v3Days = 0;
-  for (int k = 0; k < frame::kSearchDays; ++k) {
+  for (int k = 0; k < search::kSearchDays; ++k) {
     SCOPED_TRACE(k);
     store::Document doc;
-    if (LoadWhole(frame::DayLogName(Logs(), kToday, k), doc) != 0) continue;
-    const frame::DayRead& read = s.days[static_cast<size_t>(k)];
+    if (LoadWhole(documents::DayLogName(Logs(), kToday, k), doc) != 0) continue;
+    const search::DayRead& read = s.days[static_cast<size_t>(k)];
     EXPECT_EQ(read.lastLine, doc.LastLine);
     EXPECT_EQ(read.lolLoaded, doc.Mem.LolLoaded);
     EXPECT_EQ(read.lolStart, doc.Mem.LolStart);

@@ -203,7 +203,7 @@ TEST(QuickStats, EmptyDocumentShowsADashForEveryCount) {
 
 TEST(QuickStats, TheClosingKeyStaysForTheViewerAndTheScreenComesBack) {
   testing_program::TestProgram tp;
-  frame::Program& p = tp.P();
+  program::Program& p = tp.P();
   p.con.Window(1, 4, 80, 25);
   p.con.SetColors(console::kLightGray, console::kBlack);
   for (int i = 0; i < 22; ++i) p.con.Print("viewer line %d%s", i, i < 21 ? "\n\r" : "");

@@ -32,12 +32,12 @@ using testing_screen::RowAttrs;
 using testing_screen::RowText;
 
 // Switches to a document of the given kind the way the viewer's commands do.
-void Open(frame::Program& p, const std::string& path, store::Kind kind, const std::function<void()>& panelDone = {}) {
-  frame::SaveScreen(p);
+void Open(program::Program& p, const std::string& path, store::Kind kind, const std::function<void()>& panelDone = {}) {
+  viewer::SaveScreen(p);
   p.paths.PreviousPath = p.paths.CurrentPath;
   p.paths.CurrentPath = path;
-  frame::SetDocKind(p, kind);
-  frame::ReadFile(p, panelDone);
+  documents::SetDocKind(p, kind);
+  documents::ReadFile(p, panelDone);
 }
 
 std::string Lines(int count, const char* format) {
@@ -62,7 +62,7 @@ TEST(ReadFile, TheLoadingPanelTellsTheLogonListsRoom) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   tree.Write("data/logs/010296.log", Lines(10, "++ (%04d)  JOHN DOE"));
   std::string list;
   for (int i = 0; i < 10; ++i) list += "JOHN DOE                  1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n";
@@ -90,7 +90,7 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   tree.Write("data/guru.log", Lines(100, "Line %03d"));  // 1,000 bytes
   const std::string path = tree.Path("data/guru.log");
   p.con.Window(1, 2, 80, 25);
@@ -158,7 +158,7 @@ TEST(ReadFile, AShortDocumentEndsWithUnderscoresAndAnEmptyFileShowsOneBlankLine)
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   tree.Write("data/guru.log", "one\r\n\r\nthree\r\n");
   Open(p, tree.Path("data/guru.log"), store::Kind::kGuruLog);
   EXPECT_EQ(RowText(p.con, 4, 1, 5), "one  ");
@@ -183,7 +183,7 @@ TEST(ReadFile, AFileLongerThanADocumentHoldsIsCutAndSaysSo) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   p.doc.MostLines = 12000;
   tree.Write("data/guru.log", Lines(12500, "entry %05d"));
   std::string endRow, noteRow;
@@ -206,7 +206,7 @@ TEST(ReadFile, TheConsistencyMessagesNeverReachTheScreen) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   tree.Write("data/guru.log", std::string("first\r\n\0zero\r\nthird\r\n", 21));
   auto screenHolds = [&p](std::string_view text) {
     for (int row = 1; row <= 25; ++row)
@@ -244,7 +244,7 @@ TEST(ReadFile, AFailedLoadLeavesThePreviousDocumentPathKindAndScreen) {
     BbsTree tree;
     TestProgram t;
     t.UseTree(tree);
-    frame::Program& p = t.P();
+    program::Program& p = t.P();
     tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
     Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
     const std::string firstPath = p.paths.CurrentPath;
@@ -291,17 +291,17 @@ TEST(ReadFile, APathOfAnyLengthTheSystemAllowsIsOpened) {
   for (const size_t length : {size_t{79}, size_t{80}, size_t{86}, size_t{4000}}) {
     SCOPED_TRACE(length);
     TestProgram t;
-    frame::Program& p = t.P();
+    program::Program& p = t.P();
     const std::string folder = testing_program::LongFolder(tree.Base(), length - 5);
     const std::string path = folder + "a.log";
     std::ofstream(path, std::ios::binary) << "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n   x\r\n";
     ASSERT_EQ(path.size(), length);
     Open(p, path, store::Kind::kDailyLog);
     EXPECT_EQ(p.doc.FileLines, 2);
-    EXPECT_TRUE(frame::ShownPath(p) == path) << "shown as " << frame::ShownPath(p).size() << " characters";
+    EXPECT_TRUE(viewer::ShownPath(p) == path) << "shown as " << viewer::ShownPath(p).size() << " characters";
   }
   TestProgram t;
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   const std::string log = tree.Path("first.log");
   tree.Write("first.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
   Open(p, log, store::Kind::kDailyLog);
@@ -314,7 +314,7 @@ TEST(ReadFile, APathOfAnyLengthTheSystemAllowsIsOpened) {
   Open(p, tree.Base() + std::string(5000, 'a') + ".log", store::Kind::kErrorLog);
   EXPECT_NE(boxRows.find("Can not open:"), std::string::npos) << boxRows;
   EXPECT_NE(boxRows.find("File name too long"), std::string::npos) << boxRows;
-  EXPECT_EQ(frame::ShownPath(p), log);
+  EXPECT_EQ(viewer::ShownPath(p), log);
   EXPECT_EQ(p.doc.FileLines, 1);
 }
 
@@ -329,7 +329,7 @@ TEST(ReadFile, ASlowLoadShowsThePanelAndTheGrowingBarAtAPersonsPace) {
     SCOPED_TRACE(msPerRead);
     testing_frames::FrameRecorder backend;
     backend.SetAvailableRows(25);
-    frame::Program p(backend);
+    program::Program p(backend);
     p.paths.BaseDir = tree.Base();
     p.con.Window(1, 2, 80, 25);
     backend.SetClockStepPerRead(msPerRead);
@@ -375,15 +375,15 @@ TEST(ReadFile, NamesTheFileAsItIsOnDisk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked);
     TestProgram t;
-    frame::Program& p = t.P();
+    program::Program& p = t.P();
     t.backend.SetInteractive(false);  // messages to standard error
     testing::internal::CaptureStderr();
     Open(p, tree.Path(c.asked), store::Kind::kErrorLog);
     const std::string said = testing::internal::GetCapturedStderr();
     if (*c.first != '\0') {
       EXPECT_EQ(said, "");
-      EXPECT_EQ(frame::ShownPath(p), tree.Path(c.shown));
-      frame::DrawStatusRows(p);
+      EXPECT_EQ(viewer::ShownPath(p), tree.Path(c.shown));
+      viewer::DrawStatusRows(p);
       const std::string row = "File: " + tree.Path(c.shown) + " Line: ";
       EXPECT_EQ(RowText(p.con, 3, 1, static_cast<int>(row.size())), row);
       EXPECT_EQ(RowText(p.con, 4, 1, static_cast<int>(std::string_view(c.first).size())), c.first);
@@ -421,7 +421,7 @@ TEST(ReadFile, MemoryRunningOutDuringALoadKeepsThePreviousDocumentPathAndKind) {
     BbsTree tree;
     MemoryFailingBackend backend;
     backend.SetAvailableRows(25);
-    frame::Program p(backend);
+    program::Program p(backend);
     p.paths.BaseDir = tree.Base();
     tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
     Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
@@ -455,7 +455,7 @@ TEST(ReadFile, TheLogonListBelowALongLogIsWhole) {
   BbsTree tree;
   TestProgram t;
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   tree.Write("data/logs/031596.log", Lines(30000, "@  line %05d"));
   tree.Write("data/logs/031596.lol", Lines(10, "JOHN DOE           1  14.4/ARQ 19:15 19:45  30 12  1  0  %d"));
   Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
@@ -492,7 +492,7 @@ TEST(ReadFile, AFileThatCannotBeReadTellsTheReasonInTheBox) {
       ::_exit(3);
     TestProgram t;
     t.UseTree(tree);
-    frame::Program& p = t.P();
+    program::Program& p = t.P();
     Open(p, tree.Path("data/logs/031596.log"), store::Kind::kDailyLog);
     std::string box;
     t.backend.RequestBreak();  // lets the test look at the message box

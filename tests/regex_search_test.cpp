@@ -44,7 +44,7 @@ void Search(Viewer& v, std::string_view pattern) {
 }
 
 std::string FirstStatusRow(Viewer& v) {
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   return v.Row(2);
 }
 
@@ -63,10 +63,10 @@ TEST(RegexSearch, RBringsTheNextMatchToTheBottomRowAndBracketsGoOnAndBack) {
   const Step steps[] = {
       {']', 200, ""},
       {']', 290, ""},
-      {']', 21, frame::kWrappedToFirst},  // 10 is on the first page
-      {']', 100, ""},                     // after 10, not after the bottom row's 21
+      {']', 21, documents::kWrappedToFirst},  // 10 is on the first page
+      {']', 100, ""},                         // after 10, not after the bottom row's 21
       {'[', 21, ""},
-      {'[', 290, frame::kWrappedToLast},
+      {'[', 290, documents::kWrappedToLast},
       {'[', 200, ""},
       {93, 290, ""},  // Shift-F10's code is ]
       {91, 200, ""},  // Shift-F8's is [
@@ -95,7 +95,7 @@ TEST(RegexSearch, BracketWrapsToAMatchOnTheFirstLine) {
   v.Press(']');
   EXPECT_EQ(v.View().CurLine, 21);  // line 0 on the top row of the first page
   EXPECT_EQ(v.P().search.at, 0);
-  EXPECT_EQ(FirstStatusRow(v).substr(0, frame::kWrappedToFirst.size()), frame::kWrappedToFirst);
+  EXPECT_EQ(FirstStatusRow(v).substr(0, documents::kWrappedToFirst.size()), documents::kWrappedToFirst);
   v.P().notice.text.clear();
   v.Press(']');
   EXPECT_EQ(v.View().CurLine, 290);  // after 0, not after the bottom row's 21
@@ -111,7 +111,7 @@ TEST(RegexSearch, TheMatchFromTheBottomRowOnAndNoMatchSaysSo) {
   EXPECT_EQ(v.View().CurLine, 42);
   Search(v, "Logon john");  // a capital: case counts, and JOHN is no "john"
   EXPECT_EQ(v.View().CurLine, 42);
-  EXPECT_EQ(FirstStatusRow(v).substr(0, frame::kNoMatch.size()), frame::kNoMatch);
+  EXPECT_EQ(FirstStatusRow(v).substr(0, documents::kNoMatch.size()), documents::kNoMatch);
   v.P().notice.text.clear();
   v.Press(']');
   EXPECT_EQ(v.View().CurLine, 42);
@@ -137,7 +137,7 @@ TEST(RegexSearch, ABadPatternIsToldInTheBoxAndTheSearchBeforeItStays) {
   EXPECT_EQ(v.View().CurLine, 100);
   v.Press(']');
   EXPECT_EQ(v.View().CurLine, 200);
-  EXPECT_EQ(frame::BadPatternText("missing terminating ] for character class", 5),
+  EXPECT_EQ(documents::BadPatternText("missing terminating ] for character class", 5),
             "Bad pattern at offset 5:\n\rmissing terminating ] for character\n\rclass");
 }
 
@@ -201,7 +201,7 @@ TEST(RegexSearch, ThePromptTakesSixtyCharacters) {
   v.Load(Logons());
   v.backend.AddKeys(std::string(65, 'a') + "\r");
   v.Press('r');
-  EXPECT_EQ(v.P().search.text, std::string(frame::kLongPromptChars, 'a'));
+  EXPECT_EQ(v.P().search.text, std::string(viewer::kLongPromptChars, 'a'));
 }
 
 // The attributes of a row's cells from..to, one hex pair each.
@@ -217,7 +217,7 @@ std::string Repeated(uint8_t attr, int n) {
 TEST(MatchHighlight, MatchedCharactersTakeTheMatchPairOverTheLinesOwnColours) {
   Viewer v;
   v.Load(Logons());
-  frame::ShowLineAtBottom(v.P(), 100);
+  documents::ShowLineAtBottom(v.P(), 100);
   ASSERT_EQ(v.Row(25, 1, 21), "line 00100 Logon JOHN");
   const std::string before = Attrs(v, 25, 1, 80);
   const std::string above = Attrs(v, 24, 1, 80);
@@ -270,7 +270,7 @@ TEST(MatchHighlight, EveryLineKindShowsItsMatch) {
     for (int i = 0; i < 30; ++i) lines.push_back(Viewer::Numbered(i));
     lines.push_back(c.line);
     v.Load(lines);
-    frame::ShowLineAtBottom(v.P(), 30);
+    documents::ShowLineAtBottom(v.P(), 30);
     ASSERT_EQ(v.Row(25, 1, 10), std::string(c.line).substr(0, 10)) << c.line;
     const std::string before = Attrs(v, 25, 1, 80);
     Search(v, c.match);

@@ -57,7 +57,7 @@ TEST(DeriveBaseDir, CutsTheNodeDirectoryAndEndsInASeparator) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> base = frame::DeriveBaseDir(c.sbbsnode, c.cwd);
+    const std::optional<std::string> base = app::DeriveBaseDir(c.sbbsnode, c.cwd);
     EXPECT_EQ(base.value_or(""), c.base) << c.sbbsnode << " in " << c.cwd;
   }
 }
@@ -77,7 +77,7 @@ std::string WallpaperStream() {
 TEST(DrawWallpaper, FillsTheScreenBetweenTwoDoubleRules) {
   TestProgram t;
   console::Console& con = t.Con();
-  frame::DrawWallpaper(con);
+  viewer::DrawWallpaper(con);
   std::string rule;
   for (int i = 0; i < 80; ++i) rule += "═";
   EXPECT_EQ(RowText(con, 1), rule);
@@ -98,7 +98,7 @@ TEST(DrawBanner, ColoursEachPartOfTheTitle) {
   TestProgram t;
   console::Console& con = t.Con();
   con.SetColors(console::kLightGray, console::kBlack);
-  frame::DrawBanner(con);
+  viewer::DrawBanner(con);
   EXPECT_EQ(RowText(con, 1, 1, 59), "Lomvik    REZO Dod Uvoviv V 1.2       Harrowgate Softcrafts");
   EXPECT_EQ(RowAttrs(con, 1, 1, 7), "0B 03 03 03 03 03 03");
   EXPECT_EQ(Attr(con, 8, 1), console::MakeAttr(console::kWhite, console::kBlack));
@@ -127,7 +127,7 @@ TEST(RunLomvik, SbbsnodeFailuresWaitForAKeyLeaveItUnreadAndEndWithOne) {
       TestProgram t;
       const uint32_t start = t.backend.Clock();
       if (keyPressed) t.backend.AddKey('k', start + 5);
-      EXPECT_EQ(frame::RunLomvik(t.P(), std::nullopt, c.sbbsnode), 1) << c.what;
+      EXPECT_EQ(app::RunLomvik(t.P(), std::nullopt, c.sbbsnode), 1) << c.what;
       for (size_t i = 0; i < c.rows.size(); ++i)
         EXPECT_EQ(RowText(t.Con(), static_cast<int>(i) + 1).substr(0, c.rows[i].size() + 1), c.rows[i] + " ")
             << c.what << " row " << i + 1;
@@ -146,7 +146,7 @@ TEST(RunLomvik, SbbsnodeFailuresWithoutATerminalGoToStandardError) {
     TestProgram t;
     t.backend.SetInteractive(false);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(frame::RunLomvik(t.P(), std::string_view("BUILD.WFC"), sbbsnode), 1);
+    EXPECT_EQ(app::RunLomvik(t.P(), std::string_view("BUILD.WFC"), sbbsnode), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(
         err.find(sbbsnode ? "This is what was found: SBBSNODE=/sbbs/n1/" : "SBBSNODE environment variable not found."),
@@ -171,16 +171,16 @@ TEST(RunLomvik, ABaseDirOfAnyLengthTheSystemAllowsIsTaken) {
     TestProgram t;
     t.backend.SetDate({2026, 12, 22});
     t.backend.AddExtended(console::HeadlessBackend::kF10);
-    frame::Program& p = t.P();
-    EXPECT_EQ(frame::RunLomvik(p, std::nullopt, (base + "node1/").c_str()), 0);
+    program::Program& p = t.P();
+    EXPECT_EQ(app::RunLomvik(p, std::nullopt, (base + "node1/").c_str()), 0);
     EXPECT_EQ(p.paths.BaseDir, base);
-    EXPECT_EQ(frame::ShownPath(p), base + "data/logs/122226.log");
+    EXPECT_EQ(viewer::ShownPath(p), base + "data/logs/122226.log");
     EXPECT_EQ(p.doc.FileLines, 1);
     EXPECT_TRUE(tree.Exists(rel + "exec/lomvik.ini"));
 
     TestProgram wfc;
     wfc.backend.SetInteractive(false);
-    EXPECT_EQ(frame::RunLomvik(wfc.P(), std::string_view("BUILD.WFC"), (base + "node1/").c_str()), 0);
+    EXPECT_EQ(app::RunLomvik(wfc.P(), std::string_view("BUILD.WFC"), (base + "node1/").c_str()), 0);
     EXPECT_TRUE(tree.Exists(rel + "text/menu/WFC.ANS"));
   }
 }
@@ -194,8 +194,8 @@ TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   for (char& c : arg)
     if (c == '/') c = '\\';
   arg += "\tcomment  ";
-  frame::Program& p = t.P();
-  EXPECT_EQ(frame::RunLomvik(p, arg, tree.Node().c_str()), 0);
+  program::Program& p = t.P();
+  EXPECT_EQ(app::RunLomvik(p, arg, tree.Node().c_str()), 0);
 
   // BaseDir keeps its case; the logon-list loader leaves CurrentPath in
   // upper case, and the file is named as it is on disk.
@@ -203,7 +203,7 @@ TEST(RunLomvik, AViewerRunLoadsTheArgumentAndLeavesTheWallpaper) {
   std::string upper = tree.Path("data/some.log");
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(p.paths.CurrentPath, upper);
-  EXPECT_EQ(frame::ShownPath(p), tree.Path("data/some.log"));
+  EXPECT_EQ(viewer::ShownPath(p), tree.Path("data/some.log"));
   EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog));  // any file given is shown as a daily log
   EXPECT_EQ(p.doc.FileLines, 1);
   EXPECT_TRUE(tree.Exists("exec/lomvik.ini"));
@@ -237,7 +237,7 @@ TEST(RunLomvik, ANodeMessageTakesTheUserThemeOfTheTree) {
                "4Hello\x01n\r\n");
     TestProgram t;
     t.backend.AddExtended(console::HeadlessBackend::kF10);
-    ASSERT_EQ(frame::RunLomvik(t.P(), tree.Path("data/node.log"), tree.Node().c_str()), 0);
+    ASSERT_EQ(app::RunLomvik(t.P(), tree.Path("data/node.log"), tree.Node().c_str()), 0);
     const console::CellBuffer& shown = t.backend.LastShown();
     const std::string what = c.attrIni == nullptr ? "default" : c.attrIni;
     ASSERT_EQ(RowText(shown, 5, 1, 36), "   Node  2: Bob sent you a message: ") << what;
@@ -273,7 +273,7 @@ TEST(RunLomvik, PlusGOpensTodaysLogAtItsEndTheLogonListIncluded) {
   TestProgram t;
   t.P().run.StartAtEnd = true;
   t.backend.AddExtended(console::HeadlessBackend::kF10);
-  ASSERT_EQ(frame::RunLomvik(t.P(), std::nullopt, tree.Node().c_str()), 0);
+  ASSERT_EQ(app::RunLomvik(t.P(), std::nullopt, tree.Node().c_str()), 0);
   const console::CellBuffer& shown = t.backend.LastShown();
   // The list's last line, then the ruler that ends it.
   const std::string ruler =
@@ -301,7 +301,7 @@ TEST(RunLomvik, PlusGOpensAFileAtItsEndAndFollowsIt) {
     std::ofstream(tree.Path("data/some.log"), std::ios::binary | std::ios::app) << TextLines(200, 201);
   });
   t.backend.AddExtended(console::HeadlessBackend::kF10, start + 10);
-  ASSERT_EQ(frame::RunLomvik(t.P(), tree.Path("data/some.log"), tree.Node().c_str()), 0);
+  ASSERT_EQ(app::RunLomvik(t.P(), tree.Path("data/some.log"), tree.Node().c_str()), 0);
   const console::CellBuffer& shown = t.backend.LastShown();
   EXPECT_EQ(RowText(shown, 25, 1, 16), "   Text line 200");
   EXPECT_EQ(RowText(shown, 4, 1, 16), "   Text line 179");
@@ -312,8 +312,8 @@ TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
   BbsTree tree;
   TestProgram t;
   tree.Write("data/logs/031596.log", "++ (0012)  JOHN DOE                   Logon 1234 - 1\r\n");
-  frame::Program& p = t.P();
-  EXPECT_EQ(frame::RunLomvik(p, "c:\\sbbs\\build.wfc", tree.Node().c_str()), 0);
+  program::Program& p = t.P();
+  EXPECT_EQ(app::RunLomvik(p, "c:\\sbbs\\build.wfc", tree.Node().c_str()), 0);
   EXPECT_TRUE(tree.Exists("text/menu/WFC.ANS"));
   EXPECT_EQ(p.scheme.TimeOut, 10);
   EXPECT_TRUE(p.run.WfcRun);
@@ -325,16 +325,16 @@ TEST(RunLomvik, BuildWfcWritesTheScreenWithoutTheBanner) {
 TEST(RunLomvik, ABreakReleasesTheMemoryAndEndsWithItsText) {
   BbsTree tree;
   TestProgram t;
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   struct Aborted {};
   std::string told;
   tree.Write("exec/lomvik.ini", ReadFixture("default_lomvik.ini"));
   t.backend.RequestBreak();  // seen at the first key test: the "Can not open:" box
-  EXPECT_THROW(frame::RunLomvik(p, tree.Path("data/missing.log"), tree.Node().c_str(),
-                                [&](std::string_view m) {
-                                  told = m;
-                                  throw Aborted{};
-                                }),
+  EXPECT_THROW(app::RunLomvik(p, tree.Path("data/missing.log"), tree.Node().c_str(),
+                              [&](std::string_view m) {
+                                told = m;
+                                throw Aborted{};
+                              }),
                Aborted);
   EXPECT_EQ(told, "\nUser Abort: Shuting Down... - Done.");
   EXPECT_FALSE(p.doc.Text->file.has_value());  // the lines released, the file closed
@@ -356,9 +356,9 @@ TEST(RunLomvikDeathTest, ABreakGivesTheDisplayBackThenLeavesItsTextAndExitsWithZ
         if (std::freopen(out.c_str(), "w", stdout) == nullptr) std::_Exit(3);
         EndingBackend backend;
         backend.SetAvailableRows(25);
-        frame::Program p(backend);
+        program::Program p(backend);
         backend.RequestBreak();
-        frame::RunLomvik(p, tree.Path("data/missing.log"), tree.Node().c_str());
+        app::RunLomvik(p, tree.Path("data/missing.log"), tree.Node().c_str());
         std::_Exit(2);  // not reached: the break ends the process
       },
       ::testing::ExitedWithCode(0), "");

@@ -161,7 +161,7 @@ class StatsOverTenDays : public ::testing::Test {
     today_ = console::BatchBackend().Today();
     for (int k = 0; k < 10; ++k) {
       if (Missing(k)) continue;
-      const std::string name = frame::DayLogName("data/logs/", today_, k);
+      const std::string name = documents::DayLogName("data/logs/", today_, k);
       std::string lower = name;
       for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       tree_.Write(lower, DayLog(k));
@@ -282,7 +282,7 @@ TEST_F(StatsOverTenDays, TheTableHoldsWhatQuickStatsShowsForEachDay) {
 TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) {
   const Run run = Lomvik("--json --days 10");
   ASSERT_EQ(run.code, 0);
-  const std::vector<stats::DayFigures> expected = frame::GatherDayFigures(tree_.Base() + "DATA/LOGS/", today_, 10);
+  const std::vector<stats::DayFigures> expected = app::GatherDayFigures(tree_.Base() + "DATA/LOGS/", today_, 10);
   std::istringstream in(run.out);
   int k = 0;
   for (std::string line; std::getline(in, line); ++k) {
@@ -305,7 +305,7 @@ TEST_F(StatsOverTenDays, TheJsonReadsBackOneObjectADayMissingDaysWithoutCounts) 
     if (Missing(k)) {
       EXPECT_EQ(day.size(), 5u) << line;  // date, log, found, status, reason: no figures at all
       // A missing day is named in the real folder, in lower case.
-      std::string name = frame::DayLogName("", today_, k);
+      std::string name = documents::DayLogName("", today_, k);
       for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       EXPECT_EQ(want.log, tree_.Path("data/logs/") + name) << line;
       EXPECT_TRUE(name.ends_with(".log")) << name;
@@ -351,7 +351,7 @@ TEST_F(StatsOverTenDays, DaysReachBackToTheOldestLogAndNoFurther) {
   EXPECT_EQ(columns(all), 10u);  // day 9 is the oldest log
   EXPECT_EQ(columns(Lomvik("--days 12")), 10u);
   EXPECT_EQ(columns(Lomvik("--days 9")), 9u);
-  std::string old = frame::DayLogName("data/logs/", today_, 40);
+  std::string old = documents::DayLogName("data/logs/", today_, 40);
   for (char& c : old) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   tree_.Write(old, DayLog(0));  // an old log, named in small letters as the BBS names it
   EXPECT_EQ(columns(Lomvik("--days 99999")), 41u);
@@ -460,26 +460,26 @@ TEST(StatsReasons, ADayNotReadKeepsWhy) {
     const rlimit limit{room, room};
     ::setrlimit(RLIMIT_AS, &limit);
     // The day's 2.3 MB fit in the 2 MiB: what a day takes does not grow with its file.
-    const std::vector<stats::DayFigures> tight = frame::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
+    const std::vector<stats::DayFigures> tight = app::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
     ::_exit(tight[4].reason == 0 && tight[4].counts[stats::Event::ReadEmail] == 11000 && tight[0].reason == 0 ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 #endif
-  const std::vector<stats::DayFigures> days = frame::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
+  const std::vector<stats::DayFigures> days = app::GatherDayFigures(tree.Base() + "DATA/LOGS/", today, 5);
   const int reasons[] = {0, EINVAL, EISDIR, ENOENT, 0};
   for (size_t k = 0; k < 5; ++k) EXPECT_EQ(days[k].reason, reasons[k]) << k;
 }
 
 TEST_F(StatsOverTenDays, DaysGatheredInParallelAreTheDaysGatheredOneByOne) {
-  for (int back : {12, 23, 40}) tree_.Write(frame::DayLogOnDisk("data/logs/", today_, back), DayLog(back % 5));
+  for (int back : {12, 23, 40}) tree_.Write(documents::DayLogOnDisk("data/logs/", today_, back), DayLog(back % 5));
   const std::string logs = tree_.Base() + "DATA/LOGS/";
   stats::TopCounter parallelTop, serialTop;
   const std::vector<stats::DayFigures> parallel =
-      frame::GatherDaysInParallel(logs, today_, 41, store::LogFormat::kAuto, &parallelTop);
+      app::GatherDaysInParallel(logs, today_, 41, store::LogFormat::kAuto, &parallelTop);
   const std::vector<stats::DayFigures> serial =
-      frame::GatherDayFigures(logs, today_, 41, store::LogFormat::kAuto, &serialTop);
+      app::GatherDayFigures(logs, today_, 41, store::LogFormat::kAuto, &serialTop);
   ASSERT_EQ(parallel.size(), 41u);
   // Each log read counted once in the lists: John Doe calls and downloads
   // k + 1 times on a day written by DayLog(k), Jane Roe once on an odd k
@@ -552,7 +552,7 @@ TEST(StatsTable, BlocksOfDaysFitTheWidthAndTotalAndMeanCloseTheLast) {
   for (const Case& c : cases) {
     std::vector<stats::DayFigures> days(static_cast<size_t>(c.days));
     for (size_t i = 0; i < days.size(); ++i) {
-      days[i].date = frame::DaysBefore({2027, 1, 3}, static_cast<int>(i));
+      days[i].date = documents::DaysBefore({2027, 1, 3}, static_cast<int>(i));
       days[i].found = c.anyRead && i % 3 != 1;
       days[i].reason = days[i].found ? 0 : ENOENT;
     }
@@ -592,7 +592,7 @@ TEST(StatsTable, BlocksOfDaysFitTheWidthAndTotalAndMeanCloseTheLast) {
 TEST(StatsTable, TheMeanIsOverTheDaysThatHadALog) {
   std::vector<stats::DayFigures> days(20);
   for (size_t i = 0; i < days.size(); ++i) {
-    days[i].date = frame::DaysBefore({2027, 1, 3}, static_cast<int>(i));
+    days[i].date = documents::DaysBefore({2027, 1, 3}, static_cast<int>(i));
     days[i].found = i % 3 != 1;  // 13 of the 20
     days[i].reason = days[i].found ? 0 : ENOENT;
     days[i].counts[stats::Event::UserLogons] = days[i].found ? static_cast<uint32_t>(i + 1) : 0;
@@ -635,7 +635,7 @@ TEST(LogDays, ReachTheOldestLogByTheLatestDateAWeekAfterToday) {
   for (const Case& c : cases) {
     const testing_program::BbsTree tree;
     for (const std::string& n : c.names) tree.Write("data/logs/" + n, "E  Read mail\r\n");
-    EXPECT_EQ(frame::DaysWithLogs(tree.Base() + "DATA/LOGS/", today, c.asked), c.listed) << c.names.back();
+    EXPECT_EQ(app::DaysWithLogs(tree.Base() + "DATA/LOGS/", today, c.asked), c.listed) << c.names.back();
   }
 }
 

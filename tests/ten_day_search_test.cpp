@@ -54,7 +54,7 @@ class TenDays : public ::testing::Test {
     }
     tree_.Write("data/logs/030526.lol", "RED BARON                 1  14.4/ARQ 19:15 19:45  30 12  1  0  0  0  1\r\n");
     v_.backend.SetDate(kToday);
-    frame::Program& p = v_.P();
+    program::Program& p = v_.P();
     p.paths.BaseDir = tree_.Base();
     p.paths.LogsDir = tree_.Base() + "DATA/LOGS/";
     v_.LoadNumbered(100);
@@ -65,10 +65,10 @@ class TenDays : public ::testing::Test {
 };
 
 TEST_F(TenDays, FindsEveryDaysLinesNewestFirstAndSkipsTheMissingDays) {
-  const frame::DaySearch s = frame::SearchDays(v_.P().paths.LogsDir, kToday, "baron");
+  const search::DaySearch s = search::SearchDays(v_.P().paths.LogsDir, kToday, "baron");
   for (int k = 0; k < 10; ++k) EXPECT_EQ(s.found[static_cast<size_t>(k)], k != 3 && k != 7) << k;
   std::vector<std::pair<int, int32_t>> hits;
-  for (const frame::DayHit& h : s.hits) hits.emplace_back(h.daysBack, h.line);
+  for (const search::DayHit& h : s.hits) hits.emplace_back(h.daysBack, h.line);
   std::vector<std::pair<int, int32_t>> expected = {{0, 67}, {0, 40}, {0, 1}, {2, 1}};  // 67: the logon list's line
   for (int n = 24; n >= 0; --n) expected.emplace_back(8, n);
   expected.emplace_back(9, 1);
@@ -83,7 +83,7 @@ TEST_F(TenDays, ComparesTheWholeLineAsTheFileHoldsIt) {
   transfer += std::string(100 - transfer.size(), 'x') + "[7348].zip 123456 bytes cps 4096";
   ASSERT_GT(transfer.find("7348]"), 78u);
   tree_.Write("data/logs/030126.log", "@  06:05a  Sun Mar 01 2026\r\n" + transfer + "\r\n");
-  const frame::DaySearch s = frame::SearchDays(v_.P().paths.LogsDir, kToday, "7348]");
+  const search::DaySearch s = search::SearchDays(v_.P().paths.LogsDir, kToday, "7348]");
   ASSERT_EQ(s.hits.size(), 1u);
   EXPECT_EQ(s.hits[0].daysBack, 4);
   EXPECT_EQ(s.hits[0].line, 1);
@@ -119,7 +119,7 @@ TEST_F(TenDays, ThePanelListsTheMatchesAndEnterOpensThatDayAtTheLine) {
 
   // Enter on the second match: that day's log, the line on the bottom row
   // in the colours the panel showed it in.
-  frame::Program& p = v_.P();
+  program::Program& p = v_.P();
   EXPECT_TRUE(p.kind.Is(store::Kind::kDailyLog));
   EXPECT_NE(p.paths.CurrentPath.find("030526.LOG"), std::string::npos) << p.paths.CurrentPath;
   EXPECT_EQ(p.paths.PreviousPath, "/SBBS/DATA/LOGS/SHOWN.LOG");
@@ -136,7 +136,7 @@ TEST_F(TenDays, ADayThatCannotBeReadIsSkippedAndNamedWithItsReason) {
   ASSERT_EQ(::mkfifo(tree_.Path("data/logs/022826.log").c_str(), 0644), 0);
   std::filesystem::remove(tree_.Path("data/logs/022726.log"));
   std::filesystem::create_directories(tree_.Path("data/logs/022726.log"));
-  const frame::DaySearch s = frame::SearchDays(v_.P().paths.LogsDir, kToday, "baron");
+  const search::DaySearch s = search::SearchDays(v_.P().paths.LogsDir, kToday, "baron");
   const int reasons[] = {0, 0, 0, ENOENT, 0, EINVAL, EISDIR, ENOENT, 0, 0};
   for (int k = 0; k < 10; ++k) EXPECT_EQ(s.reason[static_cast<size_t>(k)], reasons[k]) << k;
 
@@ -192,7 +192,7 @@ TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
       const uint64_t now = pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
       const rlimit limit{now + c.room, now + c.room};
       ::setrlimit(RLIMIT_AS, &limit);
-      const frame::DaySearch s = frame::SearchDays(logs, kToday, "baron");
+      const search::DaySearch s = search::SearchDays(logs, kToday, "baron");
       int read = 0, outOfMemory = 0;
       for (int k = 0; k < 10; ++k) {
         read += s.found[static_cast<size_t>(k)] ? 1 : 0;
@@ -210,12 +210,12 @@ TEST_F(TenDays, DaysThatDoNotFitInMemoryAreSkippedAsOutOfMemory) {
 // F10 on the panel ends it and the program, as the status row's "F10: Quit"
 // says: the key loop ends after the command.
 TEST_F(TenDays, F10EndsThePanelAndTheProgram) {
-  frame::Program& p = v_.P();
+  program::Program& p = v_.P();
   v_.backend.AddKeys("baron\r");
   v_.backend.AddExtended(console::kScanF10);
   p.view.KeyCode = 's';
   const uint32_t start = v_.backend.NowSeconds();
-  frame::KeyLoop(p);  // returns: nothing more is read
+  app::KeyLoop(p);  // returns: nothing more is read
   EXPECT_EQ(p.view.KeyCode, store::kQuitCode);
   EXPECT_LT(v_.backend.NowSeconds() - start, 5u) << "ended by the panel's time-out, not by F10";
   EXPECT_EQ(v_.backend.KeysLeft(), 0u);

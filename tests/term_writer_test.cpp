@@ -240,8 +240,8 @@ TEST(WriterOnReferenceScenarios, EveryUpdateOfTheViewerShowsExactly) {
     b.AddExtended(console::AltScanCode('J'));  // the jump panel, a line past the end: a message box
     b.AddKeys("999999\r ");
     b.AddExtended(H::kF10);
-    auto program = std::make_unique<frame::Program>(b);
-    frame::RunLomvik(*program, std::nullopt, tree.Node().c_str(), [](std::string_view) {});
+    auto program = std::make_unique<program::Program>(b);
+    app::RunLomvik(*program, std::nullopt, tree.Node().c_str(), [](std::string_view) {});
     EXPECT_EQ(b.firstDifference, "") << console::CharsetName(charset);
     EXPECT_GT(b.Presents(), 15) << console::CharsetName(charset);
   }

@@ -214,8 +214,8 @@ TEST_P(TerminalMatrix, ScreensShowExactlyWithoutPaddingAndEveryKeyDecodes) {
   b.AddExtended(console::HeadlessBackend::kDown, start + 1);
   b.AddExtended(console::HeadlessBackend::kPgDn, start + 2);
   b.AddExtended(console::HeadlessBackend::kF10, start + 3);
-  auto program = std::make_unique<frame::Program>(b);
-  frame::RunLomvik(*program, std::nullopt, tree.Node().c_str(), [](std::string_view) {});
+  auto program = std::make_unique<program::Program>(b);
+  app::RunLomvik(*program, std::nullopt, tree.Node().c_str(), [](std::string_view) {});
   EXPECT_EQ(b.firstDifference, "") << type;
   std::string shown;
   for (int row = 1; row <= 25; ++row) shown += b.Reference().RowText(row) + "\n";

@@ -94,9 +94,9 @@ struct TestProgram {
   explicit TestProgram(int rows = 25, int columns = 80) {
     backend.SetAvailableRows(rows);
     backend.SetAvailableColumns(columns);
-    program = std::make_unique<frame::Program>(backend);
+    program = std::make_unique<program::Program>(backend);
   }
-  frame::Program& P() { return *program; }
+  program::Program& P() { return *program; }
   console::Console& Con() { return program->con; }
   void UseTree(const BbsTree& tree) {
     program->paths.BaseDir = tree.Base();
@@ -104,7 +104,7 @@ struct TestProgram {
   }
 
   console::HeadlessBackend backend;
-  std::unique_ptr<frame::Program> program;
+  std::unique_ptr<program::Program> program;
 };
 
 // A folder of exactly `length` characters, its trailing "/" included, made

@@ -46,7 +46,7 @@ TEST(TextHolds, LettersInEitherCaseOtherBytesAsTheyAreWithinTheFirst78) {
       {dots + "1234567Zy", "ZY", false},  // runs past the 78th
   };
   for (const Case& c : cases)
-    EXPECT_EQ(frame::TextHolds(c.line, c.wanted), c.holds) << '"' << c.line << "\" for \"" << c.wanted << '"';
+    EXPECT_EQ(viewer::TextHolds(c.line, c.wanted), c.holds) << '"' << c.line << "\" for \"" << c.wanted << '"';
 }
 
 // The comparison at every start, every character folded: what find has
@@ -75,8 +75,9 @@ TEST(TextHolds, RandomLinesAsCellByCell) {
   };
   for (int n = 0; n < 50000; ++n) {
     const std::string line = text(90);
-    std::string wanted = frame::UpperCase(text(4));
-    ASSERT_EQ(frame::TextHolds(line, wanted), HoldsCellByCell(line, wanted)) << '"' << line << "\" \"" << wanted << '"';
+    std::string wanted = viewer::UpperCase(text(4));
+    ASSERT_EQ(viewer::TextHolds(line, wanted), HoldsCellByCell(line, wanted))
+        << '"' << line << "\" \"" << wanted << '"';
   }
 }
 

@@ -24,8 +24,8 @@
 
 namespace {
 
-using frame::MonthDay;
-using frame::TimeJump;
+using documents::MonthDay;
+using documents::TimeJump;
 using testing_program::BbsTree;
 using testing_program::TestProgram;
 
@@ -42,7 +42,7 @@ void PrintTo(const TypedTime& c, std::ostream* os) { *os << '"' << c.text << '"'
 class TypedTimes : public ::testing::TestWithParam<TypedTime> {};
 
 TEST_P(TypedTimes, GiveTheMinuteOfTheDayOrNothing) {
-  EXPECT_EQ(frame::ParseTypedTime(GetParam().text), GetParam().minute);
+  EXPECT_EQ(documents::ParseTypedTime(GetParam().text), GetParam().minute);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +66,7 @@ void PrintTo(const TypedJump& c, std::ostream* os) { *os << '"' << c.text << '"'
 
 class TypedJumps : public ::testing::TestWithParam<TypedJump> {};
 
-TEST_P(TypedJumps, GiveADayATimeOrBoth) { EXPECT_EQ(frame::ParseTimeJump(GetParam().text), GetParam().jump); }
+TEST_P(TypedJumps, GiveADayATimeOrBoth) { EXPECT_EQ(documents::ParseTimeJump(GetParam().text), GetParam().jump); }
 
 INSTANTIATE_TEST_SUITE_P(Table, TypedJumps,
                          ::testing::Values(TypedJump{"12-20", TimeJump{MonthDay{12, 20}, {}}},
@@ -96,11 +96,11 @@ class DaysOfTheYear : public ::testing::TestWithParam<DayBack> {};
 
 TEST_P(DaysOfTheYear, AreTheLatestNotAfterToday) {
   const DayBack& c = GetParam();
-  const console::Date d = frame::LatestDateOf(c.day, c.today);
+  const console::Date d = documents::LatestDateOf(c.day, c.today);
   EXPECT_EQ(d.year, c.date.year);
   EXPECT_EQ(d.month, c.date.month);
   EXPECT_EQ(d.day, c.date.day);
-  EXPECT_EQ(frame::DaysBack(d, c.today), c.back);
+  EXPECT_EQ(documents::DaysBack(d, c.today), c.back);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DaysOfTheYear,
@@ -300,14 +300,14 @@ TEST_P(TimeJumps, PutTheFirstLineAtOrAfterTheTimeOnTheBottomRow) {
   if (c.line < 0) {
     EXPECT_EQ(v.View().CurLine, 21);
     EXPECT_EQ(v.Window(), firstPage);  // the window stays
-    frame::DrawStatusRows(v.P());
+    viewer::DrawStatusRows(v.P());
     EXPECT_EQ(v.Row(2, 1, 20), "No line at or after ");
     return;
   }
   const int bottom = std::max(c.line, rows - 1);
   EXPECT_EQ(v.View().CurLine, bottom);
   EXPECT_EQ(v.Row(25, 1, 20), std::string(lines[static_cast<size_t>(bottom)] + std::string(20, ' ')).substr(0, 20));
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2).find("No line"), std::string::npos);
 }
 
@@ -323,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeJumps,
 TEST(TimeJump, TheFilteredViewGoesToItsFirstShownLineAtOrAfterTheTime) {
   testing_viewer::Viewer v;
   v.Load(DayOfCalls(true));
-  frame::Program& p = v.P();
-  frame::ApplyFilter(p, frame::FilterKind::kText, "E,ER");  // the key lines only: no stamp among them
+  program::Program& p = v.P();
+  documents::ApplyFilter(p, program::FilterKind::kText, "E,ER");  // the key lines only: no stamp among them
   const struct {
     const char* typed;
     int32_t real;
@@ -336,7 +336,7 @@ TEST(TimeJump, TheFilteredViewGoesToItsFirstShownLineAtOrAfterTheTime) {
     const int32_t shown =
         static_cast<int32_t>(std::find(p.filter.real.begin(), p.filter.real.end(), c.real) - p.filter.real.begin());
     EXPECT_EQ(p.view.CurLine, std::max(shown, 21)) << c.typed;
-    EXPECT_EQ(frame::RealLine(p, shown), c.real) << c.typed;
+    EXPECT_EQ(program::RealLine(p, shown), c.real) << c.typed;
   }
 }
 
@@ -347,7 +347,7 @@ TEST(TimeJump, ADocumentThatIsNoDailyLogHasNoTimes) {
   v.backend.AddKeys("3:10a\r");
   v.Press('@');
   EXPECT_EQ(v.View().CurLine, 21);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 26), "This document has no times");
 }
 
@@ -382,7 +382,7 @@ TEST(TimeJump, BadInputIsToldAndNothingMoves) {
 struct Days : ::testing::Test {
   BbsTree tree;
   TestProgram t;
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
 
   void SetUp() override {
     t.UseTree(tree);
@@ -394,13 +394,13 @@ struct Days : ::testing::Test {
     tree.Write("data/logs/110126.log", "@  08:00a  Sun Nov 01 2026            Node   1\r\nthe first of November\r\n");
     tree.Write("data/logs/122625.log", "@  08:00a  Fri Dec 26 2025            Node   1\r\nlast year\r\n");
     p.paths.CurrentPath = p.paths.LogsDir + "122526.LOG";
-    frame::SetDocKind(p, store::Kind::kDailyLog);
-    frame::ReadFile(p);
+    documents::SetDocKind(p, store::Kind::kDailyLog);
+    documents::ReadFile(p);
   }
   void Type(const std::string& keys) {
     t.backend.AddKeys(keys);
     p.view.KeyCode = '@';
-    frame::RunCommand(p, '@');
+    app::RunCommand(p, '@');
   }
   std::string Shown() const { return p.paths.CurrentPath.substr(p.paths.LogsDir.size()); }
 };
@@ -448,7 +448,7 @@ TEST_F(Days, ADayAndATimeOpenTheDayAtTheTime) {
 }
 
 TEST_F(Days, ADayOpenedFromAFilteredViewDropsTheFilterBeforeTheTime) {
-  frame::ApplyFilter(p, frame::FilterKind::kText, "today");
+  documents::ApplyFilter(p, program::FilterKind::kText, "today");
   ASSERT_TRUE(p.filter.On());
   Type("12-20 3:10a\r");
   EXPECT_FALSE(p.filter.On());
@@ -476,7 +476,7 @@ TEST(TimeJump, AtAndF6AskInTheKeyLoopAndTheNoticeGoesWithTheNextKey) {
     v.backend.AddKeys("9:00p\r");
     v.backend.AddExtended(console::HeadlessBackend::kF10);
     v.View().KeyCode = 0;
-    frame::KeyLoop(v.P());
+    app::KeyLoop(v.P());
     EXPECT_EQ(v.View().CurLine, 22) << f6;
     EXPECT_EQ(v.Row(2, 1, 26), "No line at or after 21:00 ") << f6;  // shown when F10 was read
   }
@@ -487,7 +487,7 @@ TEST(TimeJump, AtAndF6AskInTheKeyLoopAndTheNoticeGoesWithTheNextKey) {
   w.backend.AddKey('z' + 1);  // a key without a command
   w.backend.AddExtended(console::HeadlessBackend::kF10);
   w.View().KeyCode = 0;
-  frame::KeyLoop(w.P());
+  app::KeyLoop(w.P());
   EXPECT_EQ(w.Row(2).find("No line"), std::string::npos);
 }
 

@@ -55,7 +55,7 @@ struct Watch {
   }
   testing_program::BbsTree tree;
   RecordingBackend backend;
-  frame::Program p;
+  program::Program p;
   int searches = 0;
 };
 
@@ -175,7 +175,7 @@ TEST(UserWatchEdit, AltWOpensTheDialog) {
   Watch w;
   w.p.scheme.UserWatchName = "JOHN DOE";
   w.backend.AddKeys("Jane Roe\rY");
-  frame::RunCommand(w.p, 17);
+  app::RunCommand(w.p, 17);
   EXPECT_EQ(w.p.scheme.UserWatchName, "Jane Roe");
   EXPECT_NE(w.tree.Read("exec/lomvik.ini").find("UserWatchName=Jane Roe"), std::string::npos);
   EXPECT_NE(w.Shown("Enter Name of User To Watch", 9), nullptr);

@@ -100,17 +100,17 @@ struct Viewer {
   explicit Viewer(int rows = 25, int columns = 80) {
     backend.SetAvailableRows(rows);
     backend.SetAvailableColumns(columns);
-    program = std::make_unique<frame::Program>(backend);
+    program = std::make_unique<program::Program>(backend);
     P().paths.CurrentPath = "/SBBS/DATA/LOGS/031596.LOG";
   }
-  frame::Program& P() { return *program; }
+  program::Program& P() { return *program; }
   console::Console& Con() { return program->con; }
   store::Viewport& View() { return program->view; }
 
   // Gives the document the lines (an empty line reads as the loader's " ")
   // under the kind given and draws lines 0 on, CurLine on the bottom row.
   void Load(const std::vector<std::string>& lines, store::Kind kind = store::Kind::kDailyLog) {
-    frame::Program& p = P();
+    program::Program& p = P();
     p.kind.ClearAll();
     p.kind.Set(kind);
     text.clear();
@@ -123,7 +123,7 @@ struct Viewer {
     p.view.DocRows = static_cast<uint16_t>(Con().Rows() - 3);
     Con().DocumentWindow();
     Con().ClearWindow();
-    colouring::DrawWindowFrom(frame::LineCtx(p), p.doc, 0);
+    colouring::DrawWindowFrom(viewer::LineCtx(p), p.doc, 0);
   }
   // Lines "line 00000" to "line <count - 1>"; those numbered in plus begin with "+".
   void LoadNumbered(int count, store::Kind kind = store::Kind::kDailyLog, const std::vector<int>& plus = {}) {
@@ -142,7 +142,7 @@ struct Viewer {
   // Runs one command as the key loop does.
   void Press(uint16_t code) {
     View().KeyCode = code;
-    frame::RunCommand(P(), code);
+    app::RunCommand(P(), code);
   }
   std::string Row(int row, int left = 1, int right = 80) { return testing_screen::RowText(Con(), row, left, right); }
   // The document window's rows, each cut to its first 10 characters.
@@ -160,7 +160,7 @@ struct Viewer {
   }
 
   RecordingBackend backend;
-  std::unique_ptr<frame::Program> program;
+  std::unique_ptr<program::Program> program;
   std::string text;
 };
 

@@ -105,7 +105,7 @@ TEST(BuildWfcScreen, MatchesTheExpectedFilesByteForByte) {
     testing_program::BbsTree tree;
     testing_program::TestProgram tp;
     tp.UseTree(tree);
-    frame::Program& p = tp.P();
+    program::Program& p = tp.P();
     if (c.errorLog) tree.Write("data/error.log", "Unknown modem result code: 'NO CARRIER'\r\n");
     if (c.tweak) c.tweak(p.scheme);
     p.scheme.UserWatchName = c.name;
@@ -238,11 +238,11 @@ TEST(WfcRun, CountsTodaysLogWithATenSecondTimeOut) {
   tree.Write("data/logs/031596.log", "@  Node 1 2400bps\r\n");  // the headless clock's date, 15 March 1996
   testing_program::TestProgram tp;
   tp.UseTree(tree);
-  frame::Program& p = tp.P();
+  program::Program& p = tp.P();
   p.paths.LogsDir = tree.Base() + "DATA/LOGS/";
   p.scheme.UserWatchName = "";
   p.con.SetCursorShape(console::CursorShape::kHidden);
-  EXPECT_EQ(frame::WfcRun(p), 0);
+  EXPECT_EQ(app::WfcRun(p), 0);
   EXPECT_EQ(p.scheme.TimeOut, 10);
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kNormal);
   EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), Expected("empty_name_logons_zero.ans"));
@@ -251,7 +251,7 @@ TEST(WfcRun, CountsTodaysLogWithATenSecondTimeOut) {
   std::filesystem::create_directories(tree.Path("text/menu/WFC.ANS"));
   tp.backend.SetInteractive(false);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(frame::WfcRun(p), 1);
+  EXPECT_EQ(app::WfcRun(p), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Error creating WFC.ANS"), std::string::npos);
 }
 
@@ -262,9 +262,9 @@ TEST(WfcRun, OnATerminalAKeptScreenIsToldInTheWindow) {
   tree.Write("text/menu/WFC.ANS", "old");
   testing_program::TestProgram tp;
   tp.UseTree(tree);
-  frame::Program& p = tp.P();
+  program::Program& p = tp.P();
   p.paths.LogsDir = tree.Base() + "DATA/LOGS/";
-  EXPECT_EQ(frame::WfcRun(p), 1);
+  EXPECT_EQ(app::WfcRun(p), 1);
   EXPECT_EQ(testing_screen::RowText(p.con, 4, 1, 39), "WFC.ANS kept as it was: no logs folder ");
   EXPECT_EQ(tree.Read("text/menu/WFC.ANS"), "old");
 }

@@ -75,7 +75,7 @@ TEST(WideScreen, ALineShowsWMinusTwoCharactersAndTheMarkWhereItGoesOn) {
 TEST(WideScreen, TheStatusRowsAndBannerKeepTheirEightyColumns) {
   WideViewer v(132);
   console::Console& con = v.Con();
-  frame::RedrawWholeScreen(v.P());
+  viewer::RedrawWholeScreen(v.P());
   const std::string blanks(52, ' ');
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(Cells(con, row, 81, 132), blanks) << row;
   EXPECT_EQ(Cells(con, 3, 1, 6), "File: ");
@@ -95,7 +95,7 @@ TEST(Sideways, RightAndLeftMoveByTwentyColumnsWithinTheLongestLine) {
   EXPECT_EQ(Cells(con, 4, 1, 78), v.long124.substr(20, 78));
   EXPECT_EQ(Cells(con, 4, 79, 79), "»");
   EXPECT_EQ(Cells(con, 5, 1, 10), std::string(10, ' '));  // "short line" is left of the window
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(Cells(con, 3, 72, 80), " Col: 21 ");
   // The 200-character line keeps Right going to column 121 (200 > 120 + 78).
   for (int i = 0; i < 10; ++i) v.Press(kRight);
@@ -110,7 +110,7 @@ TEST(Sideways, RightAndLeftMoveByTwentyColumnsWithinTheLongestLine) {
   // Scrolled, a new line comes in at the same column.
   for (int i = 0; i < 6; ++i) v.Press(kLeft);
   EXPECT_EQ(v.View().Column, 0);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(Cells(con, 3, 72, 80).find("Col:"), std::string::npos);
 }
 
@@ -162,15 +162,15 @@ TEST(Sideways, AnotherDocumentStartsAtColumnOne) {
   tree.Write("data/error.log", LongLine("!! an error ", 150) + "\r\n");
   testing_program::TestProgram t(25, 100);
   t.UseTree(tree);
-  frame::Program& p = t.P();
+  program::Program& p = t.P();
   p.paths.CurrentPath = tree.Path("data/logs/031596.log");
-  frame::SetDocKind(p, store::Kind::kDailyLog);
+  documents::SetDocKind(p, store::Kind::kDailyLog);
   t.Con().Window(1, 2, 80, 25);  // as start-up leaves it before the first load
-  frame::ReadFile(p);
+  documents::ReadFile(p);
   EXPECT_EQ(testing_screen::RowText(t.Con(), 4, 1, 99), LongLine("+ a caller ", 150).substr(0, 98) + "»");
-  frame::RunCommand(p, kRight);
+  app::RunCommand(p, kRight);
   ASSERT_EQ(p.view.Column, 20);
-  frame::RunCommand(p, 'e');
+  app::RunCommand(p, 'e');
   EXPECT_EQ(p.view.Column, 0);
   EXPECT_EQ(testing_screen::RowText(t.Con(), 4, 1, 12), "!! an error ");
 }

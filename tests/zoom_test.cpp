@@ -99,7 +99,7 @@ TEST(Resize, FallsBackToAModeThatFitsAndRedraws) {
     v.backend.SetAvailableRows(c.shrinkTo);
     v.backend.resized = true;
     v.backend.AddExtended(HeadlessBackend::kF10, v.backend.Clock() + 3);
-    frame::KeyLoop(v.P());
+    app::KeyLoop(v.P());
     EXPECT_EQ(v.Con().Rows(), c.rows) << c.name;
     EXPECT_EQ(v.View().CurLine, 200) << c.name;
     EXPECT_EQ(v.Window(), v.Expected(200 - (c.rows - 4), 499)) << c.name;
@@ -126,7 +126,7 @@ TEST(Resize, GrowingPast25RowsTakesTheTallModeAsStartUpWould) {
     v.backend.SetAvailableRows(40);
     v.backend.resized = true;
     v.backend.AddExtended(HeadlessBackend::kF10, v.backend.Clock() + 3);
-    frame::KeyLoop(v.P());
+    app::KeyLoop(v.P());
     EXPECT_EQ(v.Con().Rows(), c.rows) << c.name;
     EXPECT_EQ(v.View().CurLine, 200) << c.name;
     EXPECT_EQ(v.Window(), v.Expected(200 - (c.rows - 4), 499)) << c.name;
@@ -142,7 +142,7 @@ TEST(Resize, DuringTheCountdownTheCountdownCarriesOn) {
   v.backend.resizeAt = start + 13;  // "1∙2∙3∙" are up
   v.backend.resizeRows = 25;
   v.backend.AddExtended(HeadlessBackend::kF10, start + 16);
-  frame::KeyLoop(v.P());
+  app::KeyLoop(v.P());
   EXPECT_EQ(v.Con().Rows(), 25);
   const auto* before = v.backend.LastAt(start + 12);
   ASSERT_NE(before, nullptr);
@@ -165,13 +165,13 @@ TEST(CheckErrorLog, TellsOnceAndSetsTheNotice) {
   v.P().paths.BaseDir = tree.Base();
   v.backend.record = true;
   v.backend.AddKey(' ');
-  frame::CheckErrorLog(v.P());
+  documents::CheckErrorLog(v.P());
   EXPECT_EQ(v.P().run.ErrorLogFound, 0);
   EXPECT_TRUE(v.backend.frames.empty());
   EXPECT_EQ(v.backend.KeysLeft(), 1u);
 
   tree.Write("data/ERROR.LOG", "!error\n");  // found without regard to case
-  frame::CheckErrorLog(v.P());
+  documents::CheckErrorLog(v.P());
   EXPECT_EQ(v.P().run.ErrorLogFound, 1);
   ASSERT_FALSE(v.backend.frames.empty());
   const auto& f = v.backend.frames.front();
@@ -186,7 +186,7 @@ TEST(CheckErrorLog, ADirectoryInItsPlaceIsNoErrorLog) {
   std::filesystem::create_directories(tree.Path("data/error.log"));
   Viewer v;
   v.P().paths.BaseDir = tree.Base();
-  frame::CheckErrorLog(v.P());
+  documents::CheckErrorLog(v.P());
   EXPECT_EQ(v.P().run.ErrorLogFound, 0);
 }
 
@@ -195,19 +195,19 @@ TEST(ErrorLogNotice, BlinksUntilALogonLineHasScrolledAboveTheWindow) {
   v.LoadNumbered(200, store::Kind::kDailyLog, {3});
   v.P().run.ErrorLogFound = 1;
   for (int i = 0; i < 3; ++i) v.Press(80);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 27), "Synchronet Error.Log found.");
   EXPECT_EQ(testing_screen::Attr(v.Con(), 1, 2), console::MakeAttr(console::kWhite | console::kBlink, console::kCyan));
   v.Press(80);  // line 3 above the top
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 5), "User:");
   v.Press(72);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 27), "Synchronet Error.Log found.");
   // Another kind shows the memory line.
   v.P().kind.ClearAll();
   v.P().kind.Set(store::Kind::kErrorLog);
-  frame::DrawStatusRows(v.P());
+  viewer::DrawStatusRows(v.P());
   EXPECT_EQ(v.Row(2, 1, 12), "Memory Free:");
 }
 

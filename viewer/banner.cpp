@@ -4,7 +4,7 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 // Writes a text in two colours: its capitals in `capital`, the rest in `other`.
@@ -22,7 +22,7 @@ void DrawWallpaper(console::Console& con) {
     con.SetColors(console::kCyan, console::kBlack);
     con.Text("Harrowgate Softcrafts  ");
     con.TextColor(console::kLightCyan);
-    con.Print("  Lomvik %s    ", kVersion);
+    con.Print("  Lomvik %s    ", program::kVersion);
   }
   con.SetColors(console::kYellow, console::kBlack);
   con.GotoXY(1, 1);
@@ -37,7 +37,7 @@ void DrawBanner(console::Console& con) {
   con.TextColor(console::kWhite);
   con.Text("   REZO Dod Uvoviv ");
   con.TextColor(console::kLightMagenta);
-  con.Print("V %s ", kVersion);
+  con.Print("V %s ", program::kVersion);
   con.TextColor(console::kLightCyan);
   con.Text("      ");
   WriteCapitalsLit(con, "Harrowgate Softcrafts", 11, 3);
@@ -45,4 +45,4 @@ void DrawBanner(console::Console& con) {
   con.Text("\r\n");
 }
 
-}  // namespace frame
+}  // namespace viewer

@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 
-namespace frame {
+namespace viewer {
 
 void DrawWallpaper(console::Console& con);
 void DrawBanner(console::Console& con);
 
-}  // namespace frame
+}  // namespace viewer

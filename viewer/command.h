@@ -7,15 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
-namespace frame {
-
+namespace program {
 struct Program;
+}  // namespace program
+
+namespace viewer {
 
 struct Command {
   uint16_t code;
-  void (*run)(Program&);
+  void (*run)(program::Program&);
   std::string_view keys = {};  // as the help writes them ("f  x"); empty: no line of its own
   std::string_view does = {};  // what they do, on the same line
 };
 
-}  // namespace frame
+}  // namespace viewer

@@ -22,7 +22,7 @@
 #include "viewer/text_match.h"
 #include "viewer/text_prompt.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 constexpr int kFindInputChars = 26;
@@ -30,7 +30,7 @@ constexpr size_t kPanelInside = 28;  // the columns between the find panel's bor
 
 // The document window cleared and drawn from line `top` down; CurLine ends
 // on the bottom row.
-void RedrawFrom(Program& p, int32_t top) {
+void RedrawFrom(program::Program& p, int32_t top) {
   p.con.ClearWindow();
   DrawWindowFrom(p, top);
 }
@@ -197,7 +197,7 @@ std::string FoundText(int32_t line) {
   return "Found at line " + n;  // 24 columns for the largest number
 }
 
-void FindText(Program& p, FindMode mode) {
+void FindText(program::Program& p, FindMode mode) {
   console::Console& con = p.con;
   console::Overlay covered(con, FindPanelRect(con));
   std::string text;
@@ -227,7 +227,7 @@ void FindText(Program& p, FindMode mode) {
   Uncover(con, covered);
 }
 
-void JumpToLine(Program& p) {
+void JumpToLine(program::Program& p) {
   console::Console& con = p.con;
   DrawJumpPanel(con);
   int32_t number = ReadLineNumber(con, JumpDigits(p.doc.LastLine));
@@ -239,4 +239,4 @@ void JumpToLine(Program& p) {
   RedrawFrom(p, top);
 }
 
-}  // namespace frame
+}  // namespace viewer

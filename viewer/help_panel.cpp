@@ -13,7 +13,7 @@
 #include "console/pc_keys.h"
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 constexpr console::Rect kSavedArea{1, 1, 80, 25};
@@ -64,7 +64,7 @@ void DrawFrame(console::Console& con) {
   con.TextBackground(console::kBlue);
   con.ClearToEndOfRow();
   con.TextColor(console::kLightCyan);
-  con.Print(" Lomvik %s", kVersion);
+  con.Print(" Lomvik %s", program::kVersion);
   con.GotoXY(71, con.WhereY());
   con.SetColors(console::kBlack, console::kLightGray);
   con.Text("│\n\r");
@@ -113,7 +113,7 @@ void DrawSecondPage(console::Console& con, std::span<const Command> commands) {
 
 // Waits for a key and reads it in the key loop's code space; 68 when the
 // wait timed out.
-uint16_t HelpKey(Program& p) {
+uint16_t HelpKey(program::Program& p) {
   if (p.panels.WaitKey(console::WaitMode::kPeek) == store::kQuitCode) return store::kQuitCode;
   if (!p.con.KeyWaiting()) return 0;  // no terminal: nothing to read
   const uint8_t first = p.con.ReadKey();
@@ -122,7 +122,7 @@ uint16_t HelpKey(Program& p) {
 
 }  // namespace
 
-void ShowHelp(Program& p, std::span<const Command> commands) {
+void ShowHelp(program::Program& p, std::span<const Command> commands) {
   console::Console& con = p.con;
   console::Overlay panel(con, kSavedArea);
   DrawFirstPage(con);
@@ -144,4 +144,4 @@ void ShowHelp(Program& p, std::span<const Command> commands) {
   con.TextBackground(console::kBlack);
 }
 
-}  // namespace frame
+}  // namespace viewer

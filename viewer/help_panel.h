@@ -6,10 +6,10 @@
 #include "program/program.h"
 #include "viewer/command.h"
 
-namespace frame {
+namespace viewer {
 
 // The panel; its second page lists the commands of `commands` that carry a
 // help line, in their order.
-void ShowHelp(Program& p, std::span<const Command> commands);
+void ShowHelp(program::Program& p, std::span<const Command> commands);
 
-}  // namespace frame
+}  // namespace viewer

@@ -2,7 +2,7 @@
 
 #include "config/ini_file.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 // The panel shown while the file is read, centred; it stays until the caller
@@ -41,4 +41,4 @@ void IniSchemeKeeper::Save(const config::ColorScheme& scheme) {
   dialogs_.Tell(config::IniNotices(config::WriteIniFile(scheme, baseDir_)));
 }
 
-}  // namespace frame
+}  // namespace viewer

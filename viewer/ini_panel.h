@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/dialogs.h"
 
-namespace frame {
+namespace viewer {
 
 void ReadIniFileShown(console::Console& con, console::Dialogs& dialogs, config::ColorScheme& scheme,
                       std::string_view baseDir);
@@ -32,4 +32,4 @@ class IniSchemeKeeper : public colouring::SchemeKeeper {
   std::string_view baseDir_;
 };
 
-}  // namespace frame
+}  // namespace viewer

@@ -8,16 +8,16 @@
 #include "program/program.h"
 #include "viewer/document_window.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
-uint16_t ScreenDocRows(const Program& p) { return static_cast<uint16_t>(p.con.Rows() - 3); }
+uint16_t ScreenDocRows(const program::Program& p) { return static_cast<uint16_t>(p.con.Rows() - 3); }
 
-bool DailyLog(const Program& p) { return p.kind.Is(store::Kind::kDailyLog); }
+bool DailyLog(const program::Program& p) { return p.kind.Is(store::Kind::kDailyLog); }
 
-bool BeginsWithPlus(const Program& p, int32_t n) { return store::FirstChar(p.doc, n) == '+'; }
+bool BeginsWithPlus(const program::Program& p, int32_t n) { return store::FirstChar(p.doc, n) == '+'; }
 
-void WriteLineBreak(Program& p) { p.con.Write("\n\r"); }
+void WriteLineBreak(program::Program& p) { p.con.Write("\n\r"); }
 
 // The line on the window's top row.
 int32_t TopLine(const store::Viewport& v) { return v.CurLine - (v.DocRows - 1); }
@@ -26,20 +26,20 @@ int32_t TopLine(const store::Viewport& v) { return v.CurLine - (v.DocRows - 1); 
 int32_t LineAboveTop(const store::Viewport& v) { return v.CurLine - v.DocRows; }
 
 // A page from line s down: the window cleared, R rows, C on the bottom one.
-void DrawPageFrom(Program& p, int32_t s) {
+void DrawPageFrom(program::Program& p, int32_t s) {
   p.con.ClearWindow();
   DrawWindowFrom(p, s);
 }
 
 // The last page: lines L - R + 1 to L, C = L. A document shorter than the
 // window starts it before line 0, whose rows show as past the end.
-void DrawLastPage(Program& p) { DrawPageFrom(p, p.doc.LastLine - p.view.DocRows + 1); }
+void DrawLastPage(program::Program& p) { DrawPageFrom(p, p.doc.LastLine - p.view.DocRows + 1); }
 
 // After a page move: the top line becomes the user line, then, in a daily
 // log whose window is full, the logon line above it is looked for. A top
 // row before line 0 holds no line of the document: its user line is past
 // every line, shown as "User:" alone.
-void TrackUserAfterPage(Program& p) {
+void TrackUserAfterPage(program::Program& p) {
   store::Viewport& v = p.view;
   const int32_t top = TopLine(v);
   v.UserLine = top >= 0 ? top : store::kPastEveryLine;
@@ -48,7 +48,7 @@ void TrackUserAfterPage(Program& p) {
 
 // As End leaves it: the line before the last, then the logon line above it
 // while the window is full.
-void TrackUserAtEnd(Program& p) {
+void TrackUserAtEnd(program::Program& p) {
   store::Viewport& v = p.view;
   v.UserLine = p.doc.LastLine - 1;
   if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > LineAboveTop(v)) UserSearchBack(p, 2);
@@ -56,7 +56,7 @@ void TrackUserAtEnd(Program& p) {
 
 }  // namespace
 
-void TrackUser(Program& p) {
+void TrackUser(program::Program& p) {
   const store::Viewport& v = p.view;
   if (v.CurLine == p.doc.LastLine && p.doc.LastLine > v.DocRows) {
     TrackUserAtEnd(p);
@@ -65,7 +65,7 @@ void TrackUser(Program& p) {
   }
 }
 
-void UserSearchBack(Program& p, int32_t floor) {
+void UserSearchBack(program::Program& p, int32_t floor) {
   int32_t& u = p.view.UserLine;
   // No line past the end begins with "+": a search from further on starts
   // just past the last line, where stepping back over those lines would.
@@ -74,7 +74,7 @@ void UserSearchBack(Program& p, int32_t floor) {
   while (u > 0 && !BeginsWithPlus(p, u)) --u;
 }
 
-void LineDown(Program& p) {
+void LineDown(program::Program& p) {
   store::Viewport& v = p.view;
   if (v.CurLine + 1 <= p.doc.LastLine) {
     ++v.CurLine;
@@ -87,7 +87,7 @@ void LineDown(Program& p) {
   }
 }
 
-void LineUp(Program& p) {
+void LineUp(program::Program& p) {
   store::Viewport& v = p.view;
   if (v.CurLine == 0) return;
   if (v.CurLine >= v.DocRows) {
@@ -101,7 +101,7 @@ void LineUp(Program& p) {
   if (DailyLog(p) && v.CurLine >= v.DocRows && v.UserLine > LineAboveTop(v)) UserSearchBack(p, 0);
 }
 
-void FirstPage(Program& p) {
+void FirstPage(program::Program& p) {
   store::Viewport& v = p.view;
   if (v.CurLine == v.DocRows - 1 || p.doc.LastLine <= v.DocRows) return;
   v.DocRows = ScreenDocRows(p);
@@ -109,7 +109,7 @@ void FirstPage(Program& p) {
   v.UserLine = 0;
 }
 
-void LastPage(Program& p) {
+void LastPage(program::Program& p) {
   store::Viewport& v = p.view;
   const int32_t last = p.doc.LastLine;
   if (v.CurLine == last || last <= v.DocRows) return;
@@ -118,7 +118,7 @@ void LastPage(Program& p) {
   TrackUserAtEnd(p);
 }
 
-void PageUp(Program& p) {
+void PageUp(program::Program& p) {
   store::Viewport& v = p.view;
   v.DocRows = ScreenDocRows(p);
   const int32_t twoPages = 2 * v.DocRows;
@@ -132,7 +132,7 @@ void PageUp(Program& p) {
   }
 }
 
-void PageDown(Program& p) {
+void PageDown(program::Program& p) {
   store::Viewport& v = p.view;
   const int32_t last = p.doc.LastLine;
   v.DocRows = ScreenDocRows(p);
@@ -146,4 +146,4 @@ void PageDown(Program& p) {
   }
 }
 
-}  // namespace frame
+}  // namespace viewer

@@ -9,14 +9,14 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 
-void LineDown(Program& p);   // Down arrow, P
-void LineUp(Program& p);     // Up arrow, H
-void FirstPage(Program& p);  // Home, G
-void LastPage(Program& p);   // End, O
-void PageUp(Program& p);     // PgUp, I
-void PageDown(Program& p);   // PgDn, Q
+void LineDown(program::Program& p);   // Down arrow, P
+void LineUp(program::Program& p);     // Up arrow, H
+void FirstPage(program::Program& p);  // Home, G
+void LastPage(program::Program& p);   // End, O
+void PageUp(program::Program& p);     // PgUp, I
+void PageDown(program::Program& p);   // PgDn, Q
 
 // UserLine for a window placed anew by anything but the moves above (a
 // filter put on or off, a reload, a search, a jump): the line that names the
@@ -25,11 +25,11 @@ void PageDown(Program& p);   // PgDn, Q
 // finds; any other is named as after a page move, by the logon line at or
 // above its top row. Every such window is named here, so the "User:" row
 // shows what a viewer brought to that window by its keys shows.
-void TrackUser(Program& p);
+void TrackUser(program::Program& p);
 
 // Moves UserLine back to the nearest line above it that begins with "+"
 // (or to line 0); it first steps back one line when above `floor`. A user
 // line past the end starts from just past the last line.
-void UserSearchBack(Program& p, int32_t floor);
+void UserSearchBack(program::Program& p, int32_t floor);
 
-}  // namespace frame
+}  // namespace viewer

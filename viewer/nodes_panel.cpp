@@ -10,7 +10,7 @@
 #include "viewer/panel_frame.h"
 #include "viewer/panels.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 constexpr int kPanelTop = 4;  // the panel covers the document window
@@ -34,7 +34,7 @@ uint8_t ForeOf(const stats::NodeView& v) {
 
 class NodesPanel {
  public:
-  NodesPanel(Program& p, std::string nodeDab) : p_(p), nodeDab_(std::move(nodeDab)) {}
+  NodesPanel(program::Program& p, std::string nodeDab) : p_(p), nodeDab_(std::move(nodeDab)) {}
 
   // Draws the list and waits; returns the key that ends the panel (0 and
   // the scan code for an extended key), or nothing on a time-out.
@@ -125,7 +125,7 @@ class NodesPanel {
     Con().SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
   }
 
-  Program& p_;
+  program::Program& p_;
   std::string nodeDab_;
   stats::NodesNow now_;
   std::vector<NodeRow> rows_;
@@ -137,7 +137,7 @@ class NodesPanel {
 // document meanwhile is then taken as the follow takes any.
 class WatchNodeDab {
  public:
-  WatchNodeDab(Program& p, const std::string& nodeDab) : p_(p) { p_.con.GetBackend().WatchFile(nodeDab); }
+  WatchNodeDab(program::Program& p, const std::string& nodeDab) : p_(p) { p_.con.GetBackend().WatchFile(nodeDab); }
   ~WatchNodeDab() {
     p_.con.GetBackend().WatchFile(p_.follow.watched.empty() ? std::string() : p_.follow.logOnDisk);
     if (p_.follow.takeChange && !p_.follow.watched.empty()) p_.follow.takeChange(p_);
@@ -146,7 +146,7 @@ class WatchNodeDab {
   WatchNodeDab& operator=(const WatchNodeDab&) = delete;
 
  private:
-  Program& p_;
+  program::Program& p_;
 };
 
 }  // namespace
@@ -169,7 +169,7 @@ std::vector<NodeRow> NodeRows(const stats::NodesNow& now, std::string_view watch
   return rows;
 }
 
-void ShowNodes(Program& p) {
+void ShowNodes(program::Program& p) {
   const std::string nodeDab = p.files.Resolve(stats::NodeDabPath(p.paths.BaseDir));
   std::optional<std::pair<uint8_t, uint8_t>> key;
   {
@@ -181,4 +181,4 @@ void ShowNodes(Program& p) {
   if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
 }
 
-}  // namespace frame
+}  // namespace viewer

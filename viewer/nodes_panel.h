@@ -16,7 +16,7 @@
 #include "program/program.h"
 #include "stats/nodes_now.h"
 
-namespace frame {
+namespace viewer {
 
 // A row of the panel's list: its text (CP437) and colour, and whether it
 // marks a node of the watched user.
@@ -30,6 +30,6 @@ struct NodeRow {
 // problem on a row of its own below it).
 std::vector<NodeRow> NodeRows(const stats::NodesNow& now, std::string_view watchedName);
 
-void ShowNodes(Program& p);
+void ShowNodes(program::Program& p);
 
-}  // namespace frame
+}  // namespace viewer

@@ -5,7 +5,7 @@
 
 #include "console/cells.h"
 
-namespace frame {
+namespace viewer {
 
 void DrawPanelFrame(console::Console& con, int top, int bottom, int right, uint8_t fore, uint8_t back,
                     std::string_view title) {
@@ -34,4 +34,4 @@ int BarEighths(double value, double top, int rows) {
   return std::clamp(e, 1, rows * console::kFullEighths);
 }
 
-}  // namespace frame
+}  // namespace viewer

@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 
-namespace frame {
+namespace viewer {
 
 // Sets the window to screen rows `top` to `bottom`, columns 1 to 80, and
 // draws a box over columns 1 to `right` in the colours given, "┌─ title ─…┐"
@@ -19,4 +19,4 @@ void DrawPanelFrame(console::Console& con, int top, int bottom, int right, uint8
 // rows, at least one eighth for any value above none.
 int BarEighths(double value, double top, int rows);
 
-}  // namespace frame
+}  // namespace viewer

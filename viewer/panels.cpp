@@ -21,7 +21,7 @@
 #include "viewer/status_rows.h"
 #include "viewer/zoom.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 void ToStandardError(std::string_view cp437Text) {
@@ -182,7 +182,7 @@ uint32_t NextMoment(uint32_t start, int32_t limit, bool drawn, int state, uint32
 // the display's size refits and redraws the screen under the panel, a change
 // of the file reloads it. Under any other panel a change of the file waits
 // until the panel has closed. The time-out counts on; new lines are not keys.
-void FollowUnderPanel(Program& p, CountdownPanel& panel) {
+void FollowUnderPanel(program::Program& p, CountdownPanel& panel) {
   console::Backend& backend = p.con.GetBackend();
   if (backend.TakeResize()) {
     panel.RedrawUnder([&p] {
@@ -199,7 +199,7 @@ void FollowUnderPanel(Program& p, CountdownPanel& panel) {
 // A document whose file was found shorter than its index when a line was
 // read (cut or rewritten under it) is loaded again before the next key, as
 // the follow loads any change, whether or not its watch has told it yet.
-void ReloadStaleDocument(Program& p, CountdownPanel& panel) {
+void ReloadStaleDocument(program::Program& p, CountdownPanel& panel) {
   if (store::FileChanged(p.doc) && p.follow.takeChange) panel.RedrawUnder([&p] { return p.follow.takeChange(p); });
 }
 
@@ -213,7 +213,7 @@ void Count(CountdownPanel& panel, const TimeOut& t, int32_t elapsed) {
 
 // Waits under the countdown panel until a key is waiting (true) or the time
 // runs out (false).
-bool WaitForKeyOrTimeOut(Program& p, CountdownPanel& panel, const TimeOut& t, bool follow,
+bool WaitForKeyOrTimeOut(program::Program& p, CountdownPanel& panel, const TimeOut& t, bool follow,
                          const std::function<void()>* watched = nullptr) {
   console::Console& con = p.con;
   if (follow) ReloadStaleDocument(p, panel);
@@ -247,7 +247,7 @@ uint16_t TakeKey(console::Console& con, console::WaitMode mode) {
 
 // WaitKey; with `follow` (the viewer's own wait) also the display's size and
 // the file shown are followed while it waits.
-uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow,
+uint16_t WaitWithTimeOut(program::Program& p, console::WaitMode mode, bool follow,
                          const std::function<void()>* watched = nullptr) {
   console::Console& con = p.con;
   if (!con.Interactive()) return 0;
@@ -278,10 +278,14 @@ uint16_t WaitWithTimeOut(Program& p, console::WaitMode mode, bool follow,
 
 }  // namespace
 
+}  // namespace viewer
+
+namespace program {
+
 void Panels::ShowMessage(std::string_view cp437Text) {
   console::Console& con = p_.con;
   if (!con.Interactive()) {
-    ToStandardError(cp437Text);
+    viewer::ToStandardError(cp437Text);
     return;
   }
   console::Overlay box(con, console::CentredRect(con, 20, 3));
@@ -296,7 +300,7 @@ void Panels::ShowMessage(std::string_view cp437Text) {
   con.Text("└──────────┤ Touch any key ├───────────┘");
   con.Window(w - 17, h, w + 17, h + 3);
   con.TextColor(console::kLightCyan);
-  con.Write(FitInBox(cp437Text));
+  con.Write(viewer::FitInBox(cp437Text));
   WaitKey(console::WaitMode::kDiscard);
   box.Close(con.DocumentRect());
   con.SetColors(p_.scheme.ForeGround, p_.scheme.BackGround);
@@ -318,7 +322,7 @@ void Panels::ShowFailure(std::string_view cp437Text, int error) {
   std::string text(cp437Text);
   size_t lines = 1;
   for (size_t at = text.find("\n\r"); at != std::string::npos; at = text.find("\n\r", at + 2)) ++lines;
-  if (lines < kBoxRows) {
+  if (lines < viewer::kBoxRows) {
     text += "\n\r" + reason;
   } else {
     text.insert(std::min(text.find("\n\r"), text.size()), " " + reason);
@@ -326,12 +330,16 @@ void Panels::ShowFailure(std::string_view cp437Text, int error) {
   ShowMessage(text);
 }
 
-uint16_t Panels::WaitKey(console::WaitMode mode) { return WaitWithTimeOut(p_, mode, false); }
+uint16_t Panels::WaitKey(console::WaitMode mode) { return viewer::WaitWithTimeOut(p_, mode, false); }
 
-uint16_t ViewerWaitKey(Program& p) { return WaitWithTimeOut(p, console::WaitMode::kPeek, true); }
+}  // namespace program
 
-uint16_t WaitKeyWatching(Program& p, const std::function<void()>& changed) {
+namespace viewer {
+
+uint16_t ViewerWaitKey(program::Program& p) { return WaitWithTimeOut(p, console::WaitMode::kPeek, true); }
+
+uint16_t WaitKeyWatching(program::Program& p, const std::function<void()>& changed) {
   return WaitWithTimeOut(p, console::WaitMode::kPeek, false, &changed);
 }
 
-}  // namespace frame
+}  // namespace viewer

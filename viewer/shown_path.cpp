@@ -7,10 +7,10 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 
-const std::string& ShownPath(Program& p) {
-  Paths& paths = p.paths;
+const std::string& ShownPath(program::Program& p) {
+  program::Paths& paths = p.paths;
   if (paths.ShownFor != paths.CurrentPath || (paths.Shown.empty() && !paths.CurrentPath.empty())) {
     paths.Shown = p.files.Resolve(paths.CurrentPath);
     paths.ShownFor = paths.CurrentPath;
@@ -18,14 +18,14 @@ const std::string& ShownPath(Program& p) {
   return paths.Shown;
 }
 
-const std::string& KnownSpelling(const Program& p) {
-  const Paths& paths = p.paths;
+const std::string& KnownSpelling(const program::Program& p) {
+  const program::Paths& paths = p.paths;
   return paths.ShownFor == paths.CurrentPath && !paths.Shown.empty() ? paths.Shown : paths.CurrentPath;
 }
 
-void RememberShownPath(Program& p, std::string disk) {
+void RememberShownPath(program::Program& p, std::string disk) {
   p.paths.Shown = std::move(disk);
   p.paths.ShownFor = p.paths.CurrentPath;
 }
 
-}  // namespace frame
+}  // namespace viewer

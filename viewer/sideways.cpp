@@ -4,17 +4,17 @@
 
 #include "viewer/document_window.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 // The line on the window's top row: the bottom row's less the rows above it.
-int32_t TopLine(const Program& p) {
+int32_t TopLine(const program::Program& p) {
   const store::Viewport& v = p.view;
   const int32_t above = v.DocRows - 1;
   return v.CurLine >= above ? v.CurLine - above : 0;
 }
 
-bool AnyLineGoesOn(Program& p) {
+bool AnyLineGoesOn(program::Program& p) {
   const colouring::LineContext ctx = LineCtx(p);
   store::Viewport& v = p.view;
   const int32_t bottom = v.CurLine;
@@ -32,7 +32,7 @@ bool AnyLineGoesOn(Program& p) {
 
 // The same lines again from the new column; a short document keeps CurLine
 // just past its last line, as its first screen left it.
-void Redraw(Program& p) {
+void Redraw(program::Program& p) {
   const int32_t bottom = p.view.CurLine;
   p.con.DocumentWindow();
   p.con.ClearWindow();
@@ -42,17 +42,17 @@ void Redraw(Program& p) {
 
 }  // namespace
 
-void ScrollLeft(Program& p) {
+void ScrollLeft(program::Program& p) {
   store::Viewport& v = p.view;
   if (v.Column == 0) return;
   v.Column = static_cast<uint16_t>(v.Column - std::min(v.Column, kSidewaysStep));
   Redraw(p);
 }
 
-void ScrollRight(Program& p) {
+void ScrollRight(program::Program& p) {
   if (!AnyLineGoesOn(p)) return;
   p.view.Column = static_cast<uint16_t>(p.view.Column + kSidewaysStep);
   Redraw(p);
 }
 
-}  // namespace frame
+}  // namespace viewer

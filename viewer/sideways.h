@@ -7,14 +7,14 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 
 constexpr uint16_t kSidewaysStep = 20;
 
 // Left (K): back by a step; at column 1 nothing happens.
-void ScrollLeft(Program& p);
+void ScrollLeft(program::Program& p);
 // Right (M): on by a step while some line of the window goes on past its
 // right edge; otherwise nothing happens.
-void ScrollRight(Program& p);
+void ScrollRight(program::Program& p);
 
-}  // namespace frame
+}  // namespace viewer

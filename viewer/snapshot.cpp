@@ -6,15 +6,15 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 console::Rect WholeScreen(int columns, int rows) { return console::Rect{1, 1, columns, rows}; }
 
 }  // namespace
 
-void SaveScreen(Program& p) {
-  ScreenSnapshot& s = p.snapshot;
+void SaveScreen(program::Program& p) {
+  program::ScreenSnapshot& s = p.snapshot;
   const console::TextInfo info = p.con.Info();
   s.cursorX = info.curX;
   s.cursorY = info.curY;
@@ -29,8 +29,8 @@ void SaveScreen(Program& p) {
 
 // Puts back the last snapshot; nothing happens when none was taken or the
 // screen has changed its size since.
-void RestoreScreen(Program& p) {
-  const ScreenSnapshot& s = p.snapshot;
+void RestoreScreen(program::Program& p) {
+  const program::ScreenSnapshot& s = p.snapshot;
   if (s.cells.empty() || s.rows != p.con.Rows() || s.columns != p.con.Columns()) return;
   p.con.Window(s.window);
   p.con.Restore(WholeScreen(s.columns, s.rows), s.cells);
@@ -39,9 +39,9 @@ void RestoreScreen(Program& p) {
   p.doc.Mem.FileLength = s.length;
 }
 
-bool SnapshotShowsDocument(const Program& p) {
-  const ScreenSnapshot& s = p.snapshot;
+bool SnapshotShowsDocument(const program::Program& p) {
+  const program::ScreenSnapshot& s = p.snapshot;
   return !s.cells.empty() && s.serial == p.doc.Serial && s.rows == p.con.Rows() && s.columns == p.con.Columns();
 }
 
-}  // namespace frame
+}  // namespace viewer

@@ -8,14 +8,16 @@
 #include "console/cells.h"
 #include "program/screen_snapshot.h"
 
-namespace frame {
-
+namespace program {
 struct Program;
+}  // namespace program
 
-void SaveScreen(Program& p);
-void RestoreScreen(Program& p);
+namespace viewer {
+
+void SaveScreen(program::Program& p);
+void RestoreScreen(program::Program& p);
 // Whether the last snapshot was taken of the document now loaded, on a
 // screen of the present size.
-bool SnapshotShowsDocument(const Program& p);
+bool SnapshotShowsDocument(const program::Program& p);
 
-}  // namespace frame
+}  // namespace viewer

@@ -21,7 +21,7 @@
 #include "program/program.h"
 #include "viewer/shown_path.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 constexpr uint8_t kStatusBackground = console::kCyan;
@@ -56,7 +56,7 @@ std::string MemoryText(uint64_t atStart, uint64_t now) {
   return text;
 }
 
-void FirstRow(Program& p) {
+void FirstRow(program::Program& p) {
   console::Console& con = p.con;
   const bool dailyLog = p.kind.Is(store::Kind::kDailyLog);
   if (!p.notice.text.empty()) {
@@ -88,7 +88,7 @@ void FirstRow(Program& p) {
 // While the window is scrolled sideways: " Col: N" (N the column of the
 // text's shown first character), kept at the right end of row 3; else
 // nothing.
-std::string ColumnNote(const Program& p) {
+std::string ColumnNote(const program::Program& p) {
   if (p.view.Column == 0) return {};
   char note[16];
   std::snprintf(note, sizeof note, " Col: %u", static_cast<unsigned>(p.view.Column) + 1u);
@@ -109,7 +109,7 @@ std::string_view FittedPath(std::string_view path, size_t room, std::string& out
 // figures whole; a path too long for the row keeps its end, behind "...".
 // "Line:" is the bottom row's line, or the last line where the window
 // reaches past the document's end (its rows there show "_").
-std::string SecondRowText(Program& p, size_t room) {
+std::string SecondRowText(program::Program& p, size_t room) {
   char tail[96];
   const long line = std::min<long>(p.view.CurLine, p.doc.LastLine);
   const long last = p.doc.LastLine;
@@ -132,7 +132,7 @@ std::string SecondRowText(Program& p, size_t room) {
 
 }  // namespace
 
-void DrawStatusRows(Program& p) {
+void DrawStatusRows(program::Program& p) {
   console::Console& con = p.con;
   const int cx = con.WhereX(), cy = con.WhereY();
   con.Window(1, 2, 80, 3);
@@ -162,10 +162,10 @@ void DrawStatusRows(Program& p) {
 }
 
 // The status row of a filtered view.
-void DrawFilterStatusRow(Program& p, size_t room) {
+void DrawFilterStatusRow(program::Program& p, size_t room) {
   console::Console& con = p.con;
-  const LineFilter& f = p.filter;
-  std::string name = console::WithoutControls(FilterName(f.kind, f.text));
+  const program::LineFilter& f = p.filter;
+  std::string name = console::WithoutControls(program::FilterName(f.kind, f.text));
   if (name.size() > kNameRoom) name = name.substr(0, kNameRoom - 3) + "...";
   char figures[80];
   if (f.real.empty()) {
@@ -196,4 +196,4 @@ void DrawFilterStatusRow(Program& p, size_t room) {
   con.WriteGlyphs(tail.substr(0, room - std::min(room, 7 + name.size())));
 }
 
-}  // namespace frame
+}  // namespace viewer

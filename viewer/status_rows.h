@@ -5,13 +5,13 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 
-void DrawStatusRows(Program& p);
+void DrawStatusRows(program::Program& p);
 
 // The third row while a filter is on: the filter, how many lines match and
 // the bottom line's real number, in `room` columns (the row's 79 but what
 // its end keeps).
-void DrawFilterStatusRow(Program& p, size_t room);
+void DrawFilterStatusRow(program::Program& p, size_t room);
 
-}  // namespace frame
+}  // namespace viewer

@@ -17,7 +17,7 @@
 
 #include "store/document.h"
 
-namespace frame {
+namespace viewer {
 
 constexpr size_t kLineCopyChars = 78;
 
@@ -84,4 +84,4 @@ inline bool LineHolds(const store::Document& doc, int32_t n, std::string_view wa
   return TextHolds(store::LineText(doc, n), wantedUpper);
 }
 
-}  // namespace frame
+}  // namespace viewer

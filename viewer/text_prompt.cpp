@@ -6,7 +6,7 @@
 #include "console/overlay.h"
 #include "console/pc_keys.h"
 
-namespace frame {
+namespace viewer {
 namespace {
 
 constexpr int kInside = 28;
@@ -100,4 +100,4 @@ bool AskYesNo(console::Console& con, std::string_view title, std::string_view cp
   return key == 'Y' || key == 'y';
 }
 
-}  // namespace frame
+}  // namespace viewer

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 
-namespace frame {
+namespace viewer {
 
 constexpr int kPromptChars = 26;
 constexpr int kLongPromptChars = 60;
@@ -35,4 +35,4 @@ bool AskYesNo(console::Console& con, std::string_view title, std::string_view cp
 // with it too.
 void DrawPromptBox(console::Console& con, std::string_view title);
 
-}  // namespace frame
+}  // namespace viewer

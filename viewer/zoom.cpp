@@ -10,9 +10,9 @@
 #include "viewer/moves.h"
 #include "viewer/status_rows.h"
 
-namespace frame {
+namespace viewer {
 
-void RedrawWholeScreen(Program& p) {
+void RedrawWholeScreen(program::Program& p) {
   console::Console& con = p.con;
   store::Viewport& v = p.view;
   con.SetCursorShape(console::CursorShape::kHidden);
@@ -34,7 +34,7 @@ void RedrawWholeScreen(Program& p) {
   DrawWindowFrom(p, v.CurLine);
 }
 
-void ToggleZoom(Program& p) {
+void ToggleZoom(program::Program& p) {
   console::Console& con = p.con;
   const int mode = con.Mode();
   // Below 26 rows the tall mode cannot be set: the screen is only redrawn.
@@ -48,7 +48,7 @@ void ToggleZoom(Program& p) {
   RedrawWholeScreen(p);
 }
 
-void RefitScreen(Program& p) {
+void RefitScreen(program::Program& p) {
   console::Console& con = p.con;
   // The tall mode takes the display's new height; when that is too low for
   // it, mode 3 stands in until the display is tall enough again. Mode 3
@@ -67,4 +67,4 @@ void RefitScreen(Program& p) {
   RedrawWholeScreen(p);
 }
 
-}  // namespace frame
+}  // namespace viewer

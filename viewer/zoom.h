@@ -4,16 +4,16 @@
 
 #include "program/program.h"
 
-namespace frame {
+namespace viewer {
 
-void ToggleZoom(Program& p);
+void ToggleZoom(program::Program& p);
 
 // After the display changed size: falls back to a text mode that fits and
 // redraws the whole screen as the zoom does, the bottom line kept.
-void RefitScreen(Program& p);
+void RefitScreen(program::Program& p);
 
 // Redraws banner, status rows and document window for the current text mode
 // (the zoom's redraw), keeping the bottom row's line where the mode allows.
-void RedrawWholeScreen(Program& p);
+void RedrawWholeScreen(program::Program& p);
 
-}  // namespace frame
+}  // namespace viewer
