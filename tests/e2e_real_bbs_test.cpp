@@ -91,7 +91,16 @@ Figures Expected(const std::vector<CallRecord>& calls) {
     // Every logon runs the logon event (its bulletins shown), and doors.
     f["external_program"] += c.Did("logon_event_shown") + c.Did("external_program");
     f["upload"] += c.Did("upload");
+    f["attempted_upload"] += c.Did("upload_cancelled");
     f["download"] += c.Did("download");
+    // The time bank: a deposit (its tally the minutes banked) writes one
+    // "*+", a conversion (its tally the credit blocks) a "$-" and a "*+";
+    // a log-off that draws on the bank writes ">>". The sysop's user editor
+    // gives credits and minutes without a line: no figure tells them.
+    const int deposits = c.Did("minutes_deposited") > 0 ? 1 : 0, conversions = c.Did("credits_converted") > 0 ? 1 : 0;
+    f["gained_minutes"] += deposits + conversions;
+    f["lost_credits"] += conversions;
+    f["lost_minutes"] += c.Did("drew_on_bank");
   }
   return f;
 }
@@ -256,7 +265,8 @@ const std::map<std::string, colouring::PairRef> kCodePair = {
     {"N ", &CS::NewUserBeg}, {"N+", &CS::NewUserFin}, {"N!", &CS::NewUserFal}, {"N-", &CS::NewUserFal},
     {"++", &CS::LogonOdd}, {"+!", &CS::LogonError}, {"X-", &CS::ExternOdd}, {"E ", &CS::EmailRea},
     {"E+", &CS::EmailSenOdd}, {"P+", &CS::PostAddOdd}, {"C ", &CS::Chat}, {"S!", &CS::SysopSecFuc},
-    {"!=", &CS::NodeNote}, {"U+", &CS::UpRecOdd}, {"D-", &CS::DownRecOdd},
+    {"!=", &CS::NodeNote}, {"U+", &CS::UpRecOdd}, {"U!", &CS::UpErr}, {"D-", &CS::DownRecOdd},
+    {"$-", &CS::CreditOdd}, {"*+", &CS::MinutesOdd}, {">>", &CS::MinutesOdd},
 };
 // clang-format on
 
@@ -292,7 +302,9 @@ TEST_P(RealDay, EveryLineIsColouredByItsKind) {
 
 // Lines of shapes no generator wrote, as the real days hold them, in every
 // character's colour: a registration's short log-off (its "T" switches the
-// pair as in the field line), the new day's line, a password echoed.
+// pair as in the field line), the new day's line, a password echoed, a sysop
+// command written straight after the key before it (no comma, no ";": key
+// presses still), the time bank's line before its adjustments.
 TEST(RealLines, ShapesOnlyTheRealDaysShowed) {
   using line_colour::K;
   const line_colour::Key odd = K('o', &CS::ModemTerOdd), even = K('e', &CS::ModemTerEven);
@@ -308,6 +320,8 @@ TEST(RealLines, ShapesOnlyTheRealDaysShowed) {
       {"!= New Day - Prev: Sun Jan 03 2027 12:00 am ", "X*", {K('X', &CS::NodeNote)}},
       {echoed, "X*", {K('X', &CS::LogonError)}},
       {"N! Warning: same IP address as user #1 Ada Lind", "X*", {K('X', &CS::NewUserFal)}},
+      {"   QUEDIT Bo Ek,O", std::string(15, 'k') + "ck", {K('k', &CS::UserKeyPress), K('c', &CS::UserKeyPressComa)}},
+      {"   Credit to Minute Conversion", "X*", {K('X', &CS::SbbsTextDefault)}},
   };
   line_colour::ExpectCases(store::Kind::kDailyLog, cases,
                            [](LineDrawing& d) { d.doc.Dialect = store::LogDialect::kV3; });
@@ -346,6 +360,6 @@ TEST_P(RealDay, LogonListIsWholeAndColoured) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, RealDay,
                          ::testing::Values(RunDay{"day", "010327"}, RunDay{"midnight", "010327"},
-                                           RunDay{"midnight", "010427"}));
+                                           RunDay{"midnight", "010427"}, RunDay{"adjust", "010327"}));
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/bin/bash
 # A BBS tree for scripted callers, from a BBS already built outside this repository
 # (see README.md, "Real days from the real BBS").
-#   bbs.sh tree  BUILT_SOURCE TREE PORT [--logon-sees-new-day]
+#   bbs.sh tree  BUILT_SOURCE TREE PORT [--logon-sees-new-day] [--time-bank]
 #                                          copy and configure a fresh tree
 #   bbs.sh start TREE [FAKETIME]           start the terminal server on 127.0.0.1
 #   bbs.sh stop  TREE                      stop it by the pid it wrote

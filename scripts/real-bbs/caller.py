@@ -307,8 +307,9 @@ class Call:
         while time.monotonic() < deadline:
             self.c._receive(deadline)
 
-    def upload(self, name: str, description: str, text: str) -> None:
-        """Uploads a small file by XMODEM to the file section's first directory."""
+    def begin_upload(self, name: str, description: str) -> None:
+        """Asks to upload `name` by XMODEM to the file section's first directory; the
+        BBS then waits for the blocks, the caller's screen in raw mode."""
         self.c.type("T")
         self.until(FILES)
         self.c.type("U")
@@ -327,14 +328,93 @@ class Call:
         self.until(r"transfer now \(Ctrl-X to abort\):\r\n")
         self.c.raw_mode, self.c.raw = True, bytearray(self.c.screen)
         self.c.screen = b""
-        done = xmodem.send(self.c, text.encode())
+
+    def end_transfer(self) -> None:
         self.c.raw_mode = False
         self.c.screen = bytes(self.c.raw)
-        if done:
-            self.note("upload")
         self.until(FILES, timeout=60)
         self.c.type("Q")
         self.until(MAIN)
+
+    def upload(self, name: str, description: str, text: str) -> None:
+        """Uploads a small file by XMODEM to the file section's first directory."""
+        self.begin_upload(name, description)
+        if xmodem.send(self.c, text.encode()):
+            self.note("upload")
+        self.end_transfer()
+
+    def upload_cancelled(self, name: str, description: str) -> None:
+        """Asks to upload a file, then cancels before its first block (XMODEM's CANs)."""
+        self.begin_upload(name, description)
+        if xmodem.cancel(self.c):
+            self.note("upload_cancelled")
+        self.end_transfer()
+
+    # -- the sysop's user editor and the time bank -----------------------------------
+    def edit_user(self, name: str, credits: str, minutes: int, level: int) -> None:
+        """The sysop's ";UEDIT NAME": adds credits ("500K") and minutes, sets the level."""
+        self.c.line(";UEDIT " + name)
+        prompt = r"User edit \(\?=Menu\) \(\d+ of \d+\): "
+        self.until(prompt, {r"SY: ": SYSTEM_PASSWORD + "\r"})
+        self.c.type("+")
+        self.until(r"Mega/Kilobytes, or \$\): ")
+        self.c.line(credits)
+        self.until(prompt)
+        self.c.type("*")
+        self.until(r"H = Hours\): ")
+        self.c.line(str(minutes))
+        shown = self.until(r"Minutes   : +\d+")
+        self.until(prompt)
+        self.c.type("M")
+        self.until(r"Level: ")
+        self.c.line(str(level))
+        self.until(prompt)
+        self.c.type("Q")
+        self.until(MAIN)
+        self.note("user_edited")
+        self.record["user_edit"] = {"user": name, "credits_added": credits, "minutes_added": minutes,
+                                    "bank_minutes_shown": int(shown.split()[-1]), "level": level}
+
+    def time_bank(self, deposit: int, blocks: int) -> None:
+        """The main menu's "M": deposits free minutes (where the system allows it), then
+        converts 100k credit blocks at the rate the screen shows."""
+        self.c.type("M")
+        got = self.until(r"deposit in minute bank[^\n]*: |rate is \d+ minutes for 100k credits\.")
+        bank = {}
+        if got.startswith("deposit"):
+            self.answer_number(deposit, got)
+            self.note("minutes_deposited", deposit)
+            bank["deposited"] = deposit
+            got = self.until(r"rate is \d+ minutes for 100k credits\.")
+        bank["rate"] = int(re.search(r"(\d+) minutes", got).group(1))
+        bank["minutes_before"] = int(self.until(r"Minutes   : +\d+").split()[-1])
+        self.answer_number(blocks, self.until(r"to convert to minutes \(\d+ Max\): "))
+        self.until(MAIN)
+        self.note("credits_converted", blocks)
+        bank.update(blocks=blocks, credits=blocks * 102400, minutes=blocks * bank["rate"])
+        self.record["time_bank"] = bank
+
+    def answer_number(self, n: int, prompt: str) -> None:
+        """Types `n` at a prompt that ends "(MAX Max): ": the BBS takes the number without
+        Enter once another digit would pass MAX."""
+        most = int(re.search(r"\((\d+) Max\)", prompt).group(1))
+        assert 0 < n <= most, prompt
+        self.c.type(str(n) if n * 10 > most else f"{n}\r")
+
+    def sit_into_bank(self, seconds: float) -> None:
+        """Stays at the main menu, then shows its prompt again: when the time left it shows
+        is less than the minutes in the bank, the call is drawing on them."""
+        self.pause(seconds)
+        self.c.screen = b""
+        self.c.line()
+        left = re.search(r"(\d+):(\d+):(\d+)", self.until(MAIN)).groups()
+        bank = self.record["time_bank"]
+        in_bank = bank["minutes_before"] + bank["minutes"]  # "before" the conversion, after a deposit
+        minutes_left = int(left[0]) * 60 + int(left[1])
+        self.record["time_left_shown"] = ":".join(left)
+        self.record["bank_minutes"] = in_bank
+        if minutes_left < in_bank:
+            self.note("drew_on_bank")
 
     def download(self, name: str) -> None:
         """Downloads a file of the file section's first directory by XMODEM."""

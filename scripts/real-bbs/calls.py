@@ -78,4 +78,20 @@ MIDNIGHT = [
                 ("hangup",)]}],
 ]
 
-RUNS = {"day": DAY, "midnight": MIDNIGHT}
+# On a tree with the time bank allowed (bbs.sh tree ... --time-bank): the sysop's user
+# editor gives Bo credits and minutes and sets his level to 2 (two minutes a call, two
+# calls a day); Bo banks a free minute, converts credits to minutes, and stays past his
+# two minutes, so that his log-off draws on the bank.
+ADJUST = [
+    [{"caller": "Ada Lind", "what": "the sysop registers with the system password",
+      "steps": [("connect",), ("register", USERS["ada"]), ("logoff",)]}],
+    [{"caller": "Bo Ek", "what": "a new user registers",
+      "steps": [("connect",), ("register", USERS["bo"]), ("logoff",)]}],
+    [{"caller": "Ada Lind", "what": "the sysop cancels an upload, then edits Bo's credits, minutes, level",
+      "steps": [("connect",), logon("ada"), ("upload_cancelled", "notsent.txt", "Never sent"),
+                ("edit_user", "Bo Ek", "500K", 30, 2), ("logoff",)]}],
+    [{"caller": "Bo Ek", "what": "banks a minute, converts credits, stays past his time",
+      "steps": [("connect",), logon("bo"), ("time_bank", 1, 2), ("sit_into_bank", 185), ("logoff",)]}],
+]
+
+RUNS = {"day": DAY, "midnight": MIDNIGHT, "adjust": ADJUST}

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Configures a fresh BBS tree for scripted callers on 127.0.0.1.
 
-configure_tree.py TREE PORT [--logon-sees-new-day]   edit ctrl/sbbs.ini and ctrl/xtrn.ini
+configure_tree.py TREE PORT [--logon-sees-new-day] [--time-bank]
+    edit ctrl/sbbs.ini and ctrl/xtrn.ini (and ctrl/main.ini for the time bank)
 configure_tree.py --port TREE  print the telnet port the tree listens on
 """
 import pathlib
@@ -29,6 +30,7 @@ SBBS_INI = [
     ("Services", "AutoStart", "false"),
 ]
 EVENT_DISABLED = 1 << 3  # src/sbbs3/sbbsdefs.h
+SM_TIMEBANK = 1 << 19  # src/sbbs3/sbbsdefs.h: users may deposit free minutes ("M")
 
 
 def set_key(text: str, section: str, key: str, value: str) -> str:
@@ -45,7 +47,17 @@ def set_key(text: str, section: str, key: str, value: str) -> str:
     return text[:head.end()] + body + text[stop:]
 
 
-def configure(tree: pathlib.Path, port: int, logon_sees_new_day: bool) -> None:
+def allow_time_bank(tree: pathlib.Path) -> None:
+    """Sets SCFG's "Allow Time Banking": the system's settings, before main.ini's first section."""
+    ini = tree / "ctrl" / "main.ini"
+    text = ini.read_text()
+    head = text[:text.index("[")]
+    line = re.search(r"^settings=(\w+)$", head, re.M)
+    assert line, "no system settings in main.ini"
+    ini.write_text(text[:line.start(1)] + hex(int(line.group(1), 0) | SM_TIMEBANK) + text[line.end(1):])
+
+
+def configure(tree: pathlib.Path, port: int, logon_sees_new_day: bool, time_bank: bool = False) -> None:
     ini = tree / "ctrl" / "sbbs.ini"
     text = ini.read_text()
     settings = SBBS_INI + [("BBS", "TelnetPort", str(port))]
@@ -59,6 +71,8 @@ def configure(tree: pathlib.Path, port: int, logon_sees_new_day: bool) -> None:
         r"(^\[event:[^\]]+\][^\[]*?^\s*settings=)(\w+)",
         lambda m: m.group(1) + hex(int(m.group(2), 0) | EVENT_DISABLED),
         xtrn.read_text(), flags=re.M | re.S))
+    if time_bank:
+        allow_time_bank(tree)
 
 
 def port_of(tree: pathlib.Path) -> int:
@@ -71,4 +85,5 @@ if __name__ == "__main__":
     if sys.argv[1] == "--port":
         print(port_of(pathlib.Path(sys.argv[2])))
     else:
-        configure(pathlib.Path(sys.argv[1]), int(sys.argv[2]), "--logon-sees-new-day" in sys.argv[3:])
+        configure(pathlib.Path(sys.argv[1]), int(sys.argv[2]), "--logon-sees-new-day" in sys.argv[3:],
+                  "--time-bank" in sys.argv[3:])

@@ -68,3 +68,14 @@ def receive(c: Caller) -> bytes | None:
             out += block
             expected += 1
         c.send_bytes(bytes([ACK]))
+
+
+def cancel(c: Caller) -> bool:
+    """Cancels a transfer the receiver is asking for (its first NAK or "C"): True once sent."""
+    start = c.raw_byte(60)
+    while start not in (NAK, CRC_MODE):
+        if start == CAN:
+            return False
+        start = c.raw_byte(60)
+    c.send_bytes(bytes([CAN]) * 8)
+    return True
