@@ -70,15 +70,19 @@ void Help(program::Program& p);  // the panel is handed the table below
 constexpr viewer::Command kCommands[] = {
     {console::AltScanCode('Q'), QuickStats},  {'q', QuickStats},         // Alt-Q: Ctrl-P
     {console::AltScanCode('W'), EditWatch},                              // Alt-W: Ctrl-Q
-    {console::AltScanCode('E'), Open<store::Kind::kErrorLog>},   {'e', Open<store::Kind::kErrorLog>},          // Alt-E: Ctrl-R
+    // Alt-E: Ctrl-R
+    {console::AltScanCode('E'), Open<store::Kind::kErrorLog>},   {'e', Open<store::Kind::kErrorLog>},
     {console::AltScanCode('T'), TodayKeepPrevious}, {'t', TodayKeepPrevious},  // Alt-T: Ctrl-T
     {'0', DayLog<0>},                                                    // 0: Alt-B
-    {console::AltScanCode('Y'), DayLog<1>},   {'1', DayLog<1>}, {'y', DayLog<1>},  // Alt-Y: Ctrl-U; 1: Alt-N
+    // Alt-Y: Ctrl-U; 1: Alt-N
+    {console::AltScanCode('Y'), DayLog<1>},   {'1', DayLog<1>}, {'y', DayLog<1>},
     {'2', DayLog<2>},                         {'3', DayLog<3>}, {'4', DayLog<4>},  // 2: Alt-M
     {'5', DayLog<5>},                         {'6', DayLog<6>}, {'7', DayLog<7>},
     {'8', DayLog<8>},                         {'9', DayLog<9>},
-    {console::AltScanCode('G'), Open<store::Kind::kGuruLog>},   {'g', Open<store::Kind::kGuruLog>},          // Alt-G: "
-    {console::AltScanCode('H'), Open<store::Kind::kHangUpLog>},   {'h', Open<store::Kind::kHangUpLog>},          // Alt-H: #
+    // Alt-G: "
+    {console::AltScanCode('G'), Open<store::Kind::kGuruLog>},   {'g', Open<store::Kind::kGuruLog>},
+    // Alt-H: #
+    {console::AltScanCode('H'), Open<store::Kind::kHangUpLog>},   {'h', Open<store::Kind::kHangUpLog>},
     {'l', Open<store::Kind::kLogonList>},
     {'o', Open<store::Kind::kQwkHello>},
     {'n', NewFiles},
@@ -87,7 +91,8 @@ constexpr viewer::Command kCommands[] = {
     {console::kScanF1, Help},                                            // F1: ;
     {console::AltScanCode('F'), Find},                                   // Alt-F: !
     {console::AltScanCode('J'), viewer::JumpToLine},                             // Alt-J: $
-    {console::AltScanCode('Z'), viewer::ToggleZoom},  {'z', viewer::ToggleZoom},         // Alt-Z: comma
+    // Alt-Z: comma
+    {console::AltScanCode('Z'), viewer::ToggleZoom},  {'z', viewer::ToggleZoom},
     {console::AltScanCode('C'), Colors},                                 // Alt-C: full stop
     {console::kScanHome, viewer::FirstPage},                                     // Home: G
     {console::kScanUp, viewer::LineUp},                                          // Up: H
@@ -106,11 +111,13 @@ constexpr viewer::Command kCommands[] = {
     {'s', search::SearchTenDays, "s", "Search the last ten days' logs for a text"},
     {'a', search::ShowActivity, "a", "Activity by hour beside nine days' mean (Tab: next)"},
     {'u', viewer::ShowNodes, "u", "Who is on each node now, as node.dab changes"},
-    {'@', documents::JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},  // @: F6
+    // @: F6
+    {'@', documents::JumpToTimeOrDay, "@ F6", "Jump to a time (3:10p, 15:10), a day (12-20), or both"},
     {'r', documents::SearchPattern, "r ] [", "Pattern search (PCRE2); ] [: next, previous; / is Telix"},
     {']', documents::NextMatch},                                                    // ]: Shift-F10
     {'[', documents::PreviousMatch},                                                // [: Shift-F8
-    {console::kScanLeft, viewer::ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},  // Left: K
+    // Left: K
+    {console::kScanLeft, viewer::ScrollLeft, "Left Right", "20 columns back, or on where lines go past (K, M)"},
     {console::kScanRight, viewer::ScrollRight},                                  // Right: M
     {'?', Help, "? F5", "This help, as F1"},                             // ?: F5
     {'b', search::ShowHistory, "b", "The BBS's counters beside the day; PgDn: its history"},
@@ -156,7 +163,8 @@ void KeyLoop(program::Program& p) {
     const console::Backend::WaysOut before =
         p.con.GetBackend().SetWaysOut({static_cast<uint8_t>(store::kQuitCode), {}});
     if (viewer::ViewerWaitKey(p) == store::kQuitCode) break;
-    p.watch.notice = false;  // the key ends the watch's notice; the rows are redrawn after its command
+    // the key ends the watch's notice; the rows are redrawn after its command
+    p.watch.notice = false;
     p.notice.text.clear();
     v.RawKey = p.con.ReadKey();
     v.KeyCode = ReadKeyCode(p.con, static_cast<uint8_t>(v.RawKey));

@@ -18,7 +18,8 @@ std::vector<stats::DayFigures> GatherDaysInParallel(std::string_view logsDir, co
 
   const std::string dir(logsDir);
   std::vector<std::vector<stats::DayFigures>> runs(static_cast<size_t>(threads));
-  std::vector<stats::TopCounter> tops(static_cast<size_t>(threads));  // a run's lists, added up once joined
+  // a run's lists, added up once joined
+  std::vector<stats::TopCounter> tops(static_cast<size_t>(threads));
   {
     std::vector<std::jthread> workers;
     for (int t = 0; t < threads; ++t) {

@@ -151,7 +151,8 @@ constexpr const DailyRow& RowAt(size_t i) { return i < kV3RowCount ? kV3Rows[i] 
 constexpr size_t kNoSecond = 256;  // the column of a line of one character
 
 struct RowTable {
-  std::array<uint8_t, 256> place{};                          // 0: no prefix begins with the character
+  // 0: no prefix begins with the character
+  std::array<uint8_t, 256> place{};
   std::array<std::array<uint8_t, kNoSecond + 1>, 32> row{};  // by place and second character
   uint8_t empty = 0;                                         // the row of an empty line
 };
@@ -168,7 +169,8 @@ constexpr void FillPlace(RowTable& t, size_t first, uint8_t place, char c1) {
     const std::string_view prefix = RowAt(i).prefix;
     if (prefix.empty() || (place != 0 && prefix[0] == c1 && prefix.size() == 1)) return fillRest(i);
     if (place == 0 || prefix[0] != c1) continue;
-    const auto c2 = static_cast<unsigned char>(prefix[1]);  // a two-character prefix: no line of one character
+    // a two-character prefix: no line of one character
+    const auto c2 = static_cast<unsigned char>(prefix[1]);
     if (!filled[c2]) t.row[place][c2] = static_cast<uint8_t>(i);
     filled[c2] = true;
   }

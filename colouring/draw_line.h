@@ -39,7 +39,8 @@ struct LineContext {
   const config::ColorScheme& scheme;
   const store::Document& doc;
   const store::DocKind& kind;
-  store::Viewport& view;  // CurLine read (a row past the end), Column; the window fill moves CurLine
+  // CurLine read (a row past the end), Column; the window fill moves CurLine
+  store::Viewport& view;
   // Where the line is drawn: in the document window, or, without one, inside
   // a panel (its first 78 characters as they are: no mark, margin or match).
   std::optional<WindowLine> window = std::nullopt;

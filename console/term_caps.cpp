@@ -65,7 +65,8 @@ std::optional<char> TermCaps::AcsChar(char vt100) const {
   for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
     if (acsc[i] != vt100) continue;
     const char c = acsc[i + 1];
-    if (c < 0x20 || c > 0x7E) return std::nullopt;  // a CP437 byte or a control: never sent in ASCII
+    // a CP437 byte or a control: never sent in ASCII
+    if (c < 0x20 || c > 0x7E) return std::nullopt;
     return c;
   }
   return std::nullopt;

@@ -154,7 +154,8 @@ class TerminalBackend : public Backend {
   bool active_ = false;
   bool breakRequested_ = false;
   bool leaving_ = false;
-  uint64_t endBy_ = 0;  // when a terminal that takes nothing is given up, once the program is ending
+  // when a terminal that takes nothing is given up, once the program is ending
+  uint64_t endBy_ = 0;
   static constexpr uint64_t kEndingOutputMs = 1000;
   bool resizeReported_ = false;
   bool noticeShown_ = false;

@@ -21,7 +21,8 @@ namespace documents {
 namespace {
 
 constexpr int kNoon = 12;
-constexpr int kMostDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // February of a leap year
+// February of a leap year
+constexpr int kMostDaysIn[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

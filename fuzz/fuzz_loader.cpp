@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.paths.CurrentPath = p.paths.LogsDir + "010296.LOG";
   documents::SetDocKind(p, store::Kind::kDailyLog);
   documents::ReadFile(p);
-  if (p.kind.Is(store::Kind::kDailyLog) && !LoadedWhole(p.doc, log)) std::abort();  // unless the load was refused
+  // unless the load was refused
+  if (p.kind.Is(store::Kind::kDailyLog) && !LoadedWhole(p.doc, log)) std::abort();
   for (int32_t n = 0; n <= p.doc.LastLine + 1; ++n) viewer::ShowLine(p, n, colouring::LineEnd::kBreak);
   stats::CountEvents(p.doc);
   return 0;

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.scheme.UserWatchName = "JOHN DOE";  // a user the seeds call in
   documents::ReadFile(p);               // no kind set: nothing is appended, as in a BUILD.WFC run
   stats::CountEvents(p.doc);
-  static_cast<void>(stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir));  // either result is fine
+  // either result is fine
+  static_cast<void>(stats::BuildWfcScreen(p.con, p.panels, p.scheme, p.doc, p.paths.BaseDir));
   return 0;
 }

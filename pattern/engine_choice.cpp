@@ -34,7 +34,8 @@ bool GroupNeedsBacktracking(std::string_view rest) {
   if (!rest.starts_with('?')) return false;
   rest.remove_prefix(1);
   const auto digit = [&rest](size_t k) { return k < rest.size() && rest[k] >= '0' && rest[k] <= '9'; };
-  if (digit(0) || ((rest.starts_with('+') || rest.starts_with('-')) && digit(1))) return true;  // (?1), (?+1), (?-1)
+  // (?1), (?+1), (?-1)
+  if (digit(0) || ((rest.starts_with('+') || rest.starts_with('-')) && digit(1))) return true;
   for (const std::string_view g : kBacktrackGroups) {
     if (rest.starts_with(g)) return true;
   }

@@ -32,9 +32,10 @@ class LineSearch {
   // Where the next line that may match is, in a text whose lines all end
   // with a line feed, looked for from `from` (where a line begins).
   struct Hit {
-    size_t begin = 0;     // where a match begins (text.size() for none)
-    size_t end = 0;       // and ends
-    bool proven = false;  // the match is the bound pattern's: [begin, end) within a line's text is the line's match
+    size_t begin = 0;  // where a match begins (text.size() for none)
+    size_t end = 0;    // and ends
+    // the match is the bound pattern's: [begin, end) within a line's text is the line's match
+    bool proven = false;
   };
   // Every line that Line() matches and that begins at or after `from` has
   // its line feed at or after the hit's begin; a hit that begins and ends

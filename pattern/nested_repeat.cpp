@@ -54,7 +54,8 @@ std::string GroupRepeats(std::string_view p) {
   std::string out;
   out.reserve(p.size() * 2);
   for (size_t i = 0; i < p.size();) {
-    if (p.substr(i).starts_with("\\Q")) return out + std::string(p.substr(i));  // quoted text: as it is
+    // quoted text: as it is
+    if (p.substr(i).starts_with("\\Q")) return out + std::string(p.substr(i));
     const std::optional<size_t> n = p[i] == '(' ? std::nullopt : ItemLength(p, i);
     if (!n) {
       out += p[i++];

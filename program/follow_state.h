@@ -26,10 +26,13 @@ struct FollowState {
   bool today = false;                // it was today's daily log when it was loaded
   FileStamp log, lol;                // the file and its logon list as last loaded
   std::string logOnDisk, lolOnDisk;  // their paths as found on disk
-  bool wasAtEnd = false;             // before the reload in progress: the window showed the file's last line
-  bool fromStart = false;            // the reload in progress read a file that shrank or was replaced
-  uint64_t lastReloadMs = 0;         // the back end's steady clock at the last reload
-  uint64_t reloadDueMs = 0;          // a change seen within a burst: the reload falls due then (0: none)
+  // before the reload in progress: the window showed the file's last line
+  bool wasAtEnd = false;
+  // the reload in progress read a file that shrank or was replaced
+  bool fromStart = false;
+  uint64_t lastReloadMs = 0;  // the back end's steady clock at the last reload
+  // a change seen within a burst: the reload falls due then (0: none)
+  uint64_t reloadDueMs = 0;
   // What the viewer's wait runs when the back end reports a change of the
   // file: the key loop installs it (app/key_loop.h); until then the wait
   // follows no change.

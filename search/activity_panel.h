@@ -30,7 +30,8 @@ struct ActivityFigures {
   HourMeans mean{};
   int meanDays = 0;                   // the days before whose logs were read
   std::optional<console::Date> date;  // the shown log's date, when its name gives one
-  stats::NodeComparison byNode;       // by node and by connection, beside the means of the days before
+  // by node and by connection, beside the means of the days before
+  stats::NodeComparison byNode;
 };
 
 ActivityFigures GatherActivity(program::Program& p);

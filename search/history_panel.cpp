@@ -28,8 +28,10 @@ constexpr int kInside = kRight - 2;
 constexpr int kAxisColumn = 6;
 constexpr int kFirstBar = 7;
 constexpr int kBarColumns = kRight - kFirstBar;  // a column a period
-constexpr int kRowsAroundBars = 7;               // frame, legend, axis, cursor, history, keys, frame
-constexpr int kPages = 1 + static_cast<int>(std::size(stats::kPeriods));  // the counters, then a page a period
+// frame, legend, axis, cursor, history, keys, frame
+constexpr int kRowsAroundBars = 7;
+// the counters, then a page a period
+constexpr int kPages = 1 + static_cast<int>(std::size(stats::kPeriods));
 
 constexpr uint8_t kFrameFore = console::kWhite, kBack = console::kBlue;
 constexpr uint8_t kTextFore = console::kLightGray, kBarFore = console::kYellow, kCursorFore = console::kWhite;

@@ -37,7 +37,8 @@ struct HistoryFigures {
   bool historyRead = false;
   store::CumulativeStatsRead history;
   std::vector<stats::HistoryDay> days;
-  std::array<std::optional<std::vector<stats::PeriodFigures>>, 3> periods;  // by day, week and month
+  // by day, week and month
+  std::array<std::optional<std::vector<stats::PeriodFigures>>, 3> periods;
 
   // The periods of `period`, csts.tab read first if it has not been.
   const std::vector<stats::PeriodFigures>& PeriodsBy(stats::Period period);

@@ -31,7 +31,8 @@ class NodePage {
   // The page stands on rows top to bottom inside the panel's frame (the
   // screen's height may have changed since it was drawn).
   void Place(int top, int bottom) {
-    LOMVIK_INVARIANT(bottom - top >= 3);  // the legend, the heading, a row of the list and the whole day's
+    // the legend, the heading, a row of the list and the whole day's
+    LOMVIK_INVARIANT(bottom - top >= 3);
     top_ = top;
     bottom_ = bottom;
     first_ = std::min(first_, LastFirst());

@@ -24,9 +24,10 @@ namespace stats {
 using std::chrono::sys_days;
 
 struct HistoryDay {
-  sys_days day;          // the day the figures are of: the row's date less one
-  int32_t spanDays = 1;  // the days the row covers, ending on `day` (more than one: no roll-over between)
-  int32_t rows = 1;      // the rows of that date (a second roll-over of one date adds to the first)
+  sys_days day;  // the day the figures are of: the row's date less one
+  // the days the row covers, ending on `day` (more than one: no roll-over between)
+  int32_t spanDays = 1;
+  int32_t rows = 1;  // the rows of that date (a second roll-over of one date adds to the first)
   store::BbsFigures figures;
 };
 
@@ -42,10 +43,11 @@ sys_days PeriodStart(sys_days day, Period period);
 sys_days NextPeriod(sys_days start, Period period);
 
 struct PeriodFigures {
-  sys_days first;            // the period's first day
-  int32_t days = 0;          // its days in the calendar
-  int32_t rows = 0;          // history days (rows) that stand in it; 0: no figures at all
-  int32_t spanDays = 0;      // the days those rows cover (more than `rows` where a row covers several)
+  sys_days first;    // the period's first day
+  int32_t days = 0;  // its days in the calendar
+  int32_t rows = 0;  // history days (rows) that stand in it; 0: no figures at all
+  // the days those rows cover (more than `rows` where a row covers several)
+  int32_t spanDays = 0;
   int32_t coveredDays = 0;   // its own days some row covers, wherever that row stands
   int32_t longestSpan = 0;   // the most days one of its rows covers
   store::BbsFigures totals;  // the sums of its rows

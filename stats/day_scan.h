@@ -17,8 +17,10 @@
 namespace stats {
 
 struct DayScan {
-  int reason = 0;        // 0, or why the log was not read (an errno value, as store::LoadQuietly gives it)
-  int32_t lastLine = 0;  // the viewer's LastLine: the file's lines and the appended logon list, less one
+  // 0, or why the log was not read (an errno value, as store::LoadQuietly gives it)
+  int reason = 0;
+  // the viewer's LastLine: the file's lines and the appended logon list, less one
+  int32_t lastLine = 0;
   DayCounts counts;
 };
 

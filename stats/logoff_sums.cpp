@@ -74,7 +74,8 @@ void AddLogoffLine(std::string_view line, LogoffSums& sums) {
   const std::string_view t = FieldAfter(line, 'T');
   std::string_view afterT = t;
   uint64_t minutes = 0;
-  if (!TakeNumber(afterT, minutes) || afterT.starts_with("sec")) return;  // no logon, or not a log-off line
+  // no logon, or not a log-off line
+  if (!TakeNumber(afterT, minutes) || afterT.starts_with("sec")) return;
   ++sums.lines;
   sums.minutes += minutes;
   sums.posts += Number(FieldAfter(line, 'P'));

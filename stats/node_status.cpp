@@ -53,10 +53,11 @@ constexpr std::array<std::string_view, 26> kActions = {{
     "in chat section",                   // NODE_CHAT
     "performing sysop activities",       // NODE_SYSP
     "transferring QWK packet",           // NODE_TQWK
-    "in local chat with %s",             // NODE_PCHT, aux 0: the sysop; else "in private chat with node %u"
-    "paging node %u for private chat",   // NODE_PAGE
-    "retrieving from device #%d",        // NODE_RFSD
-    "performing custom action",          // NODE_CUSTOM
+    // NODE_PCHT, aux 0: the sysop; else "in private chat with node %u"
+    "in local chat with %s",
+    "paging node %u for private chat",  // NODE_PAGE
+    "retrieving from device #%d",       // NODE_RFSD
+    "performing custom action",         // NODE_CUSTOM
 }};
 enum Action : uint8_t { kLocalChat = 16, kMultiChat = 17, kGuruChat = 18, kPrivateChat = 22, kPage = 23, kDevice = 24 };
 

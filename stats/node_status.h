@@ -71,8 +71,9 @@ inline constexpr NodeFlag kNodeFlags[] = {
 struct NodeView {
   int node = 0;
   store::NodeRecord record;
-  std::string status;                     // node_vstatus's text
-  std::optional<std::string> user;        // the alias, where the status names a user and name.dat has it
+  std::string status;  // node_vstatus's text
+  // the alias, where the status names a user and name.dat has it
+  std::optional<std::string> user;
   std::optional<std::string> action;      // node_activity's text, where the node is in use
   std::optional<std::string> connection;  // node_connection_desc's, where the listing shows it
   std::vector<const NodeFlag*> flags;
@@ -100,7 +101,8 @@ namespace stats {
 
 // The node's line as the BBS's own listing words it, after "Node  1: ": the
 // user (or the status), the action and the connection, then in brackets
-// "quietly" for a node in use quietly and the flags, and the errors ("1 error", "3 errors"). A user whose alias cannot
+// "quietly" for a node in use quietly and the flags, and the errors ("1 error", "3 errors"). A user
+// whose alias cannot
 // be named is "user #N". As the listing's, the line is without Ctrl-A codes
 // and control bytes (str_util.c, strip_ctrl).
 std::string NodeLine(const NodeView& v);

@@ -71,7 +71,8 @@ void EditWatchName(console::Console& con, console::Dialogs& dialogs, config::Col
   con.GotoXY(3, 7);
   con.TextColor(console::kLightCyan);
   con.SetCursorShape(console::CursorShape::kSolid);
-  const std::string entry = con.ReadLine(kEntryLength, false);  // Esc and other control keys are kept
+  // Esc and other control keys are kept
+  const std::string entry = con.ReadLine(kEntryLength, false);
   con.SetCursorShape(console::CursorShape::kHidden);
   if (entry.empty() || entry[0] == ' ' || entry[0] == console::kKeyEsc) return;
 

@@ -121,7 +121,8 @@ void SignatureRow(std::string& out, const WfcFacts& facts) {
   Color(out, console::kMagenta);
   out += "    User : ";
   Color(out, console::kLightMagenta);
-  out += console::WithoutControls(facts.userName);  // nothing of lomvik.ini acts in the BBS's screen
+  // nothing of lomvik.ini acts in the BBS's screen
+  out += console::WithoutControls(facts.userName);
   if (facts.userLogons == 0) {
     Color(out, console::kMagenta);
     out += " has";

@@ -73,7 +73,8 @@ bool AppendGrowth(TextReader& reader, Document& doc, const LineSink& sink) {
     return false;
   }
   if (result.end != PassEnd::kFileEnd || !at.resumable) {
-    putBack();  // the index could not grow, the file passed the most lines, or the read was cut short
+    // the index could not grow, the file passed the most lines, or the read was cut short
+    putBack();
     return false;
   }
   text.cache.Forget(*text.file, from / PieceIndex::kGroup);

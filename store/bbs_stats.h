@@ -61,7 +61,8 @@ struct WholeFile {
 WholeFile ReadWholeFile(std::string_view path, uint64_t most);
 
 inline constexpr uint64_t kMostDailyStatsBytes = 64 * 1024;
-inline constexpr uint64_t kMostCumulativeStatsBytes = 256ull * 1024 * 1024;  // some 5,700 years of rows
+// some 5,700 years of rows
+inline constexpr uint64_t kMostCumulativeStatsBytes = 256ull * 1024 * 1024;
 
 struct DailyStatsRead {
   int reason = 0;

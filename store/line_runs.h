@@ -21,8 +21,9 @@
 namespace store {
 
 struct LineRun {
-  std::string_view bytes;   // empty at the end of the file
-  bool wholeLines = false;  // every line ends with its line feed; else the part of one line that has none
+  std::string_view bytes;  // empty at the end of the file
+  // every line ends with its line feed; else the part of one line that has none
+  bool wholeLines = false;
 };
 
 class LineRuns {
@@ -48,7 +49,8 @@ class LineRuns {
   // length is reached.
   void Fill();
 
-  TextReader file_{1};  // opens and reads at offsets; its own buffer (kept at its least) is not used
+  // opens and reads at offsets; its own buffer (kept at its least) is not used
+  TextReader file_{1};
   size_t capacity_;
   std::unique_ptr<char[]> buf_;
   size_t held_ = 0;      // bytes in the buffer

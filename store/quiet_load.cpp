@@ -44,7 +44,8 @@ int32_t ScanFileLines(std::string_view path, Document& doc, int& reason,
   }
   doc.Mem.FileLength = reader.Length();
   PassOptions options;
-  options.mostLines = doc.MostLines - kListFrameLines;  // room for a logon list's frame below, as a load leaves
+  // room for a logon list's frame below, as a load leaves
+  options.mostLines = doc.MostLines - kListFrameLines;
   options.sink = line;
   PassResult result = ReadPieces(reader, 0, doc.End, options);
   if (result.end == PassEnd::kLineLimit) {

@@ -74,7 +74,8 @@ std::vector<BadFile> BadFiles() {
       {"no line end at the end", "++ (0012)  JOHN DOE  Logon 1 - 1\r\nE  Read mail", 2},
       {"CR-only line ends", "@  07:15p\rE  Read mail\r++ (1) BOB\r", 1},
       {"NUL bytes", std::string("E  Re\0ad\r\n\0\0\0\r\n@  x\0y\r\n", 22), 3},
-      {"every byte 0-255", EveryByte() + "\r\n" + EveryByte(), 4},           // 0-10, 11-255, 0-10, 11-255
+      // 0-10, 11-255, 0-10, 11-255
+      {"every byte 0-255", EveryByte() + "\r\n" + EveryByte(), 4},
       {"1 MB single line", std::string(1 << 20, 'x'), (1 << 20) / 255 + 1},  // pieces of 255
       {"100,000 short lines", ManyShortLines(100000), 100000},
       {"ESC sequences", kHostileLog, 5},
@@ -337,7 +338,8 @@ TEST(BadInputOnTerminal, NoneOfALogsSequencesOrControlBytesReachTheTerminal) {
   // No BEL at all, and none of the control bytes the program never sends
   // itself: the log's codes went out as their glyphs.
   for (int c = 1; c < 32; ++c) {
-    if (c == '\b' || c == '\t' || c == '\n' || c == '\r' || c == 0x1B) continue;  // cursor moves and sequences
+    // cursor moves and sequences
+    if (c == '\b' || c == '\t' || c == '\n' || c == '\r' || c == 0x1B) continue;
     EXPECT_EQ(out.find(static_cast<char>(c)), std::string::npos) << "control byte " << c;
   }
   EXPECT_EQ(out.find('\x7f'), std::string::npos);

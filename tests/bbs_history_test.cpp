@@ -128,7 +128,8 @@ TEST(HistoryTable, TellsTheDaysOfARowOfSeveralAndTheMeans) {
   const std::string weeks = stats::HistoryTable(d, stats::PeriodsOf(d, stats::Period::kWeek), stats::Period::kWeek);
   EXPECT_NE(weeks.find("2026-12-27         11"), std::string::npos) << weeks;
   EXPECT_NE(weeks.find("  4 of 7  (one row for 2 days"), std::string::npos) << weeks;
-  EXPECT_NE(weeks.find("Mean a week      16.8"), std::string::npos) << weeks;  // 67 logons in 4 weeks
+  // 67 logons in 4 weeks
+  EXPECT_NE(weeks.find("Mean a week      16.8"), std::string::npos) << weeks;
 }
 
 TEST(LogoffSums, SumsTheFieldsOfCallsThatLoggedOn) {

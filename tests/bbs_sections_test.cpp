@@ -152,7 +152,8 @@ TEST(HistorySection, TheChartShowsTheLastThreeYearsTheTableAll) {
   EXPECT_NE(s.find("<h2>The BBS's history by month, 2024-01 to 2027-04</h2>"), std::string::npos) << s.substr(0, 300);
   EXPECT_EQ(Count(s, "<tr data-date=\""), 40u);
   EXPECT_EQ(Count(s, "<g class=\"bar\" data-series=\"Logons\""), 36u);
-  EXPECT_NE(s.find("data-label=\"2024-05\" data-value=\"5\""), std::string::npos);  // the first charted
+  // the first charted
+  EXPECT_NE(s.find("data-label=\"2024-05\" data-value=\"5\""), std::string::npos);
   EXPECT_EQ(s.find("data-label=\"2024-04\""), std::string::npos);
   EXPECT_NE(s.find("<p class=\"note\" id=\"bbs-history-chart-note\">The chart shows the last 36 months; the table "
                    "below has all 40.</p>"),

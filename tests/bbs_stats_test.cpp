@@ -98,10 +98,11 @@ TEST(ParseCumulativeStats, ReadsTheRowsAsFwriteCstatsPadsThem) {
 
   const store::CumulativeStats t = store::ParseCumulativeStats(
       "Date\tLogons\n"
-      "20270104\t5\t120\t1\t18446744073709551615\t2\t4096\t3\t4\t1\t1\t\t\r\n"  // CR LF, the largest bytes
-      "20270230\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t\n"                              // no such day
-      "20270105\t1\t2\t3\n"                                                     // figures missing
-      "\t\t\t\t\n"                                                              // padding alone
+      // CR LF, the largest bytes
+      "20270104\t5\t120\t1\t18446744073709551615\t2\t4096\t3\t4\t1\t1\t\t\r\n"
+      "20270230\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t\n"  // no such day
+      "20270105\t1\t2\t3\n"                         // figures missing
+      "\t\t\t\t\n"                                  // padding alone
       "x20270106\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t\n");
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_EQ(t.badRows, 3);

@@ -1,5 +1,6 @@
 // A document as plain values, everything a reader of it sees (its lines and
-// their text, its counts, dialect, logon list and where its reading ended), and the first ways two of them differ:
+// their text, its counts, dialect, logon list and where its reading ended), and the first ways two
+// of them differ:
 // for tests that compare a document with a whole load of the same file.
 #pragma once
 

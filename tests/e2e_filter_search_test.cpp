@@ -165,7 +165,8 @@ TEST_F(FilterAndSearchOnTerminal, ExcludeFilterContextAndTheShownLinesWritten) {
   const std::string screen = pane.Screen();
   for (size_t i = 0; i < std::size(shown); ++i) {
     std::string expected = (marks.substr(i, 1) + log[static_cast<size_t>(shown[i])]).substr(0, 79);
-    expected.erase(expected.find_last_not_of(' ') + 1);  // capture-pane drops a row's trailing blanks
+    // capture-pane drops a row's trailing blanks
+    expected.erase(expected.find_last_not_of(' ') + 1);
     EXPECT_EQ(RowOf(screen, 4 + static_cast<int>(i)), expected) << screen;
   }
   for (size_t i = std::size(shown); i < marks.size(); ++i)

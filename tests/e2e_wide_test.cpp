@@ -121,7 +121,8 @@ TEST_F(WideOnTerminal, AFollowedLogGrowsPastTheIndexAndTheLastLineStaysInView) {
   pane.Run(LOMVIK_BINARY);
   ASSERT_TRUE(pane.WaitFor("File: ", true, kLong)) << pane.Screen();
   pane.Keys("End");
-  ASSERT_TRUE(pane.WaitFor("Line: 11990 of: 11990", true, kLong)) << pane.Screen();  // the missing logon list's line
+  // the missing logon list's line
+  ASSERT_TRUE(pane.WaitFor("Line: 11990 of: 11990", true, kLong)) << pane.Screen();
   Append(11990, 12100);
   ASSERT_TRUE(pane.WaitFor("Line: 12099 of: 12100", true, kLong)) << pane.Screen();
   Save(pane, "follow-12100-132x50");

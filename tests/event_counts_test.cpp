@@ -59,7 +59,8 @@ TEST(CountLine, EveryRuleAddsWhatItNames) {
       {"@?14400bps2400bps", Expect({Event::Connection14400, Event::Connection2400})},
       {"@? 14400 bps 2400bp 9600BPS 28800bp s", EventCounts{}},
       {"@? bps9600bps", Expect({Event::Connection9600})},
-      {"@?" + std::string(69, ' ') + "9600bps", Expect({Event::Connection9600})},  // ends on the 78th
+      // ends on the 78th
+      {"@?" + std::string(69, ' ') + "9600bps", Expect({Event::Connection9600})},
       {"@?" + std::string(70, ' ') + "9600bps", EventCounts{}},  // past it
       {"++ (0012)  JOHN DOE                   Logon 1234 - 1", Expect({Event::UserLogons})},
       {"+! Unknown User 'BOB'", Expect({Event::LogonErrors})},

@@ -343,7 +343,8 @@ TEST_F(FilterOverAFile, FollowKeepsTheFilterOverTheGrownLog) {
   documents::RefilterAfterLoad(p);
   viewer::DrawStatusRows(p);
   EXPECT_EQ(p.filter.real, (std::vector<int32_t>{2, 43, 44}));
-  EXPECT_EQ(testing_screen::RowText(t_.Con(), 6, 1, 10), "   Hung up");  // the view was at the end: it follows
+  // the view was at the end: it follows
+  EXPECT_EQ(testing_screen::RowText(t_.Con(), 6, 1, 10), "   Hung up");
   EXPECT_EQ(testing_screen::RowText(t_.Con(), 3).rfind("Filter problems 3 lines  Line: 44 of: ", 0), 0u)
       << testing_screen::RowText(t_.Con(), 3);
 }

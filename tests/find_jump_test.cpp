@@ -137,7 +137,8 @@ TEST_F(FindFixture, InputPanelAndStartPrompt) {
   EXPECT_EQ(RowAttrs(t.backend.LastShown(), 13, 25, 30), "1E 1E 1B 1B 1B 1E");
   EXPECT_EQ(RowAttrs(t.backend.LastShown(), 10, 25, 26), "1E 1E");
   EXPECT_EQ(p.con.Screen().Shape(), console::CursorShape::kSolid);
-  EXPECT_EQ(RowText(t.backend.LastShown(), 9, 55, 56), "  ");  // the window's last column stays as it was
+  // the window's last column stays as it was
+  EXPECT_EQ(RowText(t.backend.LastShown(), 9, 55, 56), "  ");
 
   TestProgram t2{25};
   doc.Into(t2.P());
@@ -370,8 +371,10 @@ TEST_F(LongFind, FindReachesAndNamesLinesPastTheSixteenBitBound) {
   } cases[] = {
       {0, "bob\rx", 65'540, "│ Text found at line 65540.  │"},
       {0, "bob\rx\r", 150'000, "│ Text found at line 150000. │"},
-      {70'000, "bob\rc", 150'000, "│ Text found at line 150000. │"},  // from the bottom row's line, 70,021
-      {0, "bob\rx\r\r", 150'000, nullptr},                            // Enter after the last: not found
+      // from the bottom row's line, 70,021
+      {70'000, "bob\rc", 150'000, "│ Text found at line 150000. │"},
+      // Enter after the last: not found
+      {0, "bob\rx\r\r", 150'000, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -437,7 +437,8 @@ TEST(Follow, ABurstHoldsNoKey) {
   app::KeyLoop(f.P());
   EXPECT_EQ(f.P().doc.FileLines, 102);
   EXPECT_EQ(f.P().follow.reloadDueMs, 0u);
-  EXPECT_EQ(f.P().follow.lastReloadMs, reloaded + documents::kReloadGapMs);  // woken when it fell due
+  // woken when it fell due
+  EXPECT_EQ(f.P().follow.lastReloadMs, reloaded + documents::kReloadGapMs);
 }
 
 // A change that changed nothing starts no gap: the next real one is
@@ -525,7 +526,8 @@ TEST(Follow, AReloadDuringTheCountdownKeepsThePanelAndItsSteps) {
   f.P().scheme.TimeOut = 20;
   f.backend.record = true;
   const uint32_t start = f.backend.Clock();
-  f.backend.ScheduleFileChange(start + 13, [&f] { f.Append(kLog, Lines(100, 105)); });  // "1∙2∙3∙" are up
+  // "1∙2∙3∙" are up
+  f.backend.ScheduleFileChange(start + 13, [&f] { f.Append(kLog, Lines(100, 105)); });
   f.backend.AddExtended(HeadlessBackend::kF10, start + 16);
   app::KeyLoop(f.P());
   const auto* after = f.backend.LastAt(start + 15);
@@ -707,9 +709,11 @@ TEST(FollowWatch, ACallThatArrivesGivesOneBellAndANoticeUntilTheNextKey) {
   const size_t bells = f.backend.bellSeconds.size();
   const uint32_t start = f.backend.Clock();
   f.backend.ScheduleFileChange(start + 2, [&f] { f.Append(kLog, kJohnsCall); });
-  f.backend.ScheduleFileChange(start + 3, [&f] { f.Append(kLog, Lines(200, 201)); });  // no new call
+  // no new call
+  f.backend.ScheduleFileChange(start + 3, [&f] { f.Append(kLog, Lines(200, 201)); });
   f.backend.AddExtended(HeadlessBackend::kHome, start + 5);
-  f.backend.ScheduleFileChange(start + 6, [&f] { f.Append(kLog, Lines(201, 202)); });  // after the key
+  // after the key
+  f.backend.ScheduleFileChange(start + 6, [&f] { f.Append(kLog, Lines(201, 202)); });
   f.backend.AddExtended(HeadlessBackend::kF10, start + 8);
   app::KeyLoop(f.P());
   EXPECT_EQ(f.backend.bellSeconds.size(), bells + 1);

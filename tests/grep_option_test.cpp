@@ -45,7 +45,8 @@ TEST(GrepDays, TodayFirstThenEachDayBackWithTheViewersLineNumbers) {
   const app::GrepResult r = app::GrepDayLogs(Compiled("john doe"), tree.Base() + "DATA/LOGS/", kToday, 3);
   EXPECT_EQ(r.out,
             "030126:1:++ (0012)  JOHN DOE  Logon\n"
-            "022726:2:++ (0012)  John Doe  Logon\n");  // the line's bytes as stored: the loader took the CR
+            // the line's bytes as stored: the loader took the CR
+            "022726:2:++ (0012)  John Doe  Logon\n");
   EXPECT_TRUE(r.matched);
   EXPECT_TRUE(r.anyRead);
   EXPECT_EQ(r.problems, "");
@@ -110,10 +111,13 @@ TEST(GrepDays, EachPieceOfALongLineIsALineOfItsOwn) {
             "030126:6:two\r\n030126:7:" +
                 a + "\n030126:8: \n030126:9:" + b + "\n030126:10:B\n030126:11:" + c + "\n030126:12:" + d +
                 "\n030126:13:" + d45 + "\n030126:14:" + e + "\n030126:15:" + e + "\n030126:16:E\n030126:17:end\r\n");
-  EXPECT_EQ(grep("^ $"), "030126:1: \n030126:2: \n030126:3: \n030126:8: \n");  // empty lines read as a blank
-  EXPECT_EQ(grep("bc$"), "030126:0:abc\n");  // the carriage return before the line feed is not the line's
+  // empty lines read as a blank
+  EXPECT_EQ(grep("^ $"), "030126:1: \n030126:2: \n030126:3: \n030126:8: \n");
+  // the carriage return before the line feed is not the line's
+  EXPECT_EQ(grep("bc$"), "030126:0:abc\n");
   EXPECT_EQ(grep("r$"), "030126:5:lone\rcr\n");
-  EXPECT_EQ(grep("\\r$"), "030126:6:two\r\n030126:17:end\r\n");  // one inside, or at the end of the file, is
+  // one inside, or at the end of the file, is
+  EXPECT_EQ(grep("\\r$"), "030126:6:two\r\n030126:17:end\r\n");
   EXPECT_EQ(grep("^E$|^D{45}$|^[AC]+$"),
             "030126:7:" + a + "\n030126:11:" + c + "\n030126:13:" + d45 + "\n030126:16:E\n");
   EXPECT_EQ(grep("B{256}|E{256}|D{46}$"), "030126:12:" + d + "\n");  // nothing across a piece's end

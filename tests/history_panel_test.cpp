@@ -207,7 +207,8 @@ TEST_F(HistoryPanel, TheHistoryByDayWeekAndMonth) {
   // The busiest day is Mar 4's own 8, not the two days' 9.
   EXPECT_EQ(Text(days, kWholeRow, 2, 78), " All 8 days: 38, mean 4.8 a day; busiest day 2024-03-04 (8)");
 
-  EXPECT_EQ(Text(shown[3], kCursorRow, 2, 78), " 2024-03-07: 3 logons, 3.0 a day");  // two days left
+  // two days left
+  EXPECT_EQ(Text(shown[3], kCursorRow, 2, 78), " 2024-03-07: 3 logons, 3.0 a day");
   EXPECT_EQ(Text(shown[4], kCursorRow, 2, 78), " 2024-03-01: 2 logons, 2.0 a day");  // Home
   EXPECT_EQ(Text(shown[4], kAxis, 7, 78), "▲") << "nine columns leave no room for the last day's label";
   EXPECT_EQ(Text(shown[5], 4, 1, 44), "┌─ The BBS's history by day: Time on (min) ─");

@@ -269,10 +269,12 @@ TEST(IniReader, LinesAndTheirEffects) {
       {"UserWatchName=ChatFore RED\r\n", chat, "9/0"},
       {"TelixLog=StartUpMode\r\n", [](const ColorScheme& s) { return std::to_string(s.StartUpMode) + " [" + s.TelixLog + "]"; },
        "0 [StartUpMode]"},
-      {"TimeOut=30 UserWatchName=Bob\r\n", watchName, "[30 UserWatchName=Bob]"},  // a TimeOut line, not a name line
+      // a TimeOut line, not a name line
+      {"TimeOut=30 UserWatchName=Bob\r\n", watchName, "[30 UserWatchName=Bob]"},
       {"TelixLog= My Hub\r\n", telix, "[MyHub]"},
       {"TelixLog\r\n", telix, "[]"},
-      {"TelixLog=A B C D E F G H I J K L M N O P Q\r\n", telix, "[ABCDEFGHIJKLMNO]"},  // 30 counted, then blanks go
+      // 30 counted, then blanks go
+      {"TelixLog=A B C D E F G H I J K L M N O P Q\r\n", telix, "[ABCDEFGHIJKLMNO]"},
       {"ModemConOddFore=BLACK\r\nModemConOddFore WHITE\r\n", PairOf(&ColorScheme::ModemConOdd), "15/1"},
       {"modemconoddfore=YELLOW\r\n", PairOf(&ColorScheme::ModemConOdd), "15/1"},
       {"; ChatFore=RED\r\n", chat, "4/0"},
@@ -293,7 +295,8 @@ TEST(IniReader, LinesAndTheirEffects) {
       // Pieces of 80 characters are lines of their own.
       {std::string(80, ' ') + "ChatFore=RED\r\n", chat, "4/0"},
       {std::string(77, '.') + "ChatFore=RED\r\n", chat, "9/0"},  // the key is cut in two
-      {std::string(66, '.') + "ChatFore=RED BLUE\r\n", chat, "4/0"},  // "BLUE" went to the next piece
+      // "BLUE" went to the next piece
+      {std::string(66, '.') + "ChatFore=RED BLUE\r\n", chat, "4/0"},
       {"TimeOut=7" + std::string(75, ' ') + "TimeOut=8\r\n", timeOut, "8"},
   };
   // clang-format on
@@ -349,11 +352,12 @@ TEST(IniReader, ShowsTheLoadingPanelCentredAndEndsInTheNormalColour) {
     };
     EXPECT_EQ(testing_screen::RowAttrs(con, top, 25, 53), attrs(29, "1F"));
     EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 25, 33), attrs(9, "1F"));
-    EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 34, 44), attrs(11, "9F"));  // blinking white on blue
+    // blinking white on blue
+    EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 34, 44), attrs(11, "9F"));
     EXPECT_EQ(testing_screen::RowAttrs(con, top + 3, 45, 53), attrs(9, "1F"));
-    EXPECT_EQ(
-        testing_screen::Attr(con, 54, top),
-        console::MakeAttr(console::kLightGray, console::kBlack));  // the two columns right of the box are untouched
+    EXPECT_EQ(testing_screen::Attr(con, 54, top),
+              // the two columns right of the box are untouched
+              console::MakeAttr(console::kLightGray, console::kBlack));
 
     const console::TextInfo info = con.Info();
     EXPECT_EQ((std::vector<int>{info.winLeft, info.winTop, info.winRight, info.winBottom}),
@@ -543,7 +547,8 @@ TEST(IniWriter, AWriteThatFailsPartWayLeavesThePreviousFile) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not fail with its message";
   EXPECT_EQ(tree.Read("exec/lomvik.ini"), old);
-  EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>{"lomvik.ini"});  // no temporary file left
+  // no temporary file left
+  EXPECT_EQ(Entries(tree.Path("exec")), std::vector<std::string>{"lomvik.ini"});
 
   Screen screen;
   RecordingDialogs dialogs;

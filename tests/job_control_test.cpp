@@ -25,8 +25,9 @@ enum class Shape {
   kOwnGroupInTheSession,  // a job of the test's session: the test is its parent in another group
   kChildInAJobsGroup,     // its parent in its group, but that parent's parent holds the group
   kSessionLeader,         // setsid: its parent is in another session
-  kChildOfALeader,        // in its leader's group: every parent is in the group or outside the session
-  kJobOfALeader,          // a group of its own under a leader of the same session
+  // in its leader's group: every parent is in the group or outside the session
+  kChildOfALeader,
+  kJobOfALeader,  // a group of its own under a leader of the same session
 };
 
 struct ShapeCase {

@@ -242,7 +242,8 @@ TEST(KeyDecoder, AnEndlessSequenceIsGivenUp) {
   const std::string keys = Decode(endless);
   EXPECT_EQ(keys.find(Ext(72)), std::string::npos);
   EXPECT_EQ(Decode(endless + "\x1b[B").substr(Decode(endless).size()), Ext(80));
-  EXPECT_EQ(Decode("\x1b[" + std::string(13, '1') + "~"), "");  // 16 bytes: still one sequence, no key
+  // 16 bytes: still one sequence, no key
+  EXPECT_EQ(Decode("\x1b[" + std::string(13, '1') + "~"), "");
 }
 
 TEST(KeyDecoder, CtrlCIsABreakRequestAndItsKeyByte) {

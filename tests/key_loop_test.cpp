@@ -240,7 +240,8 @@ TEST(StatusRows, AUserLineGivesWayToTheKeyReminder) {
        "User:++ (0001)  Sysop                      Fast-Logon 1234 -│ F1: Help F10: Quit"},
       {"+! (0007)  Bob Smith                  FAILED Password attempt",
        "User:+! (0007)  Bob Smith                  FAILED Password a│ F1: Help F10: Quit"},
-      {"+ " + std::string(53, 'v'), "User:+ " + std::string(53, 'v') + "│ F1: Help F10: Quit"},  // just fits
+      // just fits
+      {"+ " + std::string(53, 'v'), "User:+ " + std::string(53, 'v') + "│ F1: Help F10: Quit"},
   };
   for (const auto& c : cases) {
     Viewer v;

@@ -44,7 +44,8 @@ TEST(LinePieces, AsTheLoaderCutsALine) {
       {a255 + b45, true, {a255, b45}},               // 300 characters: 255 and 45
       {a255 + a255 + "x", true, {a255, a255, "x"}},  // 511
       {a255 + a255, true, {a255, a255, " "}},        // 510
-      {a255, false, {a255}},                         // no line feed: no blank piece after a full one
+      // no line feed: no blank piece after a full one
+      {a255, false, {a255}},
       {a255 + "b", false, {a255, "b"}},
       {"", false, {}},
   };
@@ -97,7 +98,8 @@ TEST(LineRuns, GiveTheLoadersPiecesWhereverTheBufferEnds) {
   for (const size_t n : {254u, 255u, 256u, 300u, 510u, 511u}) {
     raw += std::string(n, static_cast<char>('A' + n % 26)) + (n % 2 == 0 ? "\r\n" : "\n");
   }
-  raw += std::string(255, 'P') + "\r\n";  // a carriage return and line feed right after a full piece
+  // a carriage return and line feed right after a full piece
+  raw += std::string(255, 'P') + "\r\n";
   // Full pieces but for one character, then the carriage return: a buffer of
   // 510 or 765 bytes ends right before the line feed.
   raw += std::string(509, 'Q') + "\r\n" + std::string(764, 'R') + "\r\n";

@@ -34,22 +34,23 @@ struct Choice {
 
 TEST(EngineChoice, Re2WhereItReadsThePatternAlikeTheDfaWhereOnlyPcre2DoesBacktrackingWhereOnlyThatWill) {
   const Choice cases[] = {
-      {"Logon", Engine::kRe2},                    // literal
-      {"[0-9]+ bps", Engine::kRe2},               // class
-      {"Hung up|Logon|^!!", Engine::kRe2},        // alternation
-      {"^(.+)+Q$", Engine::kRe2},                 // nested quantifier
-      {"(a|aa)+$", Engine::kRe2},                 // nested alternation
-      {"^@- ", Engine::kRe2},                     // anchored
-      {"dark knight", Engine::kRe2},              // caseless by smart case
-      {"(?i)DARK KNIGHT", Engine::kRe2},          // caseless by option
-      {"[0-9]{2}:[0-9]{2}[ap]", Engine::kRe2},    // bounded repeat
-      {"a.*?b", Engine::kRe2},                    // lazy
-      {"\\Q(?=\\E", Engine::kRe2},                // quoted look-ahead is literal text
-      {"[(?=]x", Engine::kRe2},                   // so is one in a class
-      {"(?i)node (?:1|2)", Engine::kRe2},         // options and a group
-      {"Node\\h+1", Engine::kDfa},                // \h: RE2 has none
-      {"\\v", Engine::kDfa},                      // RE2's \v is one character, PCRE2's a set
-      {"bj\x94rn", Engine::kDfa},                 // caseless above 0x7F, where RE2 folds Latin-1's letters
+      {"Logon", Engine::kRe2},                  // literal
+      {"[0-9]+ bps", Engine::kRe2},             // class
+      {"Hung up|Logon|^!!", Engine::kRe2},      // alternation
+      {"^(.+)+Q$", Engine::kRe2},               // nested quantifier
+      {"(a|aa)+$", Engine::kRe2},               // nested alternation
+      {"^@- ", Engine::kRe2},                   // anchored
+      {"dark knight", Engine::kRe2},            // caseless by smart case
+      {"(?i)DARK KNIGHT", Engine::kRe2},        // caseless by option
+      {"[0-9]{2}:[0-9]{2}[ap]", Engine::kRe2},  // bounded repeat
+      {"a.*?b", Engine::kRe2},                  // lazy
+      {"\\Q(?=\\E", Engine::kRe2},              // quoted look-ahead is literal text
+      {"[(?=]x", Engine::kRe2},                 // so is one in a class
+      {"(?i)node (?:1|2)", Engine::kRe2},       // options and a group
+      {"Node\\h+1", Engine::kDfa},              // \h: RE2 has none
+      {"\\v", Engine::kDfa},                    // RE2's \v is one character, PCRE2's a set
+      // caseless above 0x7F, where RE2 folds Latin-1's letters
+      {"bj\x94rn", Engine::kDfa},
       {"x{2000}", Engine::kDfa},                  // past RE2's count of 1,000
       {"(\\w+) \\1", Engine::kBacktrack},         // back reference
       {"(?<u>\\w+) \\k<u>", Engine::kBacktrack},  // named back reference

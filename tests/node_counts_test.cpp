@@ -120,7 +120,8 @@ TEST(NodeCounter, TheDaysCounterGivesItOnlyTheStartsOfLines) {
       << "the piece after the long one is not a logon, and \"@ \" after it is a call";
 }
 
-// expected.json's "by_node" or "by_connection": {"key": {"calls": N, "logons": N, "minutes": N}, ...}
+// expected.json's "by_node" or "by_connection": {"key": {"calls": N, "logons": N, "minutes": N},
+// ...}
 std::map<std::string, CallFigures> ExpectedGroup(const std::string& json, const std::string& group) {
   std::smatch m;
   std::map<std::string, CallFigures> out;

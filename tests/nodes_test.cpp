@@ -74,7 +74,8 @@ TEST(NodeDab, APartlyWrittenOrMissingFileIsToldNeverANode) {
   BbsTree tree;
   tree.Write("ctrl/node.dab", Pack({.status = 3, .useron = 7}) + Pack({}) + std::string(7, '\x03'));
   store::PathResolver paths;
-  const store::NodeDab dab = store::ReadNodeDab(tree.Path("CTRL/NODE.DAB"), paths);  // found case-blind
+  // found case-blind
+  const store::NodeDab dab = store::ReadNodeDab(tree.Path("CTRL/NODE.DAB"), paths);
   EXPECT_EQ(dab.error, 0);
   ASSERT_EQ(dab.nodes.size(), 2u);
   EXPECT_EQ(dab.nodes[0].useron, 7);
@@ -384,7 +385,8 @@ TEST(NodeListing, ExtendedActionProgramCodeAndUnknownUsers) {
 
 TEST(NodesJson, OneObjectANodeInUtf8WithNullsWhereNothingIsNamed) {
   stats::NodeContext ctx;
-  ctx.user = {store::NameFound::kNamed, "Bj\x94rn \"B\"\\\x1b"};  // CP437 ö, a quote, a backslash, ESC
+  // CP437 ö, a quote, a backslash, ESC
+  ctx.user = {store::NameFound::kNamed, "Bj\x94rn \"B\"\\\x1b"};
   const Rec inuse{.status = 3, .errors = 2, .action = 1, .useron = 71, .connection = kTelnet, .misc = 1 << 1};
   const Rec waiting{.status = 0, .useron = 71};
   const std::vector<stats::NodeView> nodes = {stats::DescribeNode(1, Parse(Pack(inuse)), ctx, Board()),

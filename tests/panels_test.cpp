@@ -162,7 +162,8 @@ TEST(WaitKey, AKeyDuringTheCountdownPutsTheCellsBack) {
   EXPECT_EQ((console::Rect{info.winLeft, info.winTop, info.winRight, info.winBottom}), (console::Rect{10, 5, 30, 8}));
   EXPECT_EQ(v.Con().WhereX(), 3);
   EXPECT_EQ(v.Con().WhereY(), 2);
-  EXPECT_EQ(info.attribute, console::MakeAttr(console::kLightGray, console::kBlack));  // the normal colours
+  // the normal colours
+  EXPECT_EQ(info.attribute, console::MakeAttr(console::kLightGray, console::kBlack));
 }
 
 TEST(WaitKey, ModesReadTheKeyOrLeaveIt) {
@@ -174,8 +175,10 @@ TEST(WaitKey, ModesReadTheKeyOrLeaveIt) {
   };
   // clang-format off
   const Case cases[] = {
-      {console::WaitMode::kDiscard, {'a'}, 0, 0}, {console::WaitMode::kDiscard, {0, 68}, 0, 0},  // F10 read whole
-      {console::WaitMode::kPeek, {'a'}, 0, 1},    {console::WaitMode{2}, {'a'}, 0, 1},                      // any other mode: as 1
+      // F10 read whole
+      {console::WaitMode::kDiscard, {'a'}, 0, 0}, {console::WaitMode::kDiscard, {0, 68}, 0, 0},
+      // any other mode: as 1
+      {console::WaitMode::kPeek, {'a'}, 0, 1},    {console::WaitMode{2}, {'a'}, 0, 1},
       {console::WaitMode::kRead, {'y'}, 'y', 0},  {console::WaitMode::kRead, {0, 81}, 0, 0},
   };
   // clang-format on

@@ -150,7 +150,8 @@ TEST(Literal, FindsTheFiltersTextWithLettersAToZInEitherCase) {
   EXPECT_EQ(AllSpans(bangs, "!! x !!! y"), (std::vector<pattern::Span>{{0, 2}, {5, 7}}));
   const pattern::Literal doe("doe");
   EXPECT_EQ(AllSpans(doe, "John DOE and Doe"), (std::vector<pattern::Span>{{5, 8}, {13, 16}}));
-  EXPECT_EQ(AllSpans(pattern::Literal("a.c"), "abc a.c"), (std::vector<pattern::Span>{{4, 7}}));  // no syntax
+  // no syntax
+  EXPECT_EQ(AllSpans(pattern::Literal("a.c"), "abc a.c"), (std::vector<pattern::Span>{{4, 7}}));
   EXPECT_TRUE(AllSpans(pattern::Literal("\x84"), "\x8e").empty());  // CP437 letters as they are
   EXPECT_TRUE(AllSpans(pattern::Literal(""), "abc").empty());
 }

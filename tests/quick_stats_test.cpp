@@ -126,7 +126,8 @@ TEST(QuickStats, PanelCellByCell) {
     EXPECT_EQ(s.Attr(34, y), colours[r].leftCount) << "row " << y;
     EXPECT_EQ(s.Attr(41, y), colours[r].rightLabel) << "row " << y;
     EXPECT_EQ(s.Attr(72, y), colours[r].rightCount) << "row " << y;
-    EXPECT_EQ(s.Attr(1, y), console::MakeAttr(console::kLightMagenta, console::kBlack)) << "row " << y;  // QwikBord
+    // QwikBord
+    EXPECT_EQ(s.Attr(1, y), console::MakeAttr(console::kLightMagenta, console::kBlack)) << "row " << y;
   }
   // The title's capitals in light cyan, the rest of the names in cyan, the
   // description in white, on the frame's background.
@@ -177,17 +178,19 @@ TEST(QuickStats, FourDigitCountsKeepTheRightColumnInPlace) {
 // than five characters, so the blank before the right column's label and
 // the frame's right border stay.
 TEST(QuickStats, LargeCountsKeepABlankBeforeTheNextLabelAndTheBorder) {
-  const testing_document::RepeatedLines log({{"@- 22000bps 24000bps 28800bps", 333'334},  // three speeds: 1,000,002
-                                             {"E  Read mail", 100'000},
-                                             {"E- Deleted mail", 99'999}});
+  // three speeds: 1,000,002
+  const testing_document::RepeatedLines log(
+      {{"@- 22000bps 24000bps 28800bps", 333'334}, {"E  Read mail", 100'000}, {"E- Deleted mail", 99'999}});
   Panel t;
   t.Show(log.doc);
   EXPECT_EQ(t.dialogs.Row(6, 3, 77), "14.4+ to 28800 Connection ∙∙∙  1M     Read E-Mail∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙∙  100k │");
   EXPECT_EQ(t.dialogs.Row(7, 41, 77), "Deleted E-Mail ∙∙∙∙∙∙∙∙∙∙∙∙∙∙  99999│");
   EXPECT_EQ(t.dialogs.Row(11, 3, 40), "Modem Connection Terminated ∙  333k   ");
   for (int x : {34, 35})
-    EXPECT_EQ(t.dialogs.Attr(x, 6), console::MakeAttr(console::kLightCyan, console::kBlack)) << x;  // QwikGroup2h
-  EXPECT_EQ(t.dialogs.Attr(72, 6), console::MakeAttr(console::kLightGreen, console::kBlack));       // QwikGroup1h
+    // QwikGroup2h
+    EXPECT_EQ(t.dialogs.Attr(x, 6), console::MakeAttr(console::kLightCyan, console::kBlack)) << x;
+  // QwikGroup1h
+  EXPECT_EQ(t.dialogs.Attr(72, 6), console::MakeAttr(console::kLightGreen, console::kBlack));
   EXPECT_EQ(t.dialogs.Row(25, 1, 2), "└─");
 }
 

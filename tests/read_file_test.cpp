@@ -103,14 +103,20 @@ TEST(ReadFile, DrawsTheLoadingPanelThenTheFirstScreen) {
     EXPECT_EQ(Attr(p.con, 61, 10), console::MakeAttr(console::kLightGray, console::kLightGray));
     EXPECT_EQ(Attr(p.con, 30, 17), console::MakeAttr(console::kLightGray, console::kLightGray));
     EXPECT_EQ(Attr(p.con, 4, 5), console::MakeAttr(console::kLightGray, console::kBlack));
-    EXPECT_EQ(Attr(p.con, 5, 6), console::MakeAttr(console::kCyan, console::kBlack));       // file length
-    EXPECT_EQ(Attr(p.con, 5, 8), console::MakeAttr(console::kLightCyan, console::kBlack));  // allocating
+    // file length
+    EXPECT_EQ(Attr(p.con, 5, 6), console::MakeAttr(console::kCyan, console::kBlack));
+    // allocating
+    EXPECT_EQ(Attr(p.con, 5, 8), console::MakeAttr(console::kLightCyan, console::kBlack));
     EXPECT_EQ(Attr(p.con, 5, 11),
-              console::MakeAttr(console::kGreen | console::kBlink, console::kBlack));     // "Loading", blinking green
-    EXPECT_EQ(Attr(p.con, 15, 11), console::MakeAttr(console::kWhite, console::kBlack));  // the path
+              // "Loading", blinking green
+              console::MakeAttr(console::kGreen | console::kBlink, console::kBlack));
+    // the path
+    EXPECT_EQ(Attr(p.con, 15, 11), console::MakeAttr(console::kWhite, console::kBlack));
     EXPECT_EQ(Attr(p.con, 5, 12), console::MakeAttr(console::kLightGreen, console::kBlack));  // "["
-    EXPECT_EQ(Attr(p.con, 6, 12), console::MakeAttr(console::kMagenta, console::kBlack));     // a cell of the bar
-    EXPECT_EQ(Attr(p.con, 5, 14), console::MakeAttr(console::kGreen, console::kBlack));       // end of file
+    // a cell of the bar
+    EXPECT_EQ(Attr(p.con, 6, 12), console::MakeAttr(console::kMagenta, console::kBlack));
+    // end of file
+    EXPECT_EQ(Attr(p.con, 5, 14), console::MakeAttr(console::kGreen, console::kBlack));
   });
   ASSERT_EQ(panel.size(), 14u);
   const std::string blank(59, ' ');

@@ -329,7 +329,8 @@ TEST(MatchHighlight, TheTextFilterMarksItsLiteralTextUntilItIsCleared) {
 
 TEST(MatchHighlight, WhatTheColouringAddsBehindTheLineIsNeverMarked) {
   Viewer v;
-  v.Load({" doserr: 2"}, store::Kind::kErrorLog);  // the error log adds "  Possible cause: The file ... not found."
+  // the error log adds "  Possible cause: The file ... not found."
+  v.Load({" doserr: 2"}, store::Kind::kErrorLog);
   ASSERT_EQ(v.Row(4, 11, 27), "  Possible cause:");
   const std::string cause = Attrs(v, 4, 11, 60);
   Search(v, "doserr|possible|found");

@@ -91,7 +91,8 @@ TEST(BbsName, TheIniFirstThenTheCnfThenTheDefault) {
   tree.Write("ctrl/main.ini", "name=New Board\n");
   EXPECT_EQ(report::BbsName(tree.Base() + "CTRL/"), "New Board");
   std::filesystem::remove(tree.Path("ctrl/main.ini"));
-  std::filesystem::create_directory(tree.Path("ctrl/main.ini"));  // not a file: the cnf still answers
+  // not a file: the cnf still answers
+  std::filesystem::create_directory(tree.Path("ctrl/main.ini"));
   EXPECT_EQ(report::BbsName(tree.Base() + "ctrl/"), "Old Board");
 }
 
@@ -271,8 +272,10 @@ TEST(HtmlReport, APageOfItsOwnWithEveryFigureAndEveryTextEscaped) {
   EXPECT_LT(page.find("data-date=\"2026-12-23\""), page.find("data-date=\"2026-12-25\""));
   EXPECT_NE(page.find("<tr data-key=\"user_logons\"><th>User Logons</th><td class=\"n\">6</td></tr>"),
             std::string::npos);
-  EXPECT_EQ(Count(page, "<tr data-key="), 39u);                             // Total Lines and the 38 figures
-  EXPECT_EQ(Count(page, "class=\"bar\" data-series=\"Calls\""), 24u + 2u);  // 24 hours, two days read
+  // Total Lines and the 38 figures
+  EXPECT_EQ(Count(page, "<tr data-key="), 39u);
+  // 24 hours, two days read
+  EXPECT_EQ(Count(page, "class=\"bar\" data-series=\"Calls\""), 24u + 2u);
   EXPECT_NE(page.find("data-label=\"12/25\" data-value=\"7\""), std::string::npos);
   EXPECT_EQ(Count(page, "<td class=\"name\">"), 3u);
 }

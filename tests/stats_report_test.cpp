@@ -363,7 +363,8 @@ TEST_F(StatsOverTenDays, ExitCodes) {
   const Run today = Lomvik("");
   EXPECT_EQ(today.code, 0);
   EXPECT_EQ(Cells(today.out.substr(0, today.out.find('\n'))).size(), 1u);  // today alone, no Total
-  const Run five = Lomvik("--days 5");                                     // day 4 is missing: still 0
+  // day 4 is missing: still 0
+  const Run five = Lomvik("--days 5");
   EXPECT_EQ(five.code, 0);
   EXPECT_EQ(DaysShown(five.out), 5u);
   EXPECT_EQ(Lomvik("--days").code, 2);
@@ -543,11 +544,14 @@ TEST(StatsTable, BlocksOfDaysFitTheWidthAndTotalAndMeanCloseTheLast) {
     const char* blocks;
   };
   const Case cases[] = {
-      {80, 20, true, "5,5,5,5,TM"}, {200, 20, true, "17,3+TM"},
+      {80, 20, true, "5,5,5,5,TM"},
+      {200, 20, true, "17,3+TM"},
       {200, 17, true, "17,TM"},  // Total and Mean stay together
-      {200, 15, true, "15+TM"},     {79, 9, true, "4,4,1+TM"},
-      {40, 2, true, "1,1,T,M"},  // room for one column a block      {80, 1, true, "1"},  // one day: no Total or Mean
-      {80, 3, false, "3"},       // no day read: nothing to total
+      {200, 15, true, "15+TM"},
+      {79, 9, true, "4,4,1+TM"},
+      // room for one column a block      {80, 1, true, "1"},  // one day: no Total or Mean
+      {40, 2, true, "1,1,T,M"},
+      {80, 3, false, "3"},  // no day read: nothing to total
   };
   for (const Case& c : cases) {
     std::vector<stats::DayFigures> days(static_cast<size_t>(c.days));
@@ -628,7 +632,8 @@ TEST(LogDays, ReachTheOldestLogByTheLatestDateAWeekAfterToday) {
       {{"022924.log"}, 99999, 1040},                 // the leap day of 2024
       {{"022927.log"}, 99999, 10},                   // no 29 February in 1927 or 2027
       {{"123199.log"}, 99999, 9866},                 // 12/31/1999
-      {{"010327.log", "112426.log"}, 20, 10},        // the log is past the days asked: the ten alone
+      // the log is past the days asked: the ten alone
+      {{"010327.log", "112426.log"}, 20, 10},
       {{"010327.log"}, 3, 3},
   };
   const console::Date today{2027, 1, 3};

@@ -69,7 +69,8 @@ TEST_F(TenDays, FindsEveryDaysLinesNewestFirstAndSkipsTheMissingDays) {
   for (int k = 0; k < 10; ++k) EXPECT_EQ(s.found[static_cast<size_t>(k)], k != 3 && k != 7) << k;
   std::vector<std::pair<int, int32_t>> hits;
   for (const search::DayHit& h : s.hits) hits.emplace_back(h.daysBack, h.line);
-  std::vector<std::pair<int, int32_t>> expected = {{0, 67}, {0, 40}, {0, 1}, {2, 1}};  // 67: the logon list's line
+  // 67: the logon list's line
+  std::vector<std::pair<int, int32_t>> expected = {{0, 67}, {0, 40}, {0, 1}, {2, 1}};
   for (int n = 24; n >= 0; --n) expected.emplace_back(8, n);
   expected.emplace_back(9, 1);
   EXPECT_EQ(hits, expected);

@@ -317,14 +317,16 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeJumps,
                                                               Jump{"3:10a", 22}, Jump{"03:10", 22}, Jump{"3:11 am", 31},
                                                               Jump{"4:00a", 33}, Jump{"12:05p", 35}, Jump{"12:06", 44},
                                                               Jump{"19:15", 46}, Jump{"7:45p", 55},
-                                                              // after the last stamp, and the call of the day before
+                                                              // after the last stamp, and the call
+                                                              // of the day before
                                                               Jump{"7:46p", -1}, Jump{"11:50p", -1})));
 
 TEST(TimeJump, TheFilteredViewGoesToItsFirstShownLineAtOrAfterTheTime) {
   testing_viewer::Viewer v;
   v.Load(DayOfCalls(true));
   program::Program& p = v.P();
-  documents::ApplyFilter(p, program::FilterKind::kText, "E,ER");  // the key lines only: no stamp among them
+  // the key lines only: no stamp among them
+  documents::ApplyFilter(p, program::FilterKind::kText, "E,ER");
   const struct {
     const char* typed;
     int32_t real;

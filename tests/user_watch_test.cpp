@@ -63,9 +63,10 @@ HandDocument ThreeLogons() {
   return HandDocument({"++ (0012)  John Doe                   Logon 1234 - 1",
                        "+! (0012)  JOHN DOE                   Unsuccessful logon", "   ++ JOHN DOE",
                        "++ (0012)  JOHN DOE                   Logon 1235 - 2",
-                       "++ (0040)  JOHN DOEBERMANN            Logon 1236 - 1",  // a longer name matches too
-                       std::string(70, ' ').insert(0, "++") + "JOHN DOE",       // reaches past column 78
-                       "++ (0012)  JOHN DOE  appended"},
+                       // a longer name matches too
+                       "++ (0040)  JOHN DOEBERMANN            Logon 1236 - 1",
+                       // reaches past column 78
+                       std::string(70, ' ').insert(0, "++") + "JOHN DOE", "++ (0012)  JOHN DOE  appended"},
                       1);
 }
 
@@ -100,10 +101,14 @@ TEST(UserWatch, AlertShowsTheNameAndCountAndYRunsTheSearch) {
   };
   for (int r = 0; r < 9; ++r) EXPECT_EQ(Row(*alert, 8 + r, 22, 57), rows[r]) << 8 + r;
   EXPECT_EQ(alert->At(22, 8).attr, console::MakeAttr(console::kYellow, console::kBlue));
-  EXPECT_EQ(alert->At(24, 11).attr, console::MakeAttr(console::kLightRed, console::kBlue));  // the name in light red
-  EXPECT_EQ(alert->At(24, 13).attr, console::MakeAttr(console::kLightRed, console::kBlue));  // the count in light red
-  EXPECT_EQ(alert->At(23, 15).attr, console::MakeAttr(console::kCyan, console::kBlue));   // " Search for user?" in cyan
-  EXPECT_EQ(alert->At(40, 15).attr, console::MakeAttr(console::kWhite, console::kBlue));  // " Press Y for YES" in white
+  // the name in light red
+  EXPECT_EQ(alert->At(24, 11).attr, console::MakeAttr(console::kLightRed, console::kBlue));
+  // the count in light red
+  EXPECT_EQ(alert->At(24, 13).attr, console::MakeAttr(console::kLightRed, console::kBlue));
+  // " Search for user?" in cyan
+  EXPECT_EQ(alert->At(23, 15).attr, console::MakeAttr(console::kCyan, console::kBlue));
+  // " Press Y for YES" in white
+  EXPECT_EQ(alert->At(40, 15).attr, console::MakeAttr(console::kWhite, console::kBlue));
   // Closed again: the screen as it was, the viewer's window.
   for (int y = 1; y <= 25; ++y) EXPECT_EQ(testing_screen::RowText(w.p.con, y), before[size_t(y - 1)]) << y;
   EXPECT_EQ(w.p.con.Info().winTop, 4);
@@ -200,7 +205,8 @@ TEST(UserWatchEdit, DialogAndConfirmation) {
   EXPECT_EQ(dialog->At(22, 8).attr, console::MakeAttr(console::kWhite, console::kBlue));
   EXPECT_EQ(dialog->At(24, 12).attr, console::MakeAttr(console::kLightRed, console::kBlue));
   EXPECT_EQ(dialog->At(24, 14).attr,
-            console::MakeAttr(console::kLightCyan, console::kBlue));  // the entry echoed in light cyan
+            // the entry echoed in light cyan
+            console::MakeAttr(console::kLightCyan, console::kBlue));
 
   const console::CellBuffer* confirm = w.Shown("Relpace:", 9);
   ASSERT_NE(confirm, nullptr);
@@ -211,7 +217,8 @@ TEST(UserWatchEdit, DialogAndConfirmation) {
       "│ Press Y for YES, any key for NO  │", "└──────────────────────────────────┘",
   };
   for (int r = 0; r < 8; ++r) EXPECT_EQ(Row(*confirm, 8 + r, 22, 57), again[r]) << 8 + r;
-  EXPECT_EQ(confirm->At(24, 12).attr, console::MakeAttr(console::kLightRed, console::kBlue));  // the entry in light red
+  // the entry in light red
+  EXPECT_EQ(confirm->At(24, 12).attr, console::MakeAttr(console::kLightRed, console::kBlue));
   EXPECT_EQ(confirm->At(57, 12).attr, console::MakeAttr(console::kWhite, console::kBlue));
 }
 

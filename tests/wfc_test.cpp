@@ -58,7 +58,8 @@ TEST(WriteAnsiColor, BackgroundFirstBlinkDroppedBrightBackgroundsSkipped) {
       {kBlack, kLightGray, "\x1b[47m\x1b[0;30m"},
       {kBrown, kBrown, "\x1b[43m\x1b[0;33m"},
       {kLightGreen, kLightBlue, "\x1b[1;32m"},               // a background of 8-15 writes none
-      {kRed, kLightGray | kBlink, "\x1b[47m\x1b[0;31m"},    // a blinking background counts as its colour
+      // a blinking background counts as its colour
+      {kRed, kLightGray | kBlink, "\x1b[47m\x1b[0;31m"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -129,7 +130,8 @@ TEST(BuildWfcScreen, LargeCountsKeepABlankBeforeTheRightLabel) {
   testing_program::BbsTree tree;
   testing_program::TestProgram tp;
   tp.UseTree(tree);
-  const testing_document::RepeatedLines log({{"@? 22000bps 24000bps 28800bps", 333'334},  // three a line: 1,000,002
+  // three a line: 1,000,002
+  const testing_document::RepeatedLines log({{"@? 22000bps 24000bps 28800bps", 333'334},
                                              {"@? 14400bps", 100'000},
                                              {"@? 9600bps", 99'999},
                                              {"E  Read mail", 123'456}});
@@ -235,7 +237,8 @@ TEST(BuildWfcScreen, UnwritableFileIsToldAndNothingIsWritten) {
 
 TEST(WfcRun, CountsTodaysLogWithATenSecondTimeOut) {
   testing_program::BbsTree tree;
-  tree.Write("data/logs/031596.log", "@  Node 1 2400bps\r\n");  // the headless clock's date, 15 March 1996
+  // the headless clock's date, 15 March 1996
+  tree.Write("data/logs/031596.log", "@  Node 1 2400bps\r\n");
   testing_program::TestProgram tp;
   tp.UseTree(tree);
   program::Program& p = tp.P();

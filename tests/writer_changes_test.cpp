@@ -296,7 +296,8 @@ TEST(WriterChanges, FollowingTheScreensScrollsShowsWhatTheSearchShows) {
     for (const Size size : sizes) {
       const TermCaps caps = Caps(term);
       const bool wrapAtOnce = caps.am && !caps.xenl;
-      if (wrapAtOnce && size.columns != console::kScreenWidth) continue;  // the reference wraps at 80
+      // the reference wraps at 80
+      if (wrapAtOnce && size.columns != console::kScreenWidth) continue;
       testing_vterm::TerminalOptions options = testing_vterm::OptionsFor(caps);
       options.columns = std::max(options.columns, size.columns);
       const std::string where =

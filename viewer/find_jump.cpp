@@ -165,7 +165,8 @@ int32_t ReadLineNumber(console::Console& con, int most) {
     if (d == ' ') break;
     number = number * 10 + (d - '0');
   }
-  return number > INT32_MAX ? INT32_MAX : static_cast<int32_t>(number);  // past every line: the page stays
+  // past every line: the page stays
+  return number > INT32_MAX ? INT32_MAX : static_cast<int32_t>(number);
 }
 
 // The new top line; x is the number of rows above the bottom one. Numbers

@@ -31,7 +31,8 @@ void ReadIniFileShown(console::Console& con, console::Dialogs& dialogs, config::
     ShowLoadingPanel(con, screen.screenWidth, screen.screenHeight);
     con.PresentPaced();
   };
-  progress.pieceRead = [&con] { con.PresentPaced(); };  // the panel reaches the display when the reading is slow
+  // the panel reaches the display when the reading is slow
+  progress.pieceRead = [&con] { con.PresentPaced(); };
   dialogs.Tell(config::IniNotices(config::ReadIniFile(scheme, baseDir, progress)));
   con.SetColors(scheme.ForeGround, scheme.BackGround);
   con.Window(1, 1, screen.screenWidth, screen.screenHeight);
