@@ -557,9 +557,11 @@ void TermWriter::UpdateChangedRows(const TextScreen& screen) {
     UpdateAllRows(screen);
     return;
   }
-  // The rows of a scroll not followed have all changed on the terminal's
-  // side; of one followed, the rows that came up from the terminal's bottom
-  // row bring its never-written last cell with them.
+  // Besides the rows the screen marks as changed, some rows must be
+  // compared again. If the terminal could not follow the scroll, every row
+  // in the scrolled region differs on the terminal: compare them all. If it
+  // scrolled up to the terminal's bottom row, the rows that came up carry
+  // the bottom-right cell, which is never written: compare those rows.
   int alsoTop = 0, alsoBottom = -1;
   if (hint->count > 0) {
     if (!FollowHint(screen, *hint)) {
