@@ -261,13 +261,7 @@ uint8_t BarGlyph(int eighths, bool mean) {
 void ShowActivity(program::Program& p) {
   if (!p.kind.Is(store::Kind::kDailyLog)) return;
   const ActivityFigures figures = GatherActivity(p);
-  std::optional<std::pair<uint8_t, uint8_t>> key;
-  {
-    console::Overlay panel(p.con, {1, kPanelTop, kRight, p.con.Rows()});
-    key = ActivityPanel(p, figures).Run();
-    panel.Close(p.con.DocumentRect());
-  }
-  if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
+  viewer::ShowPanel(p, kPanelTop, kRight, [&] { return ActivityPanel(p, figures).Run(); });
 }
 
 }  // namespace search

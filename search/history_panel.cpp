@@ -421,13 +421,7 @@ const std::vector<stats::PeriodFigures>& HistoryFigures::PeriodsBy(stats::Period
 
 void ShowHistory(program::Program& p) {
   HistoryFigures figures = GatherHistory(p);
-  std::optional<std::pair<uint8_t, uint8_t>> key;
-  {
-    console::Overlay panel(p.con, {1, kPanelTop, kRight, p.con.Rows()});
-    key = HistoryPanel(p, figures).Run();
-    panel.Close(p.con.DocumentRect());
-  }
-  if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
+  viewer::ShowPanel(p, kPanelTop, kRight, [&] { return HistoryPanel(p, figures).Run(); });
 }
 
 }  // namespace search

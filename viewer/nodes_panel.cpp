@@ -171,14 +171,8 @@ std::vector<NodeRow> NodeRows(const stats::NodesNow& now, std::string_view watch
 
 void ShowNodes(program::Program& p) {
   const std::string nodeDab = p.files.Resolve(stats::NodeDabPath(p.paths.BaseDir));
-  std::optional<std::pair<uint8_t, uint8_t>> key;
-  {
-    WatchNodeDab watch(p, nodeDab);
-    console::Overlay panel(p.con, {1, kPanelTop, kRight, p.con.Rows()});
-    key = NodesPanel(p, nodeDab).Run();
-    panel.Close(p.con.DocumentRect());
-  }
-  if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
+  WatchNodeDab watch(p, nodeDab);
+  ShowPanel(p, kPanelTop, kRight, [&] { return NodesPanel(p, nodeDab).Run(); });
 }
 
 }  // namespace viewer

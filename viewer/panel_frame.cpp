@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "console/cells.h"
+#include "console/overlay.h"
+#include "console/pc_keys.h"
+#include "store/document.h"
 
 namespace viewer {
 
@@ -32,6 +35,16 @@ int BarEighths(double value, double top, int rows) {
   if (value <= 0 || top <= 0) return 0;
   const int e = static_cast<int>(std::lround(value / top * rows * console::kFullEighths));
   return std::clamp(e, 1, rows * console::kFullEighths);
+}
+
+void ShowPanel(program::Program& p, int top, int right, const std::function<PanelKey()>& run) {
+  PanelKey key;
+  {
+    console::Overlay panel(p.con, {1, top, right, p.con.Rows()});
+    key = run();
+    panel.Close(p.con.DocumentRect());
+  }
+  if (key && key->first == 0 && key->second == console::kScanF10) p.view.KeyCode = store::kQuitCode;
 }
 
 }  // namespace viewer
