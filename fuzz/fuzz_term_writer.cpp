@@ -188,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool noDeferredWrap = caps->am && !caps->xenl;
   const bool eight = caps->colours < 16;
   const bool acs = charset == Charset::kAscii && caps->AcsChar('q').has_value();
+  const bool vt100Set = caps->smacs.find("\x1b(0") != std::string::npos || caps->smacs == "\x0e";
   console::TermWriter writer(*caps, charset);
   int termRows = 50;
   testing_vterm::ReferenceTerminal ref(termRows, charset, acs);
@@ -201,9 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string out = writer.Update(s);
     CheckBytes(out, charset);
     ref.Feed(out);
-    // A terminal without colours (vt100) cannot show the cells' colours: its
-    // bytes are checked, not its cells.
-    if (caps->colours < 8) continue;
+    // A terminal without colours (vt100) cannot show the cells' colours, and
+    // the reference shows only the VT100's line-drawing set (ESC ( 0), not
+    // one chosen by a font (scoansi's ESC [ 12 m, where "A" is drawn as the
+    // CP437 glyph 0xC1): of those, the bytes are checked, not the cells.
+    if (caps->colours < 8 || (acs && !vt100Set)) continue;
     const std::string diff = ref.Differences(s, eight, noDeferredWrap && s.Rows() == termRows);
     if (!diff.empty()) Fail(term, diff);
   }

@@ -49,7 +49,7 @@ class Writer {
       case '\\': return Escape();
       case '[': return Class();
       case '(': return Group();
-      case '{': Brace(); return true;
+      case '{': return Brace();
       default: break;
     }
     if (c == '$' && forLines_) {
@@ -308,27 +308,42 @@ class Writer {
   }
 
   // "{n}", "{n,}" or "{n,m}" is a repeat; any other brace is a literal, as
-  // PCRE2 reads it.
-  void Brace() {
+  // PCRE2 reads it. RE2 reads a count with a leading zero ("x{00}") as
+  // literal text, so the counts are written without one; a count past
+  // RE2's 1,000 is left to PCRE2.
+  bool Brace() {
     size_t j = i_ + 1;
     const auto digits = [this, &j] {
       const size_t from = j;
       while (j < p_.size() && p_[j] >= '0' && p_[j] <= '9') ++j;
-      return j > from;
+      return p_.substr(from, j - from);
     };
-    bool repeat = digits();
-    if (repeat && j < p_.size() && p_[j] == ',') {
+    const std::string_view least = digits();
+    std::string_view most;
+    bool comma = false;
+    if (!least.empty() && j < p_.size() && p_[j] == ',') {
+      comma = true;
       ++j;
-      digits();
+      most = digits();
     }
-    repeat = repeat && j < p_.size() && p_[j] == '}';
-    if (repeat) {
-      out_ += p_.substr(i_, j + 1 - i_);
-      i_ = j + 1;
-    } else {
+    if (least.empty() || j >= p_.size() || p_[j] != '}') {
       Byte('{');
       ++i_;
+      return true;
     }
+    std::string count = "{";
+    for (const std::string_view n : {least, most}) {
+      if (n.empty()) break;
+      const size_t first = std::min(n.find_first_not_of('0'), n.size() - 1);
+      const std::string_view shown = n.substr(first);
+      if (shown.size() > 4 || std::stoi(std::string(shown)) > 1000) return false;
+      if (n.data() == most.data()) count += ',';
+      count += shown;
+    }
+    if (comma && most.empty()) count += ',';
+    out_ += count + "}";
+    i_ = j + 1;
+    return true;
   }
 
   std::string_view p_;

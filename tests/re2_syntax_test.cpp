@@ -32,7 +32,9 @@ TEST(Re2Syntax, WritesWhatMeansTheSameAndLeavesTheRestToPcre2) {
       {"\\s+\\S", false, "[\\t-\\r ]+[^\\t-\\r ]"},  // PCRE2's \s holds the vertical tab
       {"[\\s,]", false, "[\\t-\\r \\,]"},
       {"\\Qa.b\\E+", false, "a\\.b+"},
-      {"a{2,3}x{,3}", false, "a{2,3}x\\{\\,3\\}"},  // "{,3}" is no repeat to PCRE2
+      {"a{2,3}x{,3}", false, "a{2,3}x\\{\\,3\\}"},         // "{,3}" is no repeat to PCRE2
+      {"x{00}y{01,002}z{03,}", false, "x{0}y{1,2}z{3,}"},  // RE2 reads "{00}" as text
+      {"x{0001001}", false, std::nullopt},                 // past RE2's 1,000
       {"(?<user>\\w+)", false, "(\\w+)"},
       {"\\x41\\e[\\x00-\\x1f]", false, "A\\x{1B}[\\x{00}-\\x{1F}]"},
       {"[]a-]", false, "[\\]a-]"},
@@ -99,27 +101,9 @@ Regex Compiled(std::variant<Regex, pattern::CompileError> r, std::string_view p)
 
 // Lines where the two libraries' readings of a pattern could part.
 constexpr std::string_view kLines[] = {
-    "v\x0bt",
-    "tab\tx",
-    "a b",
-    "\x94rn \xb4RN",
-    "\x82t\xe9 \xc9",
-    "x{,3}",
-    "a{2}",
-    "{,3} xx{,3}",
-    "]-a",
-    "\x08 back",
-    "Logon 5",
-    "LOGON",
-    "",
-    "caf\xe9",
-    "  (0012) John ",
-    "a.b",
-    "aXb a.b++",
-    "9:05a",
-    "x\x1by\x1f",
-    "\xff\xff\xff",
-    "\x0c\r",
+    "v\x0bt",      "tab\tx",    "a b",       "\x94rn \xb4RN", "\x82t\xe9 \xc9", "x{,3}",  "a{2}",    "x{00} xyy",
+    "{,3} xx{,3}", "]-a",       "\x08 back", "Logon 5",       "LOGON",          "",       "caf\xe9", "  (0012) John ",
+    "a.b",         "aXb a.b++", "9:05a",     "x\x1by\x1f",    "\xff\xff\xff",   "\x0c\r",
 };
 
 // Patterns RE2 takes, each matched case-sensitively or not by its own smart
