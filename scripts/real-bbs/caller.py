@@ -43,9 +43,9 @@ def now() -> str:
 class Call:
     """A call in progress: its telnet session and its record."""
 
-    def __init__(self, number: int, spec: dict, port: int, transcript_dir):
-        self.spec = spec
-        self.record = {"call": number, "caller": spec.get("caller", ""), "what": spec["what"],
+    def __init__(self, number: int, plan: dict, port: int, transcript_dir):
+        self.plan = plan
+        self.record = {"call": number, "caller": plan.get("caller", ""), "what": plan["what"],
                        "began": now(), "node": None, "did": {}, "ended": None, "end": None}
         self.transcript = open(transcript_dir / f"call{number:02d}.txt", "wb")
         self.port = port

@@ -26,7 +26,7 @@ def save(out: pathlib.Path, records: list) -> None:
 
 def make_call(call: Call, nodes: dict, records: list, out: pathlib.Path) -> None:
     try:
-        for step in call.spec["steps"]:
+        for step in call.plan["steps"]:
             name, args = step[0], list(step[1:])
             args = [nodes[a[6:]] if isinstance(a, str) and a.startswith("@node:") else a for a in args]
             if name == "logon":
@@ -36,8 +36,8 @@ def make_call(call: Call, nodes: dict, records: list, out: pathlib.Path) -> None
                     break
             else:
                 getattr(call, name)(*args)
-            if name == "connect" and call.spec.get("caller"):
-                nodes.setdefault(call.spec["caller"], call.record["node"])  # the first call of that name
+            if name == "connect" and call.plan.get("caller"):
+                nodes.setdefault(call.plan["caller"], call.record["node"])  # the first call of that name
     except (Timeout, Hangup) as err:
         call.record["error"] = f"{type(err).__name__}: {err}"
         traceback.print_exc()
@@ -57,9 +57,9 @@ def main() -> None:
     for wave in table.RUNS[run]:
         nodes: dict = {}
         threads = []
-        for spec in wave:
+        for plan in wave:
             number += 1
-            call = Call(number, spec, port, out / "transcripts")
+            call = Call(number, plan, port, out / "transcripts")
             t = threading.Thread(target=make_call, args=(call, nodes, records, out))
             t.start()
             threads.append(t)
